@@ -1,0 +1,60 @@
+# Compiler settings for Mirelune's own targets, kept in one INTERFACE target.
+add_library(mirelune_build_settings INTERFACE)
+target_compile_options(mirelune_build_settings INTERFACE
+  -Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough)
+if(MIRELUNE_WARNINGS_AS_ERRORS)
+  target_compile_options(mirelune_build_settings INTERFACE -Werror)
+endif()
+target_compile_definitions(mirelune_build_settings INTERFACE
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_URL_CAST_FROM_STRING
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  QT_USE_QSTRINGBUILDER)
+
+if(MIRELUNE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# mirelune_add_library(<target> SOURCES ... [LINKS ...])
+# A static library of one area with Mirelune's compiler settings.
+function(mirelune_add_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_link_libraries(${target} PUBLIC ${ARG_LINKS} PRIVATE mirelune_build_settings)
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+# mirelune_add_qml_module(<target> URI <uri> [QML_FILES ...] [RESOURCES ...] [DEPENDENCIES ...])
+# Turns an area library into a QML module under MIRELUNE_QML_OUTPUT, embedded at qrc:/qt/qml.
+function(mirelune_add_qml_module target)
+  cmake_parse_arguments(ARG "" "URI" "QML_FILES;RESOURCES;DEPENDENCIES" ${ARGN})
+  string(REPLACE "." "/" uri_path "${ARG_URI}")
+  qt_add_qml_module(${target}
+    URI ${ARG_URI}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    OUTPUT_DIRECTORY "${MIRELUNE_QML_OUTPUT}/${uri_path}"
+    IMPORT_PATH "${MIRELUNE_QML_OUTPUT}"
+    QML_FILES ${ARG_QML_FILES}
+    RESOURCES ${ARG_RESOURCES}
+    DEPENDENCIES QtQuick ${ARG_DEPENDENCIES})
+  target_link_libraries(${target}plugin PRIVATE mirelune_build_settings)
+endfunction()
+
+# mirelune_add_test(<target> SOURCES ... LINKS ... [GUI])
+# One GoogleTest executable of an area; every case becomes a CTest test.
+function(mirelune_add_test target)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} mirelune_test_support mirelune_build_settings)
+  if(ARG_GUI)
+    target_link_libraries(${target} PRIVATE mirelune_test_main_gui)
+  else()
+    target_link_libraries(${target} PRIVATE mirelune_test_main)
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QML_IMPORT_PATH=${MIRELUNE_QML_OUTPUT};ASAN_OPTIONS=detect_leaks=0"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,55 @@
+#include "AppEnvironment.h"
+
+#include <QHash>
+#include <QJSEngine>
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace {
+
+QHash<QQmlEngine *, QPointer<AppEnvironment>> &installed()
+{
+    static QHash<QQmlEngine *, QPointer<AppEnvironment>> environments;
+    return environments;
+}
+
+} // namespace
+
+AppEnvironment::AppEnvironment(Factories factories, QUrl brandMarkUrl, QObject *parent)
+    : QObject(parent), m_factories(std::move(factories)), m_brandMarkUrl(std::move(brandMarkUrl))
+{
+}
+
+void AppEnvironment::install(QQmlEngine *engine, AppEnvironment *environment)
+{
+    installed().insert(engine, environment);
+    QObject::connect(engine, &QObject::destroyed, environment, [engine] { installed().remove(engine); });
+}
+
+AppEnvironment *AppEnvironment::create(QQmlEngine *engine, QJSEngine *)
+{
+    AppEnvironment *environment = installed().value(engine);
+    Q_ASSERT_X(environment, "AppEnvironment", "install an environment before loading QML");
+    QJSEngine::setObjectOwnership(environment, QJSEngine::CppOwnership);
+    return environment;
+}
+
+AppSettings *AppEnvironment::settings()
+{
+    return built(m_settings, m_factories.settings);
+}
+
+AppNavigationState *AppEnvironment::navigation()
+{
+    return built(m_navigation, m_factories.navigation);
+}
+
+void AppEnvironment::openWindow(const QString &identifier)
+{
+    Q_EMIT windowRequested(identifier);
+}
+
+void AppEnvironment::quit()
+{
+    Q_EMIT quitRequested();
+}

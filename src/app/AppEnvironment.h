@@ -1,0 +1,68 @@
+#pragma once
+
+#include "AppNavigationState.h"
+#include "AppSettings.h"
+
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class QQmlEngine;
+class QJSEngine;
+
+// What the screens of one QML engine receive from the composition root: the app-wide models, the
+// bundle's images and the window actions. Models are built on first use by the factories the
+// composition root hands in, then kept; the root owns them. Confined to the UI thread.
+class AppEnvironment : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(AppSettings *settings READ settings CONSTANT)
+    Q_PROPERTY(AppNavigationState *navigation READ navigation CONSTANT)
+    Q_PROPERTY(QUrl brandMarkUrl READ brandMarkUrl CONSTANT)
+
+public:
+    template <typename T>
+    using Factory = std::function<T *()>;
+
+    struct Factories
+    {
+        Factory<AppSettings> settings;
+        Factory<AppNavigationState> navigation;
+    };
+
+    AppEnvironment(Factories factories, QUrl brandMarkUrl, QObject *parent = nullptr);
+
+    // Makes `environment` the AppEnvironment singleton of `engine`; call before loading any QML.
+    static void install(QQmlEngine *engine, AppEnvironment *environment);
+    static AppEnvironment *create(QQmlEngine *engine, QJSEngine *);
+
+    AppSettings *settings();
+    AppNavigationState *navigation();
+    QUrl brandMarkUrl() const { return m_brandMarkUrl; }
+
+    // Asks the application for one of its windows: "main", "about", "settings", "menuBarPanel".
+    Q_INVOKABLE void openWindow(const QString &identifier);
+    Q_INVOKABLE void quit();
+
+Q_SIGNALS:
+    void windowRequested(const QString &identifier);
+    void quitRequested();
+
+private:
+    template <typename T>
+    static T *built(T *&instance, const Factory<T> &factory)
+    {
+        if (!instance)
+            instance = factory();
+        return instance;
+    }
+
+    Factories m_factories;
+    QUrl m_brandMarkUrl;
+    AppSettings *m_settings = nullptr;
+    AppNavigationState *m_navigation = nullptr;
+};

@@ -1,0 +1,152 @@
+#include "MireluneApp.h"
+
+#include "ApplicationBundle.h"
+#include "FileKeyValueStore.h"
+#include "Symbols.h"
+#include "TrayIcon.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQuickWindow>
+#include <QScreen>
+
+MireluneApp::MireluneApp(QObject *parent) : QObject(parent)
+{
+    const ApplicationBundle bundle = ApplicationBundle::main();
+    const QString brandMark = bundle.resourcePath(QStringLiteral("BrandMark"), QStringLiteral("svg"));
+
+    m_environment = new AppEnvironment({.settings = [this] { return settings(); },
+                                        .navigation = [this] { return navigation(); }},
+                                       brandMark.isEmpty() ? QUrl() : QUrl::fromLocalFile(brandMark), this);
+    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    AppEnvironment::install(&m_engine, m_environment);
+    connect(m_environment, &AppEnvironment::windowRequested, this, &MireluneApp::openWindow);
+    connect(m_environment, &AppEnvironment::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    Symbols::registerFont();
+}
+
+MireluneApp::~MireluneApp()
+{
+    // Windows go before the models they show.
+    for (QQuickWindow *window : {m_mainWindow.data(), m_aboutWindow.data(), m_settingsWindow.data(),
+                                 m_menuBarPanel.data()})
+        delete window;
+}
+
+AppSettings *MireluneApp::settings()
+{
+    if (!m_settings) {
+        m_userDefaults = std::make_shared<FileKeyValueStore>();
+        m_settings = std::make_unique<AppSettings>(m_userDefaults);
+    }
+    return m_settings.get();
+}
+
+AppNavigationState *MireluneApp::navigation()
+{
+    if (!m_navigation)
+        m_navigation = std::make_unique<AppNavigationState>();
+    return m_navigation.get();
+}
+
+void MireluneApp::start()
+{
+    const ApplicationBundle bundle = ApplicationBundle::main();
+    if (TrayIcon::isAvailable()) {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        m_tray = new TrayIcon(bundle.resourcePath(QStringLiteral("MenuBarSymbol"), QStringLiteral("svg")), this);
+        connect(m_tray, &TrayIcon::panelToggleRequested, this, &MireluneApp::toggleMenuBarPanel);
+        connect(m_tray, &TrayIcon::aboutRequested, this, [this] { openWindow(QStringLiteral("about")); });
+        connect(m_tray, &TrayIcon::settingsRequested, this, [this] { openWindow(QStringLiteral("settings")); });
+        connect(m_tray, &TrayIcon::quitRequested, qApp, &QCoreApplication::quit);
+    }
+    // Without a tray nothing could bring a closed main window back, so closing it quits.
+    openWindow(QStringLiteral("main"));
+}
+
+QQuickWindow *MireluneApp::createWindow(const QString &typeName)
+{
+    QQmlComponent component(&m_engine);
+    component.setData("import Mirelune.App\n" + typeName.toUtf8() + " {}\n", QUrl());
+    QObject *object = component.create();
+    auto *window = qobject_cast<QQuickWindow *>(object);
+    if (!window) {
+        qWarning("Mirelune: cannot create %s: %s", qPrintable(typeName), qPrintable(component.errorString()));
+        delete object;
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
+    return window;
+}
+
+void MireluneApp::openWindow(const QString &identifier)
+{
+    QPointer<QQuickWindow> *slot = nullptr;
+    QString typeName;
+    if (identifier == u"main") {
+        slot = &m_mainWindow;
+        typeName = QStringLiteral("MainWindow");
+    } else if (identifier == u"about") {
+        slot = &m_aboutWindow;
+        typeName = QStringLiteral("AboutWindow");
+    } else if (identifier == u"settings") {
+        slot = &m_settingsWindow;
+        typeName = QStringLiteral("SettingsWindow");
+    } else if (identifier == u"menuBarPanel") {
+        toggleMenuBarPanel();
+        return;
+    } else {
+        return;
+    }
+
+    if (!*slot) {
+        QQuickWindow *window = createWindow(typeName);
+        if (!window)
+            return;
+        *slot = window;
+        // A closed window is discarded with its screens; opening it again builds a new one over the
+        // same app-wide models.
+        connect(window, &QWindow::visibleChanged, this, [window](bool visible) {
+            if (!visible)
+                window->deleteLater();
+        });
+        if (identifier == u"main")
+            Q_EMIT mainWindowCreated(window);
+    }
+    (*slot)->show();
+    (*slot)->raise();
+    (*slot)->requestActivate();
+}
+
+void MireluneApp::toggleMenuBarPanel()
+{
+    if (m_menuBarPanel && m_menuBarPanel->isVisible()) {
+        m_menuBarPanel->close();
+        return;
+    }
+    if (!m_menuBarPanel) {
+        m_menuBarPanel = createWindow(QStringLiteral("MenuBarPanelWindow"));
+        if (!m_menuBarPanel)
+            return;
+    }
+    placeMenuBarPanel(m_menuBarPanel);
+    m_menuBarPanel->show();
+    m_menuBarPanel->requestActivate();
+}
+
+void MireluneApp::placeMenuBarPanel(QQuickWindow *panel) const
+{
+    const QRect anchor = m_tray ? m_tray->geometry() : QRect();
+    const QPoint point = anchor.isValid() ? anchor.center() : QCursor::pos();
+    QScreen *screen = QGuiApplication::screenAt(point);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    const int margin = 8;
+    int x = point.x() - panel->width() / 2;
+    int y = point.y() < area.center().y() ? area.top() + margin : area.bottom() - panel->height() - margin;
+    x = std::clamp(x, area.left() + margin, std::max(area.left() + margin, area.right() - panel->width() - margin));
+    panel->setPosition(x, y);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "AppEnvironment.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+#include <memory>
+
+class QQuickWindow;
+class KeyValueStore;
+class TrayIcon;
+
+// The composition root. Owns every long-lived store and view model of the application, builds the
+// eager ones while it is constructed and the others once each on first use, and opens the scenes:
+// the main window, the About window, the settings window and the tray item with its panel.
+// Lives on the UI thread for the life of the process.
+class MireluneApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MireluneApp(QObject *parent = nullptr);
+    ~MireluneApp() override;
+
+    // Opens the main window and installs the tray item.
+    void start();
+
+    AppSettings *settings();
+    AppNavigationState *navigation();
+    AppEnvironment *environment() { return m_environment; }
+    QQmlEngine *engine() { return &m_engine; }
+    QQuickWindow *mainWindow() const { return m_mainWindow; }
+
+    // Brings the window with this identifier to the front, creating it when it is not open.
+    void openWindow(const QString &identifier);
+
+Q_SIGNALS:
+    void mainWindowCreated(QQuickWindow *window);
+
+private:
+    QQuickWindow *createWindow(const QString &typeName);
+    void toggleMenuBarPanel();
+    void placeMenuBarPanel(QQuickWindow *panel) const;
+
+    QQmlEngine m_engine;
+    std::shared_ptr<KeyValueStore> m_userDefaults;
+    std::unique_ptr<AppSettings> m_settings;
+    std::unique_ptr<AppNavigationState> m_navigation;
+    AppEnvironment *m_environment = nullptr;
+    TrayIcon *m_tray = nullptr;
+    QPointer<QQuickWindow> m_mainWindow;
+    QPointer<QQuickWindow> m_aboutWindow;
+    QPointer<QQuickWindow> m_settingsWindow;
+    QPointer<QQuickWindow> m_menuBarPanel;
+};

@@ -1,0 +1,34 @@
+#include "TrayIcon.h"
+
+#include <QIcon>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+TrayIcon::TrayIcon(const QString &iconPath, QObject *parent)
+    : QObject(parent), m_menu(std::make_unique<QMenu>()), m_icon(std::make_unique<QSystemTrayIcon>())
+{
+    m_icon->setIcon(QIcon(iconPath));
+    m_icon->setToolTip(tr("Mire Lune"));
+    m_menu->addAction(tr("关于 Mire Lune"), this, &TrayIcon::aboutRequested);
+    m_menu->addAction(tr("设置…"), this, &TrayIcon::settingsRequested);
+    m_menu->addSeparator();
+    m_menu->addAction(tr("退出 Mire Lune"), this, &TrayIcon::quitRequested);
+    m_icon->setContextMenu(m_menu.get());
+    connect(m_icon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            Q_EMIT panelToggleRequested();
+    });
+    m_icon->show();
+}
+
+TrayIcon::~TrayIcon() = default;
+
+bool TrayIcon::isAvailable()
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+QRect TrayIcon::geometry() const
+{
+    return m_icon->geometry();
+}

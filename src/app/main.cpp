@@ -1,0 +1,35 @@
+#include "ApplicationBundle.h"
+#include "MireluneApp.h"
+#include "UpdateRelaunchGate.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(Mirelune_StylePlugin)
+Q_IMPORT_QML_PLUGIN(Mirelune_AppModelPlugin)
+Q_IMPORT_QML_PLUGIN(Mirelune_AppPlugin)
+
+int main(int argc, char *argv[])
+{
+    // The updater's relaunch gate decides first, before any Qt object, store or window exists.
+    const std::vector<std::string> arguments(argv, argv + argc);
+    if (!UpdateRelaunchGate::enter(arguments, ApplicationBundle::main()))
+        std::exit(64);
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Mirelune"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Mire Lune"));
+    QApplication::setApplicationVersion(QStringLiteral(MIRELUNE_VERSION));
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 13));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+    MireluneApp app;
+    app.start();
+    return QApplication::exec();
+}

@@ -1,0 +1,230 @@
+import QtQuick
+import QtQuick.Layouts
+import Mirelune.Style
+import Mirelune.AppModel
+import Mirelune.App
+
+// The content of the main window: the sidebar of sections and the history entry, and the detail
+// area with the chosen section's screen (or the history page) under the section sweep.
+Item {
+    id: root
+    required property AppNavigationState navigation
+    property url brandMarkUrl
+    // Screens of the detail area, by section identifier; a missing one shows its placeholder.
+    property var sectionComponents: ({})
+    property Component operationHistoryComponent: null
+
+    readonly property int sidebarMinimumWidth: 218
+    readonly property int detailMinimumWidth: 760
+    readonly property int detailMinimumHeight: 590
+    readonly property int minimumContentWidth: sidebarMinimumWidth + detailMinimumWidth
+    readonly property int minimumContentHeight: detailMinimumHeight
+    readonly property alias state: viewState
+
+    RootViewState {
+        id: viewState
+        reduceMotion: AppTheme.reduceMotion
+        onSweepStarted: sweepAnimation.restart()
+    }
+
+    ParallelAnimation {
+        id: sweepAnimation
+        MotionAnimation { target: viewState; property: "sweepProgress"; to: 1; motion: "sectionSweep" }
+        MotionAnimation { target: viewState; property: "sweepOpacity"; to: 0; motion: "sectionSweep" }
+    }
+
+    Component.onCompleted: viewState.appear(navigation.requestedSection)
+
+    Connections {
+        target: root.navigation
+        function onRequestRevisionChanged() { viewState.select(root.navigation.requestedSection) }
+    }
+
+    AuroraBackground { anchors.fill: parent }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // Sidebar
+        Item {
+            id: sidebar
+            Layout.fillHeight: true
+            Layout.minimumWidth: root.sidebarMinimumWidth
+            Layout.preferredWidth: 232
+            Layout.maximumWidth: 258
+
+            Rectangle {
+                anchors.fill: parent
+                color: AppTheme.reduceTransparency ? AppTheme.obsidian : Qt.alpha(AppTheme.obsidian, 0.22)
+                Rectangle {
+                    anchors.fill: parent
+                    color: AppTheme.reduceTransparency ? "transparent" : Qt.rgba(0.12, 0.12, 0.22, 0.35)
+                }
+            }
+            Rectangle {
+                anchors.right: parent.right
+                width: 1
+                height: parent.height
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.14) }
+                    GradientStop { position: 0.5; color: Qt.alpha(AppTheme.accent, 0.08) }
+                    GradientStop { position: 1; color: "transparent" }
+                }
+            }
+
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: 12
+                spacing: 16
+
+                RowLayout {
+                    spacing: 12
+                    Layout.leftMargin: 12
+                    Layout.rightMargin: 12
+                    Layout.topMargin: 8
+                    Image {
+                        source: root.brandMarkUrl
+                        sourceSize: Qt.size(80, 80)
+                        Layout.preferredWidth: 40
+                        Layout.preferredHeight: 40
+                        fillMode: Image.PreserveAspectFit
+                        smooth: true
+                        mipmap: true
+                        Accessible.ignored: true
+                    }
+                    Text {
+                        text: qsTr("Mire Lune")
+                        textFormat: Text.PlainText
+                        color: AppTheme.primaryText
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                    }
+                }
+
+                Item {
+                    Layout.fillWidth: true
+                    implicitHeight: rows.implicitHeight
+
+                    // The one highlight that slides from row to row.
+                    Rectangle {
+                        id: highlight
+                        readonly property Item target: rowRepeater.count > 0
+                            ? rowRepeater.itemAt(Math.max(0, rows.indexOf(viewState.highlightedSection))) : null
+                        visible: !viewState.showsOperationHistory && target !== null
+                        width: parent.width
+                        height: 54
+                        y: target ? target.y : 0
+                        radius: 14
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: Qt.alpha(AppTheme.accent, 0.17) }
+                            GradientStop { position: 0.6; color: Qt.alpha(AppTheme.violet, 0.12) }
+                            GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0.035) }
+                        }
+                        border.width: 1
+                        border.color: Qt.rgba(1, 1, 1, 0.16)
+                        Behavior on y {
+                            enabled: viewState.highlightAnimated
+                            MotionAnimation { motion: "selection" }
+                        }
+                    }
+
+                    Column {
+                        id: rows
+                        width: parent.width
+                        spacing: 6
+                        function indexOf(sectionId) {
+                            const sections = root.navigation.sections
+                            for (let i = 0; i < sections.length; ++i)
+                                if (sections[i].id === sectionId)
+                                    return i
+                            return 0
+                        }
+                        Repeater {
+                            id: rowRepeater
+                            model: root.navigation.sections
+                            delegate: SectionRow {
+                                required property var modelData
+                                width: rows.width
+                                sectionId: modelData.id
+                                title: modelData.title
+                                subtitle: modelData.subtitle
+                                symbol: modelData.symbol
+                                active: viewState.highlightedSection === modelData.id
+                                    && !viewState.showsOperationHistory
+                                selected: viewState.selection === modelData.id && !viewState.showsOperationHistory
+                                onClicked: root.navigation.request(modelData.id)
+                            }
+                        }
+                    }
+                }
+
+                Item { Layout.fillHeight: true; Layout.minimumHeight: 16 }
+
+                OperationHistoryEntry {
+                    Layout.fillWidth: true
+                    shown: viewState.showsOperationHistory
+                    onClicked: viewState.showOperationHistory()
+                }
+            }
+        }
+
+        // Detail
+        Item {
+            id: detail
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumWidth: root.detailMinimumWidth
+            Layout.minimumHeight: root.detailMinimumHeight
+            clip: true
+
+            Loader {
+                id: detailLoader
+                objectName: "detailLoader"
+                anchors.fill: parent
+                sourceComponent: {
+                    if (viewState.showsOperationHistory)
+                        return root.operationHistoryComponent ?? historyPlaceholder
+                    return root.sectionComponents[viewState.selection] ?? sectionPlaceholder
+                }
+            }
+
+            // The section sweep: a soft band crossing the detail area in the direction of travel.
+            Rectangle {
+                objectName: "sectionSweep"
+                readonly property real travel: detail.width + width
+                width: Math.max(120, detail.width * 0.35)
+                height: detail.height
+                opacity: viewState.sweepOpacity
+                visible: opacity > 0
+                x: viewState.transitionDirection > 0
+                    ? -width + viewState.sweepProgress * travel
+                    : detail.width - viewState.sweepProgress * travel
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: "transparent" }
+                    GradientStop { position: 0.5; color: Qt.alpha(AppTheme.violet, 0.16) }
+                    GradientStop { position: 1; color: "transparent" }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: sectionPlaceholder
+        PlaceholderPage {
+            title: {
+                const sections = root.navigation.sections
+                for (let i = 0; i < sections.length; ++i)
+                    if (sections[i].id === viewState.selection)
+                        return sections[i].title
+                return ""
+            }
+        }
+    }
+    Component {
+        id: historyPlaceholder
+        PlaceholderPage { title: qsTr("操作记录") }
+    }
+}

@@ -1,0 +1,75 @@
+#include "Symbols.h"
+
+#include <QFontDatabase>
+#include <QHash>
+#include <QJSEngine>
+#include <QQmlEngine>
+
+namespace {
+
+const QHash<QString, QString> &glyphTable()
+{
+    static const QHash<QString, QString> table{
+        {QStringLiteral("gauge.with.dots.needle.67percent"), QStringLiteral("speed")},
+        {QStringLiteral("internaldrive"), QStringLiteral("storage")},
+        {QStringLiteral("internaldrive.fill"), QStringLiteral("storage")},
+        {QStringLiteral("shippingbox"), QStringLiteral("inventory_2")},
+        {QStringLiteral("gearshape.2"), QStringLiteral("settings")},
+        {QStringLiteral("clock.arrow.trianglehead.counterclockwise.rotate.90"), QStringLiteral("history")},
+        {QStringLiteral("arrow.clockwise"), QStringLiteral("refresh")},
+        {QStringLiteral("doc"), QStringLiteral("description")},
+        {QStringLiteral("folder"), QStringLiteral("folder")},
+        {QStringLiteral("eye"), QStringLiteral("visibility")},
+        {QStringLiteral("eye.slash"), QStringLiteral("visibility_off")},
+        {QStringLiteral("eye.slash.fill"), QStringLiteral("visibility_off")},
+        {QStringLiteral("stop.fill"), QStringLiteral("stop")},
+        {QStringLiteral("exclamationmark.shield.fill"), QStringLiteral("gpp_maybe")},
+        {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("warning")},
+        {QStringLiteral("checkmark.circle.fill"), QStringLiteral("check_circle")},
+        {QStringLiteral("xmark.circle.fill"), QStringLiteral("cancel")},
+        {QStringLiteral("hourglass"), QStringLiteral("hourglass_empty")},
+        {QStringLiteral("list.bullet.rectangle"), QStringLiteral("list_alt")},
+        {QStringLiteral("info.circle"), QStringLiteral("info")},
+        {QStringLiteral("chevron.right"), QStringLiteral("chevron_right")},
+        {QStringLiteral("chevron.down"), QStringLiteral("expand_more")},
+        {QStringLiteral("trash"), QStringLiteral("delete")},
+        {QStringLiteral("magnifyingglass"), QStringLiteral("search")},
+        {QStringLiteral("lock.shield"), QStringLiteral("security")},
+        {QStringLiteral("hand.raised"), QStringLiteral("front_hand")},
+        {QStringLiteral("sparkles"), QStringLiteral("auto_awesome")},
+    };
+    return table;
+}
+
+} // namespace
+
+void Symbols::registerFont()
+{
+    static const bool registered = [] {
+        return QFontDatabase::addApplicationFont(QStringLiteral(":/qt/qml/Mirelune/Style/fonts/MaterialIcons-Regular.ttf")) >= 0;
+    }();
+    Q_UNUSED(registered);
+}
+
+QString Symbols::fontFamily()
+{
+    return QStringLiteral("Material Icons");
+}
+
+QString Symbols::glyph(const QString &symbolName)
+{
+    return glyphTable().value(symbolName, QStringLiteral("fiber_manual_record"));
+}
+
+bool Symbols::isKnown(const QString &symbolName)
+{
+    return glyphTable().contains(symbolName);
+}
+
+Symbols *Symbols::create(QQmlEngine *, QJSEngine *)
+{
+    registerFont();
+    static Symbols *symbols = new Symbols;
+    QJSEngine::setObjectOwnership(symbols, QJSEngine::CppOwnership);
+    return symbols;
+}

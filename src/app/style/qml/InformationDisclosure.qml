@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Layouts
+import Mirelune.Style
+
+// An explanation block: a title and summary that expand to show the full content. Starts collapsed
+// each time it is shown.
+Rectangle {
+    id: root
+    property string title
+    property string summary
+    property string symbol: "info.circle"
+    property color tint: AppTheme.accent
+    property bool isExpanded: false
+    default property alias content: body.data
+
+    radius: 11
+    color: AppTheme.recessedSurface
+    implicitWidth: column.implicitWidth + 32
+    implicitHeight: column.implicitHeight + 32
+
+    ColumnLayout {
+        id: column
+        x: 16
+        y: 16
+        width: root.width - 32
+        spacing: 0
+
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: header.implicitHeight
+            implicitWidth: header.implicitWidth
+            Accessible.role: Accessible.Button
+            Accessible.name: root.title
+            Accessible.description: root.isExpanded ? qsTr("收起完整说明") : qsTr("展开查看完整说明")
+
+            RowLayout {
+                id: header
+                width: parent.width
+                spacing: 8
+                SymbolImage {
+                    name: root.symbol
+                    color: root.tint
+                    size: 15
+                    Layout.preferredWidth: 18
+                    Layout.alignment: Qt.AlignTop
+                }
+                ColumnLayout {
+                    spacing: 2
+                    Layout.fillWidth: true
+                    Text {
+                        text: root.title
+                        textFormat: Text.PlainText
+                        color: AppTheme.primaryText
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                        Layout.fillWidth: true
+                        wrapMode: Text.Wrap
+                    }
+                    Text {
+                        text: root.summary
+                        textFormat: Text.PlainText
+                        color: AppTheme.secondaryText
+                        font.pixelSize: 11
+                        Layout.fillWidth: true
+                        wrapMode: Text.Wrap
+                    }
+                }
+                SymbolImage {
+                    name: root.isExpanded ? "chevron.down" : "chevron.right"
+                    color: AppTheme.secondaryText
+                    size: 16
+                    Layout.alignment: Qt.AlignTop
+                }
+            }
+            TapHandler { onTapped: root.isExpanded = !root.isExpanded }
+        }
+
+        ColumnLayout {
+            id: body
+            visible: root.isExpanded
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            spacing: 8
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: Qt.rgba(1, 1, 1, 0.12)
+            }
+        }
+    }
+}

@@ -1,0 +1,89 @@
+#include "StandardLocations.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+QString firstOr(QStandardPaths::StandardLocation location, const QString &fallback)
+{
+    const QString path = QStandardPaths::writableLocation(location);
+    return path.isEmpty() ? fallback : QDir::cleanPath(path);
+}
+
+} // namespace
+
+StandardLocations StandardLocations::live()
+{
+    const QString home = QDir::cleanPath(QDir::homePath());
+    return StandardLocations(home, firstOr(QStandardPaths::GenericDataLocation, home + u"/.local/share"),
+                             firstOr(QStandardPaths::GenericCacheLocation, home + u"/.cache"),
+                             firstOr(QStandardPaths::GenericConfigLocation, home + u"/.config"));
+}
+
+StandardLocations::StandardLocations(QString homeDirectory, QString applicationSupportDirectory,
+                                     QString cachesDirectory, QString configurationDirectory)
+    : m_home(std::move(homeDirectory)), m_applicationSupport(std::move(applicationSupportDirectory)),
+      m_caches(std::move(cachesDirectory)), m_configuration(std::move(configurationDirectory))
+{
+}
+
+QString StandardLocations::mireluneDataDirectory() const
+{
+    return m_applicationSupport + u"/Mirelune";
+}
+
+QString StandardLocations::ignoreRulesDirectory() const
+{
+    return m_applicationSupport + u"/Mire Lune";
+}
+
+QString StandardLocations::mireluneCachesDirectory() const
+{
+    return m_caches + u"/Mirelune";
+}
+
+QString StandardLocations::userDefaultsFile() const
+{
+    return m_configuration + u"/Mirelune/defaults.json";
+}
+
+QString StandardLocations::trashDirectory() const
+{
+    return m_applicationSupport + u"/Trash";
+}
+
+QString StandardLocations::libraryDirectory() const
+{
+    return m_home + u"/Library";
+}
+
+QString StandardLocations::userCachesDirectory() const
+{
+    return libraryDirectory() + u"/Caches";
+}
+
+QString StandardLocations::userLogsDirectory() const
+{
+    return libraryDirectory() + u"/Logs";
+}
+
+QString StandardLocations::crashReportsDirectory() const
+{
+    return libraryDirectory() + u"/Application Support/CrashReporter";
+}
+
+QString StandardLocations::downloadsDirectory() const
+{
+    return m_home + u"/Downloads";
+}
+
+QString StandardLocations::userApplicationsDirectory() const
+{
+    return m_home + u"/Applications";
+}
+
+QString StandardLocations::systemApplicationsDirectory()
+{
+    return QStringLiteral("/Applications");
+}

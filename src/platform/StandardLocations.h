@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+// Every folder the application writes, reads or scans, in one table.
+//
+// The application's own files follow the desktop's standard places (XDG here). The places it scans
+// or cleans are its own rules and are kept as designed, relative to the home folder or absolute.
+// Components take the folders they need as constructor parameters, defaulting to live() values;
+// tests build a StandardLocations over a temporary home instead.
+class StandardLocations
+{
+public:
+    // The live folders: the home folder from $HOME, the rest from QStandardPaths (which reads the
+    // XDG variables), falling back to the usual places under the home folder.
+    static StandardLocations live();
+
+    StandardLocations(QString homeDirectory, QString applicationSupportDirectory, QString cachesDirectory,
+                      QString configurationDirectory);
+
+    // --- The application's own places ---
+    QString homeDirectory() const { return m_home; }
+    // The per-user data folder ("Application Support").
+    QString applicationSupportDirectory() const { return m_applicationSupport; }
+    // "<Application Support>/Mirelune": history, space-change and health files.
+    QString mireluneDataDirectory() const;
+    // "<Application Support>/Mire Lune": the ignore rules, deliberately a separate folder.
+    QString ignoreRulesDirectory() const;
+    // The per-user cache folder ("Caches").
+    QString cachesDirectory() const { return m_caches; }
+    // "<Caches>/Mirelune".
+    QString mireluneCachesDirectory() const;
+    // The file that holds the user defaults.
+    QString userDefaultsFile() const;
+    // The user's Trash folder.
+    QString trashDirectory() const;
+
+    // --- Places the application scans or cleans, as designed ---
+    QString libraryDirectory() const;          // ~/Library
+    QString userCachesDirectory() const;       // ~/Library/Caches
+    QString userLogsDirectory() const;         // ~/Library/Logs
+    QString crashReportsDirectory() const;     // ~/Library/Application Support/CrashReporter
+    QString downloadsDirectory() const;        // ~/Downloads
+    QString userApplicationsDirectory() const; // ~/Applications
+    static QString systemApplicationsDirectory(); // /Applications
+
+private:
+    QString m_home;
+    QString m_applicationSupport;
+    QString m_caches;
+    QString m_configuration;
+};

@@ -1,0 +1,98 @@
+#include "AppEnvironment.h"
+#include "AppNavigationState.h"
+#include "InMemoryKeyValueStore.h"
+#include "RootViewState.h"
+
+#include "QmlTestHarness.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Mirelune_StylePlugin)
+Q_IMPORT_QML_PLUGIN(Mirelune_AppModelPlugin)
+Q_IMPORT_QML_PLUGIN(Mirelune_AppPlugin)
+
+namespace {
+
+QString detailTitle(QObject *root)
+{
+    QQuickItem *page = QmlTestHarness::findItem(root, QStringLiteral("placeholderPage"));
+    return page ? page->property("title").toString() : QString();
+}
+
+} // namespace
+
+TEST(RootViewScreen, SwitchesSectionsAndTheHistoryPageOffscreen)
+{
+    QmlTestHarness harness;
+    AppNavigationState navigation;
+    navigation.request(AppSection::uninstaller); // asked for while no window was open
+
+    QObject *root = harness.create("import Mirelune.App\nRootView {}\n",
+                                   {{QStringLiteral("navigation"), QVariant::fromValue(&navigation)}});
+    ASSERT_TRUE(root);
+    auto *state = root->property("state").value<RootViewState *>();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->selection(), AppSection::uninstaller);
+    EXPECT_EQ(detailTitle(root), u"深度卸载");
+
+    // Each request acts, including a second one for the same section.
+    navigation.request(AppSection::settings);
+    EXPECT_EQ(detailTitle(root), u"设置");
+    EXPECT_EQ(state->transitionDirection(), 1);
+    QQuickItem *sweep = QmlTestHarness::findItem(root, QStringLiteral("sectionSweep"));
+    ASSERT_TRUE(sweep);
+    EXPECT_GT(sweep->opacity(), 0.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state->sweepOpacity() == 0.0; }, 3000));
+
+    QQuickItem *historyEntry = QmlTestHarness::findItem(root, QStringLiteral("operationHistoryEntry"));
+    ASSERT_TRUE(historyEntry);
+    QTest::mouseClick(harness.window(), Qt::LeftButton, {},
+                      historyEntry->mapToScene(QPointF(20, 20)).toPoint());
+    EXPECT_TRUE(state->showsOperationHistory());
+    EXPECT_EQ(detailTitle(root), u"操作记录");
+    EXPECT_EQ(state->selection(), AppSection::settings);
+
+    navigation.request(AppSection::settings);
+    EXPECT_FALSE(state->showsOperationHistory());
+    EXPECT_EQ(detailTitle(root), u"设置");
+
+    // A sidebar row asks the navigation model, which the view then follows.
+    QQuickItem *cleanupRow = QmlTestHarness::findItem(root, QStringLiteral("sectionRow-cleanup"));
+    ASSERT_TRUE(cleanupRow);
+    const quint64 revision = navigation.requestRevision();
+    QTest::mouseClick(harness.window(), Qt::LeftButton, {}, cleanupRow->mapToScene(QPointF(30, 20)).toPoint());
+    EXPECT_EQ(navigation.requestRevision(), revision + 1);
+    EXPECT_EQ(detailTitle(root), u"空间清理");
+    EXPECT_EQ(state->transitionDirection(), -1);
+
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+}
+
+TEST(RootViewScreen, MainWindowKeepsTheDetailAndSidebarMinimums)
+{
+    QmlTestHarness harness;
+    auto store = std::make_shared<InMemoryKeyValueStore>();
+    AppSettings settings(store);
+    AppNavigationState navigation;
+    AppEnvironment environment({.settings = [&] { return &settings; }, .navigation = [&] { return &navigation; }},
+                               QUrl());
+    AppEnvironment::install(&harness.engine(), &environment);
+
+    QObject *object = harness.create("import Mirelune.App\nMainWindow {}\n");
+    auto *window = qobject_cast<QQuickWindow *>(object);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->width(), 1180);
+    EXPECT_EQ(window->height(), 760);
+    EXPECT_EQ(window->title(), u"Mire Lune");
+    EXPECT_EQ(window->minimumWidth(), 218 + 760);
+    EXPECT_GE(window->minimumHeight(), 590);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+    window->close();
+}

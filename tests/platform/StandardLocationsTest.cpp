@@ -1,0 +1,29 @@
+#include "StandardLocations.h"
+
+#include "TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+TEST(StandardLocations, OwnFilesFollowTheDesktopPlacesAndScannedPlacesStayAsDesigned)
+{
+    TemporaryHome home;
+    const StandardLocations locations = StandardLocations::live();
+    const QString h = home.path();
+
+    const std::pair<QString, QString> table[] = {
+        {locations.homeDirectory(), h},
+        {locations.mireluneDataDirectory(), h + u"/.local/share/Mirelune"},
+        {locations.ignoreRulesDirectory(), h + u"/.local/share/Mire Lune"},
+        {locations.mireluneCachesDirectory(), h + u"/.cache/Mirelune"},
+        {locations.userDefaultsFile(), h + u"/.config/Mirelune/defaults.json"},
+        {locations.trashDirectory(), h + u"/.local/share/Trash"},
+        {locations.userCachesDirectory(), h + u"/Library/Caches"},
+        {locations.userLogsDirectory(), h + u"/Library/Logs"},
+        {locations.crashReportsDirectory(), h + u"/Library/Application Support/CrashReporter"},
+        {locations.downloadsDirectory(), h + u"/Downloads"},
+        {locations.userApplicationsDirectory(), h + u"/Applications"},
+        {StandardLocations::systemApplicationsDirectory(), QStringLiteral("/Applications")},
+    };
+    for (const auto &[actual, expected] : table)
+        EXPECT_EQ(actual, expected);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <sys/types.h>
+
+// Builds a small file tree for one test under a root folder. Paths are relative to the root; parent
+// folders are created as needed. Every call fails the current test on error.
+class FileTreeBuilder
+{
+public:
+    explicit FileTreeBuilder(QString root);
+
+    QString root() const { return m_root; }
+    QString path(const QString &relative) const;
+
+    FileTreeBuilder &directory(const QString &relative);
+    FileTreeBuilder &file(const QString &relative, const QByteArray &contents = {});
+    // A file of `size` bytes, written as data (not sparse).
+    FileTreeBuilder &fileOfSize(const QString &relative, qint64 size);
+    FileTreeBuilder &symlink(const QString &relative, const QString &target);
+    FileTreeBuilder &hardLink(const QString &relative, const QString &existingRelative);
+    FileTreeBuilder &mode(const QString &relative, mode_t mode);
+    FileTreeBuilder &modified(const QString &relative, const QDateTime &time);
+
+private:
+    void makeParent(const QString &absolute);
+    QString m_root;
+};

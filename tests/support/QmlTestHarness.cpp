@@ -1,0 +1,77 @@
+#include "QmlTestHarness.h"
+
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList *activeWarnings = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (activeWarnings && type >= QtWarningMsg)
+        activeWarnings->append(message);
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
+QmlTestHarness::QmlTestHarness() : m_engine(std::make_unique<QQmlEngine>())
+{
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(), [this](const QList<QQmlError> &errors) {
+        for (const QQmlError &error : errors)
+            m_warnings.append(error.toString());
+    });
+    activeWarnings = &m_warnings;
+    previousHandler = qInstallMessageHandler(collectWarnings);
+}
+
+QmlTestHarness::~QmlTestHarness()
+{
+    m_object.reset();
+    m_window.reset();
+    m_engine.reset();
+    qInstallMessageHandler(previousHandler);
+    activeWarnings = nullptr;
+}
+
+QObject *QmlTestHarness::create(const QByteArray &source, const QVariantMap &properties, QSize windowSize)
+{
+    QQmlComponent component(m_engine.get());
+    component.setData(source, QUrl(QStringLiteral("qrc:/test/TestScreen.qml")));
+    QObject *object = component.createWithInitialProperties(properties);
+    if (!object) {
+        ADD_FAILURE() << component.errorString().toStdString();
+        return nullptr;
+    }
+    m_object.reset(object);
+    if (auto *item = qobject_cast<QQuickItem *>(object)) {
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(windowSize);
+        item->setParentItem(m_window->contentItem());
+        item->setSize(windowSize);
+        m_window->show();
+    }
+    return object;
+}
+
+QQuickItem *QmlTestHarness::findItem(QObject *root, const QString &objectName)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == objectName)
+        return qobject_cast<QQuickItem *>(root);
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findItem(child, objectName))
+                return found;
+        }
+    }
+    return root->findChild<QQuickItem *>(objectName);
+}
