@@ -47,14 +47,19 @@ double millisecondsSinceProcessStart()
 
 int main(int argc, char *argv[])
 {
+    const double atMain = millisecondsSinceProcessStart();
     QApplication application(argc, argv);
+    const double atApplication = millisecondsSinceProcessStart();
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 13));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     MireluneApp app;
-    QObject::connect(&app, &MireluneApp::mainWindowCreated, &app, [](QQuickWindow *window) {
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
-            std::printf("first frame after %.0f ms\n", millisecondsSinceProcessStart());
+    double atWindow = 0;
+    QObject::connect(&app, &MireluneApp::mainWindowCreated, &app, [&](QQuickWindow *window) {
+        atWindow = millisecondsSinceProcessStart();
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+            std::printf("first frame after %.0f ms (main %.0f, application object %.0f, window built %.0f)\n",
+                        millisecondsSinceProcessStart(), atMain, atApplication, atWindow);
             std::fflush(stdout);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }, Qt::SingleShotConnection);

@@ -11,6 +11,18 @@ ApplicationWindow {
     minimumWidth: rootView.minimumContentWidth
     minimumHeight: rootView.minimumContentHeight
     color: "#070916"
+    // A dark palette for the menu bar and the controls that draw from it.
+    palette.window: "#0b0d1c"
+    palette.windowText: "white"
+    palette.button: "#0b0d1c"
+    palette.buttonText: "white"
+    palette.base: "#14162a"
+    palette.text: "white"
+    palette.mid: "#24264a"
+    palette.light: "#1c1e38"
+    palette.dark: "#05060f"
+    palette.highlight: Qt.rgba(0.44, 0.91, 0.95, 0.35)
+    palette.highlightedText: "white"
 
     menuBar: MenuBar {
         Menu {
