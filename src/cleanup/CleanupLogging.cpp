@@ -1,0 +1,3 @@
+#include "CleanupLogging.h"
+
+Q_LOGGING_CATEGORY(lcCleanup, "mirelune.cleanup")
