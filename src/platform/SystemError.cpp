@@ -1,0 +1,48 @@
+#include "SystemError.h"
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+SystemErrorKind systemErrorKind(int errnoCode)
+{
+    switch (errnoCode) {
+    case EPERM:
+    case EACCES:
+    case EROFS:
+        return SystemErrorKind::permission;
+    case ENOENT:
+        return SystemErrorKind::notFound;
+    case ETIMEDOUT:
+        return SystemErrorKind::timedOut;
+    default:
+        return SystemErrorKind::other;
+    }
+}
+
+QString SystemError::posixDomain()
+{
+    return QStringLiteral("POSIX");
+}
+
+SystemError SystemError::fromErrno(int errnoCode)
+{
+    // The GNU strerror_r returns the text it chose, in its buffer or a static one; it is thread-safe
+    // where strerror is not.
+    char buffer[256];
+    const char *text = strerror_r(errnoCode, buffer, sizeof buffer);
+    return {posixDomain(), errnoCode, QString::fromLocal8Bit(text)};
+}
+
+std::optional<int> SystemError::posixCode() const
+{
+    if (domain != posixDomain() || code < std::numeric_limits<int>::min() || code > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(code);
+}
+
+SystemErrorKind SystemError::kind() const
+{
+    const std::optional<int> errnoCode = posixCode();
+    return errnoCode ? systemErrorKind(*errnoCode) : SystemErrorKind::other;
+}
