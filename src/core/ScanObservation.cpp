@@ -30,16 +30,7 @@ void ScanObservation::recordPOSIX(const QString &path, int code, bool atRoot, st
     case SystemErrorKind::other:
         break;
     }
-    ScanIssue issue;
-    issue.path = path;
-    issue.phase = phase.value_or(scope.phase);
-    issue.kind = kind;
-    issue.underlyingErrorDomain = error.domain;
-    issue.underlyingErrorCode = error.code;
-    issue.message = error.description;
-    recordSystemIssue(issue, projectsToLegacyAccessIssues);
-    if (atRoot)
-        finish(kind == ScanIssueKind::notFound ? CoverageStatus::notFound : CoverageStatus::inaccessible);
+    recordSystemIssue(error, path, phase.value_or(scope.phase), kind, atRoot, projectsToLegacyAccessIssues);
 }
 
 void ScanObservation::record(const SystemError &error, const QString &path, ScanIssueKind kind, bool atRoot,
@@ -53,28 +44,29 @@ void ScanObservation::record(const SystemError &error, const QString &path, Scan
     else if (errorKind == SystemErrorKind::timedOut)
         kind = ScanIssueKind::timeout;
 
+    recordSystemIssue(error, path, scope.phase, kind, atRoot, projectsToLegacyAccessIssues);
+}
+
+void ScanObservation::recordSystemIssue(const SystemError &error, const QString &path, ScanPhase phase,
+                                        ScanIssueKind kind, bool atRoot, bool projectsToLegacyAccessIssues)
+{
     ScanIssue issue;
+    issue.scopeID = scope.id;
     issue.path = path;
-    issue.phase = scope.phase;
+    issue.phase = phase;
     issue.kind = kind;
     issue.underlyingErrorDomain = error.domain;
     issue.underlyingErrorCode = error.code;
     issue.message = error.description;
-    recordSystemIssue(issue, projectsToLegacyAccessIssues);
-    if (atRoot)
-        finish(kind == ScanIssueKind::notFound ? CoverageStatus::notFound : CoverageStatus::inaccessible);
-}
-
-void ScanObservation::recordSystemIssue(ScanIssue issue, bool projectsToLegacyAccessIssues)
-{
-    issue.scopeID = scope.id;
     issue.affectsCompleteness = true;
-    issue.projectsToLegacyAccessIssues = projectsToLegacyAccessIssues && issue.kind != ScanIssueKind::notFound;
+    issue.projectsToLegacyAccessIssues = projectsToLegacyAccessIssues && kind != ScanIssueKind::notFound;
     ++issueCount;
     if (issue.projectsToLegacyAccessIssues)
         ++accessIssueCount;
     hasCoverageGap = true;
     retain(issue);
+    if (atRoot)
+        finish(kind == ScanIssueKind::notFound ? CoverageStatus::notFound : CoverageStatus::inaccessible);
 }
 
 // The sample keeps the first issues met; once it is full, a later access problem takes the place of

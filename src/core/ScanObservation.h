@@ -60,7 +60,8 @@ struct ScanObservation
     bool operator==(const ScanObservation &other) const;
 
 private:
-    void recordSystemIssue(ScanIssue issue, bool projectsToLegacyAccessIssues);
+    void recordSystemIssue(const SystemError &error, const QString &path, ScanPhase phase, ScanIssueKind kind,
+                           bool atRoot, bool projectsToLegacyAccessIssues);
     void retain(const ScanIssue &issue);
 
     Clock m_clock;
