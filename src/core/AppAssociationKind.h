@@ -4,7 +4,8 @@
 
 // The six kinds of read-only background item that belong to an application. The stored form is the
 // Chinese kind name; the operation history writes it inside evidence categories.
-enum class AppAssociationKind {
+enum class AppAssociationKind
+{
     embeddedLoginItem,
     userLaunchAgent,
     systemLaunchAgent,
@@ -13,8 +14,7 @@ enum class AppAssociationKind {
     packageReceipt,
 };
 
-template <>
-struct StoredWords<AppAssociationKind>
+template <> struct StoredWords<AppAssociationKind>
 {
     static constexpr StoredWord<AppAssociationKind> table[]{
         {AppAssociationKind::embeddedLoginItem, u"内嵌登录项"},

@@ -7,7 +7,8 @@
 // Saved Application State/ID.savedState, Application Support/ID, Containers/ID, HTTPStorages/ID,
 // WebKit/ID, Application Scripts/ID. The declaration order is the order of residues in a plan. The
 // stored form is the Chinese category name; ignore rules and the operation history write it.
-enum class AppResidueKind {
+enum class AppResidueKind
+{
     cache,
     logs,
     preferences,
@@ -19,8 +20,7 @@ enum class AppResidueKind {
     applicationScripts,
 };
 
-template <>
-struct StoredWords<AppResidueKind>
+template <> struct StoredWords<AppResidueKind>
 {
     static constexpr StoredWord<AppResidueKind> table[]{
         {AppResidueKind::cache, u"缓存"},

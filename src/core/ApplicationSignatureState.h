@@ -3,10 +3,15 @@
 #include "StoredWords.h"
 
 // The verdict of an application's code-signature check. The stored form is the Chinese word.
-enum class ApplicationSignatureState { valid, unsigned_, invalid, unavailable };
+enum class ApplicationSignatureState
+{
+    valid,
+    unsigned_,
+    invalid,
+    unavailable
+};
 
-template <>
-struct StoredWords<ApplicationSignatureState>
+template <> struct StoredWords<ApplicationSignatureState>
 {
     static constexpr StoredWord<ApplicationSignatureState> table[]{
         {ApplicationSignatureState::valid, u"签名有效"},

@@ -13,7 +13,13 @@
 class CandidateCategory
 {
 public:
-    enum class Kind { cleanup, applicationBundle, residue, association };
+    enum class Kind
+    {
+        cleanup,
+        applicationBundle,
+        residue,
+        association
+    };
 
     static CandidateCategory cleanup(const QString &locationID);
     static CandidateCategory applicationBundle();

@@ -14,12 +14,13 @@ QString explanation(CandidateRuleCode code)
     case CandidateRuleCode::crashReports:
         return QCoreApplication::translate("CandidateRuleCode", "用户 CrashReporter 扫描范围内的普通文件。");
     case CandidateRuleCode::downloadedInstallers:
-        return QCoreApplication::translate("CandidateRuleCode",
-                                           "Downloads 扫描范围内的普通文件，扩展名命中 dmg/pkg/zip/xip/iso 规则。");
+        return QCoreApplication::translate(
+            "CandidateRuleCode", "Downloads 扫描范围内的普通文件，扩展名命中 dmg/pkg/zip/xip/iso 规则。");
     case CandidateRuleCode::configuredRegularFiles:
         return QCoreApplication::translate("CandidateRuleCode", "注入扫描范围内命中普通文件规则。");
     case CandidateRuleCode::configuredExtensions:
-        return QCoreApplication::translate("CandidateRuleCode", "注入扫描范围内的普通文件，扩展名命中本轮配置。");
+        return QCoreApplication::translate("CandidateRuleCode",
+                                           "注入扫描范围内的普通文件，扩展名命中本轮配置。");
     case CandidateRuleCode::applicationDirectory:
         return QCoreApplication::translate("CandidateRuleCode",
                                            "在本轮应用发现范围及深度内发现扩展名为 app 的目录。");
@@ -32,12 +33,13 @@ QString explanation(CandidateRuleCode code)
     case CandidateRuleCode::residueHTTPStorage:
     case CandidateRuleCode::residueWebKit:
     case CandidateRuleCode::residueApplicationScripts:
-        return QCoreApplication::translate(
-            "CandidateRuleCode",
-            "本类别固定路径与 Bundle Identifier 精确匹配，目标为普通文件或目录；未据此判断内容或独占所有权。");
+        return QCoreApplication::translate("CandidateRuleCode",
+                                           "本类别固定路径与 Bundle Identifier "
+                                           "精确匹配，目标为普通文件或目录；未据此判断内容或独占所有权。");
     case CandidateRuleCode::embeddedLoginApp:
         return QCoreApplication::translate(
-            "CandidateRuleCode", "应用包 Contents/Library/LoginItems 中发现 app 目录；未检查注册或运行状态。");
+            "CandidateRuleCode",
+            "应用包 Contents/Library/LoginItems 中发现 app 目录；未检查注册或运行状态。");
     case CandidateRuleCode::launchLabelNamespace:
         return QCoreApplication::translate(
             "CandidateRuleCode", "Launch plist 的 Label 等于应用 Bundle Identifier 或属于其点分命名空间。");

@@ -7,7 +7,8 @@
 // "residue." and "association.". The stored forms are written into plans, exported texts and the
 // history and never change; note the irregular ones (downloads, exactBundlePlist,
 // IdentifierNamespace).
-enum class CandidateRuleCode {
+enum class CandidateRuleCode
+{
     userCaches,
     userLogs,
     crashReports,
@@ -31,8 +32,7 @@ enum class CandidateRuleCode {
     receiptNamespace,
 };
 
-template <>
-struct StoredWords<CandidateRuleCode>
+template <> struct StoredWords<CandidateRuleCode>
 {
     static constexpr StoredWord<CandidateRuleCode> table[]{
         {CandidateRuleCode::userCaches, u"cleanup.userCaches.regularFile"},

@@ -4,10 +4,14 @@
 
 // How much care the files of a cleanup location need. The stored form is the Chinese display text,
 // written as a JSON string; the disk scanner uses only `safe` and `review`.
-enum class CleanupRisk { safe, review, caution };
+enum class CleanupRisk
+{
+    safe,
+    review,
+    caution
+};
 
-template <>
-struct StoredWords<CleanupRisk>
+template <> struct StoredWords<CleanupRisk>
 {
     static constexpr StoredWord<CleanupRisk> table[]{
         {CleanupRisk::safe, u"安全清理"},

@@ -6,7 +6,8 @@
 // only then does an empty result mean that nothing matched. `partial`: finished with at least one
 // problem; `inaccessible`: the scope's entry was unreadable; `skipped`: left out for an explicit
 // safety restriction; `notFound`: the entry did not exist.
-enum class CoverageStatus {
+enum class CoverageStatus
+{
     notStarted,
     inProgress,
     completed,
@@ -18,18 +19,13 @@ enum class CoverageStatus {
     cancelled,
 };
 
-template <>
-struct StoredWords<CoverageStatus>
+template <> struct StoredWords<CoverageStatus>
 {
     static constexpr StoredWord<CoverageStatus> table[]{
-        {CoverageStatus::notStarted, u"notStarted"},
-        {CoverageStatus::inProgress, u"inProgress"},
-        {CoverageStatus::completed, u"completed"},
-        {CoverageStatus::partial, u"partial"},
-        {CoverageStatus::notSelected, u"notSelected"},
-        {CoverageStatus::inaccessible, u"inaccessible"},
-        {CoverageStatus::skipped, u"skipped"},
-        {CoverageStatus::notFound, u"notFound"},
+        {CoverageStatus::notStarted, u"notStarted"},   {CoverageStatus::inProgress, u"inProgress"},
+        {CoverageStatus::completed, u"completed"},     {CoverageStatus::partial, u"partial"},
+        {CoverageStatus::notSelected, u"notSelected"}, {CoverageStatus::inaccessible, u"inaccessible"},
+        {CoverageStatus::skipped, u"skipped"},         {CoverageStatus::notFound, u"notFound"},
         {CoverageStatus::cancelled, u"cancelled"},
     };
 };

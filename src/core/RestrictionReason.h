@@ -4,7 +4,8 @@
 
 // Why an item is restricted or was left out of a scan; carried by evidence records and scan issues.
 // The stored form is the case name.
-enum class RestrictionReason {
+enum class RestrictionReason
+{
     readOnlyExternal,
     movesWithApplication,
     missingBundleIdentifier,
@@ -17,8 +18,7 @@ enum class RestrictionReason {
     notSelected,
 };
 
-template <>
-struct StoredWords<RestrictionReason>
+template <> struct StoredWords<RestrictionReason>
 {
     static constexpr StoredWord<RestrictionReason> table[]{
         {RestrictionReason::readOnlyExternal, u"readOnlyExternal"},

@@ -38,8 +38,15 @@ QList<ScanCoverage> boundedIssueSamples(const QList<ScanCoverage> &coverage, qsi
 
 // A scan report that carries its per-scope coverage list, as a field or as a function.
 template <typename Report>
-concept ScanCoverageReporting = requires(const Report &report) {
-    { report.coverage } -> std::convertible_to<QList<ScanCoverage>>;
-} || requires(const Report &report) {
-    { report.coverage() } -> std::convertible_to<QList<ScanCoverage>>;
+concept ScanCoverageReporting = requires(const Report &report)
+{
+    {
+        report.coverage
+        } -> std::convertible_to<QList<ScanCoverage>>;
+}
+|| requires(const Report &report)
+{
+    {
+        report.coverage()
+        } -> std::convertible_to<QList<ScanCoverage>>;
 };

@@ -9,18 +9,23 @@
 #include <optional>
 
 // The class of a scan problem.
-enum class ScanIssueKind { accessFailure, timeout, readFailure, parseFailure, safetySkip, policySkip, notFound };
+enum class ScanIssueKind
+{
+    accessFailure,
+    timeout,
+    readFailure,
+    parseFailure,
+    safetySkip,
+    policySkip,
+    notFound
+};
 
-template <>
-struct StoredWords<ScanIssueKind>
+template <> struct StoredWords<ScanIssueKind>
 {
     static constexpr StoredWord<ScanIssueKind> table[]{
-        {ScanIssueKind::accessFailure, u"accessFailure"},
-        {ScanIssueKind::timeout, u"timeout"},
-        {ScanIssueKind::readFailure, u"readFailure"},
-        {ScanIssueKind::parseFailure, u"parseFailure"},
-        {ScanIssueKind::safetySkip, u"safetySkip"},
-        {ScanIssueKind::policySkip, u"policySkip"},
+        {ScanIssueKind::accessFailure, u"accessFailure"}, {ScanIssueKind::timeout, u"timeout"},
+        {ScanIssueKind::readFailure, u"readFailure"},     {ScanIssueKind::parseFailure, u"parseFailure"},
+        {ScanIssueKind::safetySkip, u"safetySkip"},       {ScanIssueKind::policySkip, u"policySkip"},
         {ScanIssueKind::notFound, u"notFound"},
     };
 };

@@ -116,6 +116,6 @@ bool ScanObservation::operator==(const ScanObservation &other) const
 {
     return context == other.context && scope == other.scope && issueLimit == other.issueLimit &&
            status == other.status && startedAt == other.startedAt && finishedAt == other.finishedAt &&
-           issues == other.issues && issueCount == other.issueCount && accessIssueCount == other.accessIssueCount &&
-           hasCoverageGap == other.hasCoverageGap;
+           issues == other.issues && issueCount == other.issueCount &&
+           accessIssueCount == other.accessIssueCount && hasCoverageGap == other.hasCoverageGap;
 }

@@ -57,8 +57,9 @@ std::optional<RestrictionReason> bundleIdentifierRestriction(const std::optional
 
 bool isAcceptableBundleIdentifier(const QString &bundleIdentifier)
 {
-    return !bundleIdentifier.isEmpty() && !bundleIdentifier.startsWith(u'.') && !bundleIdentifier.endsWith(u'.') &&
-           !bundleIdentifier.contains(u"..") && hasOnlyAllowedScalars(bundleIdentifier);
+    return !bundleIdentifier.isEmpty() && !bundleIdentifier.startsWith(u'.') &&
+           !bundleIdentifier.endsWith(u'.') && !bundleIdentifier.contains(u"..") &&
+           hasOnlyAllowedScalars(bundleIdentifier);
 }
 
 } // namespace ScanRules

@@ -9,10 +9,15 @@
 #include <optional>
 
 // Which scanner walks a scope.
-enum class ScannerKind { disk, application, residue, association };
+enum class ScannerKind
+{
+    disk,
+    application,
+    residue,
+    association
+};
 
-template <>
-struct StoredWords<ScannerKind>
+template <> struct StoredWords<ScannerKind>
 {
     static constexpr StoredWord<ScannerKind> table[]{
         {ScannerKind::disk, u"disk"},
@@ -23,10 +28,15 @@ struct StoredWords<ScannerKind>
 };
 
 // The scan phase a scope or an issue belongs to.
-enum class ScanPhase { discover, measure, inspect, associate };
+enum class ScanPhase
+{
+    discover,
+    measure,
+    inspect,
+    associate
+};
 
-template <>
-struct StoredWords<ScanPhase>
+template <> struct StoredWords<ScanPhase>
 {
     static constexpr StoredWord<ScanPhase> table[]{
         {ScanPhase::discover, u"discover"},

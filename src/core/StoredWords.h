@@ -19,18 +19,15 @@
 //     };
 //
 // The stored words never change: documents already written hold them. Pure, thread-safe.
-template <typename E>
-struct StoredWord
+template <typename E> struct StoredWord
 {
     E value;
     std::u16string_view word;
 };
 
-template <typename E>
-struct StoredWords;
+template <typename E> struct StoredWords;
 
-template <typename E>
-QStringView storedWordView(E value)
+template <typename E> QStringView storedWordView(E value)
 {
     for (const StoredWord<E> &entry : StoredWords<E>::table) {
         if (entry.value == value)
@@ -39,15 +36,13 @@ QStringView storedWordView(E value)
     return {};
 }
 
-template <typename E>
-QString storedForm(E value)
+template <typename E> QString storedForm(E value)
 {
     return storedWordView(value).toString();
 }
 
 // Exactly one of the stored words (whole string, case-sensitive); anything else gives nothing.
-template <typename E>
-std::optional<E> fromStoredForm(QStringView text)
+template <typename E> std::optional<E> fromStoredForm(QStringView text)
 {
     for (const StoredWord<E> &entry : StoredWords<E>::table) {
         if (QStringView(entry.word.data(), qsizetype(entry.word.size())) == text)
@@ -57,8 +52,7 @@ std::optional<E> fromStoredForm(QStringView text)
 }
 
 // Every case, in declaration order.
-template <typename E>
-QList<E> allCases()
+template <typename E> QList<E> allCases()
 {
     QList<E> cases;
     for (const StoredWord<E> &entry : StoredWords<E>::table)
@@ -67,16 +61,14 @@ QList<E> allCases()
 }
 
 // The JSON form of a coded enumeration is its stored word as a JSON string.
-template <typename E>
-nlohmann::json storedFormJson(E value)
+template <typename E> nlohmann::json storedFormJson(E value)
 {
     return storedForm(value).toStdString();
 }
 
 // A JSON string holding one of the stored words; any other value (another type, another word) gives
 // nothing.
-template <typename E>
-std::optional<E> fromStoredFormJson(const nlohmann::json &json)
+template <typename E> std::optional<E> fromStoredFormJson(const nlohmann::json &json)
 {
     if (!json.is_string())
         return std::nullopt;

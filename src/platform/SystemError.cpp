@@ -36,7 +36,8 @@ SystemError SystemError::fromErrno(int errnoCode)
 
 std::optional<int> SystemError::posixCode() const
 {
-    if (domain != posixDomain() || code < std::numeric_limits<int>::min() || code > std::numeric_limits<int>::max())
+    if (domain != posixDomain() || code < std::numeric_limits<int>::min() ||
+        code > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(code);
 }

@@ -7,7 +7,13 @@
 
 // The kinds of system failure that the application tells apart. One table maps errno values to them
 // (see systemErrorKind); every area asks it instead of comparing numbers of its own.
-enum class SystemErrorKind { permission, notFound, timedOut, other };
+enum class SystemErrorKind
+{
+    permission,
+    notFound,
+    timedOut,
+    other
+};
 
 // EPERM, EACCES and EROFS are `permission`; ENOENT is `notFound`; ETIMEDOUT is `timedOut`; every other
 // value is `other`.

@@ -4,8 +4,8 @@
 
 namespace {
 
-const QString residueSentence =
-    QStringLiteral("本类别固定路径与 Bundle Identifier 精确匹配，目标为普通文件或目录；未据此判断内容或独占所有权。");
+const QString residueSentence = QStringLiteral(
+    "本类别固定路径与 Bundle Identifier 精确匹配，目标为普通文件或目录；未据此判断内容或独占所有权。");
 
 CandidateEvidence evidenceOf(const CandidateCategory &category,
                              std::optional<RestrictionReason> restriction = std::nullopt)
@@ -31,7 +31,8 @@ TEST(CandidateRuleCode, StoredFormsAndExplanationsFollowTheTable)
     } table[]{
         {CandidateRuleCode::userCaches, u"cleanup.userCaches.regularFile",
          QStringLiteral("用户 Caches 扫描范围内的普通文件。")},
-        {CandidateRuleCode::userLogs, u"cleanup.userLogs.regularFile", QStringLiteral("用户 Logs 扫描范围内的普通文件。")},
+        {CandidateRuleCode::userLogs, u"cleanup.userLogs.regularFile",
+         QStringLiteral("用户 Logs 扫描范围内的普通文件。")},
         {CandidateRuleCode::crashReports, u"cleanup.crashReports.regularFile",
          QStringLiteral("用户 CrashReporter 扫描范围内的普通文件。")},
         {CandidateRuleCode::downloadedInstallers, u"cleanup.downloads.installerExtension",
@@ -58,11 +59,13 @@ TEST(CandidateRuleCode, StoredFormsAndExplanationsFollowTheTable)
         {CandidateRuleCode::launchLabelNamespace, u"association.launchLabelNamespace",
          QStringLiteral("Launch plist 的 Label 等于应用 Bundle Identifier 或属于其点分命名空间。")},
         {CandidateRuleCode::launchApplicationPathReference, u"association.launchApplicationPathReference",
-         QStringLiteral("Launch plist 的 Program 或 ProgramArguments 中存在引用应用路径或其后代的绝对路径。")},
+         QStringLiteral(
+             "Launch plist 的 Program 或 ProgramArguments 中存在引用应用路径或其后代的绝对路径。")},
         {CandidateRuleCode::helperNamespace, u"association.helperIdentifierNamespace",
          QStringLiteral("辅助工具文件或目录名称命中应用 Bundle Identifier 的点分命名空间。")},
         {CandidateRuleCode::receiptNamespace, u"association.receiptIdentifierNamespace",
-         QStringLiteral("plist/bom 收据名称去除扩展名后命中应用 Bundle Identifier 的点分命名空间；未解析安装所有权。")},
+         QStringLiteral(
+             "plist/bom 收据名称去除扩展名后命中应用 Bundle Identifier 的点分命名空间；未解析安装所有权。")},
     };
     QList<CandidateRuleCode> expectedOrder;
     for (const auto &row : table) {
@@ -74,8 +77,9 @@ TEST(CandidateRuleCode, StoredFormsAndExplanationsFollowTheTable)
     }
     EXPECT_EQ(allCases<CandidateRuleCode>(), expectedOrder);
 
-    for (const char16_t *bad : {u"cleanup.downloadedInstallers", u"userCaches", u"CLEANUP.USERCACHES.REGULARFILE",
-                                u"residue.preferences.exactBundlePath", u"cleanup.userCaches.regularFile ", u""})
+    for (const char16_t *bad :
+         {u"cleanup.downloadedInstallers", u"userCaches", u"CLEANUP.USERCACHES.REGULARFILE",
+          u"residue.preferences.exactBundlePath", u"cleanup.userCaches.regularFile ", u""})
         EXPECT_FALSE(fromStoredForm<CandidateRuleCode>(QString::fromUtf16(bad)));
 }
 
@@ -91,9 +95,15 @@ TEST(CandidateRuleCode, ResidueRulesFollowTheResidueKindsInOrder)
 
 TEST(RestrictionReason, StoredFormIsTheCaseName)
 {
-    const QStringList words{u"readOnlyExternal"_qs,  u"movesWithApplication"_qs, u"missingBundleIdentifier"_qs,
-                            u"invalidBundleIdentifier"_qs, u"symbolicLink"_qs, u"unsupportedType"_qs,
-                            u"packageBoundary"_qs,   u"depthLimit"_qs,           u"sizeLimit"_qs,
+    const QStringList words{u"readOnlyExternal"_qs,
+                            u"movesWithApplication"_qs,
+                            u"missingBundleIdentifier"_qs,
+                            u"invalidBundleIdentifier"_qs,
+                            u"symbolicLink"_qs,
+                            u"unsupportedType"_qs,
+                            u"packageBoundary"_qs,
+                            u"depthLimit"_qs,
+                            u"sizeLimit"_qs,
                             u"notSelected"_qs};
     const QList<RestrictionReason> cases = allCases<RestrictionReason>();
     ASSERT_EQ(cases.size(), words.size());
@@ -121,7 +131,8 @@ TEST(CandidateEvidence, ReasonTextAppendsThePresentMatchedValueOnly)
 
 TEST(CandidateEvidence, ImpactAndRecoverabilityFollowCategoryAndRestriction)
 {
-    const QString cleanupText = QStringLiteral("移除会使原路径下的文件不再可用，请确认用途；不保证能够重新生成。");
+    const QString cleanupText =
+        QStringLiteral("移除会使原路径下的文件不再可用，请确认用途；不保证能够重新生成。");
     const QString residueText = QStringLiteral("移动本项可能影响应用配置、登录状态或本地数据，请逐项确认。");
     const QString insideText = QStringLiteral("仅作关联说明；该项位于应用包内，可能随应用包一起移动。");
     const QString outsideText = QStringLiteral("仅供核对，当前卸载流程不会单独处理此关联项。");
@@ -136,8 +147,8 @@ TEST(CandidateEvidence, ImpactAndRecoverabilityFollowCategoryAndRestriction)
         ImpactLevel level;
         Recoverability recoverability;
     } table[]{
-        {CandidateCategory::cleanup(QStringLiteral("user-logs")), std::nullopt, cleanupText, ImpactLevel::review,
-         Recoverability::trashManual},
+        {CandidateCategory::cleanup(QStringLiteral("user-logs")), std::nullopt, cleanupText,
+         ImpactLevel::review, Recoverability::trashManual},
         {residue, std::nullopt, residueText, ImpactLevel::caution, Recoverability::trashManual},
         {residue, RestrictionReason::movesWithApplication, residueText, ImpactLevel::caution,
          Recoverability::trashManual},
@@ -177,7 +188,8 @@ TEST(CandidateEvidence, EqualityCoversEveryFieldAndCategoryPayload)
     EXPECT_NE(CandidateCategory::cleanup(QStringLiteral("user-caches")),
               CandidateCategory::cleanup(QStringLiteral("user-logs")));
     EXPECT_EQ(CandidateCategory::applicationBundle(), CandidateCategory::applicationBundle());
-    EXPECT_NE(CandidateCategory::residue(AppResidueKind::cache), CandidateCategory::residue(AppResidueKind::logs));
+    EXPECT_NE(CandidateCategory::residue(AppResidueKind::cache),
+              CandidateCategory::residue(AppResidueKind::logs));
     EXPECT_NE(CandidateCategory::residue(AppResidueKind::cache),
               CandidateCategory::association(AppAssociationKind::embeddedLoginItem));
     EXPECT_EQ(CandidateCategory::residue(AppResidueKind::webKit).residueKind(), AppResidueKind::webKit);

@@ -12,8 +12,7 @@ namespace {
 
 // Checks that the enumeration lists exactly these stored words, in declaration order, and that each
 // word converts back to its case.
-template <typename E>
-void expectStoredWords(const QStringList &words)
+template <typename E> void expectStoredWords(const QStringList &words)
 {
     const QList<E> cases = allCases<E>();
     ASSERT_EQ(cases.size(), words.size());
@@ -28,12 +27,15 @@ void expectStoredWords(const QStringList &words)
 TEST(InputVocabulary, StoredWordsOfTheSharedEnumerations)
 {
     expectStoredWords<CleanupRisk>({u"安全清理"_qs, u"建议确认"_qs, u"谨慎处理"_qs});
-    expectStoredWords<AppResidueKind>({u"缓存"_qs, u"日志"_qs, u"偏好设置"_qs, u"保存状态"_qs, u"应用支持数据"_qs,
-                                       u"沙盒容器"_qs, u"网络存储"_qs, u"网页数据"_qs, u"应用脚本"_qs});
+    expectStoredWords<AppResidueKind>({u"缓存"_qs, u"日志"_qs, u"偏好设置"_qs, u"保存状态"_qs,
+                                       u"应用支持数据"_qs, u"沙盒容器"_qs, u"网络存储"_qs, u"网页数据"_qs,
+                                       u"应用脚本"_qs});
     expectStoredWords<AppAssociationKind>({u"内嵌登录项"_qs, u"用户登录代理"_qs, u"系统登录代理"_qs,
                                            u"系统守护进程"_qs, u"特权辅助工具"_qs, u"安装收据"_qs});
-    expectStoredWords<ApplicationSignatureState>({u"签名有效"_qs, u"未签名"_qs, u"签名异常"_qs, u"无法读取"_qs});
-    expectStoredWords<UninstallItemKind>({u"applicationBundle"_qs, u"residueFile"_qs, u"residueDirectory"_qs});
+    expectStoredWords<ApplicationSignatureState>(
+        {u"签名有效"_qs, u"未签名"_qs, u"签名异常"_qs, u"无法读取"_qs});
+    expectStoredWords<UninstallItemKind>(
+        {u"applicationBundle"_qs, u"residueFile"_qs, u"residueDirectory"_qs});
 
     // Case names are not stored words where the stored word is Chinese.
     EXPECT_FALSE(fromStoredForm<AppResidueKind>(u"cache"));
@@ -62,8 +64,9 @@ TEST(InputVocabulary, CodedEnumerationsReadOnlyTheirStoredWordsFromJson)
 
 TEST(InputVocabulary, CandidatesCompareEveryFieldIncludingTheirOrigin)
 {
-    const CandidateEvidenceOrigin origin{ScanContext::begin(QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC)),
-                                         QStringLiteral("user-caches"), CandidateRuleCode::userCaches, std::nullopt};
+    const CandidateEvidenceOrigin origin{
+        ScanContext::begin(QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC)), QStringLiteral("user-caches"),
+        CandidateRuleCode::userCaches, std::nullopt};
     CleanupFileCandidate file;
     file.id = QStringLiteral("user-caches|1|2|/h/Library/Caches/a");
     file.evidenceOrigin = origin;

@@ -97,8 +97,9 @@ TEST(ScanCoverage, BoundedSamplesOfTheSecondRecordOnlyLeaveTheFirstEmpty)
 
 TEST(ScanCoverage, StoredWordsOfTheCoverageEnumerations)
 {
-    const QStringList statuses{u"notStarted"_qs, u"inProgress"_qs,   u"completed"_qs, u"partial"_qs,  u"notSelected"_qs,
-                               u"inaccessible"_qs, u"skipped"_qs, u"notFound"_qs,  u"cancelled"_qs};
+    const QStringList statuses{u"notStarted"_qs, u"inProgress"_qs,  u"completed"_qs,
+                               u"partial"_qs,    u"notSelected"_qs, u"inaccessible"_qs,
+                               u"skipped"_qs,    u"notFound"_qs,    u"cancelled"_qs};
     const QStringList kinds{u"accessFailure"_qs, u"timeout"_qs,    u"readFailure"_qs, u"parseFailure"_qs,
                             u"safetySkip"_qs,    u"policySkip"_qs, u"notFound"_qs};
     const QStringList scanners{u"disk"_qs, u"application"_qs, u"residue"_qs, u"association"_qs};

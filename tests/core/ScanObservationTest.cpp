@@ -128,8 +128,10 @@ TEST_F(ScanObservationTest, RecordErrorAdjustsTheGivenKindByDomainAndCode)
          CoverageStatus::inProgress},
         {SystemError::fromErrno(ETIMEDOUT), ScanIssueKind::readFailure, true, ScanIssueKind::timeout,
          CoverageStatus::inaccessible},
-        {otherDomain, ScanIssueKind::readFailure, false, ScanIssueKind::readFailure, CoverageStatus::inProgress},
-        {otherDomain, ScanIssueKind::parseFailure, true, ScanIssueKind::parseFailure, CoverageStatus::inaccessible},
+        {otherDomain, ScanIssueKind::readFailure, false, ScanIssueKind::readFailure,
+         CoverageStatus::inProgress},
+        {otherDomain, ScanIssueKind::parseFailure, true, ScanIssueKind::parseFailure,
+         CoverageStatus::inaccessible},
     };
     for (const auto &row : table) {
         ScanObservation observation = started();

@@ -39,10 +39,13 @@ TEST(ScanRules, BundleIdentifierRuleAcceptsLettersMarksAndDigitsOfAnyScript)
     for (const BundleIdentifierCase &c : cases) {
         const QString identifier = QString::fromUtf16(c.identifier);
         EXPECT_EQ(ScanRules::bundleIdentifierRestriction(identifier), c.expected) << identifier.toStdString();
-        EXPECT_EQ(ScanRules::isAcceptableBundleIdentifier(identifier), !c.expected) << identifier.toStdString();
+        EXPECT_EQ(ScanRules::isAcceptableBundleIdentifier(identifier), !c.expected)
+            << identifier.toStdString();
     }
-    EXPECT_EQ(ScanRules::bundleIdentifierRestriction(std::nullopt), RestrictionReason::missingBundleIdentifier);
+    EXPECT_EQ(ScanRules::bundleIdentifierRestriction(std::nullopt),
+              RestrictionReason::missingBundleIdentifier);
     // A lone surrogate is not a character of any script.
     const QString loneSurrogate = QStringLiteral("com.") + QChar(0xD800) + QStringLiteral("x");
-    EXPECT_EQ(ScanRules::bundleIdentifierRestriction(loneSurrogate), RestrictionReason::invalidBundleIdentifier);
+    EXPECT_EQ(ScanRules::bundleIdentifierRestriction(loneSurrogate),
+              RestrictionReason::invalidBundleIdentifier);
 }

@@ -12,10 +12,14 @@ TEST(SystemError, OneTableMapsErrnoToTheKindsTheApplicationTellsApart)
         int code;
         SystemErrorKind kind;
     } table[]{
-        {EPERM, SystemErrorKind::permission},  {EACCES, SystemErrorKind::permission},
-        {EROFS, SystemErrorKind::permission},  {ENOENT, SystemErrorKind::notFound},
-        {ETIMEDOUT, SystemErrorKind::timedOut}, {EIO, SystemErrorKind::other},
-        {ENOTDIR, SystemErrorKind::other},     {ELOOP, SystemErrorKind::other},
+        {EPERM, SystemErrorKind::permission},
+        {EACCES, SystemErrorKind::permission},
+        {EROFS, SystemErrorKind::permission},
+        {ENOENT, SystemErrorKind::notFound},
+        {ETIMEDOUT, SystemErrorKind::timedOut},
+        {EIO, SystemErrorKind::other},
+        {ENOTDIR, SystemErrorKind::other},
+        {ELOOP, SystemErrorKind::other},
         {0, SystemErrorKind::other},
     };
     for (const auto &row : table) {
