@@ -37,6 +37,20 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("lock.shield"), QStringLiteral("security")},
         {QStringLiteral("hand.raised"), QStringLiteral("front_hand")},
         {QStringLiteral("sparkles"), QStringLiteral("auto_awesome")},
+        {QStringLiteral("checkmark.shield.fill"), QStringLiteral("verified_user")},
+        {QStringLiteral("questionmark.diamond.fill"), QStringLiteral("help")},
+        {QStringLiteral("trash.fill"), QStringLiteral("delete")},
+        {QStringLiteral("exclamationmark.shield"), QStringLiteral("gpp_maybe")},
+        {QStringLiteral("arrow.uturn.backward.circle"), QStringLiteral("undo")},
+        {QStringLiteral("arrow.uturn.backward.circle.fill"), QStringLiteral("restore_from_trash")},
+        {QStringLiteral("exclamationmark.triangle"), QStringLiteral("warning_amber")},
+        {QStringLiteral("checkmark"), QStringLiteral("check")},
+        {QStringLiteral("exclamationmark"), QStringLiteral("priority_high")},
+        {QStringLiteral("xmark.octagon.fill"), QStringLiteral("dangerous")},
+        {QStringLiteral("shield.slash.fill"), QStringLiteral("remove_moderator")},
+        {QStringLiteral("stop.circle.fill"), QStringLiteral("stop_circle")},
+        {QStringLiteral("minus.circle.fill"), QStringLiteral("remove_circle")},
+        {QStringLiteral("externaldrive.badge.exclamationmark"), QStringLiteral("disc_full")},
     };
     return table;
 }

@@ -1,0 +1,48 @@
+#include "CleanupWidgetTexts.h"
+
+#include "CleanupProgressText.h"
+#include "FileCandidateRowText.h"
+#include "RiskBadgeStyle.h"
+
+#include <QDateTime>
+
+QString CleanupWidgetTexts::eyebrowText(const QString &eyebrow)
+{
+    return eyebrow.toUpper();
+}
+
+QVariantMap CleanupWidgetTexts::riskBadge(const QString &storedRisk)
+{
+    const std::optional<CleanupRisk> risk = fromStoredForm<CleanupRisk>(storedRisk);
+    const RiskBadgeStyle style = risk ? RiskBadgeStyle::of(*risk) : RiskBadgeStyle{};
+    return {
+        {QStringLiteral("text"), style.text},
+        {QStringLiteral("symbol"), style.symbol},
+        {QStringLiteral("tone"), themeToneName(style.tone)},
+    };
+}
+
+QString CleanupWidgetTexts::fileSizeText(qint64 allocatedBytes)
+{
+    return FileCandidateRowText::sizeText(allocatedBytes);
+}
+
+QString CleanupWidgetTexts::fileModifiedText(const QVariant &modifiedAt)
+{
+    if (!modifiedAt.canConvert<QDateTime>())
+        return {};
+    return FileCandidateRowText::modifiedText(modifiedAt.toDateTime());
+}
+
+QVariantMap CleanupWidgetTexts::progress(qint64 completedCount, qint64 totalCount, qint64 movedBytes,
+                                         qint64 failureCount)
+{
+    const CleanupProgressText text = CleanupProgressText::of(completedCount, totalCount, movedBytes, failureCount);
+    return {
+        {QStringLiteral("countLine"), text.countLine},
+        {QStringLiteral("fraction"), text.fraction},
+        {QStringLiteral("percentText"), text.percentText},
+        {QStringLiteral("movedBytesText"), text.movedBytesText},
+        {QStringLiteral("failureCountText"), text.failureCountText},
+    };
+}

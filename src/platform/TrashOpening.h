@@ -1,0 +1,14 @@
+#pragma once
+
+// Asks the desktop to show the user's Trash folder in its file manager. The history page and the
+// cleanup completion card use it; the live implementation (WorkspaceTrashOpener) sits with the
+// shared cleanup widgets because it needs Qt Gui. Confined to the UI thread.
+class TrashOpening
+{
+public:
+    virtual ~TrashOpening() = default;
+
+    // True when the request to show the Trash was accepted; whether the folder exists or can be
+    // read is left to the desktop.
+    virtual bool openTrash() = 0;
+};
