@@ -1,0 +1,239 @@
+#include "SystemTrashMover.h"
+
+#include "DescriptorPath.h"
+#include "UniqueFileDescriptor.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Folder handles: no read permission needed, never a link, never inherited.
+constexpr int folderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr QByteArrayView infoSuffix = ".trashinfo";
+// Past this many clashing names something is wrong with the Trash; give up instead of looping.
+constexpr int maximumNameAttempts = 10000;
+
+std::unexpected<SystemError> failure(int errnoCode)
+{
+    return std::unexpected(SystemError::fromErrno(errnoCode));
+}
+
+// One Trash folder, opened: its "files" and "info" folders, and the folder the recorded paths are
+// relative to (empty for the home Trash, whose records carry absolute paths).
+struct OpenTrash
+{
+    UniqueFileDescriptor files;
+    UniqueFileDescriptor info;
+    QByteArray topDirectory;
+};
+
+// Opens the folder `name` below `parent`, creating it with mode 0700 when it is missing.
+std::expected<UniqueFileDescriptor, int> openOrCreateFolder(int parent, const QByteArray &name)
+{
+    int descriptor = ::openat(parent, name.constData(), folderFlags);
+    if (descriptor < 0 && errno == ENOENT) {
+        if (::mkdirat(parent, name.constData(), 0700) != 0 && errno != EEXIST)
+            return std::unexpected(errno);
+        descriptor = ::openat(parent, name.constData(), folderFlags);
+    }
+    if (descriptor < 0)
+        return std::unexpected(errno);
+    return UniqueFileDescriptor(descriptor);
+}
+
+std::expected<OpenTrash, int> openTrashFolders(int trashFolder, QByteArray topDirectory)
+{
+    auto files = openOrCreateFolder(trashFolder, "files");
+    if (!files)
+        return std::unexpected(files.error());
+    auto info = openOrCreateFolder(trashFolder, "info");
+    if (!info)
+        return std::unexpected(info.error());
+    return OpenTrash{std::move(*files), std::move(*info), std::move(topDirectory)};
+}
+
+// The device of a path that may not exist yet: that of its nearest existing ancestor.
+std::optional<dev_t> deviceOfNearestExisting(QByteArray path)
+{
+    while (!path.isEmpty()) {
+        struct stat status;
+        if (::stat(path.constData(), &status) == 0)
+            return status.st_dev;
+        const qsizetype slash = path.lastIndexOf('/');
+        path = slash > 0 ? path.left(slash) : (slash == 0 && path.size() > 1 ? QByteArray("/") : QByteArray());
+    }
+    return std::nullopt;
+}
+
+// The top folder of the volume holding `canonicalFolder`: its highest ancestor on the same device.
+QByteArray topDirectoryOf(const QByteArray &canonicalFolder, dev_t device)
+{
+    QByteArray top = canonicalFolder;
+    while (top.size() > 1) {
+        const qsizetype slash = top.lastIndexOf('/');
+        const QByteArray parent = slash > 0 ? top.left(slash) : QByteArray("/");
+        struct stat status;
+        if (::lstat(parent.constData(), &status) != 0 || status.st_dev != device)
+            break;
+        top = parent;
+    }
+    return top;
+}
+
+// "$topdir/.Trash-$uid", which must be a folder of this user's own and not a link.
+std::expected<OpenTrash, int> openVolumeTrash(int parentDirectory, dev_t device)
+{
+    const auto folder = DescriptorPath::of(parentDirectory);
+    if (!folder)
+        return std::unexpected(folder.error());
+    const QByteArray top = topDirectoryOf(*folder, device);
+    UniqueFileDescriptor topHandle(::open(top.constData(), folderFlags));
+    struct stat status;
+    if (!topHandle.isValid() || ::fstat(topHandle.get(), &status) != 0)
+        return std::unexpected(errno);
+    if (status.st_dev != device)
+        return std::unexpected(EXDEV);
+    auto trash = openOrCreateFolder(topHandle.get(), ".Trash-" + QByteArray::number(::geteuid()));
+    if (!trash)
+        return std::unexpected(trash.error());
+    if (::fstat(trash->get(), &status) != 0)
+        return std::unexpected(errno);
+    if (status.st_uid != ::geteuid())
+        return std::unexpected(EPERM);
+    return openTrashFolders(trash->get(), top);
+}
+
+// The name the item gets in the Trash on the given attempt: its own name first, then "stem_N.ext".
+// Shortened on a character boundary so that "<name>.trashinfo" still fits in one name.
+QByteArray trashName(const QByteArray &name, int attempt)
+{
+    QByteArray stem = name;
+    QByteArray extension;
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot > 0 && name.size() - dot <= 16) {
+        stem = name.left(dot);
+        extension = name.mid(dot);
+    }
+    const QByteArray suffix = attempt > 1 ? "_" + QByteArray::number(attempt) : QByteArray();
+    const qsizetype room = NAME_MAX - infoSuffix.size() - suffix.size() - extension.size();
+    if (stem.size() > room) {
+        qsizetype cut = room;
+        while (cut > 0 && (uchar(stem.at(cut)) & 0xC0) == 0x80)
+            --cut;
+        stem.truncate(cut);
+    }
+    return stem + suffix + extension;
+}
+
+QByteArray infoRecord(const QByteArray &recordedPath)
+{
+    return "[Trash Info]\nPath=" + recordedPath.toPercentEncoding("/") + "\nDeletionDate=" +
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + '\n';
+}
+
+// Creates "info/<name>.trashinfo" only when no record of that name exists; 0 or the errno.
+int writeInfoRecord(int infoFolder, const QByteArray &fileName, const QByteArray &record)
+{
+    UniqueFileDescriptor file(
+        ::openat(infoFolder, fileName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file.isValid())
+        return errno;
+    qsizetype written = 0;
+    while (written < record.size()) {
+        const ssize_t count = ::write(file.get(), record.constData() + written, size_t(record.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            const int code = count < 0 ? errno : EIO;
+            ::unlinkat(infoFolder, fileName.constData(), 0);
+            return code;
+        }
+        written += count;
+    }
+    if (::close(file.release()) != 0) {
+        const int code = errno;
+        ::unlinkat(infoFolder, fileName.constData(), 0);
+        return code;
+    }
+    return 0;
+}
+
+} // namespace
+
+SystemTrashMover::SystemTrashMover(QString homeTrashDirectory) : m_homeTrash(std::move(homeTrashDirectory)) {}
+
+std::expected<void, SystemError> SystemTrashMover::moveEntryToTrash(int parentDirectory, const QByteArray &name,
+                                                                   const QString &originalPath)
+{
+    if (name.isEmpty() || name.contains('/') || name == "." || name == "..")
+        return failure(EINVAL);
+    struct stat item;
+    if (::fstatat(parentDirectory, name.constData(), &item, AT_SYMLINK_NOFOLLOW) != 0)
+        return failure(errno);
+
+    const QByteArray homeTrash = QFile::encodeName(m_homeTrash);
+    std::expected<OpenTrash, int> trash = std::unexpected(EXDEV);
+    if (deviceOfNearestExisting(homeTrash) == item.st_dev) {
+        QDir().mkpath(QFileInfo(m_homeTrash).path());
+        auto folder = openOrCreateFolder(AT_FDCWD, homeTrash);
+        trash = folder ? openTrashFolders(folder->get(), {}) : std::unexpected(folder.error());
+    } else {
+        trash = openVolumeTrash(parentDirectory, item.st_dev);
+    }
+    if (!trash)
+        return failure(trash.error());
+
+    QByteArray recordedPath = QFile::encodeName(originalPath);
+    if (!trash->topDirectory.isEmpty()) {
+        // Records in a volume's Trash name the item relative to the volume's top folder.
+        const auto folder = DescriptorPath::of(parentDirectory);
+        if (!folder)
+            return failure(folder.error());
+        const QByteArray real = (*folder == "/" ? QByteArray() : *folder) + '/' + name;
+        const QByteArray top = trash->topDirectory == "/" ? QByteArray() : trash->topDirectory;
+        recordedPath = real.startsWith(QByteArray(top + '/')) ? real.mid(top.size() + 1) : real;
+    }
+    const QByteArray record = infoRecord(recordedPath);
+
+    for (int attempt = 1; attempt <= maximumNameAttempts; ++attempt) {
+        const QByteArray candidate = trashName(name, attempt);
+        const QByteArray infoName = candidate + infoSuffix;
+        const int written = writeInfoRecord(trash->info.get(), infoName, record);
+        if (written == EEXIST)
+            continue;
+        if (written != 0)
+            return failure(written);
+        if (::renameat2(parentDirectory, name.constData(), trash->files.get(), candidate.constData(),
+                        RENAME_NOREPLACE) == 0)
+            return {};
+        const int code = errno;
+        ::unlinkat(trash->info.get(), infoName.constData(), 0);
+        if (code != EEXIST)
+            return failure(code);
+    }
+    return failure(EEXIST);
+}
+
+std::expected<void, SystemError> SystemTrashMover::moveToTrash(const QString &path)
+{
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
+        trimmed.chop(1);
+    const qsizetype slash = trimmed.lastIndexOf(u'/');
+    if (!trimmed.startsWith(u'/') || slash == trimmed.size() - 1)
+        return failure(EINVAL);
+    const QString folder = slash == 0 ? QStringLiteral("/") : trimmed.left(slash);
+    UniqueFileDescriptor parent(::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.isValid())
+        return failure(errno);
+    return moveEntryToTrash(parent.get(), QFile::encodeName(trimmed.mid(slash + 1)), trimmed);
+}

@@ -1,0 +1,243 @@
+#include "SystemTrashMover.h"
+
+#include "FileTreeBuilder.h"
+#include "InjectedTrashMover.h"
+#include "TemporaryHome.h"
+#include "UniqueFileDescriptor.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+struct stat statusOf(const QString &path)
+{
+    struct stat status {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status;
+}
+
+bool exists(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+UniqueFileDescriptor openFolder(const QString &path)
+{
+    UniqueFileDescriptor folder(::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW));
+    EXPECT_TRUE(folder.isValid()) << path.toStdString();
+    return folder;
+}
+
+// The "Path=" value of a record, decoded.
+QString recordedPath(const QString &infoFile)
+{
+    for (const QByteArray &line : contentsOf(infoFile).split('\n')) {
+        if (line.startsWith("Path="))
+            return QFile::decodeName(QByteArray::fromPercentEncoding(line.mid(5)));
+    }
+    return {};
+}
+
+class SystemTrashMoverTest : public testing::Test
+{
+protected:
+    TemporaryHome home;
+    QString trash = home.locations().trashDirectory();
+    FileTreeBuilder tree{home.path() + u"/Library/Caches"};
+    SystemTrashMover mover;
+};
+
+} // namespace
+
+TEST_F(SystemTrashMoverTest, MovesFilesAndFoldersIntoTheHomeTrashWithARecordOfWhereTheyCameFrom)
+{
+    EXPECT_EQ(mover.homeTrashDirectory(), trash);
+    tree.file(QStringLiteral("App/缓存 文件#1.db"), "cache").file(QStringLiteral("Folder/inner.txt"), "inner");
+    const QString file = tree.path(QStringLiteral("App/缓存 文件#1.db"));
+    const QString folder = tree.path(QStringLiteral("Folder"));
+    const ino_t fileInode = statusOf(file).st_ino;
+    const ino_t folderInode = statusOf(folder).st_ino;
+
+    ASSERT_TRUE(mover.moveToTrash(file));
+    ASSERT_TRUE(mover.moveToTrash(folder + u'/'));
+
+    EXPECT_FALSE(exists(file));
+    EXPECT_FALSE(exists(folder));
+    // Renamed, not copied: the same inodes now sit in the Trash.
+    EXPECT_EQ(statusOf(trash + u"/files/缓存 文件#1.db").st_ino, fileInode);
+    EXPECT_EQ(statusOf(trash + u"/files/Folder").st_ino, folderInode);
+    EXPECT_EQ(contentsOf(trash + u"/files/Folder/inner.txt"), "inner");
+
+    const QByteArray record = contentsOf(trash + u"/info/缓存 文件#1.db.trashinfo");
+    const QRegularExpression shape(QStringLiteral(
+        R"(^\[Trash Info\]\nPath=(/[A-Za-z0-9._~%/-]+)\nDeletionDate=\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\n$)"));
+    EXPECT_TRUE(shape.match(QString::fromLatin1(record)).hasMatch()) << record.toStdString();
+    EXPECT_EQ(recordedPath(trash + u"/info/缓存 文件#1.db.trashinfo"), file);
+    EXPECT_EQ(recordedPath(trash + u"/info/Folder.trashinfo"), folder);
+    EXPECT_EQ(statusOf(trash).st_mode & 0777, 0700u);
+}
+
+TEST_F(SystemTrashMoverTest, NameClashesTakeTheNextFreeNameAndNeverReplaceWhatIsInTheTrash)
+{
+    // A leftover in files/ without its record must survive too.
+    FileTreeBuilder(trash).file(QStringLiteral("files/report_3.txt"), "orphan").directory(QStringLiteral("info"));
+    for (const char *folder : {"a", "b", "c", "d"})
+        tree.file(QString::fromLatin1(folder) + u"/report.txt", folder);
+    tree.file(QStringLiteral("e/.hidden"), "hidden").file(QStringLiteral("f/.hidden"), "hidden 2");
+
+    for (const char *folder : {"a", "b", "c", "d"})
+        ASSERT_TRUE(mover.moveToTrash(tree.path(QString::fromLatin1(folder) + u"/report.txt")));
+    ASSERT_TRUE(mover.moveToTrash(tree.path(QStringLiteral("e/.hidden"))));
+    ASSERT_TRUE(mover.moveToTrash(tree.path(QStringLiteral("f/.hidden"))));
+
+    const std::pair<QString, QByteArray> expected[] = {
+        {QStringLiteral("report.txt"), "a"},   {QStringLiteral("report_2.txt"), "b"},
+        {QStringLiteral("report_3.txt"), "orphan"}, {QStringLiteral("report_4.txt"), "c"},
+        {QStringLiteral("report_5.txt"), "d"}, {QStringLiteral(".hidden"), "hidden"},
+        {QStringLiteral(".hidden_2"), "hidden 2"},
+    };
+    for (const auto &[name, contents] : expected)
+        EXPECT_EQ(contentsOf(trash + u"/files/" + name), contents) << name.toStdString();
+    EXPECT_FALSE(exists(trash + u"/info/report_3.txt.trashinfo"));
+    EXPECT_EQ(recordedPath(trash + u"/info/report_4.txt.trashinfo"), tree.path(QStringLiteral("c/report.txt")));
+    EXPECT_EQ(QDir(trash + u"/info").entryList(QDir::Files | QDir::Hidden).size(), 6);
+}
+
+TEST_F(SystemTrashMoverTest, TheHandleFormMovesTheEntryOfTheOpenFolderEvenAfterItsPathWasSwapped)
+{
+    QTemporaryDir outsideDir;
+    FileTreeBuilder outside(outsideDir.path());
+    outside.file(QStringLiteral("victim.txt"), "must stay");
+    tree.file(QStringLiteral("mid/victim.txt"), "planned");
+    const ino_t planned = statusOf(tree.path(QStringLiteral("mid/victim.txt"))).st_ino;
+
+    const UniqueFileDescriptor folder = openFolder(tree.path(QStringLiteral("mid")));
+    // The folder's path now leads somewhere else.
+    ASSERT_EQ(::rename(QFile::encodeName(tree.path(QStringLiteral("mid"))).constData(),
+                       QFile::encodeName(tree.path(QStringLiteral("mid.real"))).constData()),
+              0);
+    tree.symlink(QStringLiteral("mid"), outside.root());
+
+    ASSERT_TRUE(mover.moveEntryToTrash(folder.get(), "victim.txt", tree.path(QStringLiteral("mid/victim.txt"))));
+    EXPECT_EQ(contentsOf(outside.path(QStringLiteral("victim.txt"))), "must stay");
+    EXPECT_EQ(statusOf(trash + u"/files/victim.txt").st_ino, planned);
+}
+
+TEST_F(SystemTrashMoverTest, ALinkIsMovedItselfNeverItsTarget)
+{
+    tree.file(QStringLiteral("target.txt"), "target").symlink(QStringLiteral("link.txt"), tree.path(QStringLiteral("target.txt")));
+    ASSERT_TRUE(mover.moveToTrash(tree.path(QStringLiteral("link.txt"))));
+    EXPECT_TRUE(S_ISLNK(statusOf(trash + u"/files/link.txt").st_mode));
+    EXPECT_EQ(contentsOf(tree.path(QStringLiteral("target.txt"))), "target");
+}
+
+TEST_F(SystemTrashMoverTest, FailuresKeepTheSystemErrorAndLeaveNoRecordBehind)
+{
+    tree.directory(QStringLiteral("empty"));
+    const UniqueFileDescriptor folder = openFolder(tree.root());
+    const struct
+    {
+        std::expected<void, SystemError> result;
+        int code;
+    } table[]{
+        {mover.moveToTrash(tree.path(QStringLiteral("missing.txt"))), ENOENT},
+        {mover.moveToTrash(tree.path(QStringLiteral("nowhere/missing.txt"))), ENOENT},
+        {mover.moveToTrash(QStringLiteral("relative/path.txt")), EINVAL},
+        {mover.moveEntryToTrash(folder.get(), "empty/..", tree.root()), EINVAL},
+        {mover.moveEntryToTrash(folder.get(), "..", tree.root()), EINVAL},
+        {mover.moveEntryToTrash(-1, "x", tree.path(QStringLiteral("x"))), EBADF},
+    };
+    for (const auto &row : table) {
+        ASSERT_FALSE(row.result);
+        EXPECT_EQ(row.result.error().posixCode(), row.code);
+        EXPECT_EQ(row.result.error().description, SystemError::fromErrno(row.code).description);
+    }
+    EXPECT_TRUE(QDir(trash + u"/info").isEmpty());
+}
+
+TEST_F(SystemTrashMoverTest, LongNamesAreShortenedOnACharacterBoundarySoTheRecordStillFits)
+{
+    // 84 three-byte characters: 252 bytes, too long for "<name>.trashinfo".
+    const QString name = QString(84, QChar(0x7F13));
+    tree.file(name, "long");
+    ASSERT_TRUE(mover.moveToTrash(tree.path(name)));
+    const QStringList entries = QDir(trash + u"/files").entryList(QDir::Files);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first(), QString(81, QChar(0x7F13)));
+    EXPECT_LE(QFile::encodeName(entries.first() + u".trashinfo").size(), NAME_MAX);
+    EXPECT_EQ(recordedPath(trash + u"/info/" + entries.first() + u".trashinfo"), tree.path(name));
+}
+
+TEST_F(SystemTrashMoverTest, AnItemOnAnotherVolumeGoesToThatVolumesOwnTrash)
+{
+    // /dev/shm is a memory file system of its own on most machines; without one there is no second volume.
+    struct stat shm;
+    if (::stat("/dev/shm", &shm) != 0 || shm.st_dev == statusOf(home.path()).st_dev || ::access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no second writable volume";
+    const QString volumeTrash = u"/dev/shm/.Trash-" + QString::number(::geteuid());
+    const bool hadTrash = exists(volumeTrash);
+    QTemporaryDir volumeDir(QStringLiteral("/dev/shm/mirelune-trash-test-XXXXXX"));
+    FileTreeBuilder volume(volumeDir.path());
+    volume.file(QStringLiteral("big.iso"), "iso");
+    const ino_t inode = statusOf(volume.path(QStringLiteral("big.iso"))).st_ino;
+
+    const auto moved = mover.moveToTrash(volume.path(QStringLiteral("big.iso")));
+
+    const QStringList entries = QDir(volumeTrash + u"/files").entryList(QDir::Files);
+    QString entry;
+    for (const QString &name : entries) {
+        if (exists(volumeTrash + u"/files/" + name) && statusOf(volumeTrash + u"/files/" + name).st_ino == inode)
+            entry = name;
+    }
+    const QString recorded = entry.isEmpty() ? QString() : recordedPath(volumeTrash + u"/info/" + entry + u".trashinfo");
+    // Leave the shared volume as it was.
+    QFile::remove(volumeTrash + u"/files/" + entry);
+    QFile::remove(volumeTrash + u"/info/" + entry + u".trashinfo");
+    if (!hadTrash) {
+        QDir().rmdir(volumeTrash + u"/files");
+        QDir().rmdir(volumeTrash + u"/info");
+        QDir().rmdir(volumeTrash);
+    }
+
+    ASSERT_TRUE(moved);
+    ASSERT_FALSE(entry.isEmpty());
+    // Relative to the volume's top folder, as that Trash's records are.
+    EXPECT_EQ(recorded, volume.path(QStringLiteral("big.iso")).mid(QStringLiteral("/dev/shm/").size()));
+    EXPECT_FALSE(QDir(trash + u"/files").exists() && !QDir(trash + u"/files").isEmpty());
+}
+
+TEST(InjectedTrashMover, RecordsEveryRequestAndAnswersWithTheInjectedError)
+{
+    InjectedTrashMover mover;
+    const SystemError refused = SystemError::fromErrno(EACCES);
+    mover.setFailure(QStringLiteral("/b"), refused);
+    QStringList seen;
+    mover.setBeforeMove([&](const QString &path) { seen.append(path); });
+
+    EXPECT_TRUE(mover.moveToTrash(QStringLiteral("/a")));
+    const auto failed = mover.moveEntryToTrash(3, "b", QStringLiteral("/b"));
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), refused);
+    EXPECT_EQ(mover.requestedPaths(), (QList<QString>{QStringLiteral("/a"), QStringLiteral("/b")}));
+    EXPECT_EQ(mover.movedPaths(), QList<QString>{QStringLiteral("/a")});
+    EXPECT_EQ(seen, mover.requestedPaths());
+}
