@@ -4,6 +4,7 @@
 
 const CleanupScanProgress &CleanupScanProgress::idle()
 {
-    static const CleanupScanProgress value{QCoreApplication::translate("CleanupScanProgress", "准备扫描"), 0, 0, 0, 0};
+    static const CleanupScanProgress value{QCoreApplication::translate("CleanupScanProgress", "准备扫描"), 0,
+                                           0, 0, 0};
     return value;
 }

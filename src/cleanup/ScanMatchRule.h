@@ -13,7 +13,10 @@ class ScanMatchRule
 {
 public:
     static ScanMatchRule allRegularFiles() { return ScanMatchRule(std::nullopt); }
-    static ScanMatchRule fileExtensions(QSet<QString> extensions) { return ScanMatchRule(std::move(extensions)); }
+    static ScanMatchRule fileExtensions(QSet<QString> extensions)
+    {
+        return ScanMatchRule(std::move(extensions));
+    }
 
     bool isAllRegularFiles() const { return !m_extensions.has_value(); }
     // The set of an extension rule; empty for allRegularFiles.

@@ -56,7 +56,9 @@ namespace TimedDirectoryOpen {
 
 DirectoryOpenCall systemCall()
 {
-    return [](int parentDescriptor, const char *name, int flags) { return ::openat(parentDescriptor, name, flags); };
+    return [](int parentDescriptor, const char *name, int flags) {
+        return ::openat(parentDescriptor, name, flags);
+    };
 }
 
 DirectoryOpenResult open(int parentDescriptor, const QByteArray &name, std::chrono::duration<double> timeout,
@@ -68,8 +70,8 @@ DirectoryOpenResult open(int parentDescriptor, const QByteArray &name, std::chro
         if (parent < 0)
             return {-1, errno};
     }
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout);
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout);
     auto gate = std::make_shared<DirectoryOpenGate>();
     openWorkers().start([gate, parent, name, call] {
         const int descriptor = call(parent, name.constData(), openFlags);

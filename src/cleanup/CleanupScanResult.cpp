@@ -1,0 +1,16 @@
+#include "CleanupScanResult.h"
+
+static_assert(ScanCoverageReporting<CleanupScanResult>);
+
+QStringList CleanupScanResult::accessIssues() const
+{
+    QStringList texts;
+    for (const ScanCoverage &record : coverage) {
+        for (const ScanIssue &issue : record.issues) {
+            if (!issue.projectsToLegacyAccessIssues)
+                continue;
+            texts.append(issue.path ? *issue.path + u'：' + issue.message : issue.message);
+        }
+    }
+    return texts;
+}

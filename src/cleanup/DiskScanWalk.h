@@ -1,0 +1,57 @@
+#pragma once
+
+#include "CancellationToken.h"
+#include "CleanupFileCandidate.h"
+#include "ScanLocation.h"
+#include "ScanObservation.h"
+#include "TimedDirectoryOpen.h"
+
+#include <QList>
+#include <QtGlobal>
+
+#include <chrono>
+#include <functional>
+
+// The running state of one location's walk.
+struct ScanAccumulator
+{
+    explicit ScanAccumulator(ScanObservation observation) : observation(std::move(observation)) {}
+
+    // Regular files seen in this location, and the ones among them that became candidates.
+    qint64 inspectedFileCount = 0;
+    qint64 candidateFileCount = 0;
+    qint64 candidateBytes = 0;
+    // In the order the walk met them.
+    QList<CleanupFileCandidate> candidates;
+    ScanObservation observation;
+};
+
+// The walk below one location's open root directory, for DiskScanner only. Depth first and
+// iterative (one open directory stream per level, no recursion, so no depth limit and no stack to
+// exhaust). Every lookup is relative to the open directory and never follows a link; names stay
+// bytes until a candidate or an issue needs them as text, and a name that is not valid UTF-8 never
+// becomes a candidate: it is recorded as a skipped entry. Runs on the scanner's thread.
+class DiskScanWalk
+{
+public:
+    struct Settings
+    {
+        const ScanLocation &location;
+        // Stamped on every candidate of the location.
+        const CandidateEvidenceOrigin &evidenceOrigin;
+        std::chrono::duration<double> directoryOpenTimeout;
+        const DirectoryOpenCall &directoryOpenCall;
+        // Every this many inspected files `batchReached` is called (never with 0).
+        qint64 progressBatchSize;
+        const CancellationToken &cancellation;
+        std::function<void(const ScanAccumulator &)> batchReached;
+    };
+
+    // The directory-name extensions at which the walk stops descending.
+    static const QSet<QString> &packageExtensions();
+
+    // Walks the directory open on `rootDescriptor` (whose path is the location's root) and closes
+    // it. Returns false when the walk stopped for a cancellation; every stream it opened is closed
+    // either way, and what it found so far stays in `accumulator`.
+    static bool walk(int rootDescriptor, const Settings &settings, ScanAccumulator &accumulator);
+};
