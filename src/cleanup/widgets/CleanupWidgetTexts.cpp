@@ -1,6 +1,7 @@
 #include "CleanupWidgetTexts.h"
 
 #include "CleanupProgressText.h"
+#include "ExecutionReceiptBuildError.h"
 #include "FileCandidateRowText.h"
 #include "RiskBadgeStyle.h"
 
@@ -14,7 +15,7 @@ QString CleanupWidgetTexts::eyebrowText(const QString &eyebrow)
 QVariantMap CleanupWidgetTexts::riskBadge(const QString &storedRisk)
 {
     const std::optional<CleanupRisk> risk = fromStoredForm<CleanupRisk>(storedRisk);
-    const RiskBadgeStyle style = risk ? RiskBadgeStyle::of(*risk) : RiskBadgeStyle{};
+    const ToneLabel style = risk ? RiskBadgeStyle::of(*risk) : ToneLabel{};
     return {
         {QStringLiteral("text"), style.text},
         {QStringLiteral("symbol"), style.symbol},
@@ -45,4 +46,13 @@ QVariantMap CleanupWidgetTexts::progress(qint64 completedCount, qint64 totalCoun
         {QStringLiteral("movedBytesText"), text.movedBytesText},
         {QStringLiteral("failureCountText"), text.failureCountText},
     };
+}
+
+QString CleanupWidgetTexts::receiptBuildErrorDescription(const QVariant &error)
+{
+    if (error.metaType() == QMetaType::fromType<ExecutionReceiptBuildError>())
+        return error.value<ExecutionReceiptBuildError>().description();
+    if (error.metaType() == QMetaType::fromType<QString>())
+        return error.toString();
+    return {};
 }

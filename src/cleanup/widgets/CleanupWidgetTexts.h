@@ -28,4 +28,7 @@ public:
     // {countLine, fraction, percentText, movedBytesText, failureCountText} of a cleanup in progress.
     Q_INVOKABLE static QVariantMap progress(qint64 completedCount, qint64 totalCount, qint64 movedBytes,
                                             qint64 failureCount);
+    // The description of an ExecutionReceiptBuildError; a text (a stored description) is shown as it
+    // is.
+    Q_INVOKABLE static QString receiptBuildErrorDescription(const QVariant &error);
 };

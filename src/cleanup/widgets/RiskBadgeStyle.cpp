@@ -1,6 +1,8 @@
 #include "RiskBadgeStyle.h"
 
-RiskBadgeStyle RiskBadgeStyle::of(CleanupRisk risk)
+namespace RiskBadgeStyle {
+
+ToneLabel of(CleanupRisk risk)
 {
     const QString text = CleanupRisks::localizedDisplayName(risk);
     switch (risk) {
@@ -13,3 +15,5 @@ RiskBadgeStyle RiskBadgeStyle::of(CleanupRisk risk)
     }
     return {text, QString(), ThemeTone::secondary};
 }
+
+} // namespace RiskBadgeStyle

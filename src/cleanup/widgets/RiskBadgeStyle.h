@@ -1,19 +1,12 @@
 #pragma once
 
 #include "CleanupRisk.h"
-#include "ThemeTone.h"
-
-#include <QString>
+#include "ToneLabel.h"
 
 // What the risk badge of a cleanup location shows: the risk's display name, its symbol and its
 // colour. Pure; any thread.
-struct RiskBadgeStyle
-{
-    QString text;
-    QString symbol;
-    ThemeTone tone = ThemeTone::secondary;
+namespace RiskBadgeStyle {
 
-    static RiskBadgeStyle of(CleanupRisk risk);
+ToneLabel of(CleanupRisk risk);
 
-    bool operator==(const RiskBadgeStyle &) const = default;
-};
+} // namespace RiskBadgeStyle

@@ -34,14 +34,19 @@ Item {
         elide: Text.ElideRight
     }
 
+    property bool ready: false
+
     onTextChanged: {
-        if (root.text === current.text)
+        if (!ready || root.text === current.text)
             return
         leaving.text = current.text
         current.text = root.text
         roll.restart()
     }
-    Component.onCompleted: current.text = root.text
+    Component.onCompleted: {
+        current.text = root.text
+        ready = true
+    }
 
     ParallelAnimation {
         id: roll

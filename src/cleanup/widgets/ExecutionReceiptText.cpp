@@ -1,0 +1,114 @@
+#include "ExecutionReceiptText.h"
+
+#include "DisplayDate.h"
+#include "DisplayNumber.h"
+#include "ExecutionReceiptCapacityFormatter.h"
+#include "ReceiptStatusStyle.h"
+#include "UuidText.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ExecutionReceiptSummaryView", text);
+}
+
+QString bytes(qint64 count)
+{
+    return ExecutionReceiptCapacityFormatter::string(count);
+}
+
+} // namespace
+
+QString ExecutionReceiptText::domainTitle(OperationPlanDomain domain)
+{
+    switch (domain) {
+    case OperationPlanDomain::cleanup:
+        return QCoreApplication::translate("OperationPlanDomain", "磁盘清理");
+    case OperationPlanDomain::uninstall:
+        return QCoreApplication::translate("OperationPlanDomain", "应用卸载");
+    }
+    return {};
+}
+
+QString ExecutionReceiptText::categoryTitle(const OperationPlanItemCategory &category)
+{
+    switch (category.kind()) {
+    case OperationPlanItemCategory::Kind::cleanup:
+        return QCoreApplication::translate("OperationPlanItemCategory", "清理候选");
+    case OperationPlanItemCategory::Kind::residue:
+        return QCoreApplication::translate("OperationPlanItemCategory", "卸载残留");
+    case OperationPlanItemCategory::Kind::applicationBundle:
+        return QCoreApplication::translate("OperationPlanItemCategory", "应用本体");
+    }
+    return {};
+}
+
+ExecutionReceiptText::ItemRow ExecutionReceiptText::itemRow(const ExecutionReceiptItem &item)
+{
+    const ToneLabel style = ReceiptStatusStyle::of(item.status);
+    const QString position = DisplayNumber::groupedInteger(item.order + 1);
+    const QString category = categoryTitle(item.category);
+    const QString estimated = bytes(item.estimatedBytes);
+    const QString actual = bytes(item.actualBytes);
+    const QString code = storedForm(item.reasonCode);
+
+    ItemRow row{
+        .id = item.id,
+        .statusTitle = style.text,
+        .symbol = style.symbol,
+        .tone = style.tone,
+        .positionText = tr("第 %1 项 · %2").arg(position, category),
+        .estimatedText = tr("预计 %1").arg(estimated),
+        .actualText = tr("实际 %1").arg(actual),
+        .path = item.originalPath,
+        .reasonText = item.reasonText,
+        .reasonCode = code,
+        .accessibleName = {},
+    };
+    row.accessibleName = tr("第 %1 项，").arg(position) + tr("%1，%2，").arg(category, style.text)
+                         + tr("路径 %1，预计 %2，").arg(item.originalPath, estimated)
+                         + tr("实际 %1，原因 %2，").arg(actual, item.reasonText) + tr("原因代码 %1").arg(code);
+    return row;
+}
+
+ExecutionReceiptText ExecutionReceiptText::of(const ExecutionReceipt &receipt)
+{
+    ExecutionReceiptText text;
+    text.expectedBytesText = bytes(receipt.expectedBytes);
+    text.succeededBytesText = bytes(receipt.succeededBytes);
+
+    for (ExecutionReceiptItemStatus status : allCases<ExecutionReceiptItemStatus>()) {
+        const ToneLabel style = ReceiptStatusStyle::of(status);
+        const qint64 count = receipt.count(status);
+        text.statusCells.append({status, style.text, style.symbol, style.tone, DisplayNumber::groupedInteger(count),
+                                 tr("%1 %2 项").arg(style.text, QString::number(count))});
+    }
+
+    const auto when = [](const QDateTime &moment) {
+        return DisplayDate::abbreviated(moment, DisplayDate::TimeStyle::standard);
+    };
+    text.metadataRows = {
+        {tr("收据 ID"), UuidText::of(receipt.id), true},
+        {tr("计划 ID"), UuidText::of(receipt.planID), true},
+        {tr("计划领域"), domainTitle(receipt.domain), false},
+        {tr("执行开始"), when(receipt.startedAt), false},
+        {tr("执行完成"), when(receipt.completedAt), false},
+        {tr("计划项目"), tr("%1 项").arg(DisplayNumber::groupedInteger(receipt.expectedItemCount)), false},
+        {tr("用户中止"), receipt.wasUserAborted ? tr("是") : tr("否"), false},
+    };
+
+    for (ExecutionReceiptWarning warning : receipt.warnings) {
+        switch (warning) {
+        case ExecutionReceiptWarning::trashSpaceMayNotBeReleasedImmediately:
+            text.warningTexts.append(tr("文件仍在废纸篓时占用的空间可能尚未释放，可用空间不会立即完全增加。"));
+            break;
+        }
+    }
+
+    for (const ExecutionReceiptItem &item : receipt.items)
+        text.items.append(itemRow(item));
+    return text;
+}

@@ -1,0 +1,204 @@
+#include "AccessibilityPreferences.h"
+#include "FileCandidateRowText.h"
+#include "OperationPlanSaveResult.h"
+#include "QmlTestHarness.h"
+#include "TemporaryHome.h"
+#include "WidgetScreenSupport.h"
+
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Mirelune_StylePlugin)
+Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_WidgetsPlugin)
+
+using namespace WidgetScreenSupport;
+
+namespace {
+
+const QByteArray pageScreen = R"(
+import QtQuick
+import QtQuick.Layouts
+import Mirelune.Style
+import Mirelune.Cleanup.Widgets
+Item {
+    property alias status: status
+    property alias metric: metric
+    property alias summary: summary
+    property alias datedRow: datedRow
+    property alias undatedRow: undatedRow
+    property var datedFile
+    property var undatedFile
+    ColumnLayout {
+        width: 640
+        spacing: 12
+        FeatureHeader {
+            Layout.fillWidth: true
+            eyebrow: "Safe cleanup · 可恢复"; title: "可清理项目"
+            description: "扫描后逐项选择；确认后移入废纸篓。"; symbol: "internaldrive.fill"; tint: AppTheme.accent
+        }
+        SafetyBanner {
+            Layout.fillWidth: true
+            title: "只移入废纸篓"; message: "<b>不会</b>永久删除任何文件。"; symbol: "checkmark.shield.fill"
+        }
+        ScanStatusCard {
+            id: status
+            Layout.fillWidth: true
+            title: "扫描已取消"; message: "/home/u/<i>Library</i>"; symbol: "xmark.circle.fill"
+            tint: AppTheme.warning; actionTitle: "重新扫描"
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            ScanMetric { id: metric; title: "已检查文件"; value: "12"; symbol: "doc" }
+            SummaryMetric { id: summary; Layout.maximumWidth: 120; title: "可回收"; value: "0.01 GB" }
+        }
+        FileCandidateRow { id: datedRow; Layout.fillWidth: true; file: datedFile }
+        FileCandidateRow { id: undatedRow; Layout.fillWidth: true; file: undatedFile }
+        RowLayout {
+            RiskBadge { objectName: "safeBadge"; risk: "安全清理" }
+            RiskBadge { objectName: "reviewBadge"; risk: "建议确认" }
+            RiskBadge { objectName: "cautionBadge"; risk: "谨慎处理" }
+        }
+    }
+}
+)";
+
+QVariantMap files(bool dated)
+{
+    CleanupFileCandidate file;
+    file.path = QStringLiteral("/home/u/Library/Caches/") + QString(40, u'd') + QStringLiteral("/") + QString(120, u'f')
+                + QStringLiteral("/<b>cache</b>.db");
+    file.allocatedBytes = 12'000'000;
+    if (dated)
+        file.modifiedAt = QDateTime(QDate(2024, 5, 3), QTime(14, 5));
+    return FileCandidateRowText::rowValue(file);
+}
+
+QColor colorOf(QQuickItem *item)
+{
+    return item->property("tint").value<QColor>();
+}
+
+} // namespace
+
+TEST(PageWidgetsScreen, ShowTheirTextsAsPlainTextWithoutWarnings)
+{
+    QmlTestHarness harness;
+    QObject *root = harness.create(pageScreen, {{QStringLiteral("datedFile"), files(true)},
+                                                {QStringLiteral("undatedFile"), files(false)}});
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(harness.window()));
+
+    EXPECT_TRUE(findText(root, QStringLiteral("SAFE CLEANUP · 可恢复")));
+    expectOnlyPlainText(root);
+
+    auto *status = root->property("status").value<QQuickItem *>();
+    QSignalSpy action(status, SIGNAL(action()));
+    QQuickItem *button = QmlTestHarness::findItem(status, QStringLiteral("scanStatusAction"));
+    ASSERT_TRUE(button);
+    QTest::mouseClick(harness.window(), Qt::LeftButton, {}, button->mapToScene(QPointF(10, 10)).toPoint());
+    EXPECT_EQ(action.size(), 1);
+
+    // The date line is there only for a file with a date; a long path is cut after two lines.
+    auto *datedRow = root->property("datedRow").value<QQuickItem *>();
+    auto *undatedRow = root->property("undatedRow").value<QQuickItem *>();
+    EXPECT_TRUE(QmlTestHarness::findItem(datedRow, QStringLiteral("fileCandidateModified"))->isVisible());
+    EXPECT_FALSE(QmlTestHarness::findItem(undatedRow, QStringLiteral("fileCandidateModified"))->isVisible());
+    QQuickItem *path = QmlTestHarness::findItem(datedRow, QStringLiteral("fileCandidatePath"));
+    const qreal lineHeight = path->property("lineHeight").toReal();
+    EXPECT_GT(path->property("contentHeight").toReal(), 2.5 * lineHeight);
+    EXPECT_LE(path->height(), 2 * lineHeight + 1);
+    EXPECT_EQ(QmlTestHarness::findItem(datedRow, QStringLiteral("fileCandidateSize"))->property("text").toString(),
+              u"0.012 GB");
+
+    // Each badge in the colour of its risk, at 11 % behind.
+    const QStringList tones{QStringLiteral("healthy"), QStringLiteral("warning"), QStringLiteral("danger")};
+    const QStringList names{QStringLiteral("safeBadge"), QStringLiteral("reviewBadge"), QStringLiteral("cautionBadge")};
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem *badge = QmlTestHarness::findItem(root, names[i]);
+        ASSERT_TRUE(badge);
+        const QColor tint = colorOf(badge);
+        const QColor fill = badge->property("color").value<QColor>();
+        EXPECT_EQ(fill.rgb(), tint.rgb());
+        EXPECT_NEAR(fill.alphaF(), 0.11, 0.01);
+        EXPECT_EQ(badge->property("badge").toMap().value(QStringLiteral("tone")).toString(), tones[i]);
+    }
+
+    // A long value stays on one line, no smaller than three quarters of its size.
+    auto *summary = root->property("summary").value<QQuickItem *>();
+    summary->setProperty("value", QStringLiteral("1,234,567,890.12 TB"));
+    QQuickItem *value = QmlTestHarness::findItem(summary, QStringLiteral("summaryMetricValue"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return value->property("lineCount").toInt() == 1; }, 1000));
+    EXPECT_GE(value->property("minimumPixelSize").toInt(), 12);
+    EXPECT_EQ(value->property("maximumLineCount").toInt(), 1);
+
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+}
+
+TEST(PageWidgetsScreen, MetricValueRollsOnlyWhenItChanges)
+{
+    QmlTestHarness harness;
+    QObject *root = harness.create(pageScreen, {{QStringLiteral("datedFile"), files(true)},
+                                                {QStringLiteral("undatedFile"), files(false)}});
+    ASSERT_TRUE(root);
+    auto *metric = root->property("metric").value<QQuickItem *>();
+    QQuickItem *value = QmlTestHarness::findItem(metric, QStringLiteral("scanMetricValue"));
+    ASSERT_TRUE(value);
+    EXPECT_FALSE(value->property("transitioning").toBool());
+
+    metric->setProperty("value", QStringLiteral("12"));
+    EXPECT_FALSE(value->property("transitioning").toBool());
+
+    metric->setProperty("value", QStringLiteral("13"));
+    EXPECT_TRUE(value->property("transitioning").toBool());
+    EXPECT_EQ(value->property("shownText").toString(), u"13");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !value->property("transitioning").toBool(); }, 1000));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+}
+
+TEST(OperationPlanExportUIScreen, SavesThroughTheFileDialogAndReportsEachPanelOnce)
+{
+    TemporaryHome home;
+    QmlTestHarness harness;
+    QObject *ui = harness.create("import QtQuick\nimport Mirelune.Cleanup.Widgets\nOperationPlanExportUI {}\n");
+    ASSERT_TRUE(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(harness.window()));
+    QSignalSpy finished(ui, SIGNAL(saveFinished(QVariant)));
+    const QString text = QStringLiteral("Mire Lune 操作计划\n第 1 项\n");
+
+    const auto present = [&](const QString &suggested) {
+        QVariant panel;
+        EXPECT_TRUE(QMetaObject::invokeMethod(ui, "presentSavePanel", Q_RETURN_ARG(QVariant, panel),
+                                              Q_ARG(QVariant, text), Q_ARG(QVariant, suggested)));
+        return panel.value<QObject *>();
+    };
+
+    QObject *panel = present(QStringLiteral("Mirelune-cleanup-plan-20240503-140509.txt"));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->property("title").toString(), u"导出 Mire Lune 操作计划");
+    // The dialog proposes the plan's name in the home folder (this home has no documents folder);
+    // confirming it writes the file there.
+    const QString path = home.path() + u"/Mirelune-cleanup-plan-20240503-140509.txt";
+    EXPECT_EQ(panel->property("selectedFile").toUrl(), QUrl::fromLocalFile(path));
+    QMetaObject::invokeMethod(panel, "accept");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, 2000));
+    const auto written = finished.first().first().value<OperationPlanSaveResult>();
+    EXPECT_TRUE(written.succeeded());
+    EXPECT_EQ(written.fileUrl().toLocalFile().toStdString(), path.toStdString());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), text.toUtf8());
+
+    QObject *second = present(QString());
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->property("selectedFile").toUrl().toLocalFile().endsWith(u"/Mirelune-operation-plan.txt"));
+    QMetaObject::invokeMethod(second, "reject");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 2000));
+    EXPECT_TRUE(finished.last().first().value<OperationPlanSaveResult>().isCancellation());
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+}
