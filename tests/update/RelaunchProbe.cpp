@@ -1,0 +1,34 @@
+// Starts like the application's main(): the relaunch gate decides first. The deadline comes from
+// MIRELUNE_TEST_GATE_DEADLINE so tests need not wait the full half minute. A refused start ends
+// with 64; a start that goes on ends with 0 when standard input and output point at /dev/null,
+// else with 65.
+#include "ApplicationBundle.h"
+#include "UpdateRelaunchGate.h"
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string descriptorTarget(int fd)
+{
+    char buffer[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(link.c_str(), buffer, sizeof buffer);
+    return length > 0 ? std::string(buffer, std::size_t(length)) : std::string();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    UpdateRelaunchGate::Timing timing;
+    if (const char *deadline = std::getenv("MIRELUNE_TEST_GATE_DEADLINE"))
+        timing.deadline = std::atof(deadline);
+    const std::vector<std::string> arguments(argv, argv + argc);
+    if (!UpdateRelaunchGate::enter(arguments, ApplicationBundle::main(), timing))
+        return 64;
+    return descriptorTarget(0) == "/dev/null" && descriptorTarget(1) == "/dev/null" ? 0 : 65;
+}

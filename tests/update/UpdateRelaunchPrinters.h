@@ -1,0 +1,12 @@
+#pragma once
+
+#include "UpdateRelaunchChild.h"
+
+#include <ostream>
+
+// Readable failure messages for relaunch values.
+inline void PrintTo(const UpdateRelaunchChild &child, std::ostream *stream)
+{
+    *stream << "{token " << child.token.toStdString() << ", pid " << child.pid << ", bundlePath "
+            << child.bundlePath.toStdString() << ", build " << child.build << '}';
+}
