@@ -69,7 +69,8 @@ std::optional<dev_t> deviceOfNearestExisting(QByteArray path)
         if (::stat(path.constData(), &status) == 0)
             return status.st_dev;
         const qsizetype slash = path.lastIndexOf('/');
-        path = slash > 0 ? path.left(slash) : (slash == 0 && path.size() > 1 ? QByteArray("/") : QByteArray());
+        path =
+            slash > 0 ? path.left(slash) : (slash == 0 && path.size() > 1 ? QByteArray("/") : QByteArray());
     }
     return std::nullopt;
 }
@@ -143,13 +144,14 @@ QByteArray infoRecord(const QByteArray &recordedPath)
 // Creates "info/<name>.trashinfo" only when no record of that name exists; 0 or the errno.
 int writeInfoRecord(int infoFolder, const QByteArray &fileName, const QByteArray &record)
 {
-    UniqueFileDescriptor file(
-        ::openat(infoFolder, fileName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    UniqueFileDescriptor file(::openat(infoFolder, fileName.constData(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file.isValid())
         return errno;
     qsizetype written = 0;
     while (written < record.size()) {
-        const ssize_t count = ::write(file.get(), record.constData() + written, size_t(record.size() - written));
+        const ssize_t count =
+            ::write(file.get(), record.constData() + written, size_t(record.size() - written));
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0) {
@@ -171,8 +173,8 @@ int writeInfoRecord(int infoFolder, const QByteArray &fileName, const QByteArray
 
 SystemTrashMover::SystemTrashMover(QString homeTrashDirectory) : m_homeTrash(std::move(homeTrashDirectory)) {}
 
-std::expected<void, SystemError> SystemTrashMover::moveEntryToTrash(int parentDirectory, const QByteArray &name,
-                                                                   const QString &originalPath)
+std::expected<void, SystemError>
+SystemTrashMover::moveEntryToTrash(int parentDirectory, const QByteArray &name, const QString &originalPath)
 {
     if (name.isEmpty() || name.contains('/') || name == "." || name == "..")
         return failure(EINVAL);
@@ -232,7 +234,8 @@ std::expected<void, SystemError> SystemTrashMover::moveToTrash(const QString &pa
     if (!trimmed.startsWith(u'/') || slash == trimmed.size() - 1)
         return failure(EINVAL);
     const QString folder = slash == 0 ? QStringLiteral("/") : trimmed.left(slash);
-    UniqueFileDescriptor parent(::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    UniqueFileDescriptor parent(
+        ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!parent.isValid())
         return failure(errno);
     return moveEntryToTrash(parent.get(), QFile::encodeName(trimmed.mid(slash + 1)), trimmed);

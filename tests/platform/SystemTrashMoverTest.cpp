@@ -22,7 +22,9 @@ namespace {
 
 struct stat statusOf(const QString &path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
     return status;
 }
@@ -42,7 +44,8 @@ QByteArray contentsOf(const QString &path)
 
 UniqueFileDescriptor openFolder(const QString &path)
 {
-    UniqueFileDescriptor folder(::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW));
+    UniqueFileDescriptor folder(
+        ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW));
     EXPECT_TRUE(folder.isValid()) << path.toStdString();
     return folder;
 }
@@ -71,7 +74,8 @@ protected:
 TEST_F(SystemTrashMoverTest, MovesFilesAndFoldersIntoTheHomeTrashWithARecordOfWhereTheyCameFrom)
 {
     EXPECT_EQ(mover.homeTrashDirectory(), trash);
-    tree.file(QStringLiteral("App/缓存 文件#1.db"), "cache").file(QStringLiteral("Folder/inner.txt"), "inner");
+    tree.file(QStringLiteral("App/缓存 文件#1.db"), "cache")
+        .file(QStringLiteral("Folder/inner.txt"), "inner");
     const QString file = tree.path(QStringLiteral("App/缓存 文件#1.db"));
     const QString folder = tree.path(QStringLiteral("Folder"));
     const ino_t fileInode = statusOf(file).st_ino;
@@ -99,7 +103,9 @@ TEST_F(SystemTrashMoverTest, MovesFilesAndFoldersIntoTheHomeTrashWithARecordOfWh
 TEST_F(SystemTrashMoverTest, NameClashesTakeTheNextFreeNameAndNeverReplaceWhatIsInTheTrash)
 {
     // A leftover in files/ without its record must survive too.
-    FileTreeBuilder(trash).file(QStringLiteral("files/report_3.txt"), "orphan").directory(QStringLiteral("info"));
+    FileTreeBuilder(trash)
+        .file(QStringLiteral("files/report_3.txt"), "orphan")
+        .directory(QStringLiteral("info"));
     for (const char *folder : {"a", "b", "c", "d"})
         tree.file(QString::fromLatin1(folder) + u"/report.txt", folder);
     tree.file(QStringLiteral("e/.hidden"), "hidden").file(QStringLiteral("f/.hidden"), "hidden 2");
@@ -110,15 +116,16 @@ TEST_F(SystemTrashMoverTest, NameClashesTakeTheNextFreeNameAndNeverReplaceWhatIs
     ASSERT_TRUE(mover.moveToTrash(tree.path(QStringLiteral("f/.hidden"))));
 
     const std::pair<QString, QByteArray> expected[] = {
-        {QStringLiteral("report.txt"), "a"},   {QStringLiteral("report_2.txt"), "b"},
+        {QStringLiteral("report.txt"), "a"},        {QStringLiteral("report_2.txt"), "b"},
         {QStringLiteral("report_3.txt"), "orphan"}, {QStringLiteral("report_4.txt"), "c"},
-        {QStringLiteral("report_5.txt"), "d"}, {QStringLiteral(".hidden"), "hidden"},
+        {QStringLiteral("report_5.txt"), "d"},      {QStringLiteral(".hidden"), "hidden"},
         {QStringLiteral(".hidden_2"), "hidden 2"},
     };
     for (const auto &[name, contents] : expected)
         EXPECT_EQ(contentsOf(trash + u"/files/" + name), contents) << name.toStdString();
     EXPECT_FALSE(exists(trash + u"/info/report_3.txt.trashinfo"));
-    EXPECT_EQ(recordedPath(trash + u"/info/report_4.txt.trashinfo"), tree.path(QStringLiteral("c/report.txt")));
+    EXPECT_EQ(recordedPath(trash + u"/info/report_4.txt.trashinfo"),
+              tree.path(QStringLiteral("c/report.txt")));
     EXPECT_EQ(QDir(trash + u"/info").entryList(QDir::Files | QDir::Hidden).size(), 6);
 }
 
@@ -137,14 +144,16 @@ TEST_F(SystemTrashMoverTest, TheHandleFormMovesTheEntryOfTheOpenFolderEvenAfterI
               0);
     tree.symlink(QStringLiteral("mid"), outside.root());
 
-    ASSERT_TRUE(mover.moveEntryToTrash(folder.get(), "victim.txt", tree.path(QStringLiteral("mid/victim.txt"))));
+    ASSERT_TRUE(
+        mover.moveEntryToTrash(folder.get(), "victim.txt", tree.path(QStringLiteral("mid/victim.txt"))));
     EXPECT_EQ(contentsOf(outside.path(QStringLiteral("victim.txt"))), "must stay");
     EXPECT_EQ(statusOf(trash + u"/files/victim.txt").st_ino, planned);
 }
 
 TEST_F(SystemTrashMoverTest, ALinkIsMovedItselfNeverItsTarget)
 {
-    tree.file(QStringLiteral("target.txt"), "target").symlink(QStringLiteral("link.txt"), tree.path(QStringLiteral("target.txt")));
+    tree.file(QStringLiteral("target.txt"), "target")
+        .symlink(QStringLiteral("link.txt"), tree.path(QStringLiteral("target.txt")));
     ASSERT_TRUE(mover.moveToTrash(tree.path(QStringLiteral("link.txt"))));
     EXPECT_TRUE(S_ISLNK(statusOf(trash + u"/files/link.txt").st_mode));
     EXPECT_EQ(contentsOf(tree.path(QStringLiteral("target.txt"))), "target");
@@ -191,7 +200,8 @@ TEST_F(SystemTrashMoverTest, AnItemOnAnotherVolumeGoesToThatVolumesOwnTrash)
 {
     // /dev/shm is a memory file system of its own on most machines; without one there is no second volume.
     struct stat shm;
-    if (::stat("/dev/shm", &shm) != 0 || shm.st_dev == statusOf(home.path()).st_dev || ::access("/dev/shm", W_OK) != 0)
+    if (::stat("/dev/shm", &shm) != 0 || shm.st_dev == statusOf(home.path()).st_dev ||
+        ::access("/dev/shm", W_OK) != 0)
         GTEST_SKIP() << "no second writable volume";
     const QString volumeTrash = u"/dev/shm/.Trash-" + QString::number(::geteuid());
     const bool hadTrash = exists(volumeTrash);
@@ -205,10 +215,12 @@ TEST_F(SystemTrashMoverTest, AnItemOnAnotherVolumeGoesToThatVolumesOwnTrash)
     const QStringList entries = QDir(volumeTrash + u"/files").entryList(QDir::Files);
     QString entry;
     for (const QString &name : entries) {
-        if (exists(volumeTrash + u"/files/" + name) && statusOf(volumeTrash + u"/files/" + name).st_ino == inode)
+        if (exists(volumeTrash + u"/files/" + name) &&
+            statusOf(volumeTrash + u"/files/" + name).st_ino == inode)
             entry = name;
     }
-    const QString recorded = entry.isEmpty() ? QString() : recordedPath(volumeTrash + u"/info/" + entry + u".trashinfo");
+    const QString recorded =
+        entry.isEmpty() ? QString() : recordedPath(volumeTrash + u"/info/" + entry + u".trashinfo");
     // Leave the shared volume as it was.
     QFile::remove(volumeTrash + u"/files/" + entry);
     QFile::remove(volumeTrash + u"/info/" + entry + u".trashinfo");

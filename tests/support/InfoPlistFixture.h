@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Info.plist contents of a fixture application bundle, in either form the bundle reader accepts.
+// Without an identifier the dictionary has no "CFBundleIdentifier".
+namespace InfoPlistFixture {
+
+QByteArray xml(const std::optional<QString> &bundleIdentifier);
+QByteArray binary(const QString &bundleIdentifier);
+
+} // namespace InfoPlistFixture
