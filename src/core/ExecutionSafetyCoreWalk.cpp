@@ -1,0 +1,109 @@
+#include "ExecutionSafetyCoreWalk.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+
+#include <cerrno>
+#include <fcntl.h>
+
+namespace ExecutionSafetyCoreWalk {
+
+namespace {
+
+// Folder handles: no read permission needed (search permission is what a lookup needs), never a
+// link, never inherited.
+constexpr int folderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+ExecutionValidationFailure componentLookupFailure(int errnoCode)
+{
+    return pathLookupFailure(errnoCode, QCoreApplication::translate("ExecutionSafetyCore", "路径组件"));
+}
+
+// Why the folder `name` below `folder` cannot be walked into, by what it is now.
+ExecutionValidationFailure folderFailure(int folder, const QByteArray &name, int openErrno,
+                                         const QString &parentTypeText)
+{
+    struct stat status;
+    if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return componentLookupFailure(errno);
+    if (S_ISLNK(status.st_mode))
+        return symbolicLinkFailure();
+    if (!S_ISDIR(status.st_mode))
+        return {ExecutionResultReasonCode::fileTypeChanged, parentTypeText};
+    // A folder now, but not when it was opened: the path changed under the walk.
+    return componentLookupFailure(openErrno);
+}
+
+} // namespace
+
+std::expected<ExaminedItem, ExecutionValidationFailure> examine(const QString &rootPath,
+                                                                const QString &itemPath,
+                                                                const QString &parentTypeText,
+                                                                const QString &target)
+{
+    const QStringList rootParts = rootPath.split(u'/', Qt::SkipEmptyParts);
+    const QStringList itemParts = itemPath.split(u'/', Qt::SkipEmptyParts);
+    Q_ASSERT(itemParts.size() > rootParts.size());
+
+    // The root's own component is examined like every one below it; its ancestors are taken as
+    // they are.
+    qsizetype next = rootParts.isEmpty() ? 0 : rootParts.size() - 1;
+    const QString start = u'/' + QStringList(rootParts.mid(0, next)).join(u'/');
+    UniqueFileDescriptor folder(
+        ::open(QFile::encodeName(start).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isValid())
+        return std::unexpected(componentLookupFailure(errno));
+
+    for (; next < itemParts.size() - 1; ++next) {
+        const QByteArray name = QFile::encodeName(itemParts.at(next));
+        const int opened = ::openat(folder.get(), name.constData(), folderFlags);
+        if (opened < 0)
+            return std::unexpected(folderFailure(folder.get(), name, errno, parentTypeText));
+        folder.reset(opened);
+    }
+
+    const QByteArray name = QFile::encodeName(itemParts.last());
+    struct stat status;
+    if (::fstatat(folder.get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::unexpected(pathLookupFailure(errno, target));
+    if (S_ISLNK(status.st_mode))
+        return std::unexpected(symbolicLinkFailure());
+    return ExaminedItem{{std::move(folder), name, itemPath}, status};
+}
+
+ExecutionValidationFailure pathLookupFailure(int errnoCode, const QString &target)
+{
+    if (errnoCode == EACCES || errnoCode == EPERM)
+        return {
+            ExecutionResultReasonCode::validationPermissionDenied,
+            QCoreApplication::translate("ExecutionSafetyCore", "执行前无法读取%1，系统权限不足，已安全跳过。")
+                .arg(target)};
+    return {ExecutionResultReasonCode::pathChanged,
+            QCoreApplication::translate("ExecutionSafetyCore",
+                                        "原%1路径已不存在或路径结构已变化，执行前路径复验未通过。")
+                .arg(target)};
+}
+
+std::optional<ExecutionValidationFailure> compareIdentity(const struct stat &status,
+                                                          const RecordedIdentity &recorded,
+                                                          const QString &identityText,
+                                                          const QString &metadataText)
+{
+    if (quint64(status.st_dev) != recorded.deviceID || quint64(status.st_ino) != recorded.inode)
+        return ExecutionValidationFailure{ExecutionResultReasonCode::identityChanged, identityText};
+    if (qint64(status.st_size) != recorded.logicalBytes ||
+        qint64(status.st_mtim.tv_sec) != recorded.modifiedSeconds ||
+        qint64(status.st_mtim.tv_nsec) != recorded.modifiedNanoseconds)
+        return ExecutionValidationFailure{ExecutionResultReasonCode::metadataChanged, metadataText};
+    return std::nullopt;
+}
+
+ExecutionValidationFailure symbolicLinkFailure()
+{
+    return {
+        ExecutionResultReasonCode::symbolicLinkDetected,
+        QCoreApplication::translate("ExecutionSafetyCore", "路径中出现符号链接，执行前安全复验已拒绝处理。")};
+}
+
+} // namespace ExecutionSafetyCoreWalk

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ExecutionValidationFailure.h"
+#include "ValidatedExecutionItem.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <expected>
+#include <optional>
+#include <sys/stat.h>
+
+// The walk and the identity comparison shared by the cleanup and uninstall re-checks. Internal to
+// ExecutionSafetyCore; no state, any thread.
+namespace ExecutionSafetyCoreWalk {
+
+// What the scan recorded about the item.
+struct RecordedIdentity
+{
+    quint64 deviceID = 0;
+    quint64 inode = 0;
+    qint64 logicalBytes = 0;
+    qint64 modifiedSeconds = 0;
+    qint64 modifiedNanoseconds = 0;
+};
+
+// The item found at the end of the walk, not yet compared with the record.
+struct ExaminedItem
+{
+    ValidatedExecutionItem item;
+    struct stat status;
+};
+
+// Walks from the root (itself examined; its ancestors are not) down to the item's folder, opening
+// every folder with O_NOFOLLOW | O_DIRECTORY, then examines the item with fstatat(AT_SYMLINK_NOFOLLOW)
+// through that folder's handle. Both paths are standardised and `itemPath` lies strictly below
+// `rootPath`. A folder on the way that is not a folder gives `parentTypeText`; a failed lookup of the
+// item names it as `target`.
+std::expected<ExaminedItem, ExecutionValidationFailure> examine(const QString &rootPath,
+                                                                const QString &itemPath,
+                                                                const QString &parentTypeText,
+                                                                const QString &target);
+
+// EACCES and EPERM are `validationPermissionDenied`; any other lookup failure is `pathChanged`.
+ExecutionValidationFailure pathLookupFailure(int errnoCode, const QString &target);
+
+// Device, then inode (`identityText`); size, then the modification time's seconds and nanoseconds
+// (`metadataText`).
+std::optional<ExecutionValidationFailure> compareIdentity(const struct stat &status,
+                                                          const RecordedIdentity &recorded,
+                                                          const QString &identityText,
+                                                          const QString &metadataText);
+
+ExecutionValidationFailure symbolicLinkFailure();
+
+} // namespace ExecutionSafetyCoreWalk
