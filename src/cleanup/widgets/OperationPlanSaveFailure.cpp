@@ -4,9 +4,13 @@
 
 QString OperationPlanSaveFailure::description() const
 {
-    if (isCancellation())
+    switch (m_kind) {
+    case Kind::cancelled:
         return QCoreApplication::translate("OperationPlanSaveFailure", "已取消。");
-    if (const OperationPlanSaveError *error = saveError())
-        return error->description();
-    return std::get<WriteFailed>(m_reason).systemDescription;
+    case Kind::refused:
+        return m_error.description();
+    case Kind::writeFailed:
+        return m_systemDescription;
+    }
+    return {};
 }

@@ -4,41 +4,35 @@
 
 #include <QString>
 
-#include <variant>
-
 // How a plan export ended without a file: the user cancelled the panel (or confirmed without a
 // file), the chosen name is not a ".txt" file, or the system could not write the file (its own
 // message kept unchanged). Plain value; any thread.
 class OperationPlanSaveFailure
 {
 public:
-    struct Cancelled
-    {
-        bool operator==(const Cancelled &) const = default;
-    };
-    struct WriteFailed
-    {
-        QString systemDescription;
-        bool operator==(const WriteFailed &) const = default;
-    };
+    enum class Kind { cancelled, refused, writeFailed };
 
-    static OperationPlanSaveFailure cancelled() { return OperationPlanSaveFailure(Cancelled{}); }
+    static OperationPlanSaveFailure cancelled() { return OperationPlanSaveFailure(Kind::cancelled); }
     static OperationPlanSaveFailure writeFailed(QString systemDescription)
     {
-        return OperationPlanSaveFailure(WriteFailed{std::move(systemDescription)});
+        OperationPlanSaveFailure failure(Kind::writeFailed);
+        failure.m_systemDescription = std::move(systemDescription);
+        return failure;
     }
-    OperationPlanSaveFailure(OperationPlanSaveError error) : m_reason(error) {}
+    OperationPlanSaveFailure(OperationPlanSaveError error) : m_kind(Kind::refused), m_error(error) {}
 
-    bool isCancellation() const { return std::holds_alternative<Cancelled>(m_reason); }
+    Kind kind() const { return m_kind; }
+    bool isCancellation() const { return m_kind == Kind::cancelled; }
     // The refusal of the chosen file, when that is the reason.
-    const OperationPlanSaveError *saveError() const { return std::get_if<OperationPlanSaveError>(&m_reason); }
+    const OperationPlanSaveError *saveError() const { return m_kind == Kind::refused ? &m_error : nullptr; }
     QString description() const;
 
     bool operator==(const OperationPlanSaveFailure &) const = default;
 
 private:
-    using Reason = std::variant<Cancelled, OperationPlanSaveError, WriteFailed>;
-    explicit OperationPlanSaveFailure(Reason reason) : m_reason(std::move(reason)) {}
+    explicit OperationPlanSaveFailure(Kind kind) : m_kind(kind) {}
 
-    Reason m_reason;
+    Kind m_kind;
+    OperationPlanSaveError m_error;
+    QString m_systemDescription;
 };
