@@ -1,0 +1,96 @@
+#include "CleanupHistoryStore.h"
+
+#include "SystemError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+using Kind = CleanupHistoryStoreError::Kind;
+
+QString CleanupHistoryStore::defaultFilePath(const StandardLocations &locations)
+{
+    return locations.mireluneDataDirectory() + u"/cleanup-history.json";
+}
+
+CleanupHistoryStore::CleanupHistoryStore(QString filePath, qsizetype maximumEntryCount)
+    : m_filePath(std::move(filePath)), m_maximumEntryCount(qMax<qsizetype>(0, maximumEntryCount))
+{
+}
+
+QFuture<QList<CleanupHistoryEntry>> CleanupHistoryStore::load()
+{
+    return m_worker.run([this] { return readEntries().value_or(QList<CleanupHistoryEntry>()); });
+}
+
+QFuture<std::expected<void, CleanupHistoryStoreError>> CleanupHistoryStore::append(CleanupHistoryEntry entry)
+{
+    return m_worker.run([this, entry = std::move(entry)] { return appendNow(entry); });
+}
+
+QFuture<std::expected<void, CleanupHistoryAppendError>>
+CleanupHistoryStore::append(CleanupHistoryEntry entry, OperationPlan, std::optional<ExecutionReceipt>,
+                            std::optional<QString>, ExecutionResultSet)
+{
+    return m_worker.run([this, entry = std::move(entry)]() -> std::expected<void, CleanupHistoryAppendError> {
+        const auto appended = appendNow(entry);
+        if (!appended)
+            return std::unexpected(CleanupHistoryAppendError{appended.error().description()});
+        return {};
+    });
+}
+
+std::expected<QList<CleanupHistoryEntry>, CleanupHistoryStoreError> CleanupHistoryStore::readEntries() const
+{
+    // No file (or no folder for it) is an empty history; anything else that keeps the file from being
+    // read is a failure.
+    struct stat status;
+    if (::stat(QFile::encodeName(m_filePath).constData(), &status) != 0 &&
+        (errno == ENOENT || errno == ENOTDIR))
+        return QList<CleanupHistoryEntry>();
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::unexpected(
+            CleanupHistoryStoreError{Kind::unreadableFile, m_filePath, file.errorString()});
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::unexpected(
+            CleanupHistoryStoreError{Kind::unreadableFile, m_filePath, file.errorString()});
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(bytes.cbegin(), bytes.cend());
+    } catch (const nlohmann::json::parse_error &error) {
+        return std::unexpected(
+            CleanupHistoryStoreError{Kind::undecodableFile, m_filePath, QString::fromUtf8(error.what())});
+    }
+    auto entries = CleanupHistoryEntry::listFromJson(json);
+    if (!entries)
+        return std::unexpected(CleanupHistoryStoreError{Kind::undecodableFile, m_filePath, entries.error()});
+    return std::move(*entries);
+}
+
+std::expected<void, CleanupHistoryStoreError>
+CleanupHistoryStore::appendNow(const CleanupHistoryEntry &entry) const
+{
+    auto entries = readEntries();
+    if (!entries)
+        return std::unexpected(entries.error());
+    entries->prepend(entry);
+    if (entries->size() > m_maximumEntryCount)
+        entries->resize(m_maximumEntryCount);
+
+    const QString folder = QFileInfo(m_filePath).path();
+    if (!QDir().mkpath(folder))
+        return std::unexpected(CleanupHistoryStoreError{Kind::folderNotCreated, folder,
+                                                        SystemError::fromErrno(errno).description});
+    const std::string text = CleanupHistoryEntry::listToJson(*entries).dump(2);
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
+        return std::unexpected(CleanupHistoryStoreError{Kind::notWritten, m_filePath, file.errorString()});
+    return {};
+}

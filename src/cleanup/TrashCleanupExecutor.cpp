@@ -1,0 +1,126 @@
+#include "TrashCleanupExecutor.h"
+
+#include "ExecutionSafetyCore.h"
+#include "SaturatingSum.h"
+#include "ScanLocation.h"
+#include "StandardizedPath.h"
+#include "SystemTrashMover.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString reviewingText()
+{
+    return QCoreApplication::translate("TrashCleanupExecutor", "正在复核所选文件");
+}
+
+QSet<QString> rootSet(const QStringList &roots)
+{
+    return QSet<QString>(roots.cbegin(), roots.cend());
+}
+
+ExecutionItemResult resultFor(const CleanupFileCandidate &candidate, qint64 order,
+                              ExecutionReceiptItemStatus status, ExecutionResultReasonCode code, QString text,
+                              qint64 bytes = 0)
+{
+    return {candidate.id, order, candidate.path, status, code, std::move(text), bytes};
+}
+
+} // namespace
+
+TrashCleanupExecutor::TrashCleanupExecutor(const StandardLocations &locations, int progressBatchSize,
+                                           std::shared_ptr<TrashMoving> trashMover, Clock clock)
+    : TrashCleanupExecutor(rootSet(defaultAllowedRoots(locations)), progressBatchSize,
+                           trashMover ? std::move(trashMover)
+                                      : std::make_shared<SystemTrashMover>(locations.trashDirectory()),
+                           std::move(clock))
+{
+}
+
+TrashCleanupExecutor::TrashCleanupExecutor(QSet<QString> allowedRootPaths, int progressBatchSize,
+                                           std::shared_ptr<TrashMoving> trashMover, Clock clock)
+    : m_allowedRootPaths(std::move(allowedRootPaths)), m_progressBatchSize(qMax(0, progressBatchSize)),
+      m_trashMover(std::move(trashMover)), m_clock(std::move(clock))
+{
+}
+
+QStringList TrashCleanupExecutor::defaultAllowedRoots(const StandardLocations &locations)
+{
+    QStringList roots;
+    for (const ScanLocation &location : ScanLocation::defaultLocations(locations))
+        roots.append(StandardizedPath::of(location.rootPath));
+    return roots;
+}
+
+QFuture<CleanupExecutionReport> TrashCleanupExecutor::moveToTrash(QList<CleanupFileCandidate> candidates,
+                                                                  CancellationToken cancellation,
+                                                                  CleanupExecutionProgressHandler progress)
+{
+    return m_worker.run([this, candidates = std::move(candidates), cancellation = std::move(cancellation),
+                         progress = std::move(progress)] { return run(candidates, cancellation, progress); });
+}
+
+CleanupExecutionReport TrashCleanupExecutor::run(const QList<CleanupFileCandidate> &candidates,
+                                                 const CancellationToken &cancellation,
+                                                 const CleanupExecutionProgressHandler &progress) const
+{
+    CleanupExecutionReport report;
+    report.startedAt = m_clock();
+    report.requestedCount = candidates.size();
+    for (const CleanupFileCandidate &candidate : candidates)
+        report.requestedBytes = SaturatingSum::add(report.requestedBytes, candidate.allocatedBytes);
+    const auto publish = [&](const QString &currentPath, qint64 completed) {
+        if (progress)
+            progress({currentPath, completed, report.requestedCount, report.movedBytes,
+                      qint64(report.failures.size())});
+    };
+    publish(reviewingText(), 0);
+
+    for (qsizetype k = 0; k < candidates.size(); ++k) {
+        const CleanupFileCandidate &candidate = candidates.at(k);
+        if (cancellation.isCancelled()) {
+            report.itemResults.append(
+                resultFor(candidate, k, ExecutionReceiptItemStatus::aborted,
+                          ExecutionResultReasonCode::userCancelledAtBoundary,
+                          QCoreApplication::translate("TrashCleanupExecutor",
+                                                      "执行边界观察到用户取消，本项目没有尝试。")));
+            for (qsizetype later = k + 1; later < candidates.size(); ++later)
+                report.itemResults.append(resultFor(
+                    candidates.at(later), later, ExecutionReceiptItemStatus::notExecuted,
+                    ExecutionResultReasonCode::notExecutedAfterUserCancellation,
+                    QCoreApplication::translate("TrashCleanupExecutor", "因前序用户中止，本项目没有执行。")));
+            report.cancelled = true;
+            break;
+        }
+
+        auto validated = ExecutionSafetyCore::validateCleanup(candidate, m_allowedRootPaths);
+        if (!validated) {
+            const ExecutionValidationFailure &failure = validated.error();
+            report.failures.append({candidate.path, failure.reasonText});
+            report.itemResults.append(resultFor(candidate, k, ExecutionReceiptItemStatus::skipped,
+                                                failure.reasonCode, failure.reasonText));
+        } else if (const auto moved = m_trashMover->moveEntryToTrash(validated->parentDirectory.get(),
+                                                                     validated->name, validated->path)) {
+            ++report.movedCount;
+            report.movedBytes = SaturatingSum::add(report.movedBytes, candidate.allocatedBytes);
+            report.itemResults.append(resultFor(
+                candidate, k, ExecutionReceiptItemStatus::succeeded, ExecutionResultReasonCode::movedToTrash,
+                QCoreApplication::translate("TrashCleanupExecutor", "已通过执行前安全复验并移入废纸篓。"),
+                candidate.allocatedBytes));
+        } else {
+            const ExecutionValidationFailure failure = ExecutionSafetyCore::moveFailure(moved.error());
+            report.failures.append({candidate.path, failure.reasonText});
+            report.itemResults.append(resultFor(candidate, k, ExecutionReceiptItemStatus::failed,
+                                                failure.reasonCode, failure.reasonText));
+        }
+
+        const qint64 processed = k + 1;
+        const bool batchEnds = m_progressBatchSize > 0 && processed % m_progressBatchSize == 0;
+        if ((batchEnds || processed == candidates.size()) && !cancellation.isCancelled())
+            publish(candidate.path, processed);
+    }
+
+    report.finishedAt = m_clock();
+    return report;
+}
