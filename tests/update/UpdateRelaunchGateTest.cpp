@@ -1,3 +1,4 @@
+#include "ProcessTiming.h"
 #include "ScriptedParent.h"
 #include "TemporaryHome.h"
 #include "UpdateRelaunchChild.h"
@@ -19,9 +20,9 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString token = QStringLiteral("6B29FC40-CA47-1067-B31D-00DD010662DA");
-constexpr double deadline = 1.0;
+constexpr double deadline = 1.0 * processSlowdown;
 
-// The relaunch gate run by a stand-in for main() with a one-second deadline, inside bundles that
+// The relaunch gate run by a stand-in for main() with a deadline of a second or so, inside bundles that
 // each test writes for itself.
 class RelaunchGateProbe : public testing::Test
 {

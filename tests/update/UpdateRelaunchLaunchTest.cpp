@@ -1,3 +1,4 @@
+#include "ProcessTiming.h"
 #include "ScriptedParent.h"
 #include "TemporaryHome.h"
 #include "UpdateRelaunchChild.h"
@@ -109,7 +110,7 @@ TEST_F(MireluneLaunch, MalformedRelaunchArgumentsEndTheProcessAtOnceWith64)
         started.start();
         ScriptedParent parent(launch(testCase.arguments));
         ASSERT_GT(parent.childPid(), 0);
-        EXPECT_TRUE(parent.childEnded(1s)) << "still running after " << started.elapsed() << " ms";
+        EXPECT_TRUE(parent.childEnded(promptExit)) << "still running after " << started.elapsed() << " ms";
         EXPECT_TRUE(parent.unreadOutput().isEmpty());
         parent.exitParent();
         EXPECT_EQ(parent.childExitStatus(10s), 64);
@@ -136,7 +137,7 @@ TEST_F(MireluneLaunch, StandardStreamsThatAreNotPipesAreRefusedBeforeAnythingIsW
         setup.output = testCase.output;
         setup.fileFolder = files.path();
         ScriptedParent parent(setup);
-        EXPECT_TRUE(parent.childEnded(1s));
+        EXPECT_TRUE(parent.childEnded(promptExit));
         EXPECT_TRUE(parent.unreadOutput().isEmpty());
         parent.exitParent();
         EXPECT_EQ(parent.childExitStatus(10s), 64);

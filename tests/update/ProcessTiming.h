@@ -1,0 +1,14 @@
+#pragma once
+
+#include <chrono>
+
+// Sanitizer builds start and end processes several times slower, most of all on a busy machine;
+// the time limits of tests that run processes grow with them.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int processSlowdown = 3;
+#else
+inline constexpr int processSlowdown = 1;
+#endif
+
+// How long a refused start may take from launch to exit.
+inline constexpr std::chrono::milliseconds promptExit{1000 * processSlowdown};
