@@ -66,6 +66,9 @@ std::expected<QByteArray, int> readAll(int descriptor)
 std::expected<void, int> makeDirectories(const QString &path)
 {
     const QByteArray encoded = QFile::encodeName(path);
+    struct stat existing;
+    if (::stat(encoded.constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
+        return {};
     for (qsizetype end = 1; end <= encoded.size(); ++end) {
         if (end < encoded.size() && encoded.at(end) != '/')
             continue;
