@@ -1,0 +1,65 @@
+#include "LocalOperationHistoryFileAccess.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+SystemError fileDeviceError(const QFileDevice &file)
+{
+    return {QStringLiteral("QFileDevice"), qint64(file.error()), file.errorString()};
+}
+
+} // namespace
+
+bool LocalOperationHistoryFileAccess::fileExists(const QString &path) const
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) == 0)
+        return true;
+    // A folder on the way that cannot be searched hides the file without proving it absent.
+    return errno != ENOENT && errno != ENOTDIR;
+}
+
+std::expected<QByteArray, SystemError> LocalOperationHistoryFileAccess::readData(const QString &path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::unexpected(fileDeviceError(file));
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::unexpected(fileDeviceError(file));
+    return data;
+}
+
+std::expected<void, SystemError> LocalOperationHistoryFileAccess::writeAtomically(const QByteArray &data,
+                                                                                 const QString &path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return std::unexpected(fileDeviceError(file));
+    if (file.write(data) != data.size() || !file.commit())
+        return std::unexpected(fileDeviceError(file));
+    return {};
+}
+
+std::expected<void, SystemError> LocalOperationHistoryFileAccess::removeItem(const QString &path) const
+{
+    if (::unlink(QFile::encodeName(path).constData()) != 0)
+        return std::unexpected(SystemError::fromErrno(errno));
+    return {};
+}
+
+std::expected<void, SystemError> LocalOperationHistoryFileAccess::createDirectory(const QString &path) const
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
+    if (error)
+        return std::unexpected(SystemError::fromErrno(error.value()));
+    return {};
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <nlohmann/json.hpp>
+
+#include <expected>
+#include <optional>
+#include <string>
+
+// How the operation-history document writes its values: dates as seconds since
+// 2001-01-01T00:00:00Z with fraction, UUIDs in upper case, strings as UTF-8, and an optional value
+// left out entirely when it has none (never written as null). Pure, thread-safe.
+namespace OperationHistoryJson {
+
+inline std::string text(const QString &value)
+{
+    return value.toStdString();
+}
+
+double date(const QDateTime &value);
+std::string uuid(const QUuid &value);
+nlohmann::json textList(const QStringList &values);
+
+// The JSON value of a whole document, or where it stops being JSON (in the user's language).
+std::expected<nlohmann::json, QString> parse(const QByteArray &bytes);
+
+void putOptional(nlohmann::json &object, const char *key, const std::optional<QString> &value);
+void putOptional(nlohmann::json &object, const char *key, const std::optional<QUuid> &value);
+void putOptional(nlohmann::json &object, const char *key, const std::optional<QDateTime> &value);
+void putOptional(nlohmann::json &object, const char *key, const std::optional<qint64> &value);
+
+} // namespace OperationHistoryJson

@@ -1,0 +1,331 @@
+#include "HistoryFixtures.h"
+#include "HistoryStoreFixture.h"
+#include "OperationHistoryLegacyImport.h"
+#include "OperationHistoryOrder.h"
+
+#include <QDir>
+
+using namespace HistoryFixtures;
+
+namespace {
+
+// What an older summary knows: no skipped and no not-executed count.
+OperationHistoryStatusCounts legacyCounts(qint64 succeeded, qint64 failed, qint64 aborted)
+{
+    return {succeeded, failed, std::nullopt, aborted, std::nullopt};
+}
+
+// `count` records one minute apart, the newest first, starting at `newest`.
+QList<OperationHistoryRecord> minutelyRecords(int count, const QDateTime &newest)
+{
+    QList<OperationHistoryRecord> records;
+    for (int i = 0; i < count; ++i) {
+        OperationHistoryRecord record = HistoryFixtures::record("00000000-0000-4000-8000-000000000000",
+                                                                QStringLiteral("cleanup"), newest.addSecs(-60 * i));
+        record.id = QUuid::createUuid();
+        records.append(record);
+    }
+    return records;
+}
+
+QByteArray uninstallFileWithThreeEntries()
+{
+    UninstallHistoryEntry moved = uninstallEntry();
+    moved.movedResidueCount = 4;
+    UninstallHistoryEntry second = uninstallEntry();
+    second.id = uuid("EEEEEEEE-0000-4000-8000-000000000003");
+    second.finishedAt = utc(2025, 1, 5, 9, 0, 0);
+    second.applicationMoved = false;
+    second.cancelled = false;
+    UninstallHistoryEntry third = second;
+    third.id = uuid("EEEEEEEE-0000-4000-8000-000000000004");
+    third.finishedAt = utc(2025, 2, 5, 9, 0, 0);
+    return QByteArray::fromStdString(UninstallHistoryEntry::listToJson({moved, second, third}).dump(2));
+}
+
+} // namespace
+
+TEST_F(HistoryStoreFixture, FirstStartWritesAnEmptyDocument)
+{
+    const auto store = makeStore();
+    const auto loaded = awaited(store->load());
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->records.isEmpty());
+    EXPECT_TRUE(loaded->notices.isEmpty());
+    EXPECT_EQ(paths.historyFilePath, home.locations().mireluneDataDirectory() + u"/operation-history.json");
+
+    const auto json = nlohmann::json::parse(read(paths.historyFilePath).toStdString());
+    EXPECT_EQ(json, nlohmann::json::parse(
+                        R"({"entries": [], "legacyMigrationVersion": 1, "migrationNotes": [], "schemaVersion": 1})"));
+
+    // Later loads answer from memory.
+    const int writes = files->writeCount;
+    QFile::remove(paths.historyFilePath);
+    EXPECT_EQ(awaited(store->load()), loaded);
+    EXPECT_EQ(files->writeCount, writes);
+}
+
+TEST_F(HistoryStoreFixture, ImportsTheOlderFilesOnceWithTheirNotices)
+{
+    write(paths.legacyCleanupFilePath, "[{\"id\": ");
+    const QByteArray uninstallBytes = uninstallFileWithThreeEntries();
+    write(paths.legacyUninstallFilePath, uninstallBytes);
+
+    const auto loaded = awaited(makeStore()->load());
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->notices.size(), 2);
+    EXPECT_TRUE(loaded->notices[0].startsWith(QStringLiteral("旧版清理记录损坏或无法解码：")))
+        << loaded->notices[0].toStdString();
+    EXPECT_EQ(loaded->notices[1], QStringLiteral("已迁移 3 条旧版卸载摘要；逐项详情不可用。"));
+    ASSERT_EQ(loaded->records.size(), 3);
+    EXPECT_EQ(loaded->records[0].completedAt, utc(2026, 3, 2, 10, 15, 4));
+    EXPECT_EQ(loaded->records[1].completedAt, utc(2025, 2, 5, 9, 0, 0));
+
+    const OperationHistoryRecord &imported = loaded->records[0];
+    EXPECT_EQ(imported.id, uninstallEntry().id);
+    EXPECT_EQ(imported.domain, QStringLiteral("uninstall"));
+    EXPECT_EQ(imported.summary.title, QStringLiteral("Editor"));
+    EXPECT_EQ(imported.summary.statusCounts,
+              legacyCounts(5, 0, 1));
+    EXPECT_EQ(imported.summary.actualSucceededBytes, 52428800);
+    EXPECT_TRUE(imported.summary.wasUserAborted);
+    EXPECT_EQ(imported.detailAvailability, OperationHistoryDetailAvailability::legacySummaryOnly);
+    EXPECT_EQ(imported.detailMessage,
+              QStringLiteral("旧版摘要，详情不可用。旧存储没有逐项计划或执行结果，因此没有补造路径、状态或收据。"));
+    EXPECT_FALSE(imported.planID || imported.receiptID || imported.plan || imported.receipt);
+
+    // The older files are only read; a store started later finds the document and imports nothing.
+    EXPECT_EQ(read(paths.legacyUninstallFilePath), uninstallBytes);
+    write(paths.legacyCleanupFilePath, QByteArray::fromStdString(CleanupHistoryEntry::listToJson({cleanupEntry()}).dump()));
+    EXPECT_EQ(awaited(makeStore()->load()), loaded);
+}
+
+TEST_F(HistoryStoreFixture, ImportNoticesPerFile)
+{
+    const struct
+    {
+        const char *name;
+        std::optional<QByteArray> cleanupFile;
+        std::optional<QByteArray> uninstallFile;
+        QStringList notices;
+        qsizetype records;
+    } cases[] = {
+        {"empty cleanup list", QByteArray("[]"), std::nullopt,
+         {QStringLiteral("已迁移 0 条旧版清理摘要；逐项详情不可用。")}, 0},
+        {"one cleanup entry and an empty uninstall list",
+         QByteArray::fromStdString(CleanupHistoryEntry::listToJson({cleanupEntry()}).dump()), QByteArray("[]"),
+         {QStringLiteral("已迁移 1 条旧版清理摘要；逐项详情不可用。"),
+          QStringLiteral("已迁移 0 条旧版卸载摘要；逐项详情不可用。")},
+         1},
+        {"an entry with a fractional date", std::nullopt,
+         QByteArray(R"([{"applicationMoved": true, "applicationName": "A", "bundleIdentifier": "", "cancelled": false,
+                         "failedCount": 0, "finishedAt": "2024-05-01T08:30:00.5Z", "id": "EEEEEEEE-0000-4000-8000-000000000002",
+                         "movedBytes": 1, "movedResidueCount": 0}])"),
+         {QStringLiteral("旧版卸载记录损坏或无法解码：“[0].finishedAt”的值“2024-05-01T08:30:00.5Z”无法识别")}, 0},
+    };
+    for (const auto &testCase : cases) {
+        QFile::remove(paths.historyFilePath);
+        QFile::remove(paths.legacyCleanupFilePath);
+        QFile::remove(paths.legacyUninstallFilePath);
+        if (testCase.cleanupFile)
+            write(paths.legacyCleanupFilePath, *testCase.cleanupFile);
+        if (testCase.uninstallFile)
+            write(paths.legacyUninstallFilePath, *testCase.uninstallFile);
+        const auto loaded = awaited(makeStore()->load());
+        ASSERT_TRUE(loaded) << testCase.name;
+        EXPECT_EQ(loaded->notices, testCase.notices) << testCase.name;
+        EXPECT_EQ(loaded->records.size(), testCase.records) << testCase.name;
+    }
+    const OperationHistoryRecord cleanup = OperationHistoryLegacyImport::recordOf(cleanupEntry());
+    EXPECT_EQ(cleanup.summary.title, QStringLiteral("旧版磁盘清理"));
+    EXPECT_EQ(cleanup.summary.statusCounts, legacyCounts(1, 0, 0));
+}
+
+TEST_F(HistoryStoreFixture, KeepsTheFiftyNewestRecords)
+{
+    OperationHistoryEnvelope full;
+    full.migrationNotes = {QStringLiteral("已迁移 0 条旧版清理摘要；逐项详情不可用。")};
+    full.entries = minutelyRecords(50, utc(2026, 1, 1, 12, 0, 0));
+    writeEnvelope(full);
+    const auto store = makeStore();
+
+    OperationHistoryRecord newest = record("00000000-0000-4000-8000-0000000000AA", QStringLiteral("uninstall"),
+                                           utc(2026, 1, 2, 0, 0, 0));
+    ASSERT_TRUE(awaited(store->append(newest)));
+    OperationHistoryEnvelope stored = storedEnvelope();
+    ASSERT_EQ(stored.entries.size(), 50);
+    EXPECT_EQ(stored.entries.first(), newest);
+    EXPECT_EQ(stored.entries.last(), full.entries[48]);
+    EXPECT_EQ(stored.migrationNotes, full.migrationNotes);
+
+    OperationHistoryRecord ancient = record("00000000-0000-4000-8000-0000000000BB", QStringLiteral("cleanup"),
+                                            utc(2020, 1, 1, 0, 0, 0));
+    ASSERT_TRUE(awaited(store->append(ancient)));
+    stored = storedEnvelope();
+    EXPECT_EQ(stored.entries.size(), 50);
+    EXPECT_FALSE(stored.entries.contains(ancient));
+}
+
+TEST_F(HistoryStoreFixture, ReadsTheNewestFiftyOfALongerFileAndRewritesItOnlyWhenChanged)
+{
+    OperationHistoryEnvelope written;
+    written.entries = minutelyRecords(60, utc(2026, 1, 1, 12, 0, 0));
+    std::reverse(written.entries.begin(), written.entries.end());
+    writeEnvelope(written);
+    const auto store = makeStore();
+
+    const auto loaded = awaited(store->load());
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->records.size(), 50);
+    EXPECT_EQ(loaded->records.first().completedAt, utc(2026, 1, 1, 12, 0, 0));
+    EXPECT_EQ(loaded->records.last().completedAt, utc(2026, 1, 1, 11, 11, 0));
+    EXPECT_EQ(storedEnvelope().entries.size(), 60);
+
+    ASSERT_TRUE(awaited(store->append(record("00000000-0000-4000-8000-0000000000CC", QStringLiteral("cleanup"),
+                                             utc(2026, 1, 1, 13, 0, 0)))));
+    EXPECT_EQ(storedEnvelope().entries.size(), 50);
+}
+
+TEST(OperationHistoryOrder, BreaksTiesByDomainThenIdentifiers)
+{
+    const QDateTime same = utc(2026, 2, 2, 2, 2, 2, 200);
+    const auto recorded = record("00000000-0000-4000-8000-000000000001", QStringLiteral("cleanup"), same,
+                                 "00000000-0000-4000-8000-0000000000F1", "00000000-0000-4000-8000-0000000000E1");
+    const auto imported = record("FFFFFFFF-0000-4000-8000-000000000001", QStringLiteral("cleanup"), same);
+    const auto uninstall = record("00000000-0000-4000-8000-000000000000", QStringLiteral("uninstall"), same);
+    const auto otherReceipt = record("00000000-0000-4000-8000-000000000000", QStringLiteral("cleanup"), same,
+                                     "00000000-0000-4000-8000-0000000000F1", "00000000-0000-4000-8000-0000000000E2");
+    const auto later = record("FFFFFFFF-FFFF-4FFF-8FFF-FFFFFFFFFFFF", QStringLiteral("uninstall"), same.addMSecs(1));
+
+    const QList<OperationHistoryRecord> ordered =
+        OperationHistoryOrder::sortedAndLimited({uninstall, otherReceipt, recorded, imported, later}, 4);
+    EXPECT_EQ(ordered, (QList<OperationHistoryRecord>{later, imported, recorded, otherReceipt}));
+}
+
+TEST_F(HistoryStoreFixture, RefusesAnotherVersionAndLeavesTheFile)
+{
+    OperationHistoryEnvelope newer;
+    newer.schemaVersion = 2;
+    newer.legacyMigrationVersion = 3;
+    newer.entries = minutelyRecords(2, utc(2026, 1, 1, 12, 0, 0));
+    writeEnvelope(newer);
+    const QByteArray before = read(paths.historyFilePath);
+    write(paths.legacyCleanupFilePath, "[]");
+    const auto store = makeStore();
+
+    const auto loaded = awaited(store->load());
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error(), OperationHistoryStoreError::unsupportedSchemaVersion(2));
+    EXPECT_EQ(loaded.error().description(), QStringLiteral("操作记录版本 2 暂不受支持，未将其当作空记录处理。"));
+    const auto appended = awaited(store->append(record("00000000-0000-4000-8000-0000000000DD",
+                                                       QStringLiteral("cleanup"), utc(2026, 5, 1, 0, 0, 0))));
+    EXPECT_EQ(appended, std::unexpected(OperationHistoryStoreError::unsupportedSchemaVersion(2)));
+    EXPECT_EQ(read(paths.historyFilePath), before);
+    EXPECT_TRUE(QFile::exists(paths.legacyCleanupFilePath));
+
+    ASSERT_TRUE(awaited(store->clear()));
+    const OperationHistoryEnvelope cleared = storedEnvelope();
+    EXPECT_EQ(cleared.schemaVersion, 1);
+    EXPECT_EQ(cleared.legacyMigrationVersion, 1);
+    EXPECT_TRUE(cleared.entries.isEmpty());
+    EXPECT_FALSE(QFile::exists(paths.legacyCleanupFilePath));
+}
+
+TEST_F(HistoryStoreFixture, ReportsADamagedFileAndNeverWritesOverIt)
+{
+    nlohmann::json newerAndIncomplete = OperationHistoryEnvelope().toJson();
+    newerAndIncomplete["schemaVersion"] = 2;
+    newerAndIncomplete.erase("migrationNotes");
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        bool unreadable;
+    } cases[] = {
+        {"not JSON", "{\"schemaVersion\": 1, ", false},
+        {"another version without a required key", QByteArray::fromStdString(newerAndIncomplete.dump()), false},
+        {"unreadable", OperationHistoryEnvelope().encoded(), true},
+    };
+    write(paths.legacyUninstallFilePath, uninstallFileWithThreeEntries());
+    for (const auto &testCase : cases) {
+        write(paths.historyFilePath, testCase.bytes);
+        files->unreadable = testCase.unreadable ? QSet<QString>{paths.historyFilePath} : QSet<QString>{};
+        const auto store = makeStore();
+        const auto loaded = awaited(store->load());
+        ASSERT_FALSE(loaded) << testCase.name;
+        EXPECT_EQ(loaded.error().kind(), OperationHistoryStoreError::Kind::unifiedFileCorrupt) << testCase.name;
+        EXPECT_TRUE(loaded.error().description().startsWith(QStringLiteral("操作记录文件损坏或无法解码：")));
+        EXPECT_FALSE(awaited(store->append(record("00000000-0000-4000-8000-0000000000EE",
+                                                  QStringLiteral("cleanup"), utc(2026, 5, 1, 0, 0, 0)))));
+        EXPECT_EQ(read(paths.historyFilePath), testCase.bytes) << testCase.name;
+    }
+    EXPECT_EQ(files->writeCount, 0);
+}
+
+TEST_F(HistoryStoreFixture, AFailedWriteKeepsNothing)
+{
+    files->failWrites = true;
+    const auto store = makeStore();
+    const auto first = awaited(store->load());
+    ASSERT_FALSE(first);
+    EXPECT_EQ(first.error().kind(), OperationHistoryStoreError::Kind::persistenceFailed);
+    EXPECT_EQ(first.error().description(), u"操作记录无法保存：" + SystemError::fromErrno(EIO).description);
+    EXPECT_FALSE(QFile::exists(paths.historyFilePath));
+
+    // Nothing was cached: the next load imports and writes again.
+    files->failWrites = false;
+    write(paths.legacyCleanupFilePath, "[]");
+    const auto second = awaited(store->load());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->notices, QStringList{QStringLiteral("已迁移 0 条旧版清理摘要；逐项详情不可用。")});
+
+    for (bool folders : {false, true}) {
+        files->failWrites = !folders;
+        files->failFolders = folders;
+        const auto appended = awaited(store->append(record("00000000-0000-4000-8000-0000000000FF",
+                                                           QStringLiteral("cleanup"), utc(2026, 5, 1, 0, 0, 0))));
+        ASSERT_FALSE(appended);
+        EXPECT_EQ(appended.error().kind(), OperationHistoryStoreError::Kind::persistenceFailed);
+    }
+    files->failFolders = false;
+    EXPECT_TRUE(awaited(store->load())->records.isEmpty());
+    EXPECT_TRUE(storedEnvelope().entries.isEmpty());
+}
+
+TEST_F(HistoryStoreFixture, ClearingDeletesTheOlderFilesAndKeepsTheMarker)
+{
+    OperationHistoryEnvelope stored;
+    stored.legacyMigrationVersion = 7;
+    stored.migrationNotes = {QStringLiteral("已迁移 3 条旧版卸载摘要；逐项详情不可用。")};
+    stored.entries = minutelyRecords(3, utc(2026, 1, 1, 12, 0, 0));
+    writeEnvelope(stored);
+    write(paths.legacyCleanupFilePath, "[]");
+    write(paths.legacyUninstallFilePath, "[]");
+    const auto store = makeStore();
+
+    files->undeletable = {paths.legacyUninstallFilePath};
+    const auto refused = awaited(store->clear());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().description(), u"操作记录无法保存：旧版操作记录未能删除；统一历史未改动：" +
+                                                 SystemError::fromErrno(EIO).description);
+    EXPECT_FALSE(QFile::exists(paths.legacyCleanupFilePath));
+    EXPECT_EQ(storedEnvelope(), stored);
+    EXPECT_EQ(awaited(store->load())->records.size(), 3);
+
+    files->undeletable.clear();
+    ASSERT_TRUE(awaited(store->clear()));
+    EXPECT_FALSE(QFile::exists(paths.legacyUninstallFilePath));
+    const OperationHistoryEnvelope cleared = storedEnvelope();
+    EXPECT_EQ(cleared.legacyMigrationVersion, 7);
+    EXPECT_EQ(cleared.migrationNotes,
+              QStringList{QStringLiteral("操作记录已清空；旧版迁移标记已保留，旧版文件不会再次导入。")});
+    EXPECT_TRUE(cleared.entries.isEmpty());
+    const auto loaded = awaited(store->load());
+    EXPECT_EQ(loaded->notices, cleared.migrationNotes);
+    EXPECT_TRUE(loaded->records.isEmpty());
+
+    // The notice stays through appends.
+    ASSERT_TRUE(awaited(store->append(record("00000000-0000-4000-8000-000000000123", QStringLiteral("cleanup"),
+                                             utc(2026, 5, 1, 0, 0, 0)))));
+    EXPECT_EQ(storedEnvelope().migrationNotes, cleared.migrationNotes);
+}
