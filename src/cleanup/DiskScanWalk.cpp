@@ -10,26 +10,42 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// One open directory of the walk: its stream and the text that prefixes its entries' paths.
+// Opens of the next folders of a directory that the walk starts before it reaches them, so that
+// the hop to the opening worker overlaps with the walk's own work: a few per directory, and a cap on
+// the descriptors all directories hold this way.
+constexpr int lookaheadOpensPerDirectory = 8;
+constexpr int lookaheadOpensInAll = 64;
+
+// One open directory of the walk: its stream, the text that prefixes its entries' paths and its
+// entries, read in full when the walk enters it (names as bytes, NUL-terminated, in one buffer).
 struct Level
 {
+    struct Entry
+    {
+        qsizetype nameOffset;
+        unsigned char type;
+        std::optional<PendingDirectoryOpen> open;
+    };
+
     DIR *stream;
     QString prefix;
+    QByteArray names;
+    std::vector<Entry> entries;
+    // The next entry to visit, and the next one to consider for an early open.
+    std::size_t next = 0;
+    std::size_t lookahead = 0;
+    // errno of a failed read, recorded once the entries read before it have been visited.
+    int readError = 0;
+    int opensInFlight = 0;
+
+    const char *name(const Entry &entry) const { return names.constData() + entry.nameOffset; }
+    QString path() const { return prefix.size() > 1 ? prefix.chopped(1) : prefix; }
 };
-
-QString entryPrefix(const QString &directoryPath)
-{
-    return directoryPath.endsWith(u'/') ? directoryPath : directoryPath + u'/';
-}
-
-QString directoryPath(const Level &level)
-{
-    return level.prefix.size() > 1 ? level.prefix.chopped(1) : level.prefix;
-}
 
 // The name as text, or nothing when it is not valid UTF-8.
 std::optional<QString> decodedName(QByteArrayView bytes)
@@ -53,6 +69,11 @@ QString lowerCasedExtension(QStringView name)
     return name.sliced(dot + 1).toString().toLower();
 }
 
+bool isPackage(QStringView name)
+{
+    return DiskScanWalk::packageExtensions().contains(lowerCasedExtension(name));
+}
+
 // Space taken on disk: the block count when the file system reports one, else the logical size.
 qint64 allocatedBytes(const struct stat &status)
 {
@@ -68,6 +89,7 @@ public:
     {
     }
 
+    // Early opens still pending are abandoned (their descriptors closed) with their levels.
     ~Walker()
     {
         for (const Level &level : m_levels)
@@ -79,29 +101,31 @@ public:
         if (!enter(rootDescriptor, m_settings.location.rootPath))
             return true;
         while (!m_levels.empty()) {
-            errno = 0;
-            const dirent *entry = ::readdir(m_levels.back().stream);
-            if (!entry) {
-                if (errno != 0)
-                    m_observation.recordPOSIX(directoryPath(m_levels.back()), errno, false, std::nullopt,
-                                              true);
-                ::closedir(m_levels.back().stream);
+            Level &level = m_levels.back();
+            if (level.next == level.entries.size()) {
+                if (level.readError != 0)
+                    m_observation.recordPOSIX(level.path(), level.readError, false, std::nullopt, true);
+                ::closedir(level.stream);
                 m_levels.pop_back();
                 continue;
             }
             if (m_settings.cancellation.isCancelled())
                 return false;
-            const char *name = entry->d_name;
-            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-                continue;
-            visit(name);
+            startLookahead(level);
+            Level::Entry &entry = level.entries[level.next++];
+            std::optional<PendingDirectoryOpen> open = std::exchange(entry.open, std::nullopt);
+            if (open) {
+                --level.opensInFlight;
+                --m_opensInFlight;
+            }
+            visit(level.name(entry), std::move(open));
         }
         return true;
     }
 
 private:
-    // Makes a stream of an open directory and descends into it; a descriptor that cannot become a
-    // stream is closed at once.
+    // Makes a stream of an open directory, reads its entries and descends into it; a descriptor
+    // that cannot become a stream is closed at once.
     bool enter(int descriptor, const QString &path)
     {
         DIR *stream = ::fdopendir(descriptor);
@@ -111,49 +135,84 @@ private:
             m_observation.recordPOSIX(path, code, m_levels.empty(), std::nullopt, true);
             return false;
         }
-        m_levels.push_back({stream, entryPrefix(path)});
+        Level level{stream, path.endsWith(u'/') ? path : path + u'/', {}, {}};
+        errno = 0;
+        while (const dirent *entry = ::readdir(stream)) {
+            const char *name = entry->d_name;
+            if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) {
+                level.entries.push_back({level.names.size(), entry->d_type, std::nullopt});
+                level.names.append(name, qsizetype(std::strlen(name)) + 1);
+            }
+            errno = 0;
+        }
+        level.readError = errno;
+        m_levels.push_back(std::move(level));
         return true;
     }
 
-    void visit(const char *name)
+    // Starts the opens of the next folders of this directory, as far as the budget allows. Only
+    // entries that the listing marks as folders qualify; the walk still takes each one's status
+    // before it uses the open, and abandons an open it does not need.
+    void startLookahead(Level &level)
+    {
+        level.lookahead = std::max(level.lookahead, level.next);
+        while (level.opensInFlight < lookaheadOpensPerDirectory && m_opensInFlight < lookaheadOpensInAll &&
+               level.lookahead < level.entries.size()) {
+            Level::Entry &entry = level.entries[level.lookahead++];
+            if (entry.type != DT_DIR)
+                continue;
+            const QByteArrayView name(level.name(entry));
+            const std::optional<QString> text = decodedName(name);
+            if (!text || isPackage(*text))
+                continue;
+            entry.open =
+                TimedDirectoryOpen::start(::dirfd(level.stream), name.toByteArray(),
+                                          m_settings.directoryOpenTimeout, m_settings.directoryOpenCall);
+            ++level.opensInFlight;
+            ++m_opensInFlight;
+        }
+    }
+
+    void visit(const char *name, std::optional<PendingDirectoryOpen> open)
     {
         const QByteArrayView nameBytes(name, qsizetype(std::strlen(name)));
         const std::optional<QString> text = decodedName(nameBytes);
         // Issues about an entry whose name is not UTF-8 still need a path to show.
-        const QString shownName = text ? *text : QString::fromUtf8(nameBytes);
-        const Level &level = m_levels.back();
-        const int directory = ::dirfd(level.stream);
+        const QString path = m_levels.back().prefix + (text ? *text : QString::fromUtf8(nameBytes));
+        const qsizetype nameStart = m_levels.back().prefix.size();
+        const int directory = ::dirfd(m_levels.back().stream);
 
         struct stat status;
         if (::fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) != 0) {
-            m_observation.recordPOSIX(level.prefix + shownName, errno, false, std::nullopt, true);
-            return;
-        }
-        if (S_ISDIR(status.st_mode))
-            visitDirectory(directory, name, text, level.prefix + shownName);
-        else if (S_ISREG(status.st_mode))
-            visitFile(status, text, level.prefix + shownName);
-        else
-            recordSkip(level.prefix + shownName, ScanIssueKind::safetySkip,
+            m_observation.recordPOSIX(path, errno, false, std::nullopt, true);
+        } else if (S_ISDIR(status.st_mode)) {
+            visitDirectory(directory, name, text.has_value(), path, nameStart, std::move(open));
+        } else if (S_ISREG(status.st_mode)) {
+            visitFile(status, text.has_value(), path, nameStart);
+        } else {
+            recordSkip(path, ScanIssueKind::safetySkip,
                        S_ISLNK(status.st_mode) ? RestrictionReason::symbolicLink
                                                : RestrictionReason::unsupportedType,
                        QCoreApplication::translate("DiskScanner", "不是普通文件，按现有类型规则跳过"), true);
+        }
     }
 
-    void visitDirectory(int parent, const char *name, const std::optional<QString> &text, const QString &path)
+    void visitDirectory(int parent, const char *name, bool nameIsText, const QString &path,
+                        qsizetype nameStart, std::optional<PendingDirectoryOpen> open)
     {
-        const QStringView shownName = QStringView(path).sliced(m_levels.back().prefix.size());
-        if (DiskScanWalk::packageExtensions().contains(lowerCasedExtension(shownName))) {
+        if (isPackage(QStringView(path).sliced(nameStart))) {
             recordSkip(path, ScanIssueKind::policySkip, RestrictionReason::packageBoundary,
                        QCoreApplication::translate("DiskScanner", "按固定包目录边界停止下探"), false);
             return;
         }
-        if (!text) {
+        if (!nameIsText) {
             recordUnreadableName(path);
             return;
         }
-        const DirectoryOpenResult opened = TimedDirectoryOpen::open(
-            parent, QByteArray(name), m_settings.directoryOpenTimeout, m_settings.directoryOpenCall);
+        const DirectoryOpenResult opened =
+            open ? open->result()
+                 : TimedDirectoryOpen::open(parent, QByteArray(name), m_settings.directoryOpenTimeout,
+                                            m_settings.directoryOpenCall);
         if (opened.descriptor < 0) {
             m_observation.recordPOSIX(path, opened.errorCode, false, std::nullopt, true);
             return;
@@ -161,15 +220,13 @@ private:
         enter(opened.descriptor, path);
     }
 
-    void visitFile(const struct stat &status, const std::optional<QString> &text, const QString &path)
+    void visitFile(const struct stat &status, bool nameIsText, const QString &path, qsizetype nameStart)
     {
         ++m_accumulator.inspectedFileCount;
         const ScanMatchRule &rule = m_settings.location.matchRule;
-        const bool matches =
-            rule.isAllRegularFiles() ||
-            rule.matches(lowerCasedExtension(QStringView(path).sliced(m_levels.back().prefix.size())));
-        if (matches) {
-            if (text)
+        if (rule.isAllRegularFiles() ||
+            rule.matches(lowerCasedExtension(QStringView(path).sliced(nameStart)))) {
+            if (nameIsText)
                 addCandidate(status, path);
             else
                 recordUnreadableName(path);
@@ -181,25 +238,12 @@ private:
 
     void addCandidate(const struct stat &status, const QString &path)
     {
-        const ScanLocation &location = m_settings.location;
-        CleanupFileCandidate candidate;
-        candidate.id = location.id + u'|' + QString::number(quint64(status.st_dev)) + u'|' +
-                       QString::number(quint64(status.st_ino)) + u'|' + path;
-        candidate.locationID = location.id;
-        candidate.rootPath = location.rootPath;
-        candidate.path = path;
-        candidate.allocatedBytes = allocatedBytes(status);
-        candidate.logicalBytes = status.st_size;
-        candidate.modifiedAt = QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec, Qt::UTC);
-        candidate.modifiedSeconds = status.st_mtim.tv_sec;
-        candidate.modifiedNanoseconds = status.st_mtim.tv_nsec;
-        candidate.deviceID = status.st_dev;
-        candidate.inode = status.st_ino;
-        candidate.risk = location.risk;
-        candidate.evidenceOrigin = m_settings.evidenceOrigin;
+        const qint64 bytes = allocatedBytes(status);
+        m_accumulator.found.push_back({path, bytes, status.st_size, status.st_mtim.tv_sec,
+                                       status.st_mtim.tv_nsec, quint64(status.st_dev),
+                                       quint64(status.st_ino)});
         ++m_accumulator.candidateFileCount;
-        m_accumulator.candidateBytes += candidate.allocatedBytes;
-        m_accumulator.candidates.append(std::move(candidate));
+        m_accumulator.candidateBytes += bytes;
     }
 
     // A name that is not UTF-8 cannot be shown, matched or planned exactly, so the entry is left
@@ -237,6 +281,7 @@ private:
     ScanAccumulator &m_accumulator;
     ScanObservation &m_observation;
     std::vector<Level> m_levels;
+    int m_opensInFlight = 0;
 };
 
 } // namespace
@@ -254,4 +299,32 @@ const QSet<QString> &DiskScanWalk::packageExtensions()
 bool DiskScanWalk::walk(int rootDescriptor, const Settings &settings, ScanAccumulator &accumulator)
 {
     return Walker(settings, accumulator).run(rootDescriptor);
+}
+
+QList<CleanupFileCandidate> DiskScanWalk::candidatesLargestFirst(
+    const ScanLocation &location, const CandidateEvidenceOrigin &evidenceOrigin, std::vector<FoundFile> found)
+{
+    std::stable_sort(found.begin(), found.end(), [](const FoundFile &a, const FoundFile &b) {
+        return a.allocatedBytes > b.allocatedBytes;
+    });
+    QList<CleanupFileCandidate> candidates;
+    candidates.reserve(qsizetype(found.size()));
+    for (FoundFile &file : found) {
+        CleanupFileCandidate &candidate = candidates.emplace_back();
+        candidate.id = location.id + u'|' + QString::number(file.deviceID) + u'|' +
+                       QString::number(file.inode) + u'|' + file.path;
+        candidate.locationID = location.id;
+        candidate.rootPath = location.rootPath;
+        candidate.path = std::move(file.path);
+        candidate.allocatedBytes = file.allocatedBytes;
+        candidate.logicalBytes = file.logicalBytes;
+        candidate.modifiedAt = QDateTime::fromSecsSinceEpoch(file.modifiedSeconds, Qt::UTC);
+        candidate.modifiedSeconds = file.modifiedSeconds;
+        candidate.modifiedNanoseconds = file.modifiedNanoseconds;
+        candidate.deviceID = file.deviceID;
+        candidate.inode = file.inode;
+        candidate.risk = location.risk;
+        candidate.evidenceOrigin = evidenceOrigin;
+    }
+    return candidates;
 }

@@ -11,6 +11,20 @@
 
 #include <chrono>
 #include <functional>
+#include <vector>
+
+// A regular file that is to become a candidate: its path and the status that its identity and size
+// come from. The walk keeps these small records and makes the candidates once, after the walk.
+struct FoundFile
+{
+    QString path;
+    qint64 allocatedBytes = 0;
+    qint64 logicalBytes = 0;
+    qint64 modifiedSeconds = 0;
+    qint64 modifiedNanoseconds = 0;
+    quint64 deviceID = 0;
+    quint64 inode = 0;
+};
 
 // The running state of one location's walk.
 struct ScanAccumulator
@@ -22,7 +36,7 @@ struct ScanAccumulator
     qint64 candidateFileCount = 0;
     qint64 candidateBytes = 0;
     // In the order the walk met them.
-    QList<CleanupFileCandidate> candidates;
+    std::vector<FoundFile> found;
     ScanObservation observation;
 };
 
@@ -37,8 +51,6 @@ public:
     struct Settings
     {
         const ScanLocation &location;
-        // Stamped on every candidate of the location.
-        const CandidateEvidenceOrigin &evidenceOrigin;
         std::chrono::duration<double> directoryOpenTimeout;
         const DirectoryOpenCall &directoryOpenCall;
         // Every this many inspected files `batchReached` is called (never with 0).
@@ -54,4 +66,10 @@ public:
     // it. Returns false when the walk stopped for a cancellation; every stream it opened is closed
     // either way, and what it found so far stays in `accumulator`.
     static bool walk(int rootDescriptor, const Settings &settings, ScanAccumulator &accumulator);
+
+    // The candidates of what a walk found, largest allocated size first; equal sizes keep the order
+    // in which the walk met them. Each is stamped with the location and `evidenceOrigin`.
+    static QList<CleanupFileCandidate> candidatesLargestFirst(const ScanLocation &location,
+                                                              const CandidateEvidenceOrigin &evidenceOrigin,
+                                                              std::vector<FoundFile> found);
 };

@@ -45,12 +45,12 @@ ScanIssue rootIssue(const ScanScope &scope, ScanIssueKind kind, std::optional<Re
 // The location's result from its finished walk: candidates largest first (a stable sort, so equal
 // sizes keep the walk's order) and the observation closed as completed, or partial after a gap,
 // unless it already ended otherwise.
-CleanupScanResult makeResult(const ScanLocation &location, ScanAccumulator &accumulator)
+CleanupScanResult makeResult(const ScanLocation &location, const ScanContext &context,
+                             ScanAccumulator &accumulator)
 {
-    std::stable_sort(accumulator.candidates.begin(), accumulator.candidates.end(),
-                     [](const CleanupFileCandidate &a, const CleanupFileCandidate &b) {
-                         return a.allocatedBytes > b.allocatedBytes;
-                     });
+    const CandidateEvidenceOrigin origin{context, location.id, location.evidenceRule(), std::nullopt};
+    QList<CleanupFileCandidate> candidates =
+        DiskScanWalk::candidatesLargestFirst(location, origin, std::move(accumulator.found));
     ScanObservation observation = accumulator.observation;
     observation.finish();
     return {location.id,
@@ -60,7 +60,7 @@ CleanupScanResult makeResult(const ScanLocation &location, ScanAccumulator &accu
             location.risk,
             accumulator.candidateBytes,
             accumulator.candidateFileCount,
-            std::move(accumulator.candidates),
+            std::move(candidates),
             {observation.coverage()}};
 }
 
@@ -152,7 +152,7 @@ DiskScanner::LocationOutcome DiskScanner::scanLocation(const ScanLocation &locat
     ScanObservation &observation = accumulator.observation;
     if (cancellation.isCancelled()) {
         observation.finish(CoverageStatus::cancelled);
-        return {makeResult(location, accumulator), 0};
+        return {makeResult(location, context, accumulator), 0};
     }
 
     observation.begin();
@@ -165,12 +165,10 @@ DiskScanner::LocationOutcome DiskScanner::scanLocation(const ScanLocation &locat
             AT_FDCWD, root, m_options.directoryOpenTimeout, m_options.directoryOpenCall);
         if (opened.descriptor < 0) {
             observation.recordPOSIX(location.rootPath, opened.errorCode, true, std::nullopt, true);
-            return {makeResult(location, accumulator), 0};
+            return {makeResult(location, context, accumulator), 0};
         }
-        const CandidateEvidenceOrigin origin{context, location.id, location.evidenceRule(), std::nullopt};
         const DiskScanWalk::Settings settings{
             location,
-            origin,
             m_options.directoryOpenTimeout,
             m_options.directoryOpenCall,
             m_options.progressBatchSize,
@@ -180,7 +178,7 @@ DiskScanner::LocationOutcome DiskScanner::scanLocation(const ScanLocation &locat
         if (!DiskScanWalk::walk(opened.descriptor, settings, accumulator))
             observation.finish(CoverageStatus::cancelled);
         const qint64 inspected = accumulator.inspectedFileCount;
-        return {makeResult(location, accumulator), inspected};
+        return {makeResult(location, context, accumulator), inspected};
     }
 
     if (::lstat(root.constData(), &status) != 0) {
@@ -199,7 +197,7 @@ DiskScanner::LocationOutcome DiskScanner::scanLocation(const ScanLocation &locat
             QCoreApplication::translate("DiskScanner", "范围入口不是可扫描目录"), false));
         observation.finish(CoverageStatus::skipped);
     }
-    return {makeResult(location, accumulator), 0};
+    return {makeResult(location, context, accumulator), 0};
 }
 
 void DiskScanner::reportBatch(const CleanupScanProgress &locationStart, const ScanAccumulator &accumulator,

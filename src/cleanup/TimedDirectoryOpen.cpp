@@ -52,6 +52,45 @@ DirectoryOpenResult DirectoryOpenGate::wait(std::chrono::steady_clock::time_poin
     return m_answer;
 }
 
+PendingDirectoryOpen::PendingDirectoryOpen(std::shared_ptr<DirectoryOpenGate> gate,
+                                           std::chrono::steady_clock::time_point deadline)
+    : m_gate(std::move(gate)), m_deadline(deadline)
+{
+}
+
+PendingDirectoryOpen &PendingDirectoryOpen::operator=(PendingDirectoryOpen &&other) noexcept
+{
+    if (this != &other) {
+        abandon();
+        m_gate = std::move(other.m_gate);
+        m_deadline = other.m_deadline;
+    }
+    return *this;
+}
+
+DirectoryOpenResult PendingDirectoryOpen::result()
+{
+    if (!m_gate)
+        return {-1, EINVAL};
+    const DirectoryOpenResult answer = m_gate->wait(m_deadline);
+    m_gate.reset();
+    return answer;
+}
+
+void PendingDirectoryOpen::abandon()
+{
+    if (!m_gate)
+        return;
+    // Offering an answer of our own settles the gate: if it wins, a later descriptor is closed by
+    // the gate; if the worker had already answered, its descriptor is ours to close.
+    if (!m_gate->resolve(-1, ECANCELED)) {
+        const DirectoryOpenResult answer = m_gate->wait(m_deadline);
+        if (answer.descriptor >= 0)
+            ::close(answer.descriptor);
+    }
+    m_gate.reset();
+}
+
 namespace TimedDirectoryOpen {
 
 DirectoryOpenCall systemCall()
@@ -64,15 +103,23 @@ DirectoryOpenCall systemCall()
 DirectoryOpenResult open(int parentDescriptor, const QByteArray &name, std::chrono::duration<double> timeout,
                          const DirectoryOpenCall &call)
 {
-    int parent = parentDescriptor;
-    if (parentDescriptor != AT_FDCWD) {
-        parent = ::fcntl(parentDescriptor, F_DUPFD_CLOEXEC, 0);
-        if (parent < 0)
-            return {-1, errno};
-    }
+    return start(parentDescriptor, name, timeout, call).result();
+}
+
+PendingDirectoryOpen start(int parentDescriptor, const QByteArray &name,
+                           std::chrono::duration<double> timeout, const DirectoryOpenCall &call)
+{
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout);
     auto gate = std::make_shared<DirectoryOpenGate>();
+    int parent = parentDescriptor;
+    if (parentDescriptor != AT_FDCWD) {
+        parent = ::fcntl(parentDescriptor, F_DUPFD_CLOEXEC, 0);
+        if (parent < 0) {
+            gate->resolve(-1, errno);
+            return {std::move(gate), deadline};
+        }
+    }
     openWorkers().start([gate, parent, name, call] {
         const int descriptor = call(parent, name.constData(), openFlags);
         const int code = descriptor < 0 ? errno : 0;
@@ -80,7 +127,7 @@ DirectoryOpenResult open(int parentDescriptor, const QByteArray &name, std::chro
             ::close(parent);
         gate->resolve(descriptor, code);
     });
-    return gate->wait(deadline);
+    return {std::move(gate), deadline};
 }
 
 } // namespace TimedDirectoryOpen

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 // Opening a directory can block for a long time on an unresponsive volume. Every directory a scan
@@ -51,6 +52,30 @@ private:
     DirectoryOpenResult m_answer;
 };
 
+// An open started on a worker whose answer is collected later, so that a walk can start the opens
+// of the folders it is about to enter while it still reads the entries before them. Move-only;
+// destroying it without taking the result abandons the open, and a descriptor that arrives is
+// closed.
+class PendingDirectoryOpen
+{
+public:
+    PendingDirectoryOpen(std::shared_ptr<DirectoryOpenGate> gate,
+                         std::chrono::steady_clock::time_point deadline);
+    PendingDirectoryOpen(PendingDirectoryOpen &&other) noexcept = default;
+    PendingDirectoryOpen &operator=(PendingDirectoryOpen &&other) noexcept;
+    ~PendingDirectoryOpen() { abandon(); }
+
+    // Blocks until the answer, at the latest until the open's deadline; the caller then owns the
+    // descriptor. Only once.
+    DirectoryOpenResult result();
+    // Gives the answer up: a descriptor that has arrived is closed, one that arrives later too.
+    void abandon();
+
+private:
+    std::shared_ptr<DirectoryOpenGate> m_gate;
+    std::chrono::steady_clock::time_point m_deadline;
+};
+
 namespace TimedDirectoryOpen {
 
 // Read-only, non-blocking, no link in the last component, must be a directory, close on exec.
@@ -66,5 +91,10 @@ DirectoryOpenCall systemCall();
 // a cancelled scan still waits for the answer, at most `timeout`.
 DirectoryOpenResult open(int parentDescriptor, const QByteArray &name, std::chrono::duration<double> timeout,
                          const DirectoryOpenCall &call = systemCall());
+
+// The same open, started now and collected later; its deadline counts from now.
+PendingDirectoryOpen start(int parentDescriptor, const QByteArray &name,
+                           std::chrono::duration<double> timeout,
+                           const DirectoryOpenCall &call = systemCall());
 
 } // namespace TimedDirectoryOpen

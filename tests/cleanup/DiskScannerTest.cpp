@@ -1,4 +1,5 @@
 #include "DiskScannerFixture.h"
+#include "OpenDescriptors.h"
 
 #include <QDir>
 
@@ -291,8 +292,10 @@ TEST_F(DiskScannerHomeTest, InWalkProgressComesEveryBatchAndAtMostEveryTenthOfAS
 
 TEST_F(DiskScannerHomeTest, CancellingDuringTheSecondLocationKeepsWhatWasFoundAndCancelsTheRest)
 {
+    // Folders among the logs, so that opens started ahead of the walk are pending when it stops.
     for (int i = 0; i < 5; ++i)
-        m_tree.fileOfSize(QStringLiteral("Library/Logs/more-%1.log").arg(i), 10);
+        m_tree.fileOfSize(QStringLiteral("Library/Logs/more-%1.log").arg(i), 10)
+            .fileOfSize(QStringLiteral("Library/Logs/folder-%1/inner.log").arg(i), 10);
     DiskScanner::Options everyFile = options();
     everyFile.progressBatchSize = 1;
     setMonotonicStep(std::chrono::milliseconds(200));
@@ -327,6 +330,8 @@ TEST_F(DiskScannerHomeTest, CancellingDuringTheSecondLocationKeepsWhatWasFoundAn
     // The scanner drops no record: the remaining locations still start and the run still ends.
     EXPECT_EQ(m_progress.back().currentLocation, u"扫描完成"_qs);
     EXPECT_EQ(m_progress.back().inspectedFileCount, 6);
+    // Every stream and every descriptor opened ahead of the walk is closed.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return descriptorsOpenOn(m_temporaryHome.path(), true) == 0; }, 5000));
 }
 
 TEST_F(DiskScannerFixture, WithNoLocationsTheOnlyRecordIsTheEnd)

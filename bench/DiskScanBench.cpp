@@ -1,0 +1,150 @@
+// Times the cleanup disk scan against find(1) over the same tree of 200,000 files in nested folders
+// under Library/Caches of a generated home, with a warm cache, and measures the scan's peak memory
+// per candidate. See bench/README.md.
+
+#include "DiskScanner.h"
+#include "StandardLocations.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// 50 application folders, each with 20 folders of 4 folders of 50 files: 200,000 files in 5,050
+// folders, of 0 to 8 KiB.
+constexpr int applications = 50;
+constexpr int folders = 20;
+constexpr int subfolders = 4;
+constexpr int filesPerFolder = 50;
+constexpr int runs = 5;
+
+void buildTree(const QString &caches)
+{
+    std::mt19937 random(8);
+    std::uniform_int_distribution<int> size(0, 8192);
+    const QByteArray data(8192, 'c');
+    for (int a = 0; a < applications; ++a) {
+        for (int f = 0; f < folders; ++f) {
+            for (int s = 0; s < subfolders; ++s) {
+                const QString folder =
+                    QStringLiteral("%1/com.example.app%2/Cache.%3/part-%4").arg(caches).arg(a).arg(f).arg(s);
+                QDir().mkpath(folder);
+                const QByteArray prefix = QFile::encodeName(folder) + "/entry-";
+                for (int i = 0; i < filesPerFolder; ++i) {
+                    const QByteArray path = prefix + QByteArray::number(i) + ".cache";
+                    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                    if (fd < 0 || ::write(fd, data.constData(), size(random)) < 0) {
+                        std::perror(path.constData());
+                        std::exit(1);
+                    }
+                    ::close(fd);
+                }
+            }
+        }
+    }
+}
+
+qint64 findMilliseconds(const QString &root)
+{
+    QProcess find;
+    find.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    find.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f"),
+                                        QStringLiteral("-printf"), QStringLiteral("%b %s %T@ %i %D\\n")});
+    find.waitForFinished(-1);
+    return timer.elapsed();
+}
+
+// Kilobytes of the given line ("VmRSS:", "VmHWM:") of /proc/self/status.
+qint64 statusKilobytes(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+qint64 median(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir temporary;
+    // An existing home from an earlier run may be passed to skip building the tree.
+    const QString home = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path() + u"/home";
+    const StandardLocations locations(home, home + u"/.local/share", home + u"/.cache", home + u"/.config");
+    const QString caches = locations.userCachesDirectory();
+    if (!QFileInfo::exists(caches)) {
+        std::printf("building %d files under %s …\n", applications * folders * subfolders * filesPerFolder,
+                    qPrintable(caches));
+        buildTree(caches);
+    }
+
+    DiskScanner scanner(locations);
+    const auto scanOnce = [&scanner] {
+        QElapsedTimer timer;
+        timer.start();
+        const CleanupScanReport report = scanner.scan({}, [](const CleanupScanProgress &) {}).result();
+        return timer.elapsed();
+    };
+
+    // Warm the cache, then measure memory on the process's first scan, before any earlier report
+    // has left freed memory in the heap: the peak above the resting size while the scan runs, and
+    // what its report still holds afterwards.
+    findMilliseconds(caches);
+    {
+        const qint64 before = statusKilobytes("VmRSS:");
+        resetPeakMemory();
+        const CleanupScanReport report = scanner.scan({}, [](const CleanupScanProgress &) {}).result();
+        const qint64 candidates = report.allCandidates().size();
+        const qint64 peak = statusKilobytes("VmHWM:");
+        const qint64 held = statusKilobytes("VmRSS:");
+        std::printf("candidates: %lld\n", candidates);
+        std::printf(
+            "memory: peak %lld KiB above rest (%.0f bytes per candidate); held by the report %lld KiB "
+            "(%.0f bytes per candidate)\n",
+            peak - before, (peak - before) * 1024.0 / std::max<qint64>(candidates, 1), held - before,
+            (held - before) * 1024.0 / std::max<qint64>(candidates, 1));
+    }
+
+    std::vector<qint64> findTimes;
+    std::vector<qint64> scanTimes;
+    for (int run = 0; run < runs; ++run) {
+        findTimes.push_back(findMilliseconds(caches));
+        scanTimes.push_back(scanOnce());
+    }
+    const qint64 find = median(findTimes);
+    const qint64 scan = median(scanTimes);
+    std::printf(
+        "find: %lld ms, DiskScanner: %lld ms (median of %d warm runs); ratio %.2f (aim: at most 1.30)\n",
+        find, scan, runs, double(scan) / double(std::max<qint64>(find, 1)));
+    return 0;
+}
