@@ -1,7 +1,7 @@
 #include "InjectedTrashMover.h"
 
 std::expected<void, SystemError> InjectedTrashMover::moveEntryToTrash(int, const QByteArray &,
-                                                                     const QString &originalPath)
+                                                                      const QString &originalPath)
 {
     return answer(originalPath);
 }
