@@ -3,9 +3,9 @@
 #include <chrono>
 
 // Sanitizer builds start and end processes several times slower, most of all on a busy machine;
-// the time limits of tests that run processes grow with them.
+// the time limits of tests that run processes grow with them (still far below the gate's 30 s deadline).
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr int processSlowdown = 3;
+inline constexpr int processSlowdown = 8;
 #else
 inline constexpr int processSlowdown = 1;
 #endif
