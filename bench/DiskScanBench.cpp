@@ -86,6 +86,25 @@ void resetPeakMemory()
         clear.write("5");
 }
 
+// Microseconds per open of one folder through the timed open (a hop to a worker and back) and
+// directly, which says how much each hop costs on this machine at the moment.
+std::pair<double, double> openMicroseconds(const QString &caches)
+{
+    constexpr int opens = 2000;
+    const int parent = ::open(QFile::encodeName(caches).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < opens; ++i)
+        ::close(TimedDirectoryOpen::open(parent, "com.example.app0", std::chrono::seconds(1)).descriptor);
+    const double timed = double(timer.nsecsElapsed()) / opens / 1000;
+    timer.start();
+    for (int i = 0; i < opens; ++i)
+        ::close(::openat(parent, "com.example.app0", TimedDirectoryOpen::openFlags));
+    const double direct = double(timer.nsecsElapsed()) / opens / 1000;
+    ::close(parent);
+    return {timed, direct};
+}
+
 qint64 median(std::vector<qint64> values)
 {
     std::sort(values.begin(), values.end());
@@ -141,6 +160,8 @@ int main(int argc, char **argv)
         findTimes.push_back(findMilliseconds(caches));
         scanTimes.push_back(scanOnce());
     }
+    const auto [timedOpen, directOpen] = openMicroseconds(caches);
+    std::printf("one folder open: %.1f us through the worker, %.1f us directly\n", timedOpen, directOpen);
     const qint64 find = median(findTimes);
     const qint64 scan = median(scanTimes);
     std::printf(

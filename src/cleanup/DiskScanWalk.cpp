@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -73,6 +74,25 @@ bool isPackage(QStringView name)
 {
     return DiskScanWalk::packageExtensions().contains(lowerCasedExtension(name));
 }
+
+// A number in decimal, formatted in place: a candidate's identifier needs two of them, and the
+// scan makes hundreds of thousands of identifiers.
+class DecimalText
+{
+public:
+    explicit DecimalText(quint64 value)
+    {
+        do {
+            m_digits[--m_start] = char16_t(u'0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+    }
+    QStringView view() const { return QStringView(m_digits.data() + m_start, m_digits.size() - m_start); }
+
+private:
+    std::array<char16_t, 20> m_digits;
+    std::size_t m_start = 20;
+};
 
 // Space taken on disk: the block count when the file system reports one, else the logical size.
 qint64 allocatedBytes(const struct stat &status)
@@ -311,8 +331,9 @@ QList<CleanupFileCandidate> DiskScanWalk::candidatesLargestFirst(
     candidates.reserve(qsizetype(found.size()));
     for (FoundFile &file : found) {
         CleanupFileCandidate &candidate = candidates.emplace_back();
-        candidate.id = location.id + u'|' + QString::number(file.deviceID) + u'|' +
-                       QString::number(file.inode) + u'|' + file.path;
+        DecimalText device(file.deviceID);
+        DecimalText inode(file.inode);
+        candidate.id = location.id + u'|' + device.view() + u'|' + inode.view() + u'|' + file.path;
         candidate.locationID = location.id;
         candidate.rootPath = location.rootPath;
         candidate.path = std::move(file.path);
