@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <optional>
 #include <sys/stat.h>
@@ -19,7 +20,7 @@ namespace {
 // Opens of the next folders of a directory that the walk starts before it reaches them, so that
 // the hop to the opening worker overlaps with the walk's own work: a few per directory, and a cap on
 // the descriptors all directories hold this way.
-constexpr int lookaheadOpensPerDirectory = 8;
+constexpr std::size_t lookaheadOpensPerDirectory = 8;
 constexpr int lookaheadOpensInAll = 64;
 
 // One open directory of the walk: its stream, the text that prefixes its entries' paths and its
@@ -30,7 +31,6 @@ struct Level
     {
         qsizetype nameOffset;
         unsigned char type;
-        std::optional<PendingDirectoryOpen> open;
     };
 
     DIR *stream;
@@ -40,9 +40,10 @@ struct Level
     // The next entry to visit, and the next one to consider for an early open.
     std::size_t next = 0;
     std::size_t lookahead = 0;
+    // The early opens under way, by entry index in ascending order.
+    std::deque<std::pair<std::size_t, PendingDirectoryOpen>> opens;
     // errno of a failed read, recorded once the entries read before it have been visited.
     int readError = 0;
-    int opensInFlight = 0;
 
     const char *name(const Entry &entry) const { return names.constData() + entry.nameOffset; }
     QString path() const { return prefix.size() > 1 ? prefix.chopped(1) : prefix; }
@@ -132,13 +133,14 @@ public:
             if (m_settings.cancellation.isCancelled())
                 return false;
             startLookahead(level);
-            Level::Entry &entry = level.entries[level.next++];
-            std::optional<PendingDirectoryOpen> open = std::exchange(entry.open, std::nullopt);
-            if (open) {
-                --level.opensInFlight;
+            const std::size_t index = level.next++;
+            std::optional<PendingDirectoryOpen> open;
+            if (!level.opens.empty() && level.opens.front().first == index) {
+                open = std::move(level.opens.front().second);
+                level.opens.pop_front();
                 --m_opensInFlight;
             }
-            visit(level.name(entry), std::move(open));
+            visit(level.name(level.entries[index]), std::move(open));
         }
         return true;
     }
@@ -155,12 +157,12 @@ private:
             m_observation.recordPOSIX(path, code, m_levels.empty(), std::nullopt, true);
             return false;
         }
-        Level level{stream, path.endsWith(u'/') ? path : path + u'/', {}, {}};
+        Level level{stream, path.endsWith(u'/') ? path : path + u'/', {}, {}, 0, 0, {}, 0};
         errno = 0;
         while (const dirent *entry = ::readdir(stream)) {
             const char *name = entry->d_name;
             if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) {
-                level.entries.push_back({level.names.size(), entry->d_type, std::nullopt});
+                level.entries.push_back({level.names.size(), entry->d_type});
                 level.names.append(name, qsizetype(std::strlen(name)) + 1);
             }
             errno = 0;
@@ -176,19 +178,20 @@ private:
     void startLookahead(Level &level)
     {
         level.lookahead = std::max(level.lookahead, level.next);
-        while (level.opensInFlight < lookaheadOpensPerDirectory && m_opensInFlight < lookaheadOpensInAll &&
+        while (level.opens.size() < lookaheadOpensPerDirectory && m_opensInFlight < lookaheadOpensInAll &&
                level.lookahead < level.entries.size()) {
-            Level::Entry &entry = level.entries[level.lookahead++];
+            const std::size_t index = level.lookahead++;
+            const Level::Entry &entry = level.entries[index];
             if (entry.type != DT_DIR)
                 continue;
             const QByteArrayView name(level.name(entry));
             const std::optional<QString> text = decodedName(name);
             if (!text || isPackage(*text))
                 continue;
-            entry.open =
-                TimedDirectoryOpen::start(::dirfd(level.stream), name.toByteArray(),
-                                          m_settings.directoryOpenTimeout, m_settings.directoryOpenCall);
-            ++level.opensInFlight;
+            level.opens.emplace_back(index,
+                                     TimedDirectoryOpen::start(::dirfd(level.stream), name.toByteArray(),
+                                                               m_settings.directoryOpenTimeout,
+                                                               m_settings.directoryOpenCall));
             ++m_opensInFlight;
         }
     }
@@ -300,7 +303,8 @@ private:
     const DiskScanWalk::Settings &m_settings;
     ScanAccumulator &m_accumulator;
     ScanObservation &m_observation;
-    std::vector<Level> m_levels;
+    // A deque, so that a level stays where it is while deeper ones are added.
+    std::deque<Level> m_levels;
     int m_opensInFlight = 0;
 };
 

@@ -42,9 +42,11 @@ struct ScanAccumulator
 
 // The walk below one location's open root directory, for DiskScanner only. Depth first and
 // iterative (one open directory stream per level, no recursion, so no depth limit and no stack to
-// exhaust). Every lookup is relative to the open directory and never follows a link; names stay
-// bytes until a candidate or an issue needs them as text, and a name that is not valid UTF-8 never
-// becomes a candidate: it is recorded as a skipped entry. Runs on the scanner's thread.
+// exhaust); each directory's entries are read when the walk enters it, and the timed opens of its
+// next few folders start before the walk reaches them. Every lookup is relative to the open
+// directory and never follows a link; names stay bytes until a candidate or an issue needs them as
+// text, and a name that is not valid UTF-8 never becomes a candidate: it is recorded as a skipped
+// entry. Runs on the scanner's thread.
 class DiskScanWalk
 {
 public:
