@@ -163,6 +163,11 @@ qint64 JsonObjectReader::integer(const char *key)
             return qint64(number);
     } else if (value->is_number_integer()) {
         return value->get<qint64>();
+    } else if (value->is_number_float()) {
+        // Writers that keep every number as a double write whole numbers as 1.0.
+        const double number = value->get<double>();
+        if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 9.2e18)
+            return qint64(number);
     }
     wrongType(key, QCoreApplication::translate("JsonObjectReader", "整数"));
     return 0;

@@ -42,7 +42,7 @@ public:
     std::optional<QString> optionalString(const char *key);
     QStringList stringList(const char *key);
     bool boolean(const char *key);
-    // A whole number in the signed 64-bit range.
+    // A whole number in the signed 64-bit range; one written with a zero fraction (1.0) counts.
     qint64 integer(const char *key);
     std::optional<qint64> optionalInteger(const char *key);
     // A whole number in the unsigned 64-bit range, kept exactly.
