@@ -9,10 +9,11 @@
 #include <memory>
 #include <mutex>
 
-// Opening a directory can block for a long time on an unresponsive volume. Every directory a scan
-// opens therefore goes through TimedDirectoryOpen::open: the blocking openat runs on a worker, the
-// waiting scan gives up at a deadline, and a one-shot gate hands the scan exactly one answer. A
-// descriptor that the worker only gets after the deadline is closed by the gate, never leaked.
+// Opening a directory can block for a long time on an unresponsive volume. Every directory that the
+// cleanup scanner and the uninstaller's application and residue scanners open therefore goes through
+// TimedDirectoryOpen::open: the blocking openat runs on a worker, the waiting scan gives up at a
+// deadline, and a one-shot gate hands the scan exactly one answer. A descriptor that the worker only
+// gets after the deadline is closed by the gate, never leaked.
 // Stateless apart from one process-wide worker pool; any thread.
 
 // The single answer of one open. The receiver owns a returned descriptor and must close it.
