@@ -1,0 +1,26 @@
+#include "CandidateFileActionAlert.h"
+
+#include <QCoreApplication>
+
+QString CandidateFileActionAlert::title() const
+{
+    switch (kind) {
+    case Kind::staleResult:
+        return QCoreApplication::translate("CandidateFileActionAlert", "无法打开此候选");
+    case Kind::quickLookUnavailable:
+        break;
+    }
+    return QCoreApplication::translate("CandidateFileActionAlert", "无法快速查看");
+}
+
+QString CandidateFileActionAlert::message() const
+{
+    switch (kind) {
+    case Kind::staleResult:
+        return QCoreApplication::translate("CandidateFileActionAlert", "扫描结果已过期，请重新扫描。");
+    case Kind::quickLookUnavailable:
+        break;
+    }
+    return QCoreApplication::translate("CandidateFileActionAlert",
+                                       "快速查看暂不可用，请稍后重试或重新扫描。");
+}

@@ -1,0 +1,12 @@
+#include "WorkspaceFileManagerRevealer.h"
+
+#include "DBusFileManagerRevealer.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+std::shared_ptr<FileManagerRevealing> makeWorkspaceFileManagerRevealer()
+{
+    return std::make_shared<DBusFileManagerRevealer>(
+        [](const QString &folderPath) { QDesktopServices::openUrl(QUrl::fromLocalFile(folderPath)); });
+}

@@ -1,0 +1,138 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Mirelune.Style
+import Mirelune.Cleanup.Widgets
+
+// A read-only preview of one file, made by the caller from the file's own bytes: a picture
+// ("image"), the start of a text file shown as plain text ("text"), or only its name, size and type
+// ("summary"). Nothing here opens or reads the file.
+Rectangle {
+    id: root
+    property string kind: "summary"
+    property string fileName
+    property string sizeText
+    property string kindText
+    property string text
+    // A data URL of the picture; empty for the other kinds.
+    property string imageSource
+    // Why only part of the file is shown; empty when nothing is left out.
+    property string note
+
+    signal closeRequested()
+
+    readonly property bool showsImage: kind === "image" && picture.status !== Image.Error
+    readonly property bool showsText: kind === "text"
+
+    objectName: "filePreviewPane"
+    radius: 11
+    color: AppTheme.recessedSurface
+    implicitWidth: 420
+    implicitHeight: 360
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("预览：%1").arg(fileName)
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 12
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            SymbolImage {
+                name: "eye"
+                size: TextStyle.title3
+                color: AppTheme.accent
+                Accessible.ignored: true
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Text {
+                    objectName: "filePreviewName"
+                    Layout.fillWidth: true
+                    text: root.fileName
+                    textFormat: Text.PlainText
+                    elide: Text.ElideMiddle
+                    color: AppTheme.primaryText
+                    font.pixelSize: TextStyle.headline
+                    font.weight: Font.DemiBold
+                }
+                Text {
+                    objectName: "filePreviewFacts"
+                    Layout.fillWidth: true
+                    text: root.kindText === "" ? root.sizeText : root.kindText + " · " + root.sizeText
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: AppTheme.secondaryText
+                    font.pixelSize: TextStyle.caption
+                }
+            }
+            SymbolButton {
+                objectName: "filePreviewClose"
+                text: qsTr("关闭预览")
+                symbol: "xmark.circle.fill"
+                onClicked: root.closeRequested()
+            }
+        }
+
+        Image {
+            id: picture
+            objectName: "filePreviewImage"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: root.showsImage
+            source: root.kind === "image" ? root.imageSource : ""
+            fillMode: Image.PreserveAspectFit
+            cache: false
+            smooth: true
+            Accessible.role: Accessible.Graphic
+            Accessible.name: root.fileName
+        }
+
+        ScrollView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: root.showsText
+            clip: true
+            TextArea {
+                objectName: "filePreviewText"
+                text: root.showsText ? root.text : ""
+                textFormat: TextEdit.PlainText
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.WrapAnywhere
+                color: AppTheme.primaryText
+                font.family: TextStyle.monospaceFamily
+                font.pixelSize: TextStyle.caption
+                background: null
+            }
+        }
+
+        Text {
+            objectName: "filePreviewNoContent"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: !root.showsImage && !root.showsText
+            text: qsTr("此文件没有可显示的内容预览，仅列出名称、大小和类型。")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            color: AppTheme.secondaryText
+            font.pixelSize: TextStyle.callout
+        }
+
+        Text {
+            objectName: "filePreviewNote"
+            Layout.fillWidth: true
+            visible: root.note !== ""
+            text: root.note
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: AppTheme.warning
+            font.pixelSize: TextStyle.caption
+        }
+    }
+}

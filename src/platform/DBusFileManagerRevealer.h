@@ -1,0 +1,25 @@
+#pragma once
+
+#include "FileManagerRevealing.h"
+
+#include <functional>
+
+// The live FileManagerRevealing: calls ShowItems of the session bus's file manager service
+// (org.freedesktop.FileManager1) with the file's URL. When no file manager answers, or it answers
+// with an error, the file's parent folder is handed to `openFolder` instead (the application passes
+// the desktop's URL opener; nothing happens without one). Never starts a program itself and never
+// runs a shell. The reply is awaited on the event loop, so the window never blocks on the bus.
+// Confined to the UI thread.
+class DBusFileManagerRevealer final : public FileManagerRevealing
+{
+public:
+    using FolderOpener = std::function<void(const QString &folderPath)>;
+
+    explicit DBusFileManagerRevealer(FolderOpener openFolder = {}, int timeoutMilliseconds = 3000);
+
+    void reveal(const QString &filePath) override;
+
+private:
+    FolderOpener m_openFolder;
+    int m_timeoutMilliseconds;
+};

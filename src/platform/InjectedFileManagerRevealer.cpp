@@ -1,0 +1,6 @@
+#include "InjectedFileManagerRevealer.h"
+
+void InjectedFileManagerRevealer::reveal(const QString &filePath)
+{
+    m_revealedPaths.append(filePath);
+}
