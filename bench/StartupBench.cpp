@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(Mirelune_StylePlugin)
+Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Mirelune_HistoryPlugin)
 Q_IMPORT_QML_PLUGIN(Mirelune_AppModelPlugin)
 Q_IMPORT_QML_PLUGIN(Mirelune_AppPlugin)
 

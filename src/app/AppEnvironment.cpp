@@ -44,6 +44,11 @@ AppNavigationState *AppEnvironment::navigation()
     return built(m_navigation, m_factories.navigation);
 }
 
+OperationHistorySource *AppEnvironment::operationHistory()
+{
+    return m_factories.operationHistory ? built(m_operationHistory, m_factories.operationHistory) : nullptr;
+}
+
 void AppEnvironment::openWindow(const QString &identifier)
 {
     Q_EMIT windowRequested(identifier);

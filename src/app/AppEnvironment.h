@@ -2,6 +2,7 @@
 
 #include "AppNavigationState.h"
 #include "AppSettings.h"
+#include "OperationHistorySource.h"
 
 #include <QObject>
 #include <QUrl>
@@ -23,6 +24,8 @@ class AppEnvironment : public QObject
     Q_PROPERTY(AppSettings *settings READ settings CONSTANT)
     Q_PROPERTY(AppNavigationState *navigation READ navigation CONSTANT)
     Q_PROPERTY(QUrl brandMarkUrl READ brandMarkUrl CONSTANT)
+    // What each new history page is built from; null when the root gave none.
+    Q_PROPERTY(OperationHistorySource *operationHistory READ operationHistory CONSTANT)
 
 public:
     template <typename T>
@@ -32,6 +35,7 @@ public:
     {
         Factory<AppSettings> settings;
         Factory<AppNavigationState> navigation;
+        Factory<OperationHistorySource> operationHistory;
     };
 
     AppEnvironment(Factories factories, QUrl brandMarkUrl, QObject *parent = nullptr);
@@ -43,6 +47,7 @@ public:
     AppSettings *settings();
     AppNavigationState *navigation();
     QUrl brandMarkUrl() const { return m_brandMarkUrl; }
+    OperationHistorySource *operationHistory();
 
     // Asks the application for one of its windows: "main", "about", "settings", "menuBarPanel".
     Q_INVOKABLE void openWindow(const QString &identifier);
@@ -65,4 +70,5 @@ private:
     QUrl m_brandMarkUrl;
     AppSettings *m_settings = nullptr;
     AppNavigationState *m_navigation = nullptr;
+    OperationHistorySource *m_operationHistory = nullptr;
 };

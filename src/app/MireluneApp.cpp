@@ -4,6 +4,7 @@
 #include "FileKeyValueStore.h"
 #include "Symbols.h"
 #include "TrayIcon.h"
+#include "WorkspaceTrashOpener.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -17,8 +18,14 @@ MireluneApp::MireluneApp(QObject *parent) : QObject(parent)
     const ApplicationBundle bundle = ApplicationBundle::main();
     const QString brandMark = bundle.resourcePath(QStringLiteral("BrandMark"), QStringLiteral("svg"));
 
+    m_operationHistoryStore = std::make_shared<OperationHistoryStore>(
+        OperationHistoryPaths::standard(), OperationHistoryStore::standardMaximumEntryCount,
+        std::make_shared<LocalOperationHistoryFileAccess>());
+    m_operationHistory =
+        new OperationHistorySource(m_operationHistoryStore, std::make_shared<WorkspaceTrashOpener>(), this);
     m_environment = new AppEnvironment({.settings = [this] { return settings(); },
-                                        .navigation = [this] { return navigation(); }},
+                                        .navigation = [this] { return navigation(); },
+                                        .operationHistory = [this] { return m_operationHistory; }},
                                        brandMark.isEmpty() ? QUrl() : QUrl::fromLocalFile(brandMark), this);
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppEnvironment::install(&m_engine, m_environment);

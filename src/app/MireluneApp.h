@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppEnvironment.h"
+#include "OperationHistoryStore.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,6 +32,9 @@ public:
     AppSettings *settings();
     AppNavigationState *navigation();
     AppEnvironment *environment() { return m_environment; }
+    // The one history store of the process: the history page reads it, and the cleanup and uninstall
+    // screens record their runs in it through their history sinks.
+    const std::shared_ptr<OperationHistoryStore> &operationHistoryStore() const { return m_operationHistoryStore; }
     QQmlEngine *engine() { return &m_engine; }
     QQuickWindow *mainWindow() const { return m_mainWindow; }
 
@@ -49,6 +53,9 @@ private:
     std::shared_ptr<KeyValueStore> m_userDefaults;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<AppNavigationState> m_navigation;
+    // The one history store of the process, shared by the history page and the history sinks.
+    std::shared_ptr<OperationHistoryStore> m_operationHistoryStore;
+    OperationHistorySource *m_operationHistory = nullptr;
     AppEnvironment *m_environment = nullptr;
     TrayIcon *m_tray = nullptr;
     QPointer<QQuickWindow> m_mainWindow;

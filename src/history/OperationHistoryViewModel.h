@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <QtQmlIntegration>
 
 #include <memory>
 #include <optional>
@@ -29,6 +30,8 @@
 class OperationHistoryViewModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the history page.")
     // "failed", "idle", "loading" or "loaded".
     Q_PROPERTY(QString loadState READ loadStateId NOTIFY loadStateChanged)
     // The failed load's sentence; empty otherwise.

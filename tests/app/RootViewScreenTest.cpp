@@ -1,6 +1,9 @@
 #include "AppEnvironment.h"
 #include "AppNavigationState.h"
 #include "InMemoryKeyValueStore.h"
+#include "InMemoryOperationHistoryStore.h"
+#include "InjectedTrashOpener.h"
+#include "OperationHistorySource.h"
 #include "RootViewState.h"
 
 #include "QmlTestHarness.h"
@@ -13,6 +16,8 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Mirelune_StylePlugin)
+Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Mirelune_HistoryPlugin)
 Q_IMPORT_QML_PLUGIN(Mirelune_AppModelPlugin)
 Q_IMPORT_QML_PLUGIN(Mirelune_AppPlugin)
 
@@ -73,13 +78,17 @@ TEST(RootViewScreen, SwitchesSectionsAndTheHistoryPageOffscreen)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
 }
 
-TEST(RootViewScreen, MainWindowKeepsTheDetailAndSidebarMinimums)
+TEST(RootViewScreen, MainWindowKeepsTheDetailAndSidebarMinimumsAndOpensTheHistoryPage)
 {
     QmlTestHarness harness;
     auto store = std::make_shared<InMemoryKeyValueStore>();
     AppSettings settings(store);
     AppNavigationState navigation;
-    AppEnvironment environment({.settings = [&] { return &settings; }, .navigation = [&] { return &navigation; }},
+    auto historyStore = std::make_shared<InMemoryOperationHistoryStore>();
+    OperationHistorySource history(historyStore, std::make_shared<InjectedTrashOpener>());
+    AppEnvironment environment({.settings = [&] { return &settings; },
+                                .navigation = [&] { return &navigation; },
+                                .operationHistory = [&] { return &history; }},
                                QUrl());
     AppEnvironment::install(&harness.engine(), &environment);
 
@@ -93,6 +102,18 @@ TEST(RootViewScreen, MainWindowKeepsTheDetailAndSidebarMinimums)
     EXPECT_GE(window->minimumHeight(), 590);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    // The sidebar's history entry shows the history page over the application's history store.
+    QQuickItem *historyEntry = QmlTestHarness::findItem(window->contentItem(), QStringLiteral("operationHistoryEntry"));
+    ASSERT_TRUE(historyEntry);
+    QTest::mouseClick(window, Qt::LeftButton, {}, historyEntry->mapToScene(QPointF(20, 20)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem *empty = QmlTestHarness::findItem(window->contentItem(), QStringLiteral("emptyState"));
+            return empty && empty->isVisible();
+        },
+        5000));
+    EXPECT_EQ(historyStore->loadCount(), 1);
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
     window->close();
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Mirelune.App
+import Mirelune.History
 
 // The main window: the root view over the app-wide models, with the application menu.
 ApplicationWindow {
@@ -50,5 +51,11 @@ ApplicationWindow {
         anchors.fill: parent
         navigation: AppEnvironment.navigation
         brandMarkUrl: AppEnvironment.brandMarkUrl
+        operationHistoryComponent: AppEnvironment.operationHistory ? historyPage : null
+    }
+
+    Component {
+        id: historyPage
+        OperationHistoryView { source: AppEnvironment.operationHistory }
     }
 }

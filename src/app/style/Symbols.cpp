@@ -51,6 +51,13 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("stop.circle.fill"), QStringLiteral("stop_circle")},
         {QStringLiteral("minus.circle.fill"), QStringLiteral("remove_circle")},
         {QStringLiteral("externaldrive.badge.exclamationmark"), QStringLiteral("disc_full")},
+        {QStringLiteral("hand.raised.fill"), QStringLiteral("front_hand")},
+        {QStringLiteral("lock.fill"), QStringLiteral("lock")},
+        {QStringLiteral("doc.text.magnifyingglass"), QStringLiteral("find_in_page")},
+        {QStringLiteral("exclamationmark.bubble"), QStringLiteral("feedback")},
+        {QStringLiteral("clock.badge.questionmark"), QStringLiteral("history_toggle_off")},
+        {QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("sync")},
+        {QStringLiteral("trash.slash"), QStringLiteral("delete_forever")},
     };
     return table;
 }

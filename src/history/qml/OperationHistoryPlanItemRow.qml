@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Layouts
+import Mirelune.Style
+import Mirelune.Cleanup.Widgets
+
+// One frozen plan item: its position, path and estimate, expanding to its identity and evidence.
+// `item` is one entry of the detail's `items`.
+Rectangle {
+    id: root
+    property var item
+
+    radius: 11
+    color: AppTheme.recessedSurface
+    implicitHeight: group.implicitHeight + 32
+    Accessible.role: Accessible.Grouping
+    Accessible.name: item.positionText
+
+    HistoryDisclosure {
+        id: group
+        x: 16
+        y: 16
+        width: root.width - 32
+
+        label: [
+            Text {
+                objectName: "planItemPosition"
+                text: root.item.positionText
+                textFormat: Text.PlainText
+                color: AppTheme.primaryText
+                font.pixelSize: TextStyle.callout
+                font.weight: Font.DemiBold
+            },
+            SelectableText {
+                Layout.fillWidth: true
+                text: root.item.path
+                maximumLineCount: 2
+                color: AppTheme.secondaryText
+                font.pixelSize: TextStyle.caption
+                font.family: TextStyle.monospaceFamily
+            },
+            Text {
+                text: root.item.estimatedText
+                textFormat: Text.PlainText
+                color: AppTheme.primaryText
+                font.pixelSize: TextStyle.caption2
+            }
+        ]
+
+        Repeater {
+            model: root.item.values
+            delegate: HistoryValueRow {
+                required property var modelData
+                Layout.fillWidth: true
+                title: modelData.title
+                value: modelData.value
+                monospaced: modelData.monospaced
+            }
+        }
+    }
+}

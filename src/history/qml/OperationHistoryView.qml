@@ -1,0 +1,320 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Mirelune.Style
+import Mirelune.Cleanup.Widgets
+import Mirelune.History
+
+// The operation-history page: a read-only review of every finished cleanup and uninstall. Its only
+// actions show the Trash and clear the history after a confirmation. The page owns its view model,
+// made from `source` when the page is built and discarded with it.
+Item {
+    id: root
+    required property OperationHistorySource source
+    property bool showsClearConfirmation: false
+    readonly property OperationHistoryPagePresenter presenter: OperationHistoryPagePresenter { source: root.source }
+    readonly property OperationHistoryViewModel viewModel: presenter.viewModel
+
+    Component.onCompleted: {
+        if (viewModel && viewModel.loadState === "idle")
+            viewModel.load()
+    }
+
+    onShowsClearConfirmationChanged: {
+        if (showsClearConfirmation)
+            clearDialog.open()
+        else
+            clearDialog.close()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 32
+        spacing: 24
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 24
+            FeatureHeader {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                eyebrow: qsTr("本机记录 · 只读审阅")
+                title: qsTr("操作记录")
+                description: qsTr("统一查看磁盘清理与应用卸载的完成记录。历史只用于审阅，不能据此执行任何操作或恢复旧选择。")
+                symbol: "clock.arrow.trianglehead.counterclockwise.rotate.90"
+                tint: AppTheme.accent
+            }
+            ColumnLayout {
+                Layout.alignment: Qt.AlignTop
+                spacing: 8
+                SymbolButton {
+                    objectName: "openTrashButton"
+                    Layout.alignment: Qt.AlignRight
+                    text: qsTr("打开废纸篓")
+                    symbol: "trash"
+                    prominent: true
+                    Accessible.description: qsTr("在 Finder 中打开废纸篓；不会修改任何操作记录")
+                    onClicked: root.viewModel.openTrash()
+                }
+                SymbolButton {
+                    objectName: "clearHistoryButton"
+                    Layout.alignment: Qt.AlignRight
+                    text: qsTr("清空历史")
+                    symbol: "trash.slash"
+                    Accessible.description: qsTr("打开确认对话框；确认前不会删除记录")
+                    onClicked: root.showsClearConfirmation = true
+                }
+            }
+        }
+
+        RowLayout {
+            objectName: "feedbackLine"
+            visible: root.viewModel.hasFeedback
+            Layout.fillWidth: true
+            spacing: 6
+            readonly property color tone: root.viewModel.feedbackKind === "failure" ? AppTheme.warning : AppTheme.healthy
+            Accessible.role: Accessible.StaticText
+            Accessible.name: root.viewModel.feedback
+            SymbolImage {
+                name: root.viewModel.feedbackKind === "failure" ? "exclamationmark.triangle.fill" : "checkmark.circle.fill"
+                color: parent.tone
+                size: TextStyle.callout + 4
+            }
+            SelectableText {
+                objectName: "feedbackText"
+                Layout.fillWidth: true
+                text: root.viewModel.feedback
+                color: parent.tone
+                font.pixelSize: TextStyle.callout
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ColumnLayout {
+                objectName: "loadingIndicator"
+                anchors.centerIn: parent
+                visible: root.viewModel.loadState === "idle" || root.viewModel.loadState === "loading"
+                spacing: 12
+                Accessible.role: Accessible.Indicator
+                Accessible.name: qsTr("正在读取本机操作记录")
+                BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: parent.visible }
+                Text {
+                    text: qsTr("正在读取本机操作记录…")
+                    textFormat: Text.PlainText
+                    color: AppTheme.secondaryText
+                    font.pixelSize: TextStyle.callout
+                }
+            }
+
+            OperationHistoryLoadFailure {
+                objectName: "loadFailure"
+                anchors.fill: parent
+                visible: root.viewModel.loadState === "failed"
+                message: root.viewModel.loadFailureMessage
+                onLoadRequested: root.viewModel.load()
+                onClearRequested: root.showsClearConfirmation = true
+            }
+
+            ColumnLayout {
+                objectName: "emptyState"
+                anchors.fill: parent
+                visible: root.viewModel.loadState === "loaded" && root.viewModel.entryCount === 0
+                spacing: 16
+                OperationHistoryNotices { Layout.fillWidth: true; notices: root.presenter.noticeRows }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    spacing: 8
+                    Item { Layout.fillHeight: true }
+                    SymbolImage {
+                        Layout.alignment: Qt.AlignHCenter
+                        name: "clock.badge.questionmark"
+                        size: 38
+                        color: AppTheme.secondaryText
+                    }
+                    Text {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: qsTr("暂无操作记录")
+                        textFormat: Text.PlainText
+                        color: AppTheme.primaryText
+                        font.pixelSize: TextStyle.title2
+                        font.weight: Font.Bold
+                    }
+                    Text {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: qsTr("完成磁盘清理或应用卸载后，只读记录会保存在这台 Mac 上。")
+                        textFormat: Text.PlainText
+                        color: AppTheme.secondaryText
+                        font.pixelSize: TextStyle.callout
+                    }
+                    Item { Layout.fillHeight: true }
+                }
+            }
+
+            Rectangle {
+                objectName: "historyBrowser"
+                anchors.fill: parent
+                visible: root.viewModel.loadState === "loaded" && root.viewModel.entryCount > 0
+                radius: 18
+                color: AppTheme.cardSurface
+                border.width: 1
+                border.color: Qt.rgba(1, 1, 1, 0.45 * 0.2)
+                clip: true
+
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.margins: 1
+                    spacing: 0
+
+                    ColumnLayout {
+                        Layout.fillHeight: true
+                        Layout.minimumWidth: 290
+                        Layout.preferredWidth: 330
+                        Layout.maximumWidth: 370
+                        spacing: 8
+                        OperationHistoryNotices {
+                            Layout.fillWidth: true
+                            Layout.topMargin: 8
+                            notices: root.presenter.noticeRows
+                        }
+                        ListView {
+                            id: recordList
+                            objectName: "recordList"
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            clip: true
+                            spacing: 2
+                            model: root.presenter.rows
+                            Accessible.role: Accessible.List
+                            Accessible.name: root.presenter.listAccessibleName
+                            delegate: Rectangle {
+                                id: rowCell
+                                required property var modelData
+                                readonly property bool selected: modelData.id === root.viewModel.selectedID
+                                width: recordList.width
+                                implicitHeight: rowContent.implicitHeight + 8
+                                radius: 9
+                                color: selected ? Qt.alpha(AppTheme.accent, 0.16) : "transparent"
+                                OperationHistoryRow {
+                                    id: rowContent
+                                    x: 12
+                                    y: 4
+                                    width: parent.width - 24
+                                    row: rowCell.modelData
+                                }
+                                TapHandler { onTapped: root.viewModel.selectedID = rowCell.modelData.id }
+                            }
+                        }
+                    }
+
+                    Rectangle {
+                        Layout.fillHeight: true
+                        implicitWidth: 1
+                        color: Qt.rgba(1, 1, 1, 0.12)
+                    }
+
+                    Item {
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+
+                        Loader {
+                            id: detailLoader
+                            objectName: "detailLoader"
+                            anchors.fill: parent
+                            active: root.viewModel.hasSelectedEntry
+                            // A new record builds a fresh detail: groups collapsed, scrolled to the top.
+                            property string shownID: root.presenter.detail.id ?? ""
+                            onShownIDChanged: {
+                                if (active) {
+                                    active = false
+                                    active = Qt.binding(() => root.viewModel.hasSelectedEntry)
+                                }
+                            }
+                            sourceComponent: OperationHistoryDetail { detail: root.presenter.detail }
+                        }
+
+                        ColumnLayout {
+                            objectName: "selectPlaceholder"
+                            anchors.centerIn: parent
+                            visible: !root.viewModel.hasSelectedEntry
+                            spacing: 8
+                            SymbolImage {
+                                Layout.alignment: Qt.AlignHCenter
+                                name: "doc.text.magnifyingglass"
+                                size: 38
+                                color: AppTheme.secondaryText
+                            }
+                            Text {
+                                text: qsTr("选择一条记录")
+                                textFormat: Text.PlainText
+                                color: AppTheme.primaryText
+                                font.pixelSize: TextStyle.title3
+                                font.weight: Font.Bold
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: clearDialog
+        objectName: "clearDialog"
+        anchors.centerIn: parent
+        width: Math.min(root.width - 64, 460)
+        modal: true
+        closePolicy: Popup.CloseOnEscape
+        title: root.presenter.clearConfirmationTitle
+        onClosed: root.showsClearConfirmation = false
+
+        background: Rectangle {
+            radius: 14
+            color: AppTheme.cardSurface
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.12)
+        }
+        header: Text {
+            objectName: "clearDialogTitle"
+            padding: 20
+            bottomPadding: 0
+            text: clearDialog.title
+            textFormat: Text.PlainText
+            color: AppTheme.primaryText
+            font.pixelSize: TextStyle.headline
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
+        }
+        contentItem: Text {
+            text: qsTr("此操作只删除 Mire Lune 本机保存的历史摘要与只读详情，不会移动或删除废纸篓中的文件。取消或按 Escape 不会改变任何记录。")
+            textFormat: Text.PlainText
+            color: AppTheme.secondaryText
+            font.pixelSize: TextStyle.callout
+            wrapMode: Text.Wrap
+        }
+        footer: RowLayout {
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            SymbolButton {
+                objectName: "clearCancelButton"
+                Layout.bottomMargin: 16
+                text: qsTr("取消")
+                onClicked: clearDialog.close()
+            }
+            SymbolButton {
+                objectName: "clearConfirmButton"
+                Layout.bottomMargin: 16
+                Layout.rightMargin: 16
+                text: qsTr("确认清空")
+                tint: AppTheme.danger
+                onClicked: {
+                    root.viewModel.clearConfirmed()
+                    clearDialog.close()
+                }
+            }
+        }
+    }
+}
