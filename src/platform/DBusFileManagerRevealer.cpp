@@ -7,8 +7,9 @@
 #include <QFileInfo>
 #include <QUrl>
 
-DBusFileManagerRevealer::DBusFileManagerRevealer(FolderOpener openFolder, int timeoutMilliseconds)
-    : m_openFolder(std::move(openFolder)), m_timeoutMilliseconds(timeoutMilliseconds)
+DBusFileManagerRevealer::DBusFileManagerRevealer(FolderOpener openFolder, QDBusConnection bus,
+                                                 int timeoutMilliseconds)
+    : m_openFolder(std::move(openFolder)), m_bus(std::move(bus)), m_timeoutMilliseconds(timeoutMilliseconds)
 {
 }
 
@@ -21,8 +22,7 @@ void DBusFileManagerRevealer::reveal(const QString &filePath)
             openFolder(folder);
     };
 
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
+    if (!m_bus.isConnected()) {
         fallBack();
         return;
     }
@@ -30,7 +30,7 @@ void DBusFileManagerRevealer::reveal(const QString &filePath)
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{QUrl::fromLocalFile(filePath).toString(QUrl::FullyEncoded)} << QString();
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, m_timeoutMilliseconds));
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, m_timeoutMilliseconds));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [fallBack](QDBusPendingCallWatcher *done) {
                          if (done->isError())

@@ -2,6 +2,8 @@
 
 #include "FileManagerRevealing.h"
 
+#include <QDBusConnection>
+
 #include <functional>
 
 // The live FileManagerRevealing: calls ShowItems of the session bus's file manager service
@@ -15,11 +17,14 @@ class DBusFileManagerRevealer final : public FileManagerRevealing
 public:
     using FolderOpener = std::function<void(const QString &folderPath)>;
 
-    explicit DBusFileManagerRevealer(FolderOpener openFolder = {}, int timeoutMilliseconds = 3000);
+    explicit DBusFileManagerRevealer(FolderOpener openFolder = {},
+                                     QDBusConnection bus = QDBusConnection::sessionBus(),
+                                     int timeoutMilliseconds = 3000);
 
     void reveal(const QString &filePath) override;
 
 private:
     FolderOpener m_openFolder;
+    QDBusConnection m_bus;
     int m_timeoutMilliseconds;
 };
