@@ -24,7 +24,9 @@ QDateTime fromUnixSeconds(double seconds)
 
 double toReferenceSeconds(const QDateTime &date)
 {
-    return toUnixSeconds(date) - referenceOffset;
+    // Subtracting in whole milliseconds and dividing once keeps 0.123 as 0.123 rather than
+    // 0.12299990654 after the offset is taken from an already rounded double.
+    return double(date.toMSecsSinceEpoch() - qint64(referenceOffset) * 1000) / 1000.0;
 }
 
 QDateTime fromReferenceSeconds(double seconds)
