@@ -10,5 +10,7 @@ inline constexpr int processSlowdown = 8;
 inline constexpr int processSlowdown = 1;
 #endif
 
-// How long a refused start may take from launch to exit.
-inline constexpr std::chrono::milliseconds promptExit{1000 * processSlowdown};
+// How long a refused start may take from launch to exit: loading the application's libraries alone
+// can take a second on a machine busy with parallel tests, and a start that waited for the gate's
+// deadline would still take ten times longer.
+inline constexpr std::chrono::milliseconds promptExit{3000 + 1000 * processSlowdown};
