@@ -1,0 +1,109 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import QtQuick.Layouts
+import Mirelune.Style
+import Mirelune.Cleanup.Widgets
+
+// The one way to start moving files to the Trash. "取消" holds the focus when the dialog opens and
+// Escape cancels; the destructive button is never the default, and Return or Enter confirm nothing
+// here: only a deliberate click (or Space on a focused button) moves files.
+Popup {
+    id: root
+    property string title
+    property string message
+    signal confirmed()
+
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+    anchors.centerIn: T.Overlay.overlay
+    width: Math.min(520, (parent ? parent.width : 520) - 64)
+    padding: 28
+
+    onOpened: cancelButton.forceActiveFocus()
+
+    T.Overlay.modal: Rectangle {
+        color: Qt.rgba(0.01, 0.015, 0.05, AppTheme.reduceTransparency ? 0.85 : 0.6)
+    }
+
+    enter: Transition {
+        ParallelAnimation {
+            MotionAnimation { property: "opacity"; from: 0; to: 1; motion: "hover" }
+            MotionAnimation { property: "scale"; from: AppTheme.reduceMotion ? 1 : 0.96; to: 1; motion: "selection" }
+        }
+    }
+    exit: Transition {
+        MotionAnimation { property: "opacity"; from: 1; to: 0; motion: "hover" }
+    }
+
+    background: Rectangle {
+        radius: 18
+        color: AppTheme.cardSurface
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.16)
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 16
+        Keys.onReturnPressed: event => event.accepted = true
+        Keys.onEnterPressed: event => event.accepted = true
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            SymbolImage {
+                Layout.alignment: Qt.AlignTop
+                name: "trash"
+                size: TextStyle.title2 + 4
+                color: AppTheme.warning
+            }
+            Text {
+                objectName: "confirmationTitle"
+                Layout.fillWidth: true
+                text: root.title
+                textFormat: Text.PlainText
+                color: AppTheme.primaryText
+                font.pixelSize: TextStyle.title3
+                font.weight: Font.Bold
+                wrapMode: Text.Wrap
+            }
+        }
+        SelectableText {
+            objectName: "confirmationMessage"
+            Layout.fillWidth: true
+            text: root.message
+            color: AppTheme.secondaryText
+            font.pixelSize: TextStyle.body
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            spacing: 12
+            Item { Layout.fillWidth: true }
+            SymbolButton {
+                id: cancelButton
+                objectName: "confirmationCancel"
+                text: qsTr("取消")
+                focusPolicy: Qt.StrongFocus
+                Keys.onReturnPressed: event => event.accepted = true
+                Keys.onEnterPressed: event => event.accepted = true
+                onClicked: root.close()
+            }
+            SymbolButton {
+                objectName: "confirmationMoveToTrash"
+                text: qsTr("移到废纸篓")
+                symbol: "trash"
+                prominent: true
+                tint: AppTheme.danger
+                focusPolicy: Qt.StrongFocus
+                Keys.onReturnPressed: event => event.accepted = true
+                Keys.onEnterPressed: event => event.accepted = true
+                onClicked: {
+                    root.close()
+                    root.confirmed()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,218 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Mirelune.Style
+import Mirelune.Cleanup.Widgets
+import Mirelune.Cleanup.Screens
+
+// The page after a completed scan: the four figures, the heading with the ticked count, one card per
+// location (or the clean-state card), the ignore-list status, the access notice, the safety rule, the
+// last export's outcome and the actions. Everything is read from the page's presenter; changes go
+// through the view model or the signals. The blocks rise into place one after another each time the
+// results are shown.
+ColumnLayout {
+    id: root
+    required property CleanupPagePresenter presenter
+    property bool reduceMotion: AppTheme.reduceMotion
+    property bool isRevealed: false
+    signal reviewAction(string resultID)
+    signal exportAction()
+    signal cleanupAction()
+    signal restartAction()
+    signal manageIgnoreListAction()
+
+    spacing: 24
+    Component.onCompleted: isRevealed = true
+    onVisibleChanged: isRevealed = visible
+
+    CleanupRevealModifier {
+        Layout.fillWidth: true
+        index: 0
+        isRevealed: root.isRevealed
+        reduceMotion: root.reduceMotion
+        RowLayout {
+            width: parent.width
+            spacing: 16
+            SummaryMetric { objectName: "metricFound"; title: qsTr("发现候选空间"); value: root.presenter.foundBytesText }
+            SummaryMetric { objectName: "metricCandidates"; title: qsTr("候选文件"); value: root.presenter.candidateCountText }
+            SummaryMetric { objectName: "metricSelected"; title: qsTr("当前已勾选"); value: root.presenter.selectedBytesText }
+            SummaryMetric { objectName: "metricIgnored"; title: qsTr("已忽略"); value: root.presenter.ignoredCountText }
+        }
+    }
+
+    CleanupRevealModifier {
+        Layout.fillWidth: true
+        index: 1
+        isRevealed: root.isRevealed
+        reduceMotion: root.reduceMotion
+        RowLayout {
+            width: parent.width
+            spacing: 16
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Text {
+                    text: qsTr("扫描结果")
+                    textFormat: Text.PlainText
+                    color: AppTheme.primaryText
+                    font.pixelSize: TextStyle.title2
+                    font.weight: Font.Bold
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTr("默认不勾选。可整类选择，也可进入逐项复核。")
+                    textFormat: Text.PlainText
+                    color: AppTheme.secondaryText
+                    font.pixelSize: TextStyle.caption
+                    wrapMode: Text.Wrap
+                }
+            }
+            Text {
+                objectName: "selectedCountHeading"
+                text: root.presenter.selectedCountText
+                textFormat: Text.PlainText
+                color: AppTheme.primaryText
+                font.pixelSize: TextStyle.callout
+                font.weight: Font.DemiBold
+            }
+        }
+    }
+
+    CleanupRevealModifier {
+        Layout.fillWidth: true
+        visible: root.presenter.showsEmptyResult
+        index: 2
+        isRevealed: root.isRevealed
+        reduceMotion: root.reduceMotion
+        EmptyScanResult { objectName: "emptyScanResult"; width: parent.width }
+    }
+
+    Repeater {
+        objectName: "resultRows"
+        model: root.presenter.showsEmptyResult ? 0 : root.presenter.resultCount
+        delegate: CleanupResultRow {
+            required property int index
+            objectName: "resultRow" + index
+            Layout.fillWidth: true
+            row: root.presenter.resultRows[index] ?? ({})
+            onSelectionAction: selected => root.presenter.viewModel.setResultSelected(row.id, selected)
+            onReviewAction: root.reviewAction(row.id)
+        }
+    }
+
+    // The ignore-list status banner joins here once the ignore-list screens exist.
+    Item {
+        objectName: "ignoreListStatusBanner"
+        visible: false
+    }
+
+    CleanupRevealModifier {
+        Layout.fillWidth: true
+        visible: root.presenter.accessNoticeText !== ""
+        index: 7
+        isRevealed: root.isRevealed
+        reduceMotion: root.reduceMotion
+        Rectangle {
+            objectName: "accessNotice"
+            width: parent.width
+            implicitHeight: noticeRow.implicitHeight + 32
+            radius: 11
+            color: Qt.alpha(AppTheme.warning, 0.09)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: root.presenter.accessNoticeText
+            RowLayout {
+                id: noticeRow
+                x: 16
+                y: 16
+                width: parent.width - 32
+                spacing: 8
+                SymbolImage {
+                    Layout.alignment: Qt.AlignTop
+                    name: "lock.trianglebadge.exclamationmark"
+                    size: TextStyle.callout + 4
+                    color: AppTheme.warning
+                }
+                Text {
+                    objectName: "accessNoticeText"
+                    Layout.fillWidth: true
+                    text: root.presenter.accessNoticeText
+                    textFormat: Text.PlainText
+                    color: AppTheme.warning
+                    font.pixelSize: TextStyle.callout
+                    wrapMode: Text.Wrap
+                    Accessible.ignored: true
+                }
+            }
+        }
+    }
+
+    CleanupRevealModifier {
+        Layout.fillWidth: true
+        index: 8
+        isRevealed: root.isRevealed
+        reduceMotion: root.reduceMotion
+        SafetyBanner {
+            width: parent.width
+            title: qsTr("执行前再次复核")
+            message: qsTr("仅允许处理扫描范围内、未经过符号链接且扫描后没有被替换或更改的普通文件。")
+            symbol: "lock.shield.fill"
+        }
+    }
+
+    ExportFeedbackLine {
+        objectName: "exportFeedback"
+        Layout.fillWidth: true
+        visible: root.presenter.hasExportFeedback
+        kind: root.presenter.exportFeedbackKind
+        message: root.presenter.exportFeedbackMessage
+    }
+
+    ExportFeedbackLine {
+        objectName: "cleanupRefusal"
+        Layout.fillWidth: true
+        visible: root.presenter.cleanupRefusalText !== ""
+        kind: "failure"
+        message: root.presenter.cleanupRefusalText
+    }
+
+    CleanupRevealModifier {
+        Layout.fillWidth: true
+        index: 9
+        isRevealed: root.isRevealed
+        reduceMotion: root.reduceMotion
+        RowLayout {
+            width: parent.width
+            spacing: 12
+            SymbolButton {
+                objectName: "restartScanButton"
+                text: qsTr("重新扫描")
+                symbol: "arrow.clockwise"
+                onClicked: root.restartAction()
+            }
+            Item { Layout.fillWidth: true }
+            SymbolButton {
+                objectName: "exportPlanButton"
+                text: qsTr("导出计划")
+                symbol: "doc.badge.arrow.up"
+                enabled: root.presenter.canExport
+                hoverEnabled: true
+                ToolTip.visible: hovered
+                ToolTip.text: root.presenter.exportHelp
+                Accessible.name: qsTr("导出磁盘清理计划")
+                Accessible.description: qsTr("打开保存面板；只导出当前选择的只读快照，不会执行清理")
+                onClicked: root.exportAction()
+            }
+            SymbolButton {
+                objectName: "moveToTrashButton"
+                text: qsTr("移到废纸篓")
+                symbol: "trash"
+                prominent: true
+                enabled: root.presenter.canCleanup
+                hoverEnabled: true
+                ToolTip.visible: hovered
+                ToolTip.text: root.presenter.cleanupHelp
+                onClicked: root.cleanupAction()
+            }
+        }
+    }
+}
