@@ -92,21 +92,23 @@ Rectangle {
         }
 
         ScrollView {
+            id: scroller
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: root.showsText
             clip: true
-            TextArea {
+            TextEdit {
                 objectName: "filePreviewText"
+                width: scroller.availableWidth
                 text: root.showsText ? root.text : ""
                 textFormat: TextEdit.PlainText
                 readOnly: true
                 selectByMouse: true
                 wrapMode: TextEdit.WrapAnywhere
                 color: AppTheme.primaryText
+                selectionColor: Qt.alpha(AppTheme.accent, 0.4)
                 font.family: TextStyle.monospaceFamily
                 font.pixelSize: TextStyle.caption
-                background: null
             }
         }
 
