@@ -7,6 +7,7 @@
 #include "InjectedFileManagerRevealer.h"
 #include "RecordedCandidates.h"
 #include "TemporaryHome.h"
+#include "UnprivilegedCall.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,6 +153,32 @@ TEST_F(CandidateFileActionCoordinatorTest, PreviewChecksTheOpenedFileItselfAndRe
         EXPECT_TRUE(coordinator.previewMap().isEmpty());
         EXPECT_EQ(coordinator.alertKind(), u"staleResult");
     }
+}
+
+TEST_F(CandidateFileActionCoordinatorTest, UnchangedFileThatCannotBeReadRaisesThePreviewUnavailableAlert)
+{
+    const CleanupFileCandidate candidate = recorded(u"locked.log"_qs, "private text");
+    ASSERT_EQ(::chmod(QFile::encodeName(candidate.path).constData(), 0), 0);
+    // The user may look the file up, so its identity still matches; only reading it is refused.
+    const QString top = QDir(m_home.path() + u"/..").absolutePath();
+    for (QDir folder(root()); folder.absolutePath().startsWith(top); folder.cdUp()) {
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.absolutePath()).constData(), 0711), 0);
+        if (folder.absolutePath() == top)
+            break;
+    }
+
+    std::optional<CandidateFileActionAlert> alert;
+    bool previewed = true;
+    UnprivilegedCall::run([&] {
+        CandidateFileActionCoordinator coordinator(m_revealer);
+        coordinator.preview(candidate);
+        alert = coordinator.alert();
+        previewed = coordinator.hasPreview();
+    });
+    EXPECT_FALSE(previewed);
+    ASSERT_EQ(alert, CandidateFileActionAlert{CandidateFileActionAlert::Kind::quickLookUnavailable});
+    EXPECT_EQ(alert->title(), u"无法快速查看");
+    EXPECT_EQ(alert->message(), u"快速查看暂不可用，请稍后重试或重新扫描。");
 }
 
 TEST_F(CandidateFileActionCoordinatorTest, UnchangedFileIsRevealedByItsPathEvenWhenOnlyItsSizeChanged)
