@@ -58,6 +58,10 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("clock.badge.questionmark"), QStringLiteral("history_toggle_off")},
         {QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("sync")},
         {QStringLiteral("trash.slash"), QStringLiteral("delete_forever")},
+        {QStringLiteral("sidebar.right"), QStringLiteral("vertical_split")},
+        {QStringLiteral("checklist"), QStringLiteral("playlist_add_check")},
+        {QStringLiteral("scope"), QStringLiteral("track_changes")},
+        {QStringLiteral("info.circle.fill"), QStringLiteral("info")},
     };
     return table;
 }

@@ -1,0 +1,72 @@
+#include "CandidateInspectorContent.h"
+
+#include "DisplayNumber.h"
+
+#include <QCoreApplication>
+
+namespace CandidateInspectorContent {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CandidateDetailInspector", text);
+}
+
+QVariantMap metric(const QString &title, qint64 value)
+{
+    return {{QStringLiteral("title"), title}, {QStringLiteral("value"), DisplayNumber::groupedInteger(value)}};
+}
+
+} // namespace
+
+QString coverageTone(const std::optional<CoverageStatus> &status)
+{
+    if (!status)
+        return QStringLiteral("secondaryText");
+    switch (*status) {
+    case CoverageStatus::completed:
+        return QStringLiteral("healthy");
+    case CoverageStatus::notStarted:
+    case CoverageStatus::inProgress:
+    case CoverageStatus::partial:
+        return QStringLiteral("warning");
+    case CoverageStatus::inaccessible:
+    case CoverageStatus::cancelled:
+        return QStringLiteral("danger");
+    case CoverageStatus::notSelected:
+    case CoverageStatus::skipped:
+    case CoverageStatus::notFound:
+        break;
+    }
+    return QStringLiteral("secondaryText");
+}
+
+QVariantMap make(const CleanupCandidateDetail &detail, bool isSelectedForCleanup)
+{
+    QVariantMap content = detail.toVariantMap();
+    content.insert(QStringLiteral("selectionText"), isSelectedForCleanup ? tr("已勾选清理") : tr("仅查看，未勾选"));
+    content.insert(QStringLiteral("selectionSymbol"),
+                   isSelectedForCleanup ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"));
+    content.insert(QStringLiteral("selectionTone"),
+                   isSelectedForCleanup ? QStringLiteral("accent") : QStringLiteral("secondaryText"));
+
+    std::optional<CoverageStatus> status;
+    if (detail.coverage)
+        status = detail.coverage->status;
+    content.insert(QStringLiteral("coverageBadgeSymbol"), status == CoverageStatus::completed
+                                                              ? QStringLiteral("checkmark.circle.fill")
+                                                              : QStringLiteral("info.circle.fill"));
+    content.insert(QStringLiteral("coverageBadgeTone"), coverageTone(status));
+    if (const std::optional<ScanCoverage> &coverage = detail.coverage) {
+        const qint64 retained = coverage->issues.size();
+        content.insert(QStringLiteral("issueMetrics"),
+                       QVariantList{metric(tr("问题总数"), coverage->issueCount),
+                                    metric(tr("权限投影"), coverage->accessIssueCount),
+                                    metric(tr("保留样本"), retained),
+                                    metric(tr("省略数量"), coverage->issueCount - retained)});
+    }
+    return content;
+}
+
+} // namespace CandidateInspectorContent

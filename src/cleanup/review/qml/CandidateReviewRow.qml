@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Mirelune.Style
+import Mirelune.Cleanup.Widgets
+
+// One line of the review sheet's candidate list: a check box that ticks the file for cleanup, then
+// its name, full path and size. Pressing the line highlights it (`highlightRequested`); the check
+// box only reports the wished tick (`selectionToggled`) and never highlights. The row applies no
+// rule: `isSelected` comes from the selection's owner, who decides.
+Item {
+    id: root
+    property string candidateID
+    property string fileName
+    property string path
+    property string sizeText
+    property string toggleLabel
+    property bool isSelected
+    property bool highlighted
+
+    signal selectionToggled(bool selected)
+    signal highlightRequested()
+
+    implicitHeight: row.implicitHeight + 8 + 12
+    Accessible.role: Accessible.ListItem
+    Accessible.name: fileName
+    Accessible.selected: highlighted
+
+    Rectangle {
+        id: backdrop
+        anchors.fill: parent
+        anchors.leftMargin: 6
+        anchors.rightMargin: 6
+        radius: 9
+        color: root.highlighted ? Qt.alpha(AppTheme.accent, 0.16)
+                                : (hover.hovered ? Qt.rgba(1, 1, 1, 0.045) : "transparent")
+        border.width: root.highlighted ? 1 : 0
+        border.color: Qt.alpha(AppTheme.accent, 0.45)
+        Behavior on color { ColorAnimation { duration: AppTheme.motionDuration("hover") } }
+    }
+    HoverHandler { id: hover }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.highlightRequested()
+    }
+
+    RowLayout {
+        id: row
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.leftMargin: 14
+        anchors.rightMargin: 14
+        anchors.topMargin: 4 + 6
+        spacing: 8
+
+        AbstractButton {
+            id: checkBox
+            objectName: "candidateCheckBox"
+            Layout.alignment: Qt.AlignTop
+            implicitWidth: 22
+            implicitHeight: 22
+            // The box's own label; the screen reader hears the shorter accessibility label.
+            text: root.toggleLabel
+            Accessible.role: Accessible.CheckBox
+            Accessible.name: qsTr("勾选此候选用于清理")
+            Accessible.checkable: true
+            Accessible.checked: root.isSelected
+            onClicked: root.selectionToggled(!root.isSelected)
+            contentItem: SymbolImage {
+                name: root.isSelected ? "checkmark.square.fill" : "square"
+                size: 20
+                color: root.isSelected ? AppTheme.accent : AppTheme.secondaryText
+            }
+            background: null
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+            spacing: 4
+            Text {
+                objectName: "candidateFileName"
+                Layout.fillWidth: true
+                text: root.fileName
+                textFormat: Text.PlainText
+                elide: Text.ElideMiddle
+                maximumLineCount: 1
+                color: AppTheme.primaryText
+                font.pixelSize: TextStyle.callout
+                font.weight: Font.Medium
+                Accessible.ignored: true
+            }
+            Text {
+                objectName: "candidatePath"
+                Layout.fillWidth: true
+                text: root.path
+                textFormat: Text.PlainText
+                wrapMode: Text.WrapAnywhere
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                color: AppTheme.secondaryText
+                font.family: TextStyle.monospaceFamily
+                font.pixelSize: TextStyle.caption2
+                Accessible.ignored: true
+            }
+            Text {
+                objectName: "candidateSize"
+                text: root.sizeText
+                textFormat: Text.PlainText
+                color: AppTheme.secondaryText
+                font.pixelSize: TextStyle.caption
+                Accessible.ignored: true
+            }
+        }
+    }
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Layouts
+import Mirelune.Style
+import Mirelune.Cleanup.Widgets
+
+// A labelled sentence or paragraph, selectable and wrapped without truncation.
+ColumnLayout {
+    id: root
+    property string label
+    property string value
+
+    Layout.fillWidth: true
+    spacing: 4
+    Text {
+        text: root.label
+        textFormat: Text.PlainText
+        color: AppTheme.secondaryText
+        font.pixelSize: TextStyle.caption
+    }
+    SelectableText {
+        Layout.fillWidth: true
+        text: root.value
+        font.pixelSize: TextStyle.callout
+        Accessible.name: root.label + " " + root.value
+    }
+}

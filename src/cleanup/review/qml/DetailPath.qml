@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Layouts
+import Mirelune.Style
+import Mirelune.Cleanup.Widgets
+
+// A labelled path or identifier, in full: monospaced, selectable and wrapped anywhere.
+ColumnLayout {
+    id: root
+    property string label
+    property string value
+
+    Layout.fillWidth: true
+    spacing: 4
+    Text {
+        text: root.label
+        textFormat: Text.PlainText
+        color: AppTheme.secondaryText
+        font.pixelSize: TextStyle.caption
+    }
+    SelectableText {
+        Layout.fillWidth: true
+        text: root.value
+        wrapMode: TextEdit.WrapAnywhere
+        font.family: TextStyle.monospaceFamily
+        font.pixelSize: TextStyle.caption
+        Accessible.name: root.label + " " + root.value
+    }
+}
