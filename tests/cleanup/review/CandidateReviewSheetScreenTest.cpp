@@ -187,6 +187,8 @@ TEST_F(CandidateReviewSheetScreenTest, IgnoreFlowHidesTheRowAndAFailingStoreShow
         EXPECT_EQ(screen.textOf("ignoreDialogTitle"), u"忽略这个精确路径？");
         EXPECT_TRUE(screen.textOf("ignoreDialogMessage").contains(three.path));
         EXPECT_EQ(screen.item("ignoreConfirmButton")->property("text").toString(), u"忽略这个精确路径");
+        if (!failing)
+            EXPECT_TRUE(screen.window()->grabWindow().save(outputPath(u"candidate-review-ignore-confirmation.png"_qs)));
 
         // Return neither confirms the ignore nor closes the sheet behind the dialog.
         QTest::keyClick(screen.window(), Qt::Key_Return);
@@ -268,7 +270,8 @@ TEST_F(CandidateReviewSheetScreenTest, StaleFileShowsTheCoordinatorAlertWithOneB
     EXPECT_TRUE(findText(screen.window()->contentItem(), u"无法打开此候选"_qs));
     EXPECT_TRUE(findText(screen.window()->contentItem(), u"扫描结果已过期，请重新扫描。"_qs));
     EXPECT_TRUE(fixture.revealer().revealedPaths().isEmpty());
-    screen.click(screen.dialog("fileActionAlert")->findChild<QQuickItem *>(u"alertOkButton"_qs));
+    // "好" is the alert's default button: Return presses it and leaves the sheet open.
+    QTest::keyClick(screen.window(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fixture.coordinator().hasAlert(); }));
     EXPECT_TRUE(screen.sheet()->property("opened").toBool());
     EXPECT_TRUE(screen.warnings().isEmpty()) << screen.warnings().join(u'\n').toStdString();

@@ -5,8 +5,9 @@ import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 
-// A small modal alert of the review sheet with one button "好". However it is closed (the button,
-// Escape or a click outside), it reports `acknowledged` once, so the owner can clear what raised it.
+// A small modal alert of the review sheet with one button "好", which Return and Escape also press.
+// However it is closed (the button, a key or a click outside), it reports `acknowledged` once, so
+// the owner can clear what raised it.
 Dialog {
     id: dialog
     property string message
@@ -28,6 +29,12 @@ Dialog {
     }
     exit: Transition {
         NumberAnimation { property: "opacity"; to: 0; duration: AppTheme.motionDuration("hover") }
+    }
+
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: dialog.opened
+        onActivated: dialog.close()
     }
 
     background: Rectangle {
