@@ -122,22 +122,23 @@ void OperationHistoryPagePresenter::rebuildDetail()
     m_detail.clear();
     const std::optional<OperationHistoryRecord> record = m_viewModel ? m_viewModel->selectedEntry() : std::nullopt;
     if (record) {
+        // Every key is always there, so that the hidden half of the detail binds to empty values.
         const OperationHistoryDetailText text = OperationHistoryDetailText::of(*record);
-        if (text.plan)
-            m_detail = planMap(*text.plan);
-        m_detail.insert(QStringLiteral("id"), UuidText::of(record->id));
-        m_detail.insert(QStringLiteral("domainTitle"), OperationHistoryRecordText::domainTitle(*record));
-        m_detail.insert(QStringLiteral("title"), record->summary.title);
-        m_detail.insert(QStringLiteral("completedAtText"), OperationHistoryRecordText::detailCompletedAtText(*record));
-        m_detail.insert(QStringLiteral("showsPlan"), text.plan.has_value());
-        if (text.receipt)
-            m_detail.insert(QStringLiteral("receipt"), QVariant::fromValue(*text.receipt));
-        if (text.unavailable) {
-            m_detail.insert(QStringLiteral("unavailableTitle"), text.unavailable->title);
-            m_detail.insert(QStringLiteral("unavailableMessage"), text.unavailable->message);
-            m_detail.insert(QStringLiteral("statusLine"), text.unavailable->statusLine);
-            m_detail.insert(QStringLiteral("succeededText"), text.unavailable->succeededText);
-        }
+        m_detail = planMap(text.plan.value_or(OperationHistoryDetailText::Plan{}));
+        const OperationHistoryDetailText::Unavailable unavailable =
+            text.unavailable.value_or(OperationHistoryDetailText::Unavailable{});
+        m_detail.insert({
+            {QStringLiteral("id"), UuidText::of(record->id)},
+            {QStringLiteral("domainTitle"), OperationHistoryRecordText::domainTitle(*record)},
+            {QStringLiteral("title"), record->summary.title},
+            {QStringLiteral("completedAtText"), OperationHistoryRecordText::detailCompletedAtText(*record)},
+            {QStringLiteral("showsPlan"), text.plan.has_value()},
+            {QStringLiteral("receipt"), text.receipt ? QVariant::fromValue(*text.receipt) : QVariant()},
+            {QStringLiteral("unavailableTitle"), unavailable.title},
+            {QStringLiteral("unavailableMessage"), unavailable.message},
+            {QStringLiteral("statusLine"), unavailable.statusLine},
+            {QStringLiteral("succeededText"), unavailable.succeededText},
+        });
     }
     Q_EMIT detailChanged();
 }

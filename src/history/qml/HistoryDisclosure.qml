@@ -8,6 +8,9 @@ import Mirelune.Cleanup.Widgets
 ColumnLayout {
     id: root
     property string title
+    // What assistive technology reads for the toggle; the title unless the label is made of items.
+    property string accessibleName: title
+    property int contentSpacing: 4
     property bool expanded: false
     property alias label: labelArea.data
     default property alias content: body.data
@@ -15,10 +18,13 @@ ColumnLayout {
     spacing: 0
 
     RowLayout {
+        objectName: "disclosureToggle"
         Layout.fillWidth: true
         spacing: 8
+        activeFocusOnTab: true
+        Keys.onSpacePressed: root.expanded = !root.expanded
         Accessible.role: Accessible.Button
-        Accessible.name: root.title
+        Accessible.name: root.accessibleName
         Accessible.description: root.expanded ? qsTr("收起") : qsTr("展开")
         SymbolImage {
             name: root.expanded ? "chevron.down" : "chevron.right"
@@ -48,6 +54,6 @@ ColumnLayout {
         visible: root.expanded
         Layout.fillWidth: true
         Layout.topMargin: 8
-        spacing: 4
+        spacing: root.contentSpacing
     }
 }

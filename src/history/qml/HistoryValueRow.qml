@@ -15,7 +15,10 @@ RowLayout {
     Accessible.name: title + " " + value
 
     Text {
+        objectName: "historyTitle"
         Layout.preferredWidth: 104
+        Layout.minimumWidth: 104
+        Layout.maximumWidth: 104
         Layout.alignment: Qt.AlignTop
         text: root.title
         textFormat: Text.PlainText

@@ -9,13 +9,16 @@ import Mirelune.Cleanup.Widgets
 // selection, so its groups start collapsed and it starts at the top.
 ScrollView {
     id: root
+    objectName: "historyDetail"
     property var detail
 
     contentWidth: availableWidth
+    contentHeight: content.implicitHeight + 48
     ScrollBar.vertical.policy: ScrollBar.AsNeeded
     Accessible.role: Accessible.Pane
 
     ColumnLayout {
+        id: content
         x: 24
         y: 24
         width: Math.min(root.availableWidth - 48, 760)
@@ -93,7 +96,7 @@ ScrollView {
             objectName: "planSummary"
             visible: root.detail.showsPlan
             Layout.fillWidth: true
-            detail: root.detail.showsPlan ? root.detail : ({ planValues: [], warnings: [], contextLines: [], coverageCards: [], items: [] })
+            detail: root.detail
         }
         ExecutionReceiptSummaryView {
             objectName: "receiptSummary"
@@ -107,6 +110,5 @@ ScrollView {
             Layout.fillWidth: true
             detail: root.detail
         }
-        Item { implicitHeight: 24 }
     }
 }

@@ -7,6 +7,7 @@ import Mirelune.Cleanup.Widgets
 // `item` is one entry of the detail's `items`.
 Rectangle {
     id: root
+    objectName: "planItemRow"
     property var item
 
     radius: 11
@@ -20,6 +21,7 @@ Rectangle {
         x: 16
         y: 16
         width: root.width - 32
+        accessibleName: root.item.positionText + " " + root.item.path
 
         label: [
             Text {
@@ -31,6 +33,7 @@ Rectangle {
                 font.weight: Font.DemiBold
             },
             SelectableText {
+                objectName: "planItemPath"
                 Layout.fillWidth: true
                 text: root.item.path
                 maximumLineCount: 2

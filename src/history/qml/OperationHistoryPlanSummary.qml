@@ -68,6 +68,7 @@ Rectangle {
             Layout.fillWidth: true
             visible: root.detail.contextLines.length > 0
             title: root.detail.contextsTitle
+            contentSpacing: 8
             Repeater {
                 model: root.detail.contextLines
                 delegate: SelectableText {
@@ -86,6 +87,7 @@ Rectangle {
             Layout.fillWidth: true
             visible: root.detail.coverageCards.length > 0
             title: qsTr("扫描覆盖快照")
+            contentSpacing: 8
             Repeater {
                 model: root.detail.coverageCards
                 delegate: Rectangle {

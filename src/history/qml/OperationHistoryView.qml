@@ -14,6 +14,19 @@ Item {
     property bool showsClearConfirmation: false
     readonly property OperationHistoryPagePresenter presenter: OperationHistoryPagePresenter { source: root.source }
     readonly property OperationHistoryViewModel viewModel: presenter.viewModel
+    readonly property bool hasDetail: presenter.detail.id !== undefined
+
+    // Moves the selection to the record before (-1) or after (+1) the selected one.
+    function selectNeighbour(step) {
+        const rows = presenter.rows
+        let index = -1
+        for (let i = 0; i < rows.length; ++i)
+            if (rows[i].id === viewModel.selectedID)
+                index = i
+        const next = Math.max(0, Math.min(rows.length - 1, index + step))
+        if (next < rows.length)
+            viewModel.selectedID = rows[next].id
+    }
 
     Component.onCompleted: {
         if (viewModel && viewModel.loadState === "idle")
@@ -188,10 +201,14 @@ Item {
                             clip: true
                             spacing: 2
                             model: root.presenter.rows
+                            activeFocusOnTab: true
+                            Keys.onUpPressed: root.selectNeighbour(-1)
+                            Keys.onDownPressed: root.selectNeighbour(1)
                             Accessible.role: Accessible.List
                             Accessible.name: root.presenter.listAccessibleName
                             delegate: Rectangle {
                                 id: rowCell
+                                objectName: "recordRow"
                                 required property var modelData
                                 readonly property bool selected: modelData.id === root.viewModel.selectedID
                                 width: recordList.width
@@ -205,7 +222,12 @@ Item {
                                     width: parent.width - 24
                                     row: rowCell.modelData
                                 }
-                                TapHandler { onTapped: root.viewModel.selectedID = rowCell.modelData.id }
+                                TapHandler {
+                                    onTapped: {
+                                        recordList.forceActiveFocus()
+                                        root.viewModel.selectedID = rowCell.modelData.id
+                                    }
+                                }
                             }
                         }
                     }
@@ -220,26 +242,23 @@ Item {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
 
-                        Loader {
-                            id: detailLoader
-                            objectName: "detailLoader"
-                            anchors.fill: parent
-                            active: root.viewModel.hasSelectedEntry
-                            // A new record builds a fresh detail: groups collapsed, scrolled to the top.
-                            property string shownID: root.presenter.detail.id ?? ""
-                            onShownIDChanged: {
-                                if (active) {
-                                    active = false
-                                    active = Qt.binding(() => root.viewModel.hasSelectedEntry)
-                                }
+                        // One detail per selected record: a new selection builds a fresh one, with its
+                        // groups collapsed and scrolled to the top.
+                        Repeater {
+                            objectName: "detailRepeater"
+                            model: root.hasDetail ? [root.presenter.detail] : []
+                            delegate: OperationHistoryDetail {
+                                required property var modelData
+                                width: parent.width
+                                height: parent.height
+                                detail: modelData
                             }
-                            sourceComponent: OperationHistoryDetail { detail: root.presenter.detail }
                         }
 
                         ColumnLayout {
                             objectName: "selectPlaceholder"
                             anchors.centerIn: parent
-                            visible: !root.viewModel.hasSelectedEntry
+                            visible: !root.hasDetail
                             spacing: 8
                             SymbolImage {
                                 Layout.alignment: Qt.AlignHCenter
@@ -261,58 +280,69 @@ Item {
         }
     }
 
-    Dialog {
+    Popup {
         id: clearDialog
         objectName: "clearDialog"
+        readonly property string title: root.presenter.clearConfirmationTitle
         anchors.centerIn: parent
-        width: Math.min(root.width - 64, 460)
+        width: Math.min(root.width - 64, 480)
         modal: true
+        focus: true
+        padding: 24
         closePolicy: Popup.CloseOnEscape
-        title: root.presenter.clearConfirmationTitle
+        onOpened: clearCancelButton.forceActiveFocus()
         onClosed: root.showsClearConfirmation = false
 
         background: Rectangle {
-            radius: 14
+            radius: 18
             color: AppTheme.cardSurface
             border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.12)
+            border.color: Qt.rgba(1, 1, 1, 0.16)
         }
-        header: Text {
-            objectName: "clearDialogTitle"
-            padding: 20
-            bottomPadding: 0
-            text: clearDialog.title
-            textFormat: Text.PlainText
-            color: AppTheme.primaryText
-            font.pixelSize: TextStyle.headline
-            font.weight: Font.DemiBold
-            wrapMode: Text.Wrap
-        }
-        contentItem: Text {
-            text: qsTr("此操作只删除 Mire Lune 本机保存的历史摘要与只读详情，不会移动或删除废纸篓中的文件。取消或按 Escape 不会改变任何记录。")
-            textFormat: Text.PlainText
-            color: AppTheme.secondaryText
-            font.pixelSize: TextStyle.callout
-            wrapMode: Text.Wrap
-        }
-        footer: RowLayout {
-            spacing: 8
-            Item { Layout.fillWidth: true }
-            SymbolButton {
-                objectName: "clearCancelButton"
-                Layout.bottomMargin: 16
-                text: qsTr("取消")
-                onClicked: clearDialog.close()
+
+        contentItem: ColumnLayout {
+            spacing: 16
+            Text {
+                objectName: "clearDialogTitle"
+                Layout.fillWidth: true
+                text: clearDialog.title
+                textFormat: Text.PlainText
+                color: AppTheme.primaryText
+                font.pixelSize: TextStyle.title3
+                font.weight: Font.Bold
+                wrapMode: Text.Wrap
             }
-            SymbolButton {
-                objectName: "clearConfirmButton"
-                Layout.bottomMargin: 16
-                Layout.rightMargin: 16
-                text: qsTr("确认清空")
-                tint: AppTheme.danger
-                onClicked: {
-                    root.viewModel.clearConfirmed()
-                    clearDialog.close()
+            Text {
+                Layout.fillWidth: true
+                text: qsTr("此操作只删除 Mire Lune 本机保存的历史摘要与只读详情，不会移动或删除废纸篓中的文件。取消或按 Escape 不会改变任何记录。")
+                textFormat: Text.PlainText
+                color: AppTheme.secondaryText
+                font.pixelSize: TextStyle.body
+                wrapMode: Text.Wrap
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                spacing: 12
+                Item { Layout.fillWidth: true }
+                SymbolButton {
+                    id: clearCancelButton
+                    objectName: "clearCancelButton"
+                    text: qsTr("取消")
+                    focusPolicy: Qt.StrongFocus
+                    onClicked: clearDialog.close()
+                }
+                SymbolButton {
+                    objectName: "clearConfirmButton"
+                    text: qsTr("确认清空")
+                    symbol: "trash.slash"
+                    prominent: true
+                    tint: AppTheme.danger
+                    focusPolicy: Qt.StrongFocus
+                    onClicked: {
+                        clearDialog.close()
+                        root.viewModel.clearConfirmed()
+                    }
                 }
             }
         }
