@@ -49,16 +49,41 @@ struct Level
     QString path() const { return prefix.size() > 1 ? prefix.chopped(1) : prefix; }
 };
 
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // The name as text, or nothing when it is not valid UTF-8.
 std::optional<QString> decodedName(QByteArrayView bytes)
 {
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (isAscii(bytes))
         return QString::fromLatin1(bytes);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return std::nullopt;
     return text;
+}
+
+// The name as it is shown in an issue: invalid UTF-8 becomes replacement characters.
+QString shownName(QByteArrayView bytes)
+{
+    if (std::optional<QString> text = decodedName(bytes))
+        return *std::move(text);
+    return QString::fromUtf8(bytes);
+}
+
+// The tail of `text` from `from` on, sharing its buffer instead of copying it: a candidate's path
+// is the end of its identifier, so the two need one allocation between them. Writing to either
+// string later copies it first, as with any shared string.
+QString sharedTail(const QString &text, qsizetype from)
+{
+    QString::DataPointer tail = text.data_ptr();
+    tail.setBegin(tail.data() + from);
+    tail.size -= from;
+    return QString(std::move(tail));
 }
 
 // The file-name extension, lower-cased: the text after the last dot, when that dot is neither the
@@ -199,42 +224,42 @@ private:
     void visit(const char *name, std::optional<PendingDirectoryOpen> open)
     {
         const QByteArrayView nameBytes(name, qsizetype(std::strlen(name)));
-        const std::optional<QString> text = decodedName(nameBytes);
-        // Issues about an entry whose name is not UTF-8 still need a path to show.
-        const QString path = m_levels.back().prefix + (text ? *text : QString::fromUtf8(nameBytes));
-        const qsizetype nameStart = m_levels.back().prefix.size();
         const int directory = ::dirfd(m_levels.back().stream);
-
         struct stat status;
         if (::fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) != 0) {
-            m_observation.recordPOSIX(path, errno, false, std::nullopt, true);
+            const int code = errno;
+            m_observation.recordPOSIX(entryPath(shownName(nameBytes)), code, false, std::nullopt, true);
         } else if (S_ISDIR(status.st_mode)) {
-            visitDirectory(directory, name, text.has_value(), path, nameStart, std::move(open));
+            visitDirectory(directory, nameBytes, std::move(open));
         } else if (S_ISREG(status.st_mode)) {
-            visitFile(status, text.has_value(), path, nameStart);
+            visitFile(status, nameBytes);
         } else {
-            recordSkip(path, ScanIssueKind::safetySkip,
+            recordSkip(entryPath(shownName(nameBytes)), ScanIssueKind::safetySkip,
                        S_ISLNK(status.st_mode) ? RestrictionReason::symbolicLink
                                                : RestrictionReason::unsupportedType,
                        QCoreApplication::translate("DiskScanner", "不是普通文件，按现有类型规则跳过"), true);
         }
     }
 
-    void visitDirectory(int parent, const char *name, bool nameIsText, const QString &path,
-                        qsizetype nameStart, std::optional<PendingDirectoryOpen> open)
+    QString entryPath(const QString &name) const { return m_levels.back().prefix + name; }
+
+    void visitDirectory(int parent, QByteArrayView name, std::optional<PendingDirectoryOpen> open)
     {
-        if (isPackage(QStringView(path).sliced(nameStart))) {
+        const std::optional<QString> text = decodedName(name);
+        const QString shown = text.value_or(QString::fromUtf8(name));
+        const QString path = entryPath(shown);
+        if (isPackage(shown)) {
             recordSkip(path, ScanIssueKind::policySkip, RestrictionReason::packageBoundary,
                        QCoreApplication::translate("DiskScanner", "按固定包目录边界停止下探"), false);
             return;
         }
-        if (!nameIsText) {
+        if (!text) {
             recordUnreadableName(path);
             return;
         }
         const DirectoryOpenResult opened =
             open ? open->result()
-                 : TimedDirectoryOpen::open(parent, QByteArray(name), m_settings.directoryOpenTimeout,
+                 : TimedDirectoryOpen::open(parent, name.toByteArray(), m_settings.directoryOpenTimeout,
                                             m_settings.directoryOpenCall);
         if (opened.descriptor < 0) {
             m_observation.recordPOSIX(path, opened.errorCode, false, std::nullopt, true);
@@ -243,26 +268,38 @@ private:
         enter(opened.descriptor, path);
     }
 
-    void visitFile(const struct stat &status, bool nameIsText, const QString &path, qsizetype nameStart)
+    // Most names are ASCII and every file of most locations is a candidate, so a file's name is
+    // turned into text only where a rule or an issue needs it, and an ASCII name goes straight
+    // into the candidate's identifier.
+    void visitFile(const struct stat &status, QByteArrayView name)
     {
         ++m_accumulator.inspectedFileCount;
         const ScanMatchRule &rule = m_settings.location.matchRule;
-        if (rule.isAllRegularFiles() ||
-            rule.matches(lowerCasedExtension(QStringView(path).sliced(nameStart)))) {
-            if (nameIsText)
-                addCandidate(status, path);
-            else
-                recordUnreadableName(path);
+        if (rule.isAllRegularFiles() || rule.matches(lowerCasedExtension(shownName(name)))) {
+            if (isAscii(name)) {
+                addCandidate(status, QLatin1StringView(name));
+            } else if (const std::optional<QString> text = decodedName(name)) {
+                addCandidate(status, *text);
+            } else {
+                recordUnreadableName(entryPath(QString::fromUtf8(name)));
+            }
         }
         const qint64 batch = m_settings.progressBatchSize;
         if (batch > 0 && m_accumulator.inspectedFileCount % batch == 0 && m_settings.batchReached)
             m_settings.batchReached(m_accumulator);
     }
 
-    void addCandidate(const struct stat &status, const QString &path)
+    // The identifier is made here, once, at its final size; the path is its tail.
+    template <typename Name> void addCandidate(const struct stat &status, const Name &name)
     {
         const qint64 bytes = allocatedBytes(status);
-        m_accumulator.found.push_back({path, bytes, status.st_size, status.st_mtim.tv_sec,
+        const DecimalText device{quint64(status.st_dev)};
+        const DecimalText inode{quint64(status.st_ino)};
+        const QString &prefix = m_levels.back().prefix;
+        QString id =
+            m_settings.location.id + u'|' + device.view() + u'|' + inode.view() + u'|' + prefix + name;
+        const qsizetype pathStart = id.size() - prefix.size() - name.size();
+        m_accumulator.found.push_back({std::move(id), pathStart, bytes, status.st_size, status.st_mtim.tv_sec,
                                        status.st_mtim.tv_nsec, quint64(status.st_dev),
                                        quint64(status.st_ino)});
         ++m_accumulator.candidateFileCount;
@@ -326,21 +363,33 @@ bool DiskScanWalk::walk(int rootDescriptor, const Settings &settings, ScanAccumu
 }
 
 QList<CleanupFileCandidate> DiskScanWalk::candidatesLargestFirst(
-    const ScanLocation &location, const CandidateEvidenceOrigin &evidenceOrigin, std::vector<FoundFile> found)
+    const ScanLocation &location, const CandidateEvidenceOrigin &evidenceOrigin, std::deque<FoundFile> found)
 {
-    std::stable_sort(found.begin(), found.end(), [](const FoundFile &a, const FoundFile &b) {
-        return a.allocatedBytes > b.allocatedBytes;
+    // Sorting small keys and then taking each record once is cheaper than moving the records
+    // themselves; the position breaks ties, which keeps equal sizes in walk order.
+    struct Key
+    {
+        qint64 allocatedBytes;
+        std::size_t position;
+    };
+    std::vector<Key> order;
+    order.reserve(found.size());
+    for (std::size_t position = 0; position < found.size(); ++position)
+        order.push_back({found[position].allocatedBytes, position});
+    std::sort(order.begin(), order.end(), [](const Key &a, const Key &b) {
+        return a.allocatedBytes != b.allocatedBytes ? a.allocatedBytes > b.allocatedBytes
+                                                    : a.position < b.position;
     });
+
     QList<CleanupFileCandidate> candidates;
     candidates.reserve(qsizetype(found.size()));
-    for (FoundFile &file : found) {
+    for (const Key &key : order) {
+        FoundFile &file = found[key.position];
         CleanupFileCandidate &candidate = candidates.emplace_back();
-        DecimalText device(file.deviceID);
-        DecimalText inode(file.inode);
-        candidate.id = location.id + u'|' + device.view() + u'|' + inode.view() + u'|' + file.path;
+        candidate.path = sharedTail(file.id, file.pathStart);
+        candidate.id = std::move(file.id);
         candidate.locationID = location.id;
         candidate.rootPath = location.rootPath;
-        candidate.path = std::move(file.path);
         candidate.allocatedBytes = file.allocatedBytes;
         candidate.logicalBytes = file.logicalBytes;
         candidate.modifiedAt = QDateTime::fromSecsSinceEpoch(file.modifiedSeconds, Qt::UTC);

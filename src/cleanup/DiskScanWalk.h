@@ -10,14 +10,17 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <deque>
 #include <functional>
-#include <vector>
 
-// A regular file that is to become a candidate: its path and the status that its identity and size
-// come from. The walk keeps these small records and makes the candidates once, after the walk.
+// A regular file that is to become a candidate: its identifier, whose tail is its path, and the
+// status that its identity and size come from. The walk keeps these small records and makes the
+// candidates once, after the walk, in their final order.
 struct FoundFile
 {
-    QString path;
+    QString id;
+    // Where the path starts in `id`.
+    qsizetype pathStart = 0;
     qint64 allocatedBytes = 0;
     qint64 logicalBytes = 0;
     qint64 modifiedSeconds = 0;
@@ -35,8 +38,9 @@ struct ScanAccumulator
     qint64 inspectedFileCount = 0;
     qint64 candidateFileCount = 0;
     qint64 candidateBytes = 0;
-    // In the order the walk met them.
-    std::vector<FoundFile> found;
+    // In the order the walk met them. Kept in small blocks, so that a growing record list is never
+    // copied or moved to fresh memory.
+    std::deque<FoundFile> found;
     ScanObservation observation;
 };
 
@@ -73,5 +77,5 @@ public:
     // in which the walk met them. Each is stamped with the location and `evidenceOrigin`.
     static QList<CleanupFileCandidate> candidatesLargestFirst(const ScanLocation &location,
                                                               const CandidateEvidenceOrigin &evidenceOrigin,
-                                                              std::vector<FoundFile> found);
+                                                              std::deque<FoundFile> found);
 };

@@ -342,3 +342,44 @@ TEST_F(DiskScannerFixture, WithNoLocationsTheOnlyRecordIsTheEnd)
     EXPECT_EQ(m_progress, (std::vector<CleanupScanProgress>{{u"扫描完成"_qs, 0, 0, 0, 0}}));
     EXPECT_EQ(report.startedAt, m_clock.now());
 }
+
+TEST_F(DiskScannerFixture, NamesBeyondAsciiKeepTheirTextInPathAndIdentifier)
+{
+    const QStringList relatives{
+        u"缓存/plain.db"_qs,
+        u"缓存/图片缩略图.db"_qs,
+        u"缓存/Caf\u00e9 menu.plist"_qs,
+        u"缓存/\U0001F4E6 package.bin"_qs,
+    };
+    for (const QString &relative : relatives)
+        m_tree.fileOfSize(u"Caches/"_qs + relative, 100);
+
+    QStringList paths;
+    {
+        DiskScanner diskScanner(QList<ScanLocation>{location(u"caches"_qs, home(u"Caches"_qs))}, options());
+        const CleanupScanReport report = scan(diskScanner);
+        QStringList expectedIDs;
+        for (const QString &relative : relatives)
+            expectedIDs.append(candidateID(u"caches"_qs, home(u"Caches/"_qs + relative)));
+        QStringList ids = idsOf(report.results[0].candidates);
+        ids.sort();
+        expectedIDs.sort();
+        EXPECT_EQ(ids, expectedIDs);
+        for (const CleanupFileCandidate &candidate : report.results[0].candidates) {
+            EXPECT_TRUE(candidate.id.endsWith(u'|' + candidate.path)) << candidate.id.toStdString();
+            paths.append(candidate.path);
+        }
+        // Changing a copy of a path leaves the candidate as it was.
+        QString changed = report.results[0].candidates[0].path;
+        changed.append(u".changed"_qs);
+        EXPECT_TRUE(report.results[0].candidates[0].id.endsWith(u'|' + paths[0]));
+        EXPECT_FALSE(report.results[0].candidates[0].path.endsWith(u".changed"_qs));
+    }
+    // Paths taken from a report stay intact after the report is gone.
+    paths.sort();
+    QStringList expectedPaths;
+    for (const QString &relative : relatives)
+        expectedPaths.append(home(u"Caches/"_qs + relative));
+    expectedPaths.sort();
+    EXPECT_EQ(paths, expectedPaths);
+}
