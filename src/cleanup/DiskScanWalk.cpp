@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <dirent.h>
 #include <optional>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -125,6 +127,18 @@ qint64 allocatedBytes(const struct stat &status)
 {
     const qint64 bytes = status.st_blocks >= 1 ? qint64(status.st_blocks) * 512 : qint64(status.st_size);
     return std::max<qint64>(bytes, 0);
+}
+
+// A large location's candidate list is one block of memory, filled once from start to end. Asking
+// the kernel to back it with large pages spares a page fault for every 4 KiB of it, which costs the
+// scan more than filling the page does. Only advice: where it is not followed nothing changes.
+template <typename T> void preferLargePages(const T *begin, std::size_t count)
+{
+    constexpr std::uintptr_t largePage = std::uintptr_t(2) << 20;
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + largePage - 1) & ~(largePage - 1);
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(begin + count) & ~(largePage - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
 }
 
 class Walker
@@ -383,6 +397,7 @@ QList<CleanupFileCandidate> DiskScanWalk::candidatesLargestFirst(
 
     QList<CleanupFileCandidate> candidates;
     candidates.reserve(qsizetype(found.size()));
+    preferLargePages(candidates.constData(), found.size());
     for (const Key &key : order) {
         FoundFile &file = found[key.position];
         CleanupFileCandidate &candidate = candidates.emplace_back();
