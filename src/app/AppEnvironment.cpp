@@ -1,5 +1,10 @@
 #include "AppEnvironment.h"
 
+#include "DiskScanner.h"
+#include "InMemoryCleanupHistoryStore.h"
+#include "StandardLocations.h"
+#include "TrashCleanupExecutor.h"
+
 #include <QHash>
 #include <QJSEngine>
 #include <QPointer>
@@ -57,4 +62,19 @@ void AppEnvironment::openWindow(const QString &identifier)
 void AppEnvironment::quit()
 {
     Q_EMIT quitRequested();
+}
+
+CleanupViewModel *AppEnvironment::createCleanupViewModel(QObject *owner)
+{
+    const StandardLocations locations = StandardLocations::live();
+    std::shared_ptr<CleanupHistoryStoring> history =
+        m_factories.cleanupHistory ? m_factories.cleanupHistory() : nullptr;
+    if (!history)
+        history = std::make_shared<InMemoryCleanupHistoryStore>();
+    auto *model = new CleanupViewModel(std::make_shared<DiskScanner>(locations), std::move(history),
+                                       std::make_shared<TrashCleanupExecutor>(locations),
+                                       m_factories.ignoreList ? m_factories.ignoreList() : nullptr, systemClock(),
+                                       owner);
+    QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
+    return model;
 }

@@ -2,6 +2,7 @@
 
 #include "AppNavigationState.h"
 #include "AppSettings.h"
+#include "CleanupViewModel.h"
 #include "OperationHistorySource.h"
 
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 class QQmlEngine;
 class QJSEngine;
@@ -36,6 +38,11 @@ public:
         Factory<AppSettings> settings;
         Factory<AppNavigationState> navigation;
         Factory<OperationHistorySource> operationHistory;
+        // What every cleanable-items page's view model shares: the application's ignore list and the
+        // sink that records finished runs in the operation history. Without them a page keeps a
+        // private empty ignore list and a history that lives only in memory.
+        Factory<IgnoreListStore> ignoreList;
+        std::function<std::shared_ptr<CleanupHistoryStoring>()> cleanupHistory;
     };
 
     AppEnvironment(Factories factories, QUrl brandMarkUrl, QObject *parent = nullptr);
@@ -48,6 +55,11 @@ public:
     AppNavigationState *navigation();
     QUrl brandMarkUrl() const { return m_brandMarkUrl; }
     OperationHistorySource *operationHistory();
+
+    // A new view model for a cleanable-items page, owned by `owner` (the page) and discarded with it,
+    // which cancels its scan and run: the live scanner over the user's four cleanup locations, the
+    // live Trash executor, the application's ignore list and its history sink.
+    Q_INVOKABLE CleanupViewModel *createCleanupViewModel(QObject *owner);
 
     // Asks the application for one of its windows: "main", "about", "settings", "menuBarPanel".
     Q_INVOKABLE void openWindow(const QString &identifier);

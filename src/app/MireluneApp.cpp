@@ -1,6 +1,8 @@
 #include "MireluneApp.h"
 
 #include "ApplicationBundle.h"
+#include "CleanupOperationHistoryAdapter.h"
+#include "FileIgnoreRuleRepository.h"
 #include "FileKeyValueStore.h"
 #include "Symbols.h"
 #include "TrayIcon.h"
@@ -23,9 +25,14 @@ MireluneApp::MireluneApp(QObject *parent) : QObject(parent)
         std::make_shared<LocalOperationHistoryFileAccess>());
     m_operationHistory =
         new OperationHistorySource(m_operationHistoryStore, std::make_shared<WorkspaceTrashOpener>(), this);
+    m_ignoreList = std::make_unique<IgnoreListStore>(std::make_shared<FileIgnoreRuleRepository>(),
+                                                     QList<IgnoreRule>{}, true);
+    m_cleanupHistory = std::make_shared<CleanupOperationHistoryAdapter>(m_operationHistoryStore);
     m_environment = new AppEnvironment({.settings = [this] { return settings(); },
                                         .navigation = [this] { return navigation(); },
-                                        .operationHistory = [this] { return m_operationHistory; }},
+                                        .operationHistory = [this] { return m_operationHistory; },
+                                        .ignoreList = [this] { return m_ignoreList.get(); },
+                                        .cleanupHistory = [this] { return m_cleanupHistory; }},
                                        brandMark.isEmpty() ? QUrl() : QUrl::fromLocalFile(brandMark), this);
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppEnvironment::install(&m_engine, m_environment);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppEnvironment.h"
+#include "IgnoreListStore.h"
 #include "OperationHistoryStore.h"
 
 #include <QObject>
@@ -56,6 +57,11 @@ private:
     // The one history store of the process, shared by the history page and the history sinks.
     std::shared_ptr<OperationHistoryStore> m_operationHistoryStore;
     OperationHistorySource *m_operationHistory = nullptr;
+    // The user's ignore list over the rule file, loading from the start; no cleanup runs before it
+    // has loaded.
+    std::unique_ptr<IgnoreListStore> m_ignoreList;
+    // How the cleanable-items pages record their finished runs in the history store.
+    std::shared_ptr<CleanupHistoryStoring> m_cleanupHistory;
     AppEnvironment *m_environment = nullptr;
     TrayIcon *m_tray = nullptr;
     QPointer<QQuickWindow> m_mainWindow;

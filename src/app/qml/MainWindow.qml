@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Mirelune.App
 import Mirelune.History
+import Mirelune.Cleanup.Screens
 
 // The main window: the root view over the app-wide models, with the application menu.
 ApplicationWindow {
@@ -52,6 +53,26 @@ ApplicationWindow {
         navigation: AppEnvironment.navigation
         brandMarkUrl: AppEnvironment.brandMarkUrl
         operationHistoryComponent: AppEnvironment.operationHistory ? historyPage : null
+        sectionComponents: ({ cleanup: cleanupSection })
+    }
+
+    // The cleanup section; each time it is shown it builds a new cleanable-items page, whose view
+    // model lives as long as the page.
+    Component {
+        id: cleanupSection
+        SpaceCleanupView {
+            navigation: AppEnvironment.navigation
+            cleanableContent: cleanupPageComponent
+        }
+    }
+    Component {
+        id: cleanupPageComponent
+        CleanupView {
+            id: page
+            objectName: "cleanupView"
+            navigation: AppEnvironment.navigation
+            viewModel: AppEnvironment.createCleanupViewModel(page)
+        }
     }
 
     Component {

@@ -167,6 +167,8 @@ Item {
                     shown: viewState.showsOperationHistory
                     onClicked: viewState.showOperationHistory()
                 }
+
+                PrivacyNotice { Layout.fillWidth: true }
             }
         }
 
@@ -190,23 +192,12 @@ Item {
                 }
             }
 
-            // The section sweep: a soft band crossing the detail area in the direction of travel.
-            Rectangle {
+            SectionTransitionSweep {
                 objectName: "sectionSweep"
-                readonly property real travel: detail.width + width
-                width: Math.max(120, detail.width * 0.35)
-                height: detail.height
+                anchors.fill: parent
+                progress: viewState.sweepProgress
                 opacity: viewState.sweepOpacity
-                visible: opacity > 0
-                x: viewState.transitionDirection > 0
-                    ? -width + viewState.sweepProgress * travel
-                    : detail.width - viewState.sweepProgress * travel
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: "transparent" }
-                    GradientStop { position: 0.5; color: Qt.alpha(AppTheme.violet, 0.16) }
-                    GradientStop { position: 1; color: "transparent" }
-                }
+                direction: viewState.transitionDirection
             }
         }
     }

@@ -1,0 +1,194 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Mirelune.Style
+import Mirelune.AppModel
+import Mirelune.App
+
+// The cleanup section: a fixed header with the section title and the two-button page switch (Ctrl+1,
+// Ctrl+2), and below it the cleanable-items page and the space-analysis page, both kept alive while
+// the section is shown so that switching never interrupts a scan. Only the visible page takes input
+// and is visible to assistive technology; the switch is immediate.
+Item {
+    id: root
+    required property AppNavigationState navigation
+    // The cleanable-items page, built by the root view.
+    property Component cleanableContent: null
+    readonly property string currentPage: navigation ? navigation.spaceCleanupPage : "cleanableItems"
+    readonly property Item cleanablePage: cleanableLoader.item
+
+    Accessible.role: Accessible.Grouping
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            id: header
+            Layout.fillWidth: true
+            implicitHeight: headerRow.implicitHeight + 32
+
+            Rectangle {
+                anchors.fill: parent
+                color: AppTheme.reduceTransparency ? AppTheme.obsidian : AppTheme.ultraThinMaterial
+            }
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: Qt.rgba(1, 1, 1, 0.1)
+            }
+
+            RowLayout {
+                id: headerRow
+                x: 32
+                y: 16
+                width: parent.width - 64
+                spacing: 24
+                ColumnLayout {
+                    spacing: 4
+                    Text {
+                        text: qsTr("空间清理")
+                        textFormat: Text.PlainText
+                        color: AppTheme.primaryText
+                        font.pixelSize: 20
+                        font.weight: Font.Bold
+                    }
+                    Text {
+                        text: qsTr("查看可清理项目，或配置空间分析范围。")
+                        textFormat: Text.PlainText
+                        color: AppTheme.secondaryText
+                        font.pixelSize: 11
+                    }
+                }
+                Item { Layout.fillWidth: true; Layout.minimumWidth: 24 }
+                Rectangle {
+                    objectName: "pageSwitch"
+                    implicitWidth: 336
+                    implicitHeight: switchRow.implicitHeight + 6
+                    radius: 14
+                    color: AppTheme.recessedSurface
+                    RowLayout {
+                        id: switchRow
+                        x: 3
+                        y: 3
+                        width: parent.width - 6
+                        spacing: 4
+                        Repeater {
+                            model: SpaceCleanupPageSwitch.pages
+                            delegate: AbstractButton {
+                                id: switchButton
+                                required property var modelData
+                                readonly property bool current: root.currentPage === modelData.id
+                                objectName: "pageSwitch_" + modelData.id
+                                Layout.fillWidth: true
+                                implicitHeight: 34
+                                hoverEnabled: true
+                                focusPolicy: Qt.TabFocus
+                                ToolTip.visible: hovered
+                                ToolTip.delay: 600
+                                ToolTip.text: modelData.toolTip
+                                Accessible.role: Accessible.Button
+                                Accessible.name: modelData.accessibleLabel
+                                Accessible.description: modelData.accessibleHint + "，" + SpaceCleanupPageSwitch.accessibleValue(current)
+                                Accessible.selected: current
+                                onClicked: root.navigation.spaceCleanupPage = modelData.id
+
+                                Shortcut {
+                                    sequence: switchButton.modelData.shortcut
+                                    enabled: root.visible
+                                    onActivated: root.navigation.spaceCleanupPage = switchButton.modelData.id
+                                }
+
+                                background: Rectangle {
+                                    radius: 11
+                                    color: switchButton.current ? Qt.alpha(AppTheme.accent, 0.16)
+                                         : switchButton.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent"
+                                    border.width: 1
+                                    border.color: switchButton.current ? Qt.alpha(AppTheme.accent, 0.58) : Qt.rgba(1, 1, 1, 0.08)
+                                }
+                                contentItem: RowLayout {
+                                    spacing: 8
+                                    Item { Layout.fillWidth: true }
+                                    SymbolImage {
+                                        name: switchButton.modelData.symbol
+                                        size: 15
+                                        color: switchButton.current ? AppTheme.accent : AppTheme.secondaryText
+                                    }
+                                    Text {
+                                        text: switchButton.modelData.title
+                                        textFormat: Text.PlainText
+                                        color: AppTheme.primaryText
+                                        font.pixelSize: 13
+                                        font.weight: switchButton.current ? Font.DemiBold : Font.Normal
+                                        Accessible.ignored: true
+                                    }
+                                    SymbolImage {
+                                        visible: switchButton.current
+                                        name: "checkmark"
+                                        size: 12
+                                        color: AppTheme.accent
+                                        font.weight: Font.Bold
+                                    }
+                                    Item { Layout.fillWidth: true }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Loader {
+                id: cleanableLoader
+                objectName: "cleanableItemsPage"
+                readonly property bool shown: root.currentPage === "cleanableItems"
+                anchors.fill: parent
+                sourceComponent: root.cleanableContent
+                opacity: shown ? 1 : 0
+                enabled: shown
+                visible: shown
+            }
+
+            // The space-analysis page: its scope list and permission strip on the left, diagnosis,
+            // change history and results on the right. They join here once the space-analysis
+            // screens exist; until then both columns are empty.
+            RowLayout {
+                id: spaceAnalysisPage
+                objectName: "spaceAnalysisPage"
+                readonly property bool shown: root.currentPage === "spaceAnalysis"
+                anchors.fill: parent
+                spacing: 0
+                opacity: shown ? 1 : 0
+                enabled: shown
+                visible: shown
+
+                Item {
+                    objectName: "spaceAnalysisScopeColumn"
+                    Layout.preferredWidth: 340
+                    Layout.fillHeight: true
+                    Rectangle {
+                        anchors.fill: parent
+                        color: AppTheme.reduceTransparency ? Qt.alpha(AppTheme.obsidian, 0.5)
+                                                           : Qt.alpha(AppTheme.ultraThinMaterial, 0.35)
+                    }
+                    Rectangle {
+                        anchors.right: parent.right
+                        width: 1
+                        height: parent.height
+                        color: Qt.rgba(1, 1, 1, 0.1)
+                    }
+                }
+                Item {
+                    objectName: "spaceAnalysisResultsColumn"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                }
+            }
+        }
+    }
+}
