@@ -33,8 +33,9 @@ QString detailTitle(QObject *root)
 
 TEST(RootViewScreen, SwitchesSectionsAndTheHistoryPageOffscreen)
 {
-    QmlTestHarness harness;
+    // The models outlive the screens built over them.
     AppNavigationState navigation;
+    QmlTestHarness harness;
     navigation.request(AppSection::uninstaller); // asked for while no window was open
 
     QObject *root = harness.create("import Mirelune.App\nRootView {}\n",
@@ -80,16 +81,19 @@ TEST(RootViewScreen, SwitchesSectionsAndTheHistoryPageOffscreen)
 
 TEST(RootViewScreen, MainWindowKeepsTheDetailAndSidebarMinimumsAndOpensTheHistoryPage)
 {
-    QmlTestHarness harness;
     auto store = std::make_shared<InMemoryKeyValueStore>();
     AppSettings settings(store);
     AppNavigationState navigation;
     auto historyStore = std::make_shared<InMemoryOperationHistoryStore>();
     OperationHistorySource history(historyStore, std::make_shared<InjectedTrashOpener>());
-    AppEnvironment environment({.settings = [&] { return &settings; },
-                                .navigation = [&] { return &navigation; },
-                                .operationHistory = [&] { return &history; }},
-                               QUrl());
+    // Only what the main window needs; factories left empty build nothing.
+    AppEnvironment::Factories factories;
+    factories.settings = [&] { return &settings; };
+    factories.navigation = [&] { return &navigation; };
+    factories.operationHistory = [&] { return &history; };
+    AppEnvironment environment(std::move(factories), QUrl());
+    // Declared last, so that the window goes before the models it shows.
+    QmlTestHarness harness;
     AppEnvironment::install(&harness.engine(), &environment);
 
     QObject *object = harness.create("import Mirelune.App\nMainWindow {}\n");
@@ -114,6 +118,11 @@ TEST(RootViewScreen, MainWindowKeepsTheDetailAndSidebarMinimumsAndOpensTheHistor
         },
         5000));
     EXPECT_EQ(historyStore->loadCount(), 1);
+
+    // Leaving the page discards it; coming back builds a new page, which reads the history again.
+    navigation.request(AppSection::settings);
+    QTest::mouseClick(window, Qt::LeftButton, {}, historyEntry->mapToScene(QPointF(20, 20)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return historyStore->loadCount() == 2; }, 5000));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
     window->close();
 }
