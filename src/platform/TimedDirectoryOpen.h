@@ -14,7 +14,7 @@
 // TimedDirectoryOpen::open: the blocking openat runs on a worker, the waiting scan gives up at a
 // deadline, and a one-shot gate hands the scan exactly one answer. A descriptor that the worker only
 // gets after the deadline is closed by the gate, never leaked.
-// Stateless apart from one process-wide worker pool; any thread.
+// Stateless apart from the process-wide workers that run the opens; any thread.
 
 // The single answer of one open. The receiver owns a returned descriptor and must close it.
 struct DirectoryOpenResult
@@ -41,6 +41,10 @@ public:
     // Offers an answer. Returns whether this offer was the first; a losing offer's descriptor (0 or
     // more) is closed here.
     bool resolve(int descriptor, int errorCode);
+
+    // Blocks until the first answer or `until`, whichever comes first, without answering itself.
+    // Returns whether an answer has come.
+    bool isAnsweredBy(std::chrono::steady_clock::time_point until);
 
     // Blocks until the first answer. At the deadline the waiter offers (-1, ETIMEDOUT) itself, so
     // it never waits longer, and a worker that answers later only closes its descriptor.
