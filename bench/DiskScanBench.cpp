@@ -1,6 +1,6 @@
 // Times the cleanup disk scan against find(1) over the same tree of 200,000 files in nested folders
-// under Library/Caches of a generated home, with a warm cache, and measures the scan's peak memory
-// per candidate. See bench/README.md.
+// under Library/Caches of a generated home, with a warm cache, in wall and processor time, and
+// measures the scan's peak memory per candidate. See bench/README.md.
 
 #include "DiskScanner.h"
 #include "StandardLocations.h"
@@ -9,13 +9,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -55,16 +59,54 @@ void buildTree(const QString &caches)
     }
 }
 
-qint64 findMilliseconds(const QString &root)
+// Wall and processor time (user and system, all threads) of one run, in milliseconds.
+struct Timing
 {
-    QProcess find;
-    find.setStandardOutputFile(QProcess::nullDevice());
+    qint64 wall = 0;
+    qint64 processor = 0;
+};
+
+qint64 milliseconds(const timeval &time)
+{
+    return qint64(time.tv_sec) * 1000 + time.tv_usec / 1000;
+}
+
+qint64 processorMilliseconds(const rusage &usage)
+{
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
+qint64 selfProcessorMilliseconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return processorMilliseconds(usage);
+}
+
+// find with its output to /dev/null; its processor time comes from wait4.
+Timing timeFind(const QString &root)
+{
+    const QByteArray rootBytes = QFile::encodeName(root);
+    const char *const arguments[]{"find",    rootBytes.constData(), "-type", "f",
+                                  "-printf", "%b %s %T@ %i %D\\n",  nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     QElapsedTimer timer;
     timer.start();
-    find.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f"),
-                                        QStringLiteral("-printf"), QStringLiteral("%b %s %T@ %i %D\\n")});
-    find.waitForFinished(-1);
-    return timer.elapsed();
+    pid_t child = 0;
+    const int failure =
+        ::posix_spawnp(&child, "find", &actions, nullptr, const_cast<char *const *>(arguments), environ);
+    if (failure != 0) {
+        std::fprintf(stderr, "find: %s\n", std::strerror(failure));
+        std::exit(1);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    const qint64 wall = timer.elapsed();
+    posix_spawn_file_actions_destroy(&actions);
+    return {wall, processorMilliseconds(usage)};
 }
 
 // Kilobytes of the given line ("VmRSS:", "VmHWM:") of /proc/self/status.
@@ -111,6 +153,24 @@ qint64 median(std::vector<qint64> values)
     return values[values.size() / 2];
 }
 
+Timing median(const std::vector<Timing> &timings)
+{
+    std::vector<qint64> walls;
+    std::vector<qint64> processors;
+    for (const Timing &timing : timings) {
+        walls.push_back(timing.wall);
+        processors.push_back(timing.processor);
+    }
+    return {median(walls), median(processors)};
+}
+
+double loadAverage()
+{
+    double load = 0;
+    ::getloadavg(&load, 1);
+    return load;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -129,16 +189,17 @@ int main(int argc, char **argv)
 
     DiskScanner scanner(locations);
     const auto scanOnce = [&scanner] {
+        const qint64 processorBefore = selfProcessorMilliseconds();
         QElapsedTimer timer;
         timer.start();
         const CleanupScanReport report = scanner.scan({}, [](const CleanupScanProgress &) {}).result();
-        return timer.elapsed();
+        return Timing{timer.elapsed(), selfProcessorMilliseconds() - processorBefore};
     };
 
     // Warm the cache, then measure memory on the process's first scan, before any earlier report
     // has left freed memory in the heap: the peak above the resting size while the scan runs, and
     // what its report still holds afterwards.
-    findMilliseconds(caches);
+    timeFind(caches);
     {
         const qint64 before = statusKilobytes("VmRSS:");
         resetPeakMemory();
@@ -154,18 +215,23 @@ int main(int argc, char **argv)
             (held - before) * 1024.0 / std::max<qint64>(candidates, 1));
     }
 
-    std::vector<qint64> findTimes;
-    std::vector<qint64> scanTimes;
+    const double loadBefore = loadAverage();
+    std::vector<Timing> findTimes;
+    std::vector<Timing> scanTimes;
     for (int run = 0; run < runs; ++run) {
-        findTimes.push_back(findMilliseconds(caches));
+        findTimes.push_back(timeFind(caches));
         scanTimes.push_back(scanOnce());
     }
     const auto [timedOpen, directOpen] = openMicroseconds(caches);
     std::printf("one folder open: %.1f us through the worker, %.1f us directly\n", timedOpen, directOpen);
-    const qint64 find = median(findTimes);
-    const qint64 scan = median(scanTimes);
-    std::printf(
-        "find: %lld ms, DiskScanner: %lld ms (median of %d warm runs); ratio %.2f (aim: at most 1.30)\n",
-        find, scan, runs, double(scan) / double(std::max<qint64>(find, 1)));
+    const Timing find = median(findTimes);
+    const Timing scan = median(scanTimes);
+    std::printf("load average (1 min): %.2f before the runs, %.2f after\n", loadBefore, loadAverage());
+    std::printf("medians of %d warm runs, wall (processor, all threads):\n", runs);
+    std::printf("find: %lld ms (%lld ms), DiskScanner: %lld ms (%lld ms)\n", find.wall, find.processor,
+                scan.wall, scan.processor);
+    std::printf("ratio: wall %.2f (aim: at most 1.30), processor %.2f\n",
+                double(scan.wall) / double(std::max<qint64>(find.wall, 1)),
+                double(scan.processor) / double(std::max<qint64>(find.processor, 1)));
     return 0;
 }
