@@ -16,16 +16,26 @@ Item {
     readonly property OperationHistoryViewModel viewModel: presenter.viewModel
     readonly property bool hasDetail: presenter.detail.id !== undefined
 
+    // The list position of the selected record; -1 without one.
+    readonly property int selectedIndex: {
+        const rows = presenter.rows
+        for (let i = 0; i < rows.length; ++i)
+            if (rows[i].id === viewModel.selectedID)
+                return i
+        return -1
+    }
+
     // Moves the selection to the record before (-1) or after (+1) the selected one.
     function selectNeighbour(step) {
         const rows = presenter.rows
-        let index = -1
-        for (let i = 0; i < rows.length; ++i)
-            if (rows[i].id === viewModel.selectedID)
-                index = i
-        const next = Math.max(0, Math.min(rows.length - 1, index + step))
+        const next = Math.max(0, Math.min(rows.length - 1, selectedIndex + step))
         if (next < rows.length)
             viewModel.selectedID = rows[next].id
+    }
+
+    onSelectedIndexChanged: {
+        if (selectedIndex >= 0)
+            recordList.positionViewAtIndex(selectedIndex, ListView.Contain)
     }
 
     Component.onCompleted: {
