@@ -4,17 +4,11 @@
 #include "CandidatePathSearch.h"
 #include "ReviewSelectionSummary.h"
 
-#include <QCoreApplication>
 #include <QCoroTask>
 
 #include <algorithm>
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CandidateReviewSheet", text);
-}
 
 // Runs on after the sheet has closed: the list and the view model are held weakly, and the view
 // model drops whatever the rules now hide, whether the save worked or not.
