@@ -72,8 +72,10 @@ void CandidateReviewModel::setResultID(const QString &resultID)
     if (m_resultID == resultID)
         return;
     m_resultID = resultID;
+    m_result.reset();
     Q_EMIT configurationChanged();
     takeResultIfReady();
+    refresh();
 }
 
 void CandidateReviewModel::takeResultIfReady()

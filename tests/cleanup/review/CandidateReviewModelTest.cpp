@@ -192,14 +192,16 @@ TEST_F(CandidateReviewModelTest, WhenEveryCandidateIsIgnoredTheListSaysNoMatchAn
     EXPECT_FALSE(m_review.canClearSelection());
     EXPECT_FALSE(m_review.canSelectAll());
 
-    CandidateReviewModel empty;
+    // The same model, given another location, reviews that one.
+    CandidateReviewModel &empty = m_review;
     const CleanupScanResult *withoutCandidates = nullptr;
     for (const CleanupScanResult &result : m_fixture.report().results) {
         if (result.candidates.isEmpty())
             withoutCandidates = &result;
     }
     ASSERT_TRUE(withoutCandidates);
-    open(empty, m_fixture, withoutCandidates->id);
+    empty.setResultID(withoutCandidates->id);
+    EXPECT_EQ(empty.locationName(), withoutCandidates->name);
     EXPECT_EQ(empty.emptyState().value(u"title"_qs).toString(), u"没有候选");
     EXPECT_EQ(empty.emptyState().value(u"symbol"_qs).toString(), u"doc.text.magnifyingglass");
     EXPECT_EQ(empty.emptyState().value(u"description"_qs).toString(), u"本类别没有可供逐项检查的候选。");
