@@ -1,10 +1,13 @@
 #include "AppEnvironment.h"
 
+#include "CandidateFileActionCoordinator.h"
+#include "DBusFileManagerRevealer.h"
 #include "DiskScanner.h"
 #include "InMemoryCleanupHistoryStore.h"
 #include "StandardLocations.h"
 #include "TrashCleanupExecutor.h"
 
+#include <QDesktopServices>
 #include <QHash>
 #include <QJSEngine>
 #include <QPointer>
@@ -69,6 +72,7 @@ CleanupViewModel *AppEnvironment::createCleanupViewModel(QObject *owner)
     const StandardLocations locations = StandardLocations::live();
     std::shared_ptr<CleanupHistoryStoring> history =
         m_factories.cleanupHistory ? m_factories.cleanupHistory() : nullptr;
+    // Only an environment built without the application's history (a screen test) gets here.
     if (!history)
         history = std::make_shared<InMemoryCleanupHistoryStore>();
     auto *model = new CleanupViewModel(std::make_shared<DiskScanner>(locations), std::move(history),
@@ -77,4 +81,13 @@ CleanupViewModel *AppEnvironment::createCleanupViewModel(QObject *owner)
                                        owner);
     QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
     return model;
+}
+
+QObject *AppEnvironment::createCandidateFileActions(QObject *owner)
+{
+    auto revealer = std::make_shared<DBusFileManagerRevealer>(
+        [](const QString &folderPath) { QDesktopServices::openUrl(QUrl::fromLocalFile(folderPath)); });
+    auto *coordinator = new CandidateFileActionCoordinator(std::move(revealer), nullptr, owner);
+    QJSEngine::setObjectOwnership(coordinator, QJSEngine::CppOwnership);
+    return coordinator;
 }

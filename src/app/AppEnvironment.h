@@ -60,6 +60,10 @@ public:
     // which cancels its scan and run: the live scanner over the user's four cleanup locations, the
     // live Trash executor, the application's ignore list and its history sink.
     Q_INVOKABLE CleanupViewModel *createCleanupViewModel(QObject *owner);
+    // The reveal and preview actions of a cleanable-items page's review sheet, owned by `owner` (the
+    // page): the desktop's file manager over the session bus, or the folder opened by the desktop
+    // when no file manager answers. The page hands it its view model.
+    Q_INVOKABLE QObject *createCandidateFileActions(QObject *owner);
 
     // Asks the application for one of its windows: "main", "about", "settings", "menuBarPanel".
     Q_INVOKABLE void openWindow(const QString &identifier);

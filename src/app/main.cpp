@@ -13,6 +13,7 @@
 
 Q_IMPORT_QML_PLUGIN(Mirelune_StylePlugin)
 Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_ReviewPlugin)
 Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Mirelune_HistoryPlugin)
 Q_IMPORT_QML_PLUGIN(Mirelune_AppModelPlugin)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_ReviewPlugin)
 Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_ScreensPlugin)
 
 namespace {

@@ -17,6 +17,7 @@
 
 Q_IMPORT_QML_PLUGIN(Mirelune_StylePlugin)
 Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_ReviewPlugin)
 Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Mirelune_HistoryPlugin)
 Q_IMPORT_QML_PLUGIN(Mirelune_AppModelPlugin)
@@ -83,6 +84,22 @@ protected:
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
     }
+    // The tick box of the review sheet's row that shows `path`.
+    QQuickItem *checkBoxOfCandidate(const QString &path) const
+    {
+        QList<QQuickItem *> pending{item("candidateList")};
+        while (!pending.isEmpty()) {
+            QQuickItem *current = pending.takeFirst();
+            if (current->objectName() == u"candidatePath" && current->property("text").toString() == path) {
+                for (QQuickItem *row = current; row; row = row->parentItem()) {
+                    if (QQuickItem *box = QmlTestHarness::findItem(row, QStringLiteral("candidateCheckBox")))
+                        return box;
+                }
+            }
+            pending.append(current->childItems());
+        }
+        return nullptr;
+    }
     // Scrolls the page so that `target` is in view.
     void reveal(QQuickItem *target)
     {
@@ -129,7 +146,7 @@ TEST_F(CleanupRoadEndToEndTest, ScanReviewExcludeConfirmAndCompleteMovesExactlyT
     ASSERT_EQ(viewModel()->report()->allCandidates().size(), 5);
     savePicture(QStringLiteral("e2e-3-results.png"));
 
-    // Tick every location, then take one cache file out of the selection.
+    // Tick every location, then take one cache file out of the selection in its review.
     for (const char *row : {"resultRow0", "resultRow1", "resultRow2", "resultRow3"}) {
         QQuickItem *tick = QmlTestHarness::findItem(item(row), QStringLiteral("resultTickBox"));
         reveal(tick);
@@ -143,8 +160,18 @@ TEST_F(CleanupRoadEndToEndTest, ScanReviewExcludeConfirmAndCompleteMovesExactlyT
             excludedID = candidate.id;
     }
     ASSERT_FALSE(excludedID.isEmpty());
-    viewModel()->setCandidateSelected(excludedID, false);
-    ASSERT_EQ(viewModel()->selectedFileCount(), 4);
+    QQuickItem *review = QmlTestHarness::findItem(item("resultRow0"), QStringLiteral("resultReview"));
+    reveal(review);
+    click(review);
+    ASSERT_TRUE(waitForItem("candidateList"));
+    QQuickItem *excludedBox = checkBoxOfCandidate(excluded);
+    ASSERT_NE(excludedBox, nullptr);
+    click(excludedBox);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewModel()->selectedFileCount() == 4; }));
+    EXPECT_FALSE(viewModel()->selectedCandidateIDSet().contains(excludedID));
+    savePicture(QStringLiteral("e2e-4-review.png"));
+    click(item("doneButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !item("candidateList") || !item("candidateList")->isVisible(); }));
 
     QQuickItem *move = item("moveToTrashButton");
     reveal(move);

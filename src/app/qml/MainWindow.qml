@@ -72,6 +72,7 @@ ApplicationWindow {
             objectName: "cleanupView"
             navigation: AppEnvironment.navigation
             viewModel: AppEnvironment.createCleanupViewModel(page)
+            candidateActions: AppEnvironment.createCandidateFileActions(page)
         }
     }
 

@@ -13,6 +13,7 @@
 
 Q_IMPORT_QML_PLUGIN(Mirelune_StylePlugin)
 Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_ReviewPlugin)
 Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_ScreensPlugin)
 
 namespace {
@@ -216,6 +217,25 @@ TEST_F(CleanupPageScreenTest, ResultsShowRowsFiguresAndTheEmptyCard)
     ASSERT_TRUE(waitForItem("emptyScanResult"));
     EXPECT_EQ(item("resultRow0"), nullptr);
     EXPECT_FALSE(item("moveToTrashButton")->isEnabled());
+}
+
+TEST_F(CleanupPageScreenTest, ReviewOpensTheSheetForItsLocationAndClosingKeepsTheTicks)
+{
+    ASSERT_TRUE(m_page.scanToCompletion());
+    ASSERT_TRUE(waitForItem("resultRow0"));
+    click(QmlTestHarness::findItem(item("resultRow0"), QStringLiteral("resultTickBox")));
+    click(QmlTestHarness::findItem(item("resultRow0"), QStringLiteral("resultReview")));
+    QObject *sheet = page()->findChild<QObject *>(QStringLiteral("candidateReviewSheet"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }));
+    EXPECT_EQ(page()->property("reviewedResultID").toString(), m_page.caches().id);
+    EXPECT_EQ(sheet->property("resultID").toString(), m_page.caches().id);
+
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }));
+    EXPECT_TRUE(page()->property("reviewedResultID").toString().isEmpty());
+    EXPECT_EQ(m_page.model().selectedFileCount(), 5);
+    EXPECT_EQ(key(), QStringLiteral("results"));
 }
 
 TEST_F(CleanupPageScreenTest, ReduceMotionKeepsTheOrbHighlightStill)

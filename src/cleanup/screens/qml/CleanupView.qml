@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
+import Mirelune.Cleanup.Review
 import Mirelune.Cleanup.Screens
 
 // The cleanable-items page: the whole road of one cleanup request on one scrolling page, from the
@@ -26,7 +27,11 @@ Item {
 
     function start() { pagePresenter.start() }
 
-    function openReview(resultID) { reviewedResultID = resultID }
+    function openReview(resultID) {
+        reviewedResultID = resultID
+        reviewSheet.resultID = resultID
+        reviewSheet.open()
+    }
 
     function requestCleanup() {
         if (!pagePresenter.canCleanup)
@@ -39,6 +44,13 @@ Item {
         const prepared = pagePresenter.preparePlanExport()
         if (prepared.ok)
             exportUI.presentSavePanel(prepared.text, prepared.suggestedFilename)
+    }
+
+    Binding {
+        target: root.candidateActions
+        property: "viewModel"
+        value: root.viewModel
+        when: root.candidateActions !== null
     }
 
     CleanupPagePresenter {
@@ -213,6 +225,14 @@ Item {
                 onAction: root.viewModel.startScan()
             }
         }
+    }
+
+    CandidateReviewSheet {
+        id: reviewSheet
+        objectName: "candidateReviewSheet"
+        viewModel: root.viewModel
+        actionCoordinator: root.candidateActions
+        onDismissed: root.reviewedResultID = ""
     }
 
     CleanupConfirmationDialog {
