@@ -90,6 +90,10 @@ TEST(FilePreviewPaneScreenTest, ShowsThePictureTheTextAsPlainTextOrOnlyTheSummar
         EXPECT_FALSE(isShown(root, "filePreviewNoContent"));
         EXPECT_FALSE(isShown(root, "filePreviewNote"));
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+        // Hand the picture's texture back while the window still exists.
+        QSignalSpy rendered(harness.window(), &QQuickWindow::frameSwapped);
+        root->setProperty("imageSource", QString());
+        ASSERT_TRUE(rendered.wait());
     }
     {
         QmlTestHarness harness;
