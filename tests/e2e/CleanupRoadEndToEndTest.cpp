@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -200,6 +201,11 @@ TEST_F(CleanupRoadEndToEndTest, ScanReviewExcludeConfirmAndCompleteMovesExactlyT
     EXPECT_TRUE(QFileInfo::exists(locations.downloadsDirectory() + u"/notes.txt"));
     EXPECT_FALSE(QFileInfo::exists(m_caches->path(QStringLiteral("com.example.viewer/thumbnails.db"))));
     EXPECT_FALSE(QFileInfo::exists(locations.downloadsDirectory() + u"/Installer.dmg"));
+
+    // Leaving the section discards the page together with its view model.
+    const QPointer<CleanupViewModel> model = viewModel();
+    m_app->navigation()->request(AppSection::overview);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.isNull(); }));
 }
 
 } // namespace
