@@ -55,6 +55,9 @@ function(mirelune_add_test target)
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QML_IMPORT_PATH=${MIRELUNE_QML_OUTPUT};ASAN_OPTIONS=detect_leaks=0"
+    # One variable only: discovery cuts a list value at its first ';'. The test main chooses the
+    # software Quick backend itself, the QML modules are linked in, and sanitizer builds keep
+    # looking for leaks.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
