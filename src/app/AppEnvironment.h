@@ -41,8 +41,8 @@ public:
         // What every cleanable-items page's view model shares: the application's ignore list and the
         // sink that records finished runs in the operation history. Without them a page keeps a
         // private empty ignore list and a history that lives only in memory.
-        Factory<IgnoreListStore> ignoreList;
-        std::function<std::shared_ptr<CleanupHistoryStoring>()> cleanupHistory;
+        Factory<IgnoreListStore> ignoreList = {};
+        std::function<std::shared_ptr<CleanupHistoryStoring>()> cleanupHistory = {};
     };
 
     AppEnvironment(Factories factories, QUrl brandMarkUrl, QObject *parent = nullptr);

@@ -2,15 +2,9 @@
 
 #include "SpaceCleanupPage.h"
 
-#include <QCoreApplication>
 #include <QVariantMap>
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("SpaceCleanupView", text);
-}
 
 struct PageKey
 {
