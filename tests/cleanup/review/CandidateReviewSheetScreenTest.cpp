@@ -187,8 +187,9 @@ TEST_F(CandidateReviewSheetScreenTest, IgnoreFlowHidesTheRowAndAFailingStoreShow
         EXPECT_EQ(screen.textOf("ignoreDialogTitle"), u"忽略这个精确路径？");
         EXPECT_TRUE(screen.textOf("ignoreDialogMessage").contains(three.path));
         EXPECT_EQ(screen.item("ignoreConfirmButton")->property("text").toString(), u"忽略这个精确路径");
-        if (!failing)
+        if (!failing) {
             EXPECT_TRUE(screen.window()->grabWindow().save(outputPath(u"candidate-review-ignore-confirmation.png"_qs)));
+        }
 
         // Return neither confirms the ignore nor closes the sheet behind the dialog.
         QTest::keyClick(screen.window(), Qt::Key_Return);
