@@ -147,6 +147,8 @@ TEST_F(CleanupPagePresenterTest, ExportFeedbackForEachOutcomeAndClearedByTheNext
     m_presenter.start();
     EXPECT_FALSE(m_presenter.hasExportFeedback());
     EXPECT_EQ(m_presenter.presentationKey(), QStringLiteral("scanning"));
+    m_page.scanner().finish(m_page.scanner().calls().size() - 1, m_page.report());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_presenter.presentationKey() == u"results"; }));
 }
 
 TEST_F(CleanupPagePresenterTest, ConfirmationMessageListsThreePathsThenTheRest)

@@ -127,6 +127,8 @@ TEST_F(CleanupPageScreenTest, IntroductionStartsOnReturnAndTheProgressCardNeverC
     savePicture(QStringLiteral("cleanup-cancelled.png"));
     click(item("scanStatusAction"));
     EXPECT_EQ(key(), QStringLiteral("scanning"));
+    m_page.scanner().finish(1, m_page.report());
+    ASSERT_TRUE(waitForItem("resultRow0"));
 }
 
 TEST_F(CleanupPageScreenTest, ConfirmationIsTheOnlyWayToMoveAndReturnNeverConfirms)
@@ -189,6 +191,8 @@ TEST_F(CleanupPageScreenTest, ConfirmationIsTheOnlyWayToMoveAndReturnNeverConfir
     savePicture(QStringLiteral("cleanup-completion.png"));
     click(item("completionRescan"));
     EXPECT_EQ(key(), QStringLiteral("scanning"));
+    m_page.scanner().finish(m_page.scanner().calls().size() - 1, m_page.report());
+    ASSERT_TRUE(waitForItem("resultRow0"));
 }
 
 TEST_F(CleanupPageScreenTest, ResultsShowRowsFiguresAndTheEmptyCard)
@@ -248,6 +252,9 @@ TEST_F(CleanupPageScreenTest, ReduceMotionKeepsTheOrbHighlightStill)
     EXPECT_EQ(item("orbHighlight")->rotation(), 0.0);
     AccessibilityPreferences::instance()->setReduceMotion(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("orbHighlight")->rotation() != 0.0; }));
+    m_page.model().cancelScan();
+    m_page.scanner().finish(0, m_page.report());
+    ASSERT_TRUE(waitForItem("scanCancelledCard"));
 }
 
 } // namespace
