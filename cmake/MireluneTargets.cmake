@@ -50,6 +50,8 @@ function(mirelune_add_test target)
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} mirelune_test_support mirelune_build_settings)
   if(ARG_GUI)
     target_link_libraries(${target} PRIVATE mirelune_test_main_gui)
+    # Screen tests write pictures a person can look at here (tests/support/TestPictures.h).
+    target_compile_definitions(${target} PRIVATE MIRELUNE_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/screens")
   else()
     target_link_libraries(${target} PRIVATE mirelune_test_main)
   endif()

@@ -6,6 +6,7 @@
 #include "MireluneApp.h"
 #include "QmlTestHarness.h"
 #include "TemporaryHome.h"
+#include "TestPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,13 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString outputPath(const QString &fileName)
-{
-    const QString folder = QStringLiteral(MIRELUNE_TEST_OUTPUT_DIR);
-    QDir().mkpath(folder);
-    return folder + u'/' + fileName;
-}
 
 } // namespace
 
@@ -101,7 +95,7 @@ TEST(HistoryAfterCleanup, HistoryPageListsTheRunWithTheCountsOfItsCompletionCard
 
     const QImage image = harness.window()->grabWindow();
     ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(outputPath(QStringLiteral("HistoryAfterCleanup.png"))));
+    EXPECT_TRUE(image.save(testPicturePath(QStringLiteral("HistoryAfterCleanup.png"))));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
     QLocale::setDefault(QLocale::c());
 }

@@ -4,6 +4,7 @@
 #include "MireluneApp.h"
 #include "QmlTestHarness.h"
 #include "TemporaryHome.h"
+#include "TestPictures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,6 +86,16 @@ protected:
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
     }
+    // Whether the popup holding `inside` has finished growing into place: a click while it still
+    // scales up can land beside a small target on a busy machine.
+    static bool popupHasSettled(QQuickItem *inside)
+    {
+        for (QQuickItem *popup = inside; popup && popup->parentItem(); popup = popup->parentItem()) {
+            if (qstrcmp(popup->parentItem()->metaObject()->className(), "QQuickOverlay") == 0)
+                return popup->scale() == 1.0 && popup->opacity() == 1.0;
+        }
+        return false;
+    }
     // The tick box of the review sheet's row that shows `path`.
     QQuickItem *checkBoxOfCandidate(const QString &path) const
     {
@@ -114,9 +125,7 @@ protected:
     void savePicture(const QString &name)
     {
         QTest::qWait(600);
-        const QString folder = QStringLiteral(MIRELUNE_TEST_OUTPUT_DIR);
-        QDir().mkpath(folder);
-        EXPECT_TRUE(window()->grabWindow().save(folder + u'/' + name));
+        EXPECT_TRUE(window()->grabWindow().save(testPicturePath(name)));
     }
     CleanupViewModel *viewModel() const
     {
@@ -142,7 +151,7 @@ TEST_F(CleanupRoadEndToEndTest, ScanReviewExcludeConfirmAndCompleteMovesExactlyT
 
     click(item("startScanButton"));
     EXPECT_EQ(pageKey(), QStringLiteral("scanning"));
-    window()->grabWindow().save(QStringLiteral(MIRELUNE_TEST_OUTPUT_DIR) + u"/e2e-2-scanning.png");
+    window()->grabWindow().save(testPicturePath(u"e2e-2-scanning.png"_qs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageKey() == u"results"; }, 30000)) << pageKey().toStdString();
     ASSERT_EQ(viewModel()->report()->allCandidates().size(), 5);
     savePicture(QStringLiteral("e2e-3-results.png"));
@@ -167,6 +176,7 @@ TEST_F(CleanupRoadEndToEndTest, ScanReviewExcludeConfirmAndCompleteMovesExactlyT
     ASSERT_TRUE(waitForItem("candidateList"));
     QQuickItem *excludedBox = checkBoxOfCandidate(excluded);
     ASSERT_NE(excludedBox, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(excludedBox); }));
     click(excludedBox);
     ASSERT_TRUE(QTest::qWaitFor([&] { return viewModel()->selectedFileCount() == 4; }));
     EXPECT_FALSE(viewModel()->selectedCandidateIDSet().contains(excludedID));
@@ -185,7 +195,7 @@ TEST_F(CleanupRoadEndToEndTest, ScanReviewExcludeConfirmAndCompleteMovesExactlyT
     QTest::qWait(100);
     EXPECT_EQ(pageKey(), QStringLiteral("results"));
     click(item("confirmationMoveToTrash"));
-    window()->grabWindow().save(QStringLiteral(MIRELUNE_TEST_OUTPUT_DIR) + u"/e2e-6-cleaning.png");
+    window()->grabWindow().save(testPicturePath(u"e2e-6-cleaning.png"_qs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageKey() == u"completion"; }, 30000)) << pageKey().toStdString();
     ASSERT_TRUE(waitForItem("cleanupCompletionCard"));
     EXPECT_EQ(item("completionTitle")->property("text").toString(), QStringLiteral("清理完成"));

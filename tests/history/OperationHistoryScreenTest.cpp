@@ -4,6 +4,7 @@
 #include "OperationHistoryEnvelope.h"
 #include "OperationHistorySource.h"
 #include "QmlTestHarness.h"
+#include "TestPictures.h"
 
 #include <QDir>
 #include <QColor>
@@ -152,13 +153,6 @@ QList<std::pair<QString, QString>> valueRows(QQuickItem *root)
     return rows;
 }
 
-QString outputPath(const QString &fileName)
-{
-    const QString folder = QStringLiteral(MIRELUNE_TEST_OUTPUT_DIR);
-    QDir().mkpath(folder);
-    return folder + u'/' + fileName;
-}
-
 class OperationHistoryScreenTest : public testing::Test
 {
 protected:
@@ -277,7 +271,7 @@ TEST_F(OperationHistoryScreenTest, BrowserListsRecordsNewestFirstAndShowsTheNewe
     select(completeRecord());
     const QImage image = harness.window()->grabWindow();
     ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(outputPath(QStringLiteral("OperationHistoryPage.png"))));
+    EXPECT_TRUE(image.save(testPicturePath(QStringLiteral("OperationHistoryPage.png"))));
 }
 
 TEST_F(OperationHistoryScreenTest, PlanItemsExpandToTheirIdentityAndANewSelectionStartsCollapsed)
@@ -308,7 +302,7 @@ TEST_F(OperationHistoryScreenTest, PlanItemsExpandToTheirIdentityAndANewSelectio
 
     const QImage image = harness.window()->grabWindow();
     ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(outputPath(QStringLiteral("OperationHistoryDetail.png"))));
+    EXPECT_TRUE(image.save(testPicturePath(QStringLiteral("OperationHistoryDetail.png"))));
 
     select(legacyRecord());
     select(completeRecord());

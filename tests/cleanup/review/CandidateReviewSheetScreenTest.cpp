@@ -4,6 +4,7 @@
 #include "QmlTestHarness.h"
 #include "ReviewFixture.h"
 #include "WidgetScreenSupport.h"
+#include "TestPictures.h"
 
 #include <QImage>
 #include <QQuickItem>
@@ -188,7 +189,7 @@ TEST_F(CandidateReviewSheetScreenTest, IgnoreFlowHidesTheRowAndAFailingStoreShow
         EXPECT_TRUE(screen.textOf("ignoreDialogMessage").contains(three.path));
         EXPECT_EQ(screen.item("ignoreConfirmButton")->property("text").toString(), u"忽略这个精确路径");
         if (!failing) {
-            EXPECT_TRUE(screen.window()->grabWindow().save(outputPath(u"candidate-review-ignore-confirmation.png"_qs)));
+            EXPECT_TRUE(screen.window()->grabWindow().save(testPicturePath(u"candidate-review-ignore-confirmation.png"_qs)));
         }
 
         // Return neither confirms the ignore nor closes the sheet behind the dialog.
@@ -236,7 +237,7 @@ TEST_F(CandidateReviewSheetScreenTest, ClosingEndsThePreviewKeepsTheTicksAndRetu
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("inspector")->opacity() == 1.0; }));
     const QImage image = screen.window()->grabWindow();
     ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(outputPath(u"candidate-review-sheet.png"_qs)));
+    EXPECT_TRUE(image.save(testPicturePath(u"candidate-review-sheet.png"_qs)));
 
     screen.click(screen.item("previewButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isOpen("previewPopup"); }));

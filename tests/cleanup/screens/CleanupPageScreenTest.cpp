@@ -1,6 +1,7 @@
 #include "AccessibilityPreferences.h"
 #include "CleanupPageFixture.h"
 #include "QmlTestHarness.h"
+#include "TestPictures.h"
 
 #include <QDir>
 #include <QImage>
@@ -73,9 +74,7 @@ protected:
     void savePicture(const QString &name)
     {
         QTest::qWait(600); // let entrances finish
-        const QString folder = QStringLiteral(MIRELUNE_TEST_OUTPUT_DIR);
-        QDir().mkpath(folder);
-        EXPECT_TRUE(m_harness.window()->grabWindow().save(folder + u'/' + name));
+        EXPECT_TRUE(m_harness.window()->grabWindow().save(testPicturePath(name)));
     }
     QObject *confirmation() const { return page()->property("confirmation").value<QObject *>(); }
 

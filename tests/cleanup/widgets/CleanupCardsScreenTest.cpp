@@ -5,6 +5,7 @@
 #include "ReceiptFixtures.h"
 #include "TrashOpener.h"
 #include "WidgetScreenSupport.h"
+#include "TestPictures.h"
 
 #include <QImage>
 #include <QQuickItem>
@@ -224,7 +225,7 @@ TEST(CleanupCompletionCardScreen, RevealsTheOutcomeOpensTheTrashAndRendersToAnIm
 
     const QImage image = harness.window()->grabWindow();
     ASSERT_FALSE(image.isNull());
-    const QString path = outputPath(QStringLiteral("CleanupCompletionCard.png"));
+    const QString path = testPicturePath(QStringLiteral("CleanupCompletionCard.png"));
     EXPECT_TRUE(image.save(path)) << path.toStdString();
 
     // Nothing moved: the Trash button is disabled; without a warning its section is gone.

@@ -1,5 +1,6 @@
 #include "QmlTestHarness.h"
 #include "WidgetScreenSupport.h"
+#include "TestPictures.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -65,7 +66,7 @@ TEST(FilePreviewPaneScreenTest, ShowsThePictureTheTextAsPlainTextOrOnlyTheSummar
         expectOnlyPlainText(root);
         // The pane is translucent; the application shows it on its dark surfaces.
         harness.window()->setColor(QColor::fromRgbF(0.025f, 0.035f, 0.09f));
-        harness.window()->grabWindow().save(outputPath(u"file-preview-text.png"_qs));
+        harness.window()->grabWindow().save(testPicturePath(u"file-preview-text.png"_qs));
 
         QSignalSpy closing(root,
                            root->metaObject()->method(root->metaObject()->indexOfSignal("closeRequested()")));

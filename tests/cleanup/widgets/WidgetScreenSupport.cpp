@@ -54,11 +54,4 @@ QObject *findText(QObject *root, const QString &text)
     return found;
 }
 
-QString outputPath(const QString &fileName)
-{
-    const QString folder = QStringLiteral(MIRELUNE_TEST_OUTPUT_DIR);
-    QDir().mkpath(folder);
-    return folder + u'/' + fileName;
-}
-
 } // namespace WidgetScreenSupport

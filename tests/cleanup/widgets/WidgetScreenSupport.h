@@ -10,7 +10,5 @@ namespace WidgetScreenSupport {
 void expectOnlyPlainText(QObject *root);
 // The first Text or TextEdit below `root` (itself included) whose text is `text`.
 QObject *findText(QObject *root, const QString &text);
-// A path under the build folder for images a person can look at.
-QString outputPath(const QString &fileName);
 
 } // namespace WidgetScreenSupport
