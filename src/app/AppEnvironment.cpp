@@ -1,13 +1,12 @@
 #include "AppEnvironment.h"
 
 #include "CandidateFileActionCoordinator.h"
-#include "DBusFileManagerRevealer.h"
 #include "DiskScanner.h"
 #include "InMemoryCleanupHistoryStore.h"
 #include "StandardLocations.h"
 #include "TrashCleanupExecutor.h"
+#include "WorkspaceFileManagerRevealer.h"
 
-#include <QDesktopServices>
 #include <QHash>
 #include <QJSEngine>
 #include <QPointer>
@@ -85,9 +84,7 @@ CleanupViewModel *AppEnvironment::createCleanupViewModel(QObject *owner)
 
 QObject *AppEnvironment::createCandidateFileActions(QObject *owner)
 {
-    auto revealer = std::make_shared<DBusFileManagerRevealer>(
-        [](const QString &folderPath) { QDesktopServices::openUrl(QUrl::fromLocalFile(folderPath)); });
-    auto *coordinator = new CandidateFileActionCoordinator(std::move(revealer), nullptr, owner);
+    auto *coordinator = new CandidateFileActionCoordinator(makeWorkspaceFileManagerRevealer(), nullptr, owner);
     QJSEngine::setObjectOwnership(coordinator, QJSEngine::CppOwnership);
     return coordinator;
 }
