@@ -2,7 +2,6 @@
 
 #include "CandidateFileActionCoordinator.h"
 #include "DiskScanner.h"
-#include "InMemoryCleanupHistoryStore.h"
 #include "StandardLocations.h"
 #include "TrashCleanupExecutor.h"
 #include "WorkspaceFileManagerRevealer.h"
@@ -69,11 +68,8 @@ void AppEnvironment::quit()
 CleanupViewModel *AppEnvironment::createCleanupViewModel(QObject *owner)
 {
     const StandardLocations locations = StandardLocations::live();
-    std::shared_ptr<CleanupHistoryStoring> history =
-        m_factories.cleanupHistory ? m_factories.cleanupHistory() : nullptr;
-    // Only an environment built without the application's history (a screen test) gets here.
-    if (!history)
-        history = std::make_shared<InMemoryCleanupHistoryStore>();
+    Q_ASSERT(m_factories.cleanupHistory);
+    std::shared_ptr<CleanupHistoryStoring> history = m_factories.cleanupHistory();
     auto *model = new CleanupViewModel(std::make_shared<DiskScanner>(locations), std::move(history),
                                        std::make_shared<TrashCleanupExecutor>(locations),
                                        m_factories.ignoreList ? m_factories.ignoreList() : nullptr, systemClock(),

@@ -39,8 +39,8 @@ public:
         Factory<AppNavigationState> navigation;
         Factory<OperationHistorySource> operationHistory;
         // What every cleanable-items page's view model shares: the application's ignore list and the
-        // sink that records finished runs in the operation history. Without them a page keeps a
-        // private empty ignore list and a history that lives only in memory.
+        // sink that records finished runs in the operation history. Without an ignore list a page
+        // keeps a private empty one; the sink is required by any environment that builds the page.
         Factory<IgnoreListStore> ignoreList = {};
         std::function<std::shared_ptr<CleanupHistoryStoring>()> cleanupHistory = {};
     };

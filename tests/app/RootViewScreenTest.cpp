@@ -1,5 +1,6 @@
 #include "AppEnvironment.h"
 #include "AppNavigationState.h"
+#include "InMemoryCleanupHistoryStore.h"
 #include "InMemoryKeyValueStore.h"
 #include "InMemoryOperationHistoryStore.h"
 #include "InjectedTrashOpener.h"
@@ -91,6 +92,7 @@ TEST(RootViewScreen, MainWindowKeepsTheDetailAndSidebarMinimumsAndOpensTheHistor
     factories.settings = [&] { return &settings; };
     factories.navigation = [&] { return &navigation; };
     factories.operationHistory = [&] { return &history; };
+    factories.cleanupHistory = [] { return std::make_shared<InMemoryCleanupHistoryStore>(); };
     AppEnvironment environment(std::move(factories), QUrl());
     // Declared last, so that the window goes before the models it shows.
     QmlTestHarness harness;
