@@ -2,6 +2,12 @@
 add_library(mirelune_build_settings INTERFACE)
 target_compile_options(mirelune_build_settings INTERFACE
   -Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough)
+# A unity build compiles several sources as one: a type of a file's anonymous namespace then sits in an
+# included file, and GCC warns about every class or coroutine frame that uses it, though nothing is
+# shared across translation units.
+if(CMAKE_UNITY_BUILD)
+  target_compile_options(mirelune_build_settings INTERFACE -Wno-subobject-linkage)
+endif()
 if(MIRELUNE_WARNINGS_AS_ERRORS)
   target_compile_options(mirelune_build_settings INTERFACE -Werror)
 endif()

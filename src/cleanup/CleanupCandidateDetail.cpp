@@ -9,7 +9,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString trCleanupCandidateDetail(const char *text)
 {
     return QCoreApplication::translate("CleanupCandidateDetail", text);
 }
@@ -40,97 +40,97 @@ QString impactLevel(ImpactLevel level)
 {
     switch (level) {
     case ImpactLevel::review:
-        return tr("需要复核");
+        return trCleanupCandidateDetail("需要复核");
     case ImpactLevel::caution:
-        return tr("谨慎处理");
+        return trCleanupCandidateDetail("谨慎处理");
     case ImpactLevel::readOnly:
         break;
     }
-    return tr("只读信息");
+    return trCleanupCandidateDetail("只读信息");
 }
 
 QString recoverability(Recoverability recoverability)
 {
     switch (recoverability) {
     case Recoverability::trashManual:
-        return tr("移入废纸篓后，可在 Finder 中手动放回");
+        return trCleanupCandidateDetail("移入废纸篓后，可在 Finder 中手动放回");
     case Recoverability::withApplicationBundle:
-        return tr("可能随应用包一同移动和恢复");
+        return trCleanupCandidateDetail("可能随应用包一同移动和恢复");
     case Recoverability::notApplicable:
         break;
     }
-    return tr("本流程不会处理此项目");
+    return trCleanupCandidateDetail("本流程不会处理此项目");
 }
 
 QString coverageStatus(CoverageStatus status)
 {
     switch (status) {
     case CoverageStatus::notStarted:
-        return tr("尚未开始");
+        return trCleanupCandidateDetail("尚未开始");
     case CoverageStatus::inProgress:
-        return tr("正在扫描");
+        return trCleanupCandidateDetail("正在扫描");
     case CoverageStatus::completed:
-        return tr("已完成");
+        return trCleanupCandidateDetail("已完成");
     case CoverageStatus::partial:
-        return tr("部分完成");
+        return trCleanupCandidateDetail("部分完成");
     case CoverageStatus::notSelected:
-        return tr("未选择");
+        return trCleanupCandidateDetail("未选择");
     case CoverageStatus::inaccessible:
-        return tr("不可访问");
+        return trCleanupCandidateDetail("不可访问");
     case CoverageStatus::skipped:
-        return tr("已跳过");
+        return trCleanupCandidateDetail("已跳过");
     case CoverageStatus::notFound:
-        return tr("未找到");
+        return trCleanupCandidateDetail("未找到");
     case CoverageStatus::cancelled:
         break;
     }
-    return tr("已取消");
+    return trCleanupCandidateDetail("已取消");
 }
 
 QString coverageStatusExplanation(CoverageStatus status)
 {
     switch (status) {
     case CoverageStatus::notStarted:
-        return tr("该范围尚未开始扫描。");
+        return trCleanupCandidateDetail("该范围尚未开始扫描。");
     case CoverageStatus::inProgress:
-        return tr("该范围仍在扫描中。");
+        return trCleanupCandidateDetail("该范围仍在扫描中。");
     case CoverageStatus::completed:
-        return tr("声明的扫描策略已执行完成，候选数量可以为零。");
+        return trCleanupCandidateDetail("声明的扫描策略已执行完成，候选数量可以为零。");
     case CoverageStatus::partial:
-        return tr("所属扫描范围存在覆盖缺口；这不表示当前候选本身未被读取。");
+        return trCleanupCandidateDetail("所属扫描范围存在覆盖缺口；这不表示当前候选本身未被读取。");
     case CoverageStatus::notSelected:
-        return tr("该范围未在本轮扫描中启用。");
+        return trCleanupCandidateDetail("该范围未在本轮扫描中启用。");
     case CoverageStatus::inaccessible:
-        return tr("扫描范围入口不可访问，未能完成读取。");
+        return trCleanupCandidateDetail("扫描范围入口不可访问，未能完成读取。");
     case CoverageStatus::skipped:
-        return tr("该范围因明确的安全限制而跳过。");
+        return trCleanupCandidateDetail("该范围因明确的安全限制而跳过。");
     case CoverageStatus::notFound:
-        return tr("扫描时没有找到该范围入口。");
+        return trCleanupCandidateDetail("扫描时没有找到该范围入口。");
     case CoverageStatus::cancelled:
         break;
     }
-    return tr("该范围的扫描已取消。");
+    return trCleanupCandidateDetail("该范围的扫描已取消。");
 }
 
 QString scanIssueKind(ScanIssueKind kind)
 {
     switch (kind) {
     case ScanIssueKind::accessFailure:
-        return tr("权限问题");
+        return trCleanupCandidateDetail("权限问题");
     case ScanIssueKind::timeout:
-        return tr("读取超时");
+        return trCleanupCandidateDetail("读取超时");
     case ScanIssueKind::readFailure:
-        return tr("读取失败");
+        return trCleanupCandidateDetail("读取失败");
     case ScanIssueKind::parseFailure:
-        return tr("解析问题");
+        return trCleanupCandidateDetail("解析问题");
     case ScanIssueKind::safetySkip:
-        return tr("安全跳过");
+        return trCleanupCandidateDetail("安全跳过");
     case ScanIssueKind::policySkip:
-        return tr("策略跳过");
+        return trCleanupCandidateDetail("策略跳过");
     case ScanIssueKind::notFound:
         break;
     }
-    return tr("未找到");
+    return trCleanupCandidateDetail("未找到");
 }
 
 } // namespace CandidateDetailTitles
@@ -162,23 +162,23 @@ QString CleanupCandidateDetail::categoryName() const
     case CandidateCategory::Kind::cleanup: {
         const QString &location = category.locationID();
         if (location == u"user-caches")
-            return tr("用户与应用缓存");
+            return trCleanupCandidateDetail("用户与应用缓存");
         if (location == u"user-logs")
-            return tr("用户日志");
+            return trCleanupCandidateDetail("用户日志");
         if (location == u"crash-reports")
-            return tr("崩溃报告");
+            return trCleanupCandidateDetail("崩溃报告");
         if (location == u"downloaded-installers")
-            return tr("下载的安装包");
-        return tr("配置扫描位置");
+            return trCleanupCandidateDetail("下载的安装包");
+        return trCleanupCandidateDetail("配置扫描位置");
     }
     case CandidateCategory::Kind::residue:
-        return tr("应用残留");
+        return trCleanupCandidateDetail("应用残留");
     case CandidateCategory::Kind::association:
-        return tr("只读关联项目");
+        return trCleanupCandidateDetail("只读关联项目");
     case CandidateCategory::Kind::applicationBundle:
         break;
     }
-    return tr("应用包");
+    return trCleanupCandidateDetail("应用包");
 }
 
 QString CleanupCandidateDetail::categoryIdentifier() const
@@ -200,7 +200,7 @@ QString CleanupCandidateDetail::categoryIdentifier() const
 QString CleanupCandidateDetail::coverageExplanation() const
 {
     if (!coverage)
-        return tr("覆盖状态未知，建议重新扫描。");
+        return trCleanupCandidateDetail("覆盖状态未知，建议重新扫描。");
     return CandidateDetailTitles::coverageStatusExplanation(coverage->status);
 }
 
@@ -209,14 +209,14 @@ std::optional<QString> CleanupCandidateDetail::policySummary() const
     if (!coverage)
         return std::nullopt;
     const ScanPolicy &policy = coverage->scope.policy;
-    QStringList parts{policy.recursive ? tr("递归扫描") : tr("仅检查当前层级")};
+    QStringList parts{policy.recursive ? trCleanupCandidateDetail("递归扫描") : trCleanupCandidateDetail("仅检查当前层级")};
     const QString listSeparator = QStringLiteral("、");
     if (!policy.acceptedTypes.isEmpty())
-        parts.append(tr("类型：") + policy.acceptedTypes.join(listSeparator));
+        parts.append(trCleanupCandidateDetail("类型：") + policy.acceptedTypes.join(listSeparator));
     if (!policy.extensions.isEmpty())
-        parts.append(tr("扩展名：") + policy.extensions.join(listSeparator));
+        parts.append(trCleanupCandidateDetail("扩展名：") + policy.extensions.join(listSeparator));
     if (!policy.excludedPackageExtensions.isEmpty())
-        parts.append(tr("包边界：") + policy.excludedPackageExtensions.join(listSeparator));
+        parts.append(trCleanupCandidateDetail("包边界：") + policy.excludedPackageExtensions.join(listSeparator));
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -239,7 +239,7 @@ QVariantMap CleanupCandidateDetail::toVariantMap() const
                                                  ? bytes.string(candidate.logicalBytes)
                                                  : QString()},
         {QStringLiteral("modifiedAtText"),
-         evidence.lastModifiedAt ? numericDateTime(*evidence.lastModifiedAt) : tr("未取得")},
+         evidence.lastModifiedAt ? numericDateTime(*evidence.lastModifiedAt) : trCleanupCandidateDetail("未取得")},
         {QStringLiteral("ruleCode"), storedForm(evidence.origin.reasonCode)},
         {QStringLiteral("reasonText"), evidence.reasonText()},
         {QStringLiteral("impactLevelTitle"), CandidateDetailTitles::impactLevel(evidence.impactLevel())},
@@ -250,7 +250,7 @@ QVariantMap CleanupCandidateDetail::toVariantMap() const
         {QStringLiteral("hasCoverage"), coverage.has_value()},
         {QStringLiteral("coverageStatus"), coverage ? storedForm(coverage->status) : QString()},
         {QStringLiteral("coverageStatusTitle"),
-         coverage ? CandidateDetailTitles::coverageStatus(coverage->status) : tr("覆盖状态未知")},
+         coverage ? CandidateDetailTitles::coverageStatus(coverage->status) : trCleanupCandidateDetail("覆盖状态未知")},
         {QStringLiteral("coverageExplanation"), coverageExplanation()},
         {QStringLiteral("policySummary"), policySummary().value_or(QString())},
     };

@@ -8,7 +8,7 @@ namespace OperationPlanTextExportTitles {
 
 namespace {
 
-QString tr(const char *source)
+QString trExportTitle(const char *source)
 {
     return QCoreApplication::translate("OperationPlanTextExporter", source);
 }
@@ -19,9 +19,9 @@ QString title(OperationPlanDomain domain)
 {
     switch (domain) {
     case OperationPlanDomain::cleanup:
-        return tr("磁盘清理");
+        return trExportTitle("磁盘清理");
     case OperationPlanDomain::uninstall:
-        return tr("应用卸载");
+        return trExportTitle("应用卸载");
     }
     return {};
 }
@@ -30,13 +30,13 @@ QString title(ScannerKind scanner)
 {
     switch (scanner) {
     case ScannerKind::disk:
-        return tr("磁盘扫描");
+        return trExportTitle("磁盘扫描");
     case ScannerKind::application:
-        return tr("应用扫描");
+        return trExportTitle("应用扫描");
     case ScannerKind::residue:
-        return tr("残留扫描");
+        return trExportTitle("残留扫描");
     case ScannerKind::association:
-        return tr("关联扫描");
+        return trExportTitle("关联扫描");
     }
     return {};
 }
@@ -45,13 +45,13 @@ QString title(ScanPhase phase)
 {
     switch (phase) {
     case ScanPhase::discover:
-        return tr("发现");
+        return trExportTitle("发现");
     case ScanPhase::measure:
-        return tr("测量");
+        return trExportTitle("测量");
     case ScanPhase::inspect:
-        return tr("检查");
+        return trExportTitle("检查");
     case ScanPhase::associate:
-        return tr("关联");
+        return trExportTitle("关联");
     }
     return {};
 }
@@ -60,23 +60,23 @@ QString title(CoverageStatus status)
 {
     switch (status) {
     case CoverageStatus::notStarted:
-        return tr("未开始");
+        return trExportTitle("未开始");
     case CoverageStatus::inProgress:
-        return tr("进行中");
+        return trExportTitle("进行中");
     case CoverageStatus::completed:
-        return tr("已完成");
+        return trExportTitle("已完成");
     case CoverageStatus::partial:
-        return tr("部分完成");
+        return trExportTitle("部分完成");
     case CoverageStatus::notSelected:
-        return tr("未选择");
+        return trExportTitle("未选择");
     case CoverageStatus::inaccessible:
-        return tr("无法访问");
+        return trExportTitle("无法访问");
     case CoverageStatus::skipped:
-        return tr("已跳过");
+        return trExportTitle("已跳过");
     case CoverageStatus::notFound:
-        return tr("未找到");
+        return trExportTitle("未找到");
     case CoverageStatus::cancelled:
-        return tr("已取消");
+        return trExportTitle("已取消");
     }
     return {};
 }
@@ -85,13 +85,13 @@ QString title(IdentitySnapshotItemType itemType)
 {
     switch (itemType) {
     case IdentitySnapshotItemType::cleanupRegularFile:
-        return tr("清理普通文件");
+        return trExportTitle("清理普通文件");
     case IdentitySnapshotItemType::applicationBundle:
-        return tr("应用包目录");
+        return trExportTitle("应用包目录");
     case IdentitySnapshotItemType::residueFile:
-        return tr("残留普通文件");
+        return trExportTitle("残留普通文件");
     case IdentitySnapshotItemType::residueDirectory:
-        return tr("残留目录");
+        return trExportTitle("残留目录");
     }
     return {};
 }
@@ -100,11 +100,11 @@ QString title(ImpactLevel impact)
 {
     switch (impact) {
     case ImpactLevel::review:
-        return tr("需要复核");
+        return trExportTitle("需要复核");
     case ImpactLevel::caution:
-        return tr("谨慎处理");
+        return trExportTitle("谨慎处理");
     case ImpactLevel::readOnly:
-        return tr("只读");
+        return trExportTitle("只读");
     }
     return {};
 }
@@ -114,12 +114,12 @@ QString title(const OperationPlanItemCategory &category)
     using OperationPlanTextExportFormat::escaped;
     switch (category.kind()) {
     case OperationPlanItemCategory::Kind::cleanup:
-        return tr("磁盘清理候选（locationID：%1）").arg(escaped(category.locationID()));
+        return trExportTitle("磁盘清理候选（locationID：%1）").arg(escaped(category.locationID()));
     case OperationPlanItemCategory::Kind::residue:
-        return tr("卸载残留（%1）")
+        return trExportTitle("卸载残留（%1）")
             .arg(escaped(AppResidueKinds::localizedDisplayName(*category.residueKind())));
     case OperationPlanItemCategory::Kind::applicationBundle:
-        return tr("应用本体");
+        return trExportTitle("应用本体");
     }
     return {};
 }
@@ -128,11 +128,11 @@ QString text(OperationPlanSafetyBoundary boundary)
 {
     switch (boundary) {
     case OperationPlanSafetyBoundary::cleanupRegularFileOnly:
-        return tr("仅允许处理扫描根路径内、身份复验通过的普通文件");
+        return trExportTitle("仅允许处理扫描根路径内、身份复验通过的普通文件");
     case OperationPlanSafetyBoundary::applicationBundleMustSucceedFirst:
-        return tr("应用本体必须最先处理并成功，之后才允许处理残留");
+        return trExportTitle("应用本体必须最先处理并成功，之后才允许处理残留");
     case OperationPlanSafetyBoundary::residueOnlyAfterApplicationSucceeds:
-        return tr("仅在父应用本体成功移入废纸篓后才允许处理");
+        return trExportTitle("仅在父应用本体成功移入废纸篓后才允许处理");
     }
     return {};
 }
@@ -141,11 +141,11 @@ QString text(Recoverability recoverability)
 {
     switch (recoverability) {
     case Recoverability::trashManual:
-        return tr("移入废纸篓后可由用户手动恢复");
+        return trExportTitle("移入废纸篓后可由用户手动恢复");
     case Recoverability::withApplicationBundle:
-        return tr("随应用本体一起移动和恢复");
+        return trExportTitle("随应用本体一起移动和恢复");
     case Recoverability::notApplicable:
-        return tr("不适用；本项不进入执行计划");
+        return trExportTitle("不适用；本项不进入执行计划");
     }
     return {};
 }
@@ -154,25 +154,25 @@ QString text(RestrictionReason restriction)
 {
     switch (restriction) {
     case RestrictionReason::readOnlyExternal:
-        return tr("外部关联只读，不单独处理");
+        return trExportTitle("外部关联只读，不单独处理");
     case RestrictionReason::movesWithApplication:
-        return tr("位于应用包内，只随应用本体移动");
+        return trExportTitle("位于应用包内，只随应用本体移动");
     case RestrictionReason::missingBundleIdentifier:
-        return tr("缺少 Bundle Identifier");
+        return trExportTitle("缺少 Bundle Identifier");
     case RestrictionReason::invalidBundleIdentifier:
-        return tr("Bundle Identifier 无效");
+        return trExportTitle("Bundle Identifier 无效");
     case RestrictionReason::symbolicLink:
-        return tr("符号链接已拒绝");
+        return trExportTitle("符号链接已拒绝");
     case RestrictionReason::unsupportedType:
-        return tr("文件类型不受支持");
+        return trExportTitle("文件类型不受支持");
     case RestrictionReason::packageBoundary:
-        return tr("应用包边界停止下探");
+        return trExportTitle("应用包边界停止下探");
     case RestrictionReason::depthLimit:
-        return tr("达到扫描深度上限");
+        return trExportTitle("达到扫描深度上限");
     case RestrictionReason::sizeLimit:
-        return tr("达到读取大小上限");
+        return trExportTitle("达到读取大小上限");
     case RestrictionReason::notSelected:
-        return tr("扫描范围未选择");
+        return trExportTitle("扫描范围未选择");
     }
     return {};
 }
@@ -181,14 +181,14 @@ QString text(OperationPlanWarning warning)
 {
     switch (warning) {
     case OperationPlanWarning::trashOnly:
-        return tr("所有获准项目只允许移入废纸篓，不允许永久删除。");
+        return trExportTitle("所有获准项目只允许移入废纸篓，不允许永久删除。");
     case OperationPlanWarning::executionIdentityRevalidationRequired:
-        return tr("执行前仍须复验路径、符号链接、文件类型、deviceID、inode、容量、修改时间及适用的 Bundle "
+        return trExportTitle("执行前仍须复验路径、符号链接、文件类型、deviceID、inode、容量、修改时间及适用的 Bundle "
                   "Identifier。");
     case OperationPlanWarning::applicationFailureBlocksAllResidues:
-        return tr("应用本体失败时，全部残留必须保持不动。");
+        return trExportTitle("应用本体失败时，全部残留必须保持不动。");
     case OperationPlanWarning::readOnlyAssociationsExcluded:
-        return tr("外部后台关联和安装收据不进入执行计划；APP 包内关联不作为独立项目。");
+        return trExportTitle("外部后台关联和安装收据不进入执行计划；APP 包内关联不作为独立项目。");
     }
     return {};
 }

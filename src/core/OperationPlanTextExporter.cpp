@@ -18,7 +18,7 @@ using OperationPlanTextExportTitles::text;
 using OperationPlanTextExportTitles::title;
 using OperationPlanTextExportTitles::withStoredForm;
 
-QString tr(const char *source)
+QString trOperationPlanTextExporter(const char *source)
 {
     return QCoreApplication::translate("OperationPlanTextExporter", source);
 }
@@ -40,43 +40,43 @@ QString bytes(qint64 value)
 
 void appendSummary(QStringList &lines, const OperationPlan &plan)
 {
-    lines << tr("Mire Lune 操作计划") << tr("只读审阅文件，不构成执行授权。")
-          << tr("计划领域：") + title(plan.domain) << QString() << tr("== 计划摘要 ==")
-          << tr("稳定计划 ID：") + UuidText::of(plan.id) << tr("创建时间：") + timestamp(plan.createdAt)
-          << tr("冻结时间：") + timestamp(plan.frozenAt)
-          << tr("状态：") + withStoredForm(tr("已冻结"), storedWordView(plan.state))
-          << tr("项目数量：") + number(plan.items.size()) << tr("预计总容量：") + bytes(plan.estimatedBytes);
+    lines << trOperationPlanTextExporter("Mire Lune 操作计划") << trOperationPlanTextExporter("只读审阅文件，不构成执行授权。")
+          << trOperationPlanTextExporter("计划领域：") + title(plan.domain) << QString() << trOperationPlanTextExporter("== 计划摘要 ==")
+          << trOperationPlanTextExporter("稳定计划 ID：") + UuidText::of(plan.id) << trOperationPlanTextExporter("创建时间：") + timestamp(plan.createdAt)
+          << trOperationPlanTextExporter("冻结时间：") + timestamp(plan.frozenAt)
+          << trOperationPlanTextExporter("状态：") + withStoredForm(trOperationPlanTextExporter("已冻结"), storedWordView(plan.state))
+          << trOperationPlanTextExporter("项目数量：") + number(plan.items.size()) << trOperationPlanTextExporter("预计总容量：") + bytes(plan.estimatedBytes);
 }
 
 void appendScanSources(QStringList &lines, const QList<OperationPlanScanContextSnapshot> &contexts)
 {
-    lines << QString() << tr("== 扫描来源 ==");
+    lines << QString() << trOperationPlanTextExporter("== 扫描来源 ==");
     if (contexts.isEmpty()) {
-        lines << tr("无扫描上下文快照");
+        lines << trOperationPlanTextExporter("无扫描上下文快照");
         return;
     }
     for (qsizetype k = 0; k < contexts.size(); ++k) {
         const OperationPlanScanContextSnapshot &context = contexts[k];
-        lines << tr("[扫描上下文 %1]").arg(k + 1) << tr("扫描上下文 ID：") + UuidText::of(context.id)
-              << tr("扫描时间：") + timestamp(context.startedAt)
-              << tr("规则版本：") + escaped(context.ruleVersion);
+        lines << trOperationPlanTextExporter("[扫描上下文 %1]").arg(k + 1) << trOperationPlanTextExporter("扫描上下文 ID：") + UuidText::of(context.id)
+              << trOperationPlanTextExporter("扫描时间：") + timestamp(context.startedAt)
+              << trOperationPlanTextExporter("规则版本：") + escaped(context.ruleVersion);
     }
 }
 
 void appendCoverageRecord(QStringList &lines, qsizetype k, const OperationPlanCoverageRecord &record)
 {
-    lines << u"[Coverage "_qs + number(k) + u']' << tr("扫描上下文 ID：") + UuidText::of(record.contextID)
-          << tr("扫描时间：") + timestamp(record.contextStartedAt)
-          << tr("规则版本：") + escaped(record.ruleVersion) << u"scopeID："_qs + escaped(record.scopeID)
+    lines << u"[Coverage "_qs + number(k) + u']' << trOperationPlanTextExporter("扫描上下文 ID：") + UuidText::of(record.contextID)
+          << trOperationPlanTextExporter("扫描时间：") + timestamp(record.contextStartedAt)
+          << trOperationPlanTextExporter("规则版本：") + escaped(record.ruleVersion) << u"scopeID："_qs + escaped(record.scopeID)
           << u"scanner："_qs + titled(record.scanner) << u"phase："_qs + titled(record.phase)
-          << tr("根路径：") + escaped(record.rootPath)
-          << tr("目标路径：") + (record.targetPath ? escaped(*record.targetPath) : absent())
-          << tr("状态：") + titled(record.status) << tr("问题总数：") + number(record.issueCount)
-          << tr("权限问题数：") + number(record.accessIssueCount)
-          << tr("保留样本数：") + number(record.retainedIssueSampleCount)
-          << tr("省略数量：") + number(record.omittedIssueCount);
+          << trOperationPlanTextExporter("根路径：") + escaped(record.rootPath)
+          << trOperationPlanTextExporter("目标路径：") + (record.targetPath ? escaped(*record.targetPath) : absent())
+          << trOperationPlanTextExporter("状态：") + titled(record.status) << trOperationPlanTextExporter("问题总数：") + number(record.issueCount)
+          << trOperationPlanTextExporter("权限问题数：") + number(record.accessIssueCount)
+          << trOperationPlanTextExporter("保留样本数：") + number(record.retainedIssueSampleCount)
+          << trOperationPlanTextExporter("省略数量：") + number(record.omittedIssueCount);
     if (record.status != CoverageStatus::completed)
-        lines << tr(
+        lines << trOperationPlanTextExporter(
             "警告：此范围 Coverage 不完整或未完成，不得把不可读、跳过、取消或未扫描范围解释为零结果。");
 }
 
@@ -92,11 +92,11 @@ void appendCoverage(QStringList &lines, const QList<OperationPlanCoverageRecord>
         retained += record.retainedIssueSampleCount;
         omitted += record.omittedIssueCount;
     }
-    lines << QString() << u"== Coverage =="_qs << tr("范围数量：") + number(records.size())
-          << tr("问题总数：") + number(issues) << tr("权限问题数：") + number(accessIssues)
-          << tr("保留样本数：") + number(retained) << tr("省略数量：") + number(omitted);
+    lines << QString() << u"== Coverage =="_qs << trOperationPlanTextExporter("范围数量：") + number(records.size())
+          << trOperationPlanTextExporter("问题总数：") + number(issues) << trOperationPlanTextExporter("权限问题数：") + number(accessIssues)
+          << trOperationPlanTextExporter("保留样本数：") + number(retained) << trOperationPlanTextExporter("省略数量：") + number(omitted);
     if (records.isEmpty()) {
-        lines << tr("警告：计划没有 Coverage 记录，不能据此断言扫描范围完整或结果为零。");
+        lines << trOperationPlanTextExporter("警告：计划没有 Coverage 记录，不能据此断言扫描范围完整或结果为零。");
         return;
     }
     for (qsizetype k = 0; k < records.size(); ++k)
@@ -108,48 +108,48 @@ void appendItem(QStringList &lines, const OperationPlanItem &item)
     const IdentitySnapshot &identity = item.identity;
     const CandidateEvidence &evidence = item.evidence;
     const QString position = number(item.order + 1);
-    lines << tr("[项目 %1]").arg(position) << tr("执行顺序：") + position
-          << tr("稳定项目 ID：") + escaped(item.id)
-          << tr("项目状态：") + withStoredForm(tr("待处理"), storedWordView(item.state))
-          << tr("类别：") + title(item.category) << tr("安全边界：") + text(item.safetyBoundary)
-          << tr("完整路径：") + escaped(identity.originalPath)
-          << tr("扫描根路径：") + escaped(identity.scanRootPath)
-          << tr("项目类型：") + titled(identity.itemType)
+    lines << trOperationPlanTextExporter("[项目 %1]").arg(position) << trOperationPlanTextExporter("执行顺序：") + position
+          << trOperationPlanTextExporter("稳定项目 ID：") + escaped(item.id)
+          << trOperationPlanTextExporter("项目状态：") + withStoredForm(trOperationPlanTextExporter("待处理"), storedWordView(item.state))
+          << trOperationPlanTextExporter("类别：") + title(item.category) << trOperationPlanTextExporter("安全边界：") + text(item.safetyBoundary)
+          << trOperationPlanTextExporter("完整路径：") + escaped(identity.originalPath)
+          << trOperationPlanTextExporter("扫描根路径：") + escaped(identity.scanRootPath)
+          << trOperationPlanTextExporter("项目类型：") + titled(identity.itemType)
           << u"deviceID："_qs + QString::number(identity.deviceID)
           << u"inode："_qs + QString::number(identity.inode)
-          << tr("磁盘占用：") + bytes(identity.allocatedBytes)
-          << tr("逻辑大小：") + bytes(identity.logicalBytes)
-          << tr("预计处理容量：") + bytes(item.estimatedBytes)
-          << tr("扫描时修改时间：") +
+          << trOperationPlanTextExporter("磁盘占用：") + bytes(identity.allocatedBytes)
+          << trOperationPlanTextExporter("逻辑大小：") + bytes(identity.logicalBytes)
+          << trOperationPlanTextExporter("预计处理容量：") + bytes(item.estimatedBytes)
+          << trOperationPlanTextExporter("扫描时修改时间：") +
                  identityTimestamp(identity.modifiedSeconds, identity.modifiedNanoseconds);
     if (identity.bundleIdentifier)
         lines << u"Bundle Identifier："_qs + escaped(*identity.bundleIdentifier);
     if (const auto &parent = item.parentApplication) {
-        lines << tr("父应用 ID：") + escaped(parent->id) << tr("父应用名称：") + escaped(parent->name)
-              << tr("父应用路径：") + escaped(parent->path)
-              << tr("父应用 Bundle Identifier：") + escaped(parent->bundleIdentifier);
+        lines << trOperationPlanTextExporter("父应用 ID：") + escaped(parent->id) << trOperationPlanTextExporter("父应用名称：") + escaped(parent->name)
+              << trOperationPlanTextExporter("父应用路径：") + escaped(parent->path)
+              << trOperationPlanTextExporter("父应用 Bundle Identifier：") + escaped(parent->bundleIdentifier);
     }
     lines << u"reasonCode："_qs + storedWordView(evidence.origin.reasonCode)
           << u"reasonText："_qs + escaped(evidence.reasonText())
-          << tr("实际匹配值：") +
+          << trOperationPlanTextExporter("实际匹配值：") +
                  (evidence.origin.matchedValue ? escaped(*evidence.origin.matchedValue) : absent())
-          << tr("规则版本：") + escaped(evidence.origin.context.ruleVersion)
-          << tr("影响级别：") + titled(evidence.impactLevel())
-          << tr("影响说明：") + escaped(evidence.impactText())
-          << tr("恢复方式：") +
+          << trOperationPlanTextExporter("规则版本：") + escaped(evidence.origin.context.ruleVersion)
+          << trOperationPlanTextExporter("影响级别：") + titled(evidence.impactLevel())
+          << trOperationPlanTextExporter("影响说明：") + escaped(evidence.impactText())
+          << trOperationPlanTextExporter("恢复方式：") +
                  withStoredForm(text(evidence.recoverability()), storedWordView(evidence.recoverability()));
     if (const auto &restriction = evidence.restrictionReason)
-        lines << tr("处理限制：") + withStoredForm(text(*restriction), storedWordView(*restriction));
+        lines << trOperationPlanTextExporter("处理限制：") + withStoredForm(text(*restriction), storedWordView(*restriction));
 }
 
 void appendWarnings(QStringList &lines, const QList<OperationPlanWarning> &warnings)
 {
-    lines << QString() << tr("== 安全警告 ==");
+    lines << QString() << trOperationPlanTextExporter("== 安全警告 ==");
     for (const OperationPlanWarning warning : warnings)
         lines << u"- "_qs + text(warning);
-    lines << u"- "_qs + tr("这份文件只用于人工审阅，不能用于自动重放或重新执行旧计划。")
-          << u"- "_qs + tr("导出本身不会清理、卸载、忽略、扫描或移动任何项目。") << QString()
-          << tr("== 文档结束 ==");
+    lines << u"- "_qs + trOperationPlanTextExporter("这份文件只用于人工审阅，不能用于自动重放或重新执行旧计划。")
+          << u"- "_qs + trOperationPlanTextExporter("导出本身不会清理、卸载、忽略、扫描或移动任何项目。") << QString()
+          << trOperationPlanTextExporter("== 文档结束 ==");
 }
 
 } // namespace
@@ -191,7 +191,7 @@ QString OperationPlanTextExporter::makeText(const OperationPlan &plan) const
     appendSummary(lines, plan);
     appendScanSources(lines, plan.sourceScanContexts);
     appendCoverage(lines, plan.coverageSummary.records);
-    lines << QString() << tr("== 计划项目 ==");
+    lines << QString() << trOperationPlanTextExporter("== 计划项目 ==");
     for (const OperationPlanItem &item : plan.items)
         appendItem(lines, item);
     appendWarnings(lines, plan.warnings);

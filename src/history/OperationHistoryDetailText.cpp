@@ -12,7 +12,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString trOperationHistoryDetail(const char *text)
 {
     return QCoreApplication::translate("OperationHistoryDetail", text);
 }
@@ -29,7 +29,7 @@ QString when(const QDateTime &moment)
 
 QString itemCount(qsizetype count)
 {
-    return tr("%1 项").arg(DisplayNumber::groupedInteger(count));
+    return trOperationHistoryDetail("%1 项").arg(DisplayNumber::groupedInteger(count));
 }
 
 } // namespace
@@ -54,10 +54,10 @@ OperationHistoryDetailText::Unavailable OperationHistoryDetailText::unavailableT
 {
     const bool legacy = record.detailAvailability == OperationHistoryDetailAvailability::legacySummaryOnly;
     return {
-        legacy ? tr("旧版摘要，详情不可用") : tr("可信详情不可用"),
-        record.detailMessage.value_or(tr("没有可验证的冻结计划与执行收据快照。")),
+        legacy ? trOperationHistoryDetail("旧版摘要，详情不可用") : trOperationHistoryDetail("可信详情不可用"),
+        record.detailMessage.value_or(trOperationHistoryDetail("没有可验证的冻结计划与执行收据快照。")),
         OperationHistoryRecordText::statusLine(record.summary.statusCounts),
-        tr("实际成功处理：%1").arg(OperationHistoryRecordText::succeededBytesText(record)),
+        trOperationHistoryDetail("实际成功处理：%1").arg(OperationHistoryRecordText::succeededBytesText(record)),
     };
 }
 
@@ -65,17 +65,17 @@ OperationHistoryDetailText::Plan OperationHistoryDetailText::planText(const Oper
 {
     Plan text;
     text.values = {
-        {tr("计划 ID"), UuidText::of(plan.id), true},
-        {tr("冻结状态"), plan.state, false},
-        {tr("创建时间"), when(plan.createdAt), false},
-        {tr("冻结时间"), when(plan.frozenAt), false},
-        {tr("预计容量"), bytes(plan.estimatedBytes), false},
-        {tr("计划项目"), itemCount(plan.items.size()), false},
-        {tr("覆盖记录"), itemCount(plan.coverageRecords.size()), false},
+        {trOperationHistoryDetail("计划 ID"), UuidText::of(plan.id), true},
+        {trOperationHistoryDetail("冻结状态"), plan.state, false},
+        {trOperationHistoryDetail("创建时间"), when(plan.createdAt), false},
+        {trOperationHistoryDetail("冻结时间"), when(plan.frozenAt), false},
+        {trOperationHistoryDetail("预计容量"), bytes(plan.estimatedBytes), false},
+        {trOperationHistoryDetail("计划项目"), itemCount(plan.items.size()), false},
+        {trOperationHistoryDetail("覆盖记录"), itemCount(plan.coverageRecords.size()), false},
     };
-    text.warningsTitle = tr("计划警告（%1）").arg(DisplayNumber::groupedInteger(plan.warnings.size()));
+    text.warningsTitle = trOperationHistoryDetail("计划警告（%1）").arg(DisplayNumber::groupedInteger(plan.warnings.size()));
     text.warnings = plan.warnings;
-    text.contextsTitle = tr("扫描上下文（%1）").arg(DisplayNumber::groupedInteger(plan.sourceScanContexts.size()));
+    text.contextsTitle = trOperationHistoryDetail("扫描上下文（%1）").arg(DisplayNumber::groupedInteger(plan.sourceScanContexts.size()));
     for (const auto &context : plan.sourceScanContexts)
         text.contextLines.append(QStringLiteral("%1 · %2 · %3")
                                      .arg(UuidText::of(context.id), when(context.startedAt), context.ruleVersion));
@@ -83,7 +83,7 @@ OperationHistoryDetailText::Plan OperationHistoryDetailText::planText(const Oper
         text.coverageCards.append({
             QStringLiteral("%1 · %2 · %3").arg(coverage.scanner, coverage.phase, coverage.status),
             coverage.targetPath.value_or(coverage.rootPath),
-            tr("问题 %1 · 权限 %2 · 保留样本 %3 · 省略 %4")
+            trOperationHistoryDetail("问题 %1 · 权限 %2 · 保留样本 %3 · 省略 %4")
                 .arg(QString::number(coverage.issueCount), QString::number(coverage.accessIssueCount),
                      QString::number(coverage.retainedIssueSampleCount),
                      QString::number(coverage.omittedIssueCount)),
@@ -104,35 +104,35 @@ OperationHistoryDetailText::ItemRow OperationHistoryDetailText::itemRow(const Op
     ItemRow row;
     row.id = item.id;
     row.positionText =
-        tr("第 %1 项 · %2").arg(DisplayNumber::groupedInteger(item.order + 1), item.category.title());
+        trOperationHistoryDetail("第 %1 项 · %2").arg(DisplayNumber::groupedInteger(item.order + 1), item.category.title());
     row.path = identity.originalPath;
-    row.estimatedText = tr("预计 %1").arg(bytes(item.estimatedBytes));
+    row.estimatedText = trOperationHistoryDetail("预计 %1").arg(bytes(item.estimatedBytes));
     row.values = {
-        {tr("项目 ID"), item.id, true},
-        {tr("计划状态"), item.state, false},
-        {tr("扫描根目录"), identity.scanRootPath, true},
-        {tr("项目类型"), identity.itemType, false},
-        {tr("设备 / inode"),
+        {trOperationHistoryDetail("项目 ID"), item.id, true},
+        {trOperationHistoryDetail("计划状态"), item.state, false},
+        {trOperationHistoryDetail("扫描根目录"), identity.scanRootPath, true},
+        {trOperationHistoryDetail("项目类型"), identity.itemType, false},
+        {trOperationHistoryDetail("设备 / inode"),
          QStringLiteral("%1 / %2").arg(QString::number(identity.deviceID), QString::number(identity.inode)), true},
-        {tr("分配 / 逻辑容量"),
+        {trOperationHistoryDetail("分配 / 逻辑容量"),
          QStringLiteral("%1 / %2 bytes")
              .arg(QString::number(identity.allocatedBytes), QString::number(identity.logicalBytes)),
          true},
-        {tr("修改时间戳"),
+        {trOperationHistoryDetail("修改时间戳"),
          QStringLiteral("%1.%2").arg(QString::number(identity.modifiedSeconds),
                                      QString::number(identity.modifiedNanoseconds)),
          true},
         {QStringLiteral("Bundle ID"), identity.bundleIdentifier.value_or(QStringLiteral("—")), true},
-        {tr("安全边界"), item.safetyBoundary, true},
-        {tr("规则代码"), evidence.reasonCode, true},
-        {tr("规则版本"), evidence.ruleVersion, true},
-        {tr("范围 ID"), evidence.scopeID, true},
-        {tr("判定依据"), evidence.reasonText, false},
-        {tr("影响"), evidence.impactText, false},
-        {tr("恢复语义"), evidence.recoverability, false},
+        {trOperationHistoryDetail("安全边界"), item.safetyBoundary, true},
+        {trOperationHistoryDetail("规则代码"), evidence.reasonCode, true},
+        {trOperationHistoryDetail("规则版本"), evidence.ruleVersion, true},
+        {trOperationHistoryDetail("范围 ID"), evidence.scopeID, true},
+        {trOperationHistoryDetail("判定依据"), evidence.reasonText, false},
+        {trOperationHistoryDetail("影响"), evidence.impactText, false},
+        {trOperationHistoryDetail("恢复语义"), evidence.recoverability, false},
     };
     if (const auto &parent = item.parentApplication)
-        row.values.append({tr("所属应用"),
+        row.values.append({trOperationHistoryDetail("所属应用"),
                            QStringLiteral("%1 · %2 · %3").arg(parent->name, parent->bundleIdentifier, parent->path),
                            false});
     return row;

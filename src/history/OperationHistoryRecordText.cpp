@@ -9,14 +9,14 @@
 
 namespace {
 
-QString tr(const char *text)
+QString trOperationHistoryView(const char *text)
 {
     return QCoreApplication::translate("OperationHistoryView", text);
 }
 
 QString count(const std::optional<qint64> &value)
 {
-    return value ? DisplayNumber::groupedInteger(*value) : tr("未知");
+    return value ? DisplayNumber::groupedInteger(*value) : trOperationHistoryView("未知");
 }
 
 } // namespace
@@ -25,7 +25,7 @@ namespace OperationHistoryRecordText {
 
 QString domainTitle(const OperationHistoryRecord &record)
 {
-    return record.domain == u"uninstall" ? tr("应用卸载") : tr("磁盘清理");
+    return record.domain == u"uninstall" ? trOperationHistoryView("应用卸载") : trOperationHistoryView("磁盘清理");
 }
 
 QString domainSymbol(const OperationHistoryRecord &record)
@@ -35,7 +35,7 @@ QString domainSymbol(const OperationHistoryRecord &record)
 
 QString statusLine(const OperationHistoryStatusCounts &counts)
 {
-    return tr("成功 %1 · 失败 %2 · 跳过 %3 · 中止 %4 · 未执行 %5")
+    return trOperationHistoryView("成功 %1 · 失败 %2 · 跳过 %3 · 中止 %4 · 未执行 %5")
         .arg(count(counts.succeeded), count(counts.failed), count(counts.skipped), count(counts.aborted),
              count(counts.notExecuted));
 }
@@ -62,7 +62,7 @@ QString detailCompletedAtText(const OperationHistoryRecord &record)
 
 QString rowAccessibleName(const OperationHistoryRecord &record)
 {
-    return tr("%1，%2，完成于 %3，%4，实际成功 %5")
+    return trOperationHistoryView("%1，%2，完成于 %3，%4，实际成功 %5")
         .arg(domainTitle(record), record.summary.title, listCompletedAtText(record),
              statusLine(record.summary.statusCounts), succeededBytesText(record));
 }

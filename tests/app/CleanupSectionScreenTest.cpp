@@ -6,12 +6,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
-#include <QtQml/qqmlextensionplugin.h>
-
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_ReviewPlugin)
-Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_ScreensPlugin)
 
 namespace {
 

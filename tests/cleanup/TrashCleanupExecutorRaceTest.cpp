@@ -1,6 +1,7 @@
 #include "TrashCleanupExecutor.h"
 
 #include "CleanupExecutionFixture.h"
+#include "FileFacts.h"
 #include "FileTreeBuilder.h"
 #include "RecordedCandidates.h"
 #include "SystemTrashMover.h"
@@ -32,14 +33,6 @@ constexpr int fileCount = 1000;
 QString nameOf(int i)
 {
     return u"f" + QString::number(i).rightJustified(4, u'0') + u".cache";
-}
-
-ino_t inodeOf(const QString &path)
-{
-    struct stat status
-    {
-    };
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
 // Puts the link in place of the folder, or the folder back.

@@ -1,6 +1,7 @@
 #include "TrashCleanupExecutor.h"
 
 #include "CleanupExecutionFixture.h"
+#include "FileFacts.h"
 #include "FileTreeBuilder.h"
 #include "FixedClock.h"
 #include "InjectedTrashMover.h"
@@ -27,15 +28,6 @@ namespace {
 
 const QString reviewing = QStringLiteral("正在复核所选文件");
 const QString movedText = QStringLiteral("已通过执行前安全复验并移入废纸篓。");
-
-ino_t inodeOf(const QString &path)
-{
-    struct stat status
-    {
-    };
-    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
-    return status.st_ino;
-}
 
 QString runTool(const QString &program, const QStringList &arguments, const QByteArray &input = {})
 {

@@ -16,7 +16,6 @@
 #include <functional>
 
 using Code = ExecutionResultReasonCode;
-using Kind = UninstallItemKind;
 
 namespace {
 
@@ -25,14 +24,14 @@ const QString identifier = QStringLiteral("com.example.Fixture");
 class UninstallSafetyTest : public testing::Test
 {
 protected:
-    UninstallItemCandidate residue(Kind kind, const QString &libraryRelative, const QString &category)
+    UninstallItemCandidate residue(UninstallItemKind kind, const QString &libraryRelative, const QString &category)
     {
         return RecordedCandidates::uninstallItem(kind, identifier, library.path(category),
                                                  library.path(libraryRelative));
     }
     UninstallItemCandidate application(const QString &name)
     {
-        return RecordedCandidates::uninstallItem(Kind::applicationBundle, identifier, applications.root(),
+        return RecordedCandidates::uninstallItem(UninstallItemKind::applicationBundle, identifier, applications.root(),
                                                  applications.path(name));
     }
     std::optional<ExecutionValidationFailure> failureOf(const UninstallItemCandidate &item)
@@ -63,9 +62,9 @@ TEST_F(UninstallSafetyTest, ResiduesAtTheirFixedPlacesAndUntouchedApplicationsPa
         .file(QStringLiteral("Upper.APP/Contents/Info.plist"), InfoPlistFixture::xml(identifier));
 
     const UninstallItemCandidate passing[] = {
-        residue(Kind::residueFile, QStringLiteral("Preferences/") + identifier + u".plist",
+        residue(UninstallItemKind::residueFile, QStringLiteral("Preferences/") + identifier + u".plist",
                 QStringLiteral("Preferences")),
-        residue(Kind::residueDirectory, QStringLiteral("Caches/") + identifier, QStringLiteral("Caches")),
+        residue(UninstallItemKind::residueDirectory, QStringLiteral("Caches/") + identifier, QStringLiteral("Caches")),
         application(QStringLiteral("Xml.app")),
         application(QStringLiteral("Binary.app")),
         application(QStringLiteral("Upper.APP")),
@@ -102,13 +101,13 @@ TEST_F(UninstallSafetyTest, EveryRefusalHasItsOwnCodeAndText)
     const Case cases[] = {
         {"residue root not allowed",
          [&] {
-             return residue(Kind::residueDirectory, QStringLiteral("Logs/") + identifier,
+             return residue(UninstallItemKind::residueDirectory, QStringLiteral("Logs/") + identifier,
                             QStringLiteral("Logs"));
          },
          Code::pathOutsideAllowedRoot, QStringLiteral("关联项目不在允许的用户资料根目录内，已安全跳过。")},
         {"residue one level too deep",
          [&] {
-             return residue(Kind::residueDirectory, QStringLiteral("Caches/") + identifier + u"/nested",
+             return residue(UninstallItemKind::residueDirectory, QStringLiteral("Caches/") + identifier + u"/nested",
                             QStringLiteral("Caches"));
          },
          Code::residueRuleMismatch,
@@ -133,7 +132,7 @@ TEST_F(UninstallSafetyTest, EveryRefusalHasItsOwnCodeAndText)
         {"residue file that became a folder",
          [&] {
              UninstallItemCandidate item =
-                 residue(Kind::residueFile, QStringLiteral("Preferences/") + identifier + u".plist",
+                 residue(UninstallItemKind::residueFile, QStringLiteral("Preferences/") + identifier + u".plist",
                          QStringLiteral("Preferences"));
              QFile::remove(item.path);
              QDir().mkpath(item.path);
@@ -143,7 +142,7 @@ TEST_F(UninstallSafetyTest, EveryRefusalHasItsOwnCodeAndText)
         {"residue folder that became a file",
          [&] {
              UninstallItemCandidate item =
-                 residue(Kind::residueDirectory, QStringLiteral("Application Support/") + identifier,
+                 residue(UninstallItemKind::residueDirectory, QStringLiteral("Application Support/") + identifier,
                          QStringLiteral("Application Support"));
              QDir().rmdir(item.path);
              library.file(QStringLiteral("Application Support/") + identifier);
@@ -153,7 +152,7 @@ TEST_F(UninstallSafetyTest, EveryRefusalHasItsOwnCodeAndText)
         {"residue gone",
          [&] {
              UninstallItemCandidate item = residue(
-                 Kind::residueDirectory, QStringLiteral("Caches/") + identifier, QStringLiteral("Caches"));
+                 UninstallItemKind::residueDirectory, QStringLiteral("Caches/") + identifier, QStringLiteral("Caches"));
              EXPECT_TRUE(QDir(item.path).removeRecursively());
              return item;
          },

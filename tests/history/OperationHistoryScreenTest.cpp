@@ -13,15 +13,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-Q_IMPORT_QML_PLUGIN(Mirelune_StylePlugin)
-Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Mirelune_HistoryPlugin)
 
 using namespace HistoryFixtures;
 

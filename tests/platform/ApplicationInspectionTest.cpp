@@ -3,6 +3,7 @@
 #include "SystemBundleIdentifierReader.h"
 #include "SystemRunningApplicationChecker.h"
 
+#include "FileFacts.h"
 #include "FileTreeBuilder.h"
 #include "InfoPlistFixture.h"
 #include "UniqueFileDescriptor.h"
@@ -14,16 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-
-namespace {
-
-UniqueFileDescriptor openFolder(const QString &path)
-{
-    return UniqueFileDescriptor(
-        ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW));
-}
-
-} // namespace
 
 TEST(SystemBundleIdentifierReader, ReadsTheIdentifierFromXmlAndBinaryInfoFilesOfTheOpenBundle)
 {
@@ -60,7 +51,7 @@ TEST(SystemBundleIdentifierReader, ReadsTheIdentifierFromXmlAndBinaryInfoFilesOf
     const SystemBundleIdentifierReader reader;
     for (const auto &row : table) {
         const QString path = tree.path(QString::fromUtf8(row.bundle));
-        const UniqueFileDescriptor bundle = openFolder(path);
+        const UniqueFileDescriptor bundle = openFolderHandle(path);
         ASSERT_TRUE(bundle.isValid()) << row.bundle;
         EXPECT_EQ(reader.bundleIdentifier(bundle.get(), path), row.identifier) << row.bundle;
     }
@@ -79,8 +70,8 @@ TEST(SystemRunningApplicationChecker, SeesAProcessStartedFromInsideTheBundleUnti
     tree.symlink(QStringLiteral("Linked.app"), tree.path(QStringLiteral("Fixture.app")));
 
     const SystemRunningApplicationChecker checker;
-    const UniqueFileDescriptor bundle = openFolder(tree.path(QStringLiteral("Linked.app/")));
-    const UniqueFileDescriptor sibling = openFolder(tree.path(QStringLiteral("Fixture.app.other")));
+    const UniqueFileDescriptor bundle = openFolderHandle(tree.path(QStringLiteral("Linked.app/")));
+    const UniqueFileDescriptor sibling = openFolderHandle(tree.path(QStringLiteral("Fixture.app.other")));
     ASSERT_TRUE(bundle.isValid());
     const QString id = QStringLiteral("com.example.Fixture");
     EXPECT_FALSE(checker.isRunning(bundle.get(), tree.path(QStringLiteral("Fixture.app")), id));

@@ -1,5 +1,6 @@
 #include "SystemTrashMover.h"
 
+#include "FileFacts.h"
 #include "FileTreeBuilder.h"
 #include "InjectedTrashMover.h"
 #include "TemporaryHome.h"
@@ -42,10 +43,9 @@ QByteArray contentsOf(const QString &path)
     return file.readAll();
 }
 
-UniqueFileDescriptor openFolder(const QString &path)
+UniqueFileDescriptor openCheckedFolder(const QString &path)
 {
-    UniqueFileDescriptor folder(
-        ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW));
+    UniqueFileDescriptor folder = openFolderHandle(path);
     EXPECT_TRUE(folder.isValid()) << path.toStdString();
     return folder;
 }
@@ -137,7 +137,7 @@ TEST_F(SystemTrashMoverTest, TheHandleFormMovesTheEntryOfTheOpenFolderEvenAfterI
     tree.file(QStringLiteral("mid/victim.txt"), "planned");
     const ino_t planned = statusOf(tree.path(QStringLiteral("mid/victim.txt"))).st_ino;
 
-    const UniqueFileDescriptor folder = openFolder(tree.path(QStringLiteral("mid")));
+    const UniqueFileDescriptor folder = openCheckedFolder(tree.path(QStringLiteral("mid")));
     // The folder's path now leads somewhere else.
     ASSERT_EQ(::rename(QFile::encodeName(tree.path(QStringLiteral("mid"))).constData(),
                        QFile::encodeName(tree.path(QStringLiteral("mid.real"))).constData()),
@@ -162,7 +162,7 @@ TEST_F(SystemTrashMoverTest, ALinkIsMovedItselfNeverItsTarget)
 TEST_F(SystemTrashMoverTest, FailuresKeepTheSystemErrorAndLeaveNoRecordBehind)
 {
     tree.directory(QStringLiteral("empty"));
-    const UniqueFileDescriptor folder = openFolder(tree.root());
+    const UniqueFileDescriptor folder = openCheckedFolder(tree.root());
     const struct
     {
         std::expected<void, SystemError> result;

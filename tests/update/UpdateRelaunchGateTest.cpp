@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString token = QStringLiteral("6B29FC40-CA47-1067-B31D-00DD010662DA");
+const QString gateToken = QStringLiteral("6B29FC40-CA47-1067-B31D-00DD010662DA");
 constexpr double deadline = 1.0 * processSlowdown;
 
 // The relaunch gate run by a stand-in for main() with a deadline of a second or so, inside bundles that
@@ -58,7 +58,7 @@ protected:
     {
         ScriptedParent::Launch setup;
         setup.executable = bundle + u"/Contents/MacOS/Probe";
-        setup.arguments = {QStringLiteral("--mirelune-update-relaunch"), QStringLiteral("2"), token,
+        setup.arguments = {QStringLiteral("--mirelune-update-relaunch"), QStringLiteral("2"), gateToken,
                            QStringLiteral("{parent}"), build};
         return setup;
     }
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(RelaunchGateProbe, GoesOnOnlyWithTheExactGrantAndTheParentGone)
 {
-    const QByteArray grant = UpdateRelaunchProtocol::grant(token);
+    const QByteArray grant = UpdateRelaunchProtocol::grant(gateToken);
     QByteArray differing = grant;
     differing[10] = 'F';
     const struct
@@ -159,8 +159,8 @@ TEST_F(RelaunchGateProbe, ChecksItsOwnBundleBeforeSayingReady)
             ASSERT_TRUE(line.endsWith('\n'));
             const auto child = UpdateRelaunchChild::fromJson(QByteArrayView(line).chopped(1));
             ASSERT_TRUE(child);
-            EXPECT_EQ(*child, (UpdateRelaunchChild{token, qint32(parent.childPid()), bundle, 42}));
-            parent.write(UpdateRelaunchProtocol::grant(token));
+            EXPECT_EQ(*child, (UpdateRelaunchChild{gateToken, qint32(parent.childPid()), bundle, 42}));
+            parent.write(UpdateRelaunchProtocol::grant(gateToken));
         } else {
             EXPECT_TRUE(line.isEmpty()) << "a refused process says nothing: " << line.toStdString();
         }

@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString token = QStringLiteral("C56A4180-65AA-42EC-A945-5FD21DEC0538");
+const QString launchToken = QStringLiteral("C56A4180-65AA-42EC-A945-5FD21DEC0538");
 const QString build = QStringLiteral(MIRELUNE_BUILD_NUMBER_TEXT);
 const QString flag = QStringLiteral("--mirelune-update-relaunch");
 
@@ -46,7 +46,7 @@ protected:
 
     static QStringList relaunchArguments()
     {
-        return {flag, QStringLiteral("2"), token, u"{parent}"_qs, build};
+        return {flag, QStringLiteral("2"), launchToken, u"{parent}"_qs, build};
     }
 
     QStringList homeListing() const
@@ -80,28 +80,28 @@ TEST_F(MireluneLaunch, MalformedRelaunchArgumentsEndTheProcessAtOnceWith64)
         QStringList arguments;
     } cases[] = {
         {"flag alone", {flag}},
-        {"three arguments after the flag", {flag, u"2"_qs, token, u"{parent}"_qs}},
-        {"five arguments after the flag", {flag, u"2"_qs, token, u"{parent}"_qs, build, u"x"_qs}},
-        {"flag again after its group", {flag, u"2"_qs, token, u"{parent}"_qs, build, flag}},
-        {"flag again before its group", {flag, u"x"_qs, flag, u"2"_qs, token, u"{parent}"_qs, build}},
-        {"group not at the end", {flag, u"2"_qs, token, u"{parent}"_qs, build, u"--verbose"_qs}},
-        {"protocol 02", {flag, u"02"_qs, token, u"{parent}"_qs, build}},
-        {"protocol with a space", {flag, u"2 "_qs, token, u"{parent}"_qs, build}},
-        {"protocol 1", {flag, u"1"_qs, token, u"{parent}"_qs, build}},
+        {"three arguments after the flag", {flag, u"2"_qs, launchToken, u"{parent}"_qs}},
+        {"five arguments after the flag", {flag, u"2"_qs, launchToken, u"{parent}"_qs, build, u"x"_qs}},
+        {"flag again after its group", {flag, u"2"_qs, launchToken, u"{parent}"_qs, build, flag}},
+        {"flag again before its group", {flag, u"x"_qs, flag, u"2"_qs, launchToken, u"{parent}"_qs, build}},
+        {"group not at the end", {flag, u"2"_qs, launchToken, u"{parent}"_qs, build, u"--verbose"_qs}},
+        {"protocol 02", {flag, u"02"_qs, launchToken, u"{parent}"_qs, build}},
+        {"protocol with a space", {flag, u"2 "_qs, launchToken, u"{parent}"_qs, build}},
+        {"protocol 1", {flag, u"1"_qs, launchToken, u"{parent}"_qs, build}},
         {"token not a UUID", {flag, u"2"_qs, u"not-a-token"_qs, u"{parent}"_qs, build}},
-        {"token in braces", {flag, u"2"_qs, u'{' + token + u'}', u"{parent}"_qs, build}},
-        {"token one digit short", {flag, u"2"_qs, token.chopped(1), u"{parent}"_qs, build}},
-        {"token with a non-hex digit", {flag, u"2"_qs, u'G' + token.mid(1), u"{parent}"_qs, build}},
-        {"parent 1", {flag, u"2"_qs, token, u"1"_qs, build}},
-        {"parent 0", {flag, u"2"_qs, token, u"0"_qs, build}},
-        {"parent negative", {flag, u"2"_qs, token, u"-5"_qs, build}},
-        {"parent not a number", {flag, u"2"_qs, token, u"abc"_qs, build}},
-        {"parent beyond 32 bits", {flag, u"2"_qs, token, u"99999999999"_qs, build}},
-        {"parent another process", {flag, u"2"_qs, token, other, build}},
-        {"build not a number", {flag, u"2"_qs, token, u"{parent}"_qs, u"abc"_qs}},
-        {"build with a fraction", {flag, u"2"_qs, token, u"{parent}"_qs, build + u".5"}},
-        {"build beyond 64 bits", {flag, u"2"_qs, token, u"{parent}"_qs, u"99999999999999999999"_qs}},
-        {"build of another bundle", {flag, u"2"_qs, token, u"{parent}"_qs, nextBuild}},
+        {"token in braces", {flag, u"2"_qs, u'{' + launchToken + u'}', u"{parent}"_qs, build}},
+        {"token one digit short", {flag, u"2"_qs, launchToken.chopped(1), u"{parent}"_qs, build}},
+        {"token with a non-hex digit", {flag, u"2"_qs, u'G' + launchToken.mid(1), u"{parent}"_qs, build}},
+        {"parent 1", {flag, u"2"_qs, launchToken, u"1"_qs, build}},
+        {"parent 0", {flag, u"2"_qs, launchToken, u"0"_qs, build}},
+        {"parent negative", {flag, u"2"_qs, launchToken, u"-5"_qs, build}},
+        {"parent not a number", {flag, u"2"_qs, launchToken, u"abc"_qs, build}},
+        {"parent beyond 32 bits", {flag, u"2"_qs, launchToken, u"99999999999"_qs, build}},
+        {"parent another process", {flag, u"2"_qs, launchToken, other, build}},
+        {"build not a number", {flag, u"2"_qs, launchToken, u"{parent}"_qs, u"abc"_qs}},
+        {"build with a fraction", {flag, u"2"_qs, launchToken, u"{parent}"_qs, build + u".5"}},
+        {"build beyond 64 bits", {flag, u"2"_qs, launchToken, u"{parent}"_qs, u"99999999999999999999"_qs}},
+        {"build of another bundle", {flag, u"2"_qs, launchToken, u"{parent}"_qs, nextBuild}},
     };
     const QStringList before = homeListing();
     for (const auto &testCase : cases) {
@@ -156,7 +156,7 @@ TEST_F(MireluneLaunch, RelaunchedProcessSaysReadyWaitsForTheGrantAndStartsOnlyAf
     ASSERT_TRUE(child);
     const QString bundle =
         QFileInfo(QDir::cleanPath(QStringLiteral(MIRELUNE_EXECUTABLE) + u"/../../..")).canonicalFilePath();
-    EXPECT_EQ(*child, (UpdateRelaunchChild{token, qint32(parent.childPid()), bundle, build.toLongLong()}));
+    EXPECT_EQ(*child, (UpdateRelaunchChild{launchToken, qint32(parent.childPid()), bundle, build.toLongLong()}));
 
     // Without the grant it stays in the gate, still attached to the pipes.
     EXPECT_FALSE(parent.childEnded(300ms));
@@ -164,7 +164,7 @@ TEST_F(MireluneLaunch, RelaunchedProcessSaysReadyWaitsForTheGrantAndStartsOnlyAf
     EXPECT_TRUE(isPipe(parent.descriptorTarget(STDOUT_FILENO)));
 
     // With the grant it still waits while the parent runs.
-    ASSERT_TRUE(parent.write(UpdateRelaunchProtocol::grant(token)));
+    ASSERT_TRUE(parent.write(UpdateRelaunchProtocol::grant(launchToken)));
     EXPECT_FALSE(parent.childEnded(300ms));
     EXPECT_TRUE(isPipe(parent.descriptorTarget(STDOUT_FILENO)));
 
@@ -179,7 +179,7 @@ TEST_F(MireluneLaunch, WithoutTheFlagItStartsNormallyWhateverItsArguments)
 {
     const QStringList argumentLists[] = {
         {},
-        {u"--mirelune-update-relaunch=2"_qs, u"2"_qs, token, u"{parent}"_qs, build},
+        {u"--mirelune-update-relaunch=2"_qs, u"2"_qs, launchToken, u"{parent}"_qs, build},
         {u"--MIRELUNE-UPDATE-RELAUNCH"_qs, u"garbage"_qs},
     };
     std::vector<std::unique_ptr<ScriptedParent>> launches;

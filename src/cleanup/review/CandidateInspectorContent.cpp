@@ -8,7 +8,7 @@ namespace CandidateInspectorContent {
 
 namespace {
 
-QString tr(const char *text)
+QString trCandidateDetailInspector(const char *text)
 {
     return QCoreApplication::translate("CandidateDetailInspector", text);
 }
@@ -45,7 +45,7 @@ QString coverageTone(const std::optional<CoverageStatus> &status)
 QVariantMap make(const CleanupCandidateDetail &detail, bool isSelectedForCleanup)
 {
     QVariantMap content = detail.toVariantMap();
-    content.insert(QStringLiteral("selectionText"), isSelectedForCleanup ? tr("已勾选清理") : tr("仅查看，未勾选"));
+    content.insert(QStringLiteral("selectionText"), isSelectedForCleanup ? trCandidateDetailInspector("已勾选清理") : trCandidateDetailInspector("仅查看，未勾选"));
     content.insert(QStringLiteral("selectionSymbol"),
                    isSelectedForCleanup ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"));
     content.insert(QStringLiteral("selectionTone"),
@@ -61,10 +61,10 @@ QVariantMap make(const CleanupCandidateDetail &detail, bool isSelectedForCleanup
     if (const std::optional<ScanCoverage> &coverage = detail.coverage) {
         const qint64 retained = coverage->issues.size();
         content.insert(QStringLiteral("issueMetrics"),
-                       QVariantList{metric(tr("问题总数"), coverage->issueCount),
-                                    metric(tr("权限投影"), coverage->accessIssueCount),
-                                    metric(tr("保留样本"), retained),
-                                    metric(tr("省略数量"), coverage->issueCount - retained)});
+                       QVariantList{metric(trCandidateDetailInspector("问题总数"), coverage->issueCount),
+                                    metric(trCandidateDetailInspector("权限投影"), coverage->accessIssueCount),
+                                    metric(trCandidateDetailInspector("保留样本"), retained),
+                                    metric(trCandidateDetailInspector("省略数量"), coverage->issueCount - retained)});
     }
     return content;
 }

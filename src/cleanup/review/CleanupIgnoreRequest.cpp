@@ -4,7 +4,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString trCleanupIgnoreRequest(const char *text)
 {
     return QCoreApplication::translate("CleanupIgnoreRequest", text);
 }
@@ -22,21 +22,21 @@ std::optional<CleanupIgnoreRequest::Scope> CleanupIgnoreRequest::scopeFromName(c
 
 QString CleanupIgnoreRequest::title() const
 {
-    return scope == Scope::candidate ? tr("仅忽略这个清理候选？") : tr("忽略这个精确路径？");
+    return scope == Scope::candidate ? trCleanupIgnoreRequest("仅忽略这个清理候选？") : trCleanupIgnoreRequest("忽略这个精确路径？");
 }
 
 QString CleanupIgnoreRequest::actionTitle() const
 {
-    return scope == Scope::candidate ? tr("仅忽略这个候选") : tr("忽略这个精确路径");
+    return scope == Scope::candidate ? trCleanupIgnoreRequest("仅忽略这个候选") : trCleanupIgnoreRequest("忽略这个精确路径");
 }
 
 QString CleanupIgnoreRequest::message() const
 {
     if (scope == Scope::candidate) {
-        return tr("只匹配位置标识 %1 与完整路径同时相等的候选：%2。不会匹配父目录、子目录、相似名称或大小写差异。")
+        return trCleanupIgnoreRequest("只匹配位置标识 %1 与完整路径同时相等的候选：%2。不会匹配父目录、子目录、相似名称或大小写差异。")
             .arg(candidate.locationID, candidate.path);
     }
-    return tr("只匹配统一格式后完整字符串相等的路径：%1。不会匹配父目录、子目录、相似名称，不解析符号链接。")
+    return trCleanupIgnoreRequest("只匹配统一格式后完整字符串相等的路径：%1。不会匹配父目录、子目录、相似名称，不解析符号链接。")
         .arg(candidate.path);
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString trCleanupPage(const char *text)
 {
     return QCoreApplication::translate("CleanupPage", text);
 }
@@ -22,8 +22,8 @@ QString bytesText(qint64 bytes)
 
 OperationPlanExportFeedback::Texts exportTexts()
 {
-    return {tr("清理计划已导出。选择、忽略规则和执行状态均未改变。"), tr("已取消导出，没有创建计划文件或更改选择。"),
-            tr("清理计划未能导出：%1。")};
+    return {trCleanupPage("清理计划已导出。选择、忽略规则和执行状态均未改变。"), trCleanupPage("已取消导出，没有创建计划文件或更改选择。"),
+            trCleanupPage("清理计划未能导出：%1。")};
 }
 
 } // namespace
@@ -49,7 +49,7 @@ void CleanupPagePresenter::setViewModel(CleanupViewModel *viewModel)
         // A refused plan would otherwise leave the user's confirmation without any answer.
         connect(viewModel, &CleanupViewModel::operationPlanBuildErrorChanged, this, [this] {
             const auto &error = m_viewModel->operationPlanBuildError();
-            setCleanupRefusal(error ? tr("未能开始清理：%1").arg(error->description()) : QString());
+            setCleanupRefusal(error ? trCleanupPage("未能开始清理：%1").arg(error->description()) : QString());
         });
         for (auto signal : {&CleanupViewModel::phaseChanged, &CleanupViewModel::selectionChanged})
             connect(viewModel, signal, this, [this] { setCleanupRefusal({}); });
@@ -168,7 +168,7 @@ QString CleanupPagePresenter::ignoredCountText() const
 
 QString CleanupPagePresenter::selectedCountText() const
 {
-    return tr("已选 %1 个").arg(DisplayNumber::groupedInteger(m_viewModel ? m_viewModel->selectedFileCount() : 0));
+    return trCleanupPage("已选 %1 个").arg(DisplayNumber::groupedInteger(m_viewModel ? m_viewModel->selectedFileCount() : 0));
 }
 
 bool CleanupPagePresenter::showsEmptyResult() const
@@ -189,7 +189,7 @@ QString CleanupPagePresenter::accessNoticeText() const
     const qint64 count = m_viewModel->report()->accessIssueCount();
     if (count < 1)
         return {};
-    return tr("有 %1 个位置因权限或文件状态变化未能读取；这些位置不会进入清理清单。").arg(count);
+    return trCleanupPage("有 %1 个位置因权限或文件状态变化未能读取；这些位置不会进入清理清单。").arg(count);
 }
 
 bool CleanupPagePresenter::canCleanup() const
@@ -199,7 +199,7 @@ bool CleanupPagePresenter::canCleanup() const
 
 QString CleanupPagePresenter::cleanupHelp() const
 {
-    return canCleanup() ? tr("清理前会显示二次确认") : tr("请先勾选要处理的文件");
+    return canCleanup() ? trCleanupPage("清理前会显示二次确认") : trCleanupPage("请先勾选要处理的文件");
 }
 
 bool CleanupPagePresenter::canExport() const
@@ -209,7 +209,7 @@ bool CleanupPagePresenter::canExport() const
 
 QString CleanupPagePresenter::exportHelp() const
 {
-    return canExport() ? tr("导出当前选择的只读清理计划，不执行清理") : tr("请先完成扫描并勾选至少一个未忽略候选");
+    return canExport() ? trCleanupPage("导出当前选择的只读清理计划，不执行清理") : trCleanupPage("请先完成扫描并勾选至少一个未忽略候选");
 }
 
 QString CleanupPagePresenter::confirmationTitle() const
@@ -259,7 +259,7 @@ QVariantMap CleanupPagePresenter::preparePlanExport()
         return {{QStringLiteral("ok"), false}};
     const auto exported = m_viewModel->makeOperationPlanExport();
     if (!exported) {
-        setExportFeedback(OperationPlanExportFeedback(tr("无法生成清理计划：%1").arg(exported.error().description()),
+        setExportFeedback(OperationPlanExportFeedback(trCleanupPage("无法生成清理计划：%1").arg(exported.error().description()),
                                                       OperationPlanExportFeedback::Kind::failure));
         return {{QStringLiteral("ok"), false}};
     }

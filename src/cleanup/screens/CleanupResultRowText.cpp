@@ -10,7 +10,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString trCleanupResultRow(const char *text)
 {
     return QCoreApplication::translate("CleanupResultRow", text);
 }
@@ -56,15 +56,15 @@ CleanupResultRowText CleanupResultRowText::of(const CleanupScanResult &result, i
         break;
     }
     const bool allTicked = text.tickState == TickState::all;
-    text.tickAccessibleLabel = (allTicked ? tr("取消选择 ") : tr("选择 ")) + result.name;
+    text.tickAccessibleLabel = (allTicked ? trCleanupResultRow("取消选择 ") : trCleanupResultRow("选择 ")) + result.name;
     text.tickRequest = !allTicked;
     text.canTick = visibleCount > 0;
     text.canReview = visibleCount > 0;
     text.sizeText = ByteCountFormatter::gigabytesAndTerabytes().string(result.totalBytes);
-    text.counterText = tr("已选 %1 / 可见 %2")
+    text.counterText = trCleanupResultRow("已选 %1 / 可见 %2")
                            .arg(DisplayNumber::groupedInteger(selectedCount), DisplayNumber::groupedInteger(visibleCount));
     if (ignoredCount >= 1) {
-        text.ignoredText = tr("精确忽略 %1 项 · 原始候选 %2")
+        text.ignoredText = trCleanupResultRow("精确忽略 %1 项 · 原始候选 %2")
                                .arg(DisplayNumber::groupedInteger(ignoredCount),
                                     DisplayNumber::groupedInteger(result.fileCount));
     }

@@ -6,7 +6,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString trCleanupCompletionCard(const char *text)
 {
     return QCoreApplication::translate("CleanupCompletionCard", text);
 }
@@ -17,19 +17,19 @@ CleanupCompletionText CleanupCompletionText::of(const ExecutionReceipt &receipt)
 {
     CleanupCompletionText text;
     if (receipt.wasUserAborted)
-        text.title = tr("清理已按用户请求中止");
+        text.title = trCleanupCompletionCard("清理已按用户请求中止");
     else if (receipt.succeededCount == 0)
-        text.title = tr("清理完成，没有项目成功处理");
+        text.title = trCleanupCompletionCard("清理完成，没有项目成功处理");
     else if (receipt.succeededCount < receipt.expectedItemCount)
-        text.title = tr("清理完成，部分项目未处理");
+        text.title = trCleanupCompletionCard("清理完成，部分项目未处理");
     else
-        text.title = tr("清理完成");
+        text.title = trCleanupCompletionCard("清理完成");
 
     text.detail = receipt.succeededCount != 0
-                      ? tr("计划 %1 项，成功移入废纸篓 %2 项。")
+                      ? trCleanupCompletionCard("计划 %1 项，成功移入废纸篓 %2 项。")
                             .arg(DisplayNumber::groupedInteger(receipt.expectedItemCount),
                                  DisplayNumber::groupedInteger(receipt.succeededCount))
-                      : tr("没有项目移入废纸篓。下方收据逐项说明失败、跳过、中止或未执行原因。");
+                      : trCleanupCompletionCard("没有项目移入废纸篓。下方收据逐项说明失败、跳过、中止或未执行原因。");
 
     // Aborted items are the expected trail of a stop and take no part in the tint.
     if (receipt.count(ExecutionReceiptItemStatus::failed) >= 1)

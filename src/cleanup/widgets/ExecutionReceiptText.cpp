@@ -10,7 +10,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString trExecutionReceiptSummaryView(const char *text)
 {
     return QCoreApplication::translate("ExecutionReceiptSummaryView", text);
 }
@@ -60,17 +60,17 @@ ExecutionReceiptText::ItemRow ExecutionReceiptText::itemRow(const ExecutionRecei
         .statusTitle = style.text,
         .symbol = style.symbol,
         .tone = style.tone,
-        .positionText = tr("第 %1 项 · %2").arg(position, category),
-        .estimatedText = tr("预计 %1").arg(estimated),
-        .actualText = tr("实际 %1").arg(actual),
+        .positionText = trExecutionReceiptSummaryView("第 %1 项 · %2").arg(position, category),
+        .estimatedText = trExecutionReceiptSummaryView("预计 %1").arg(estimated),
+        .actualText = trExecutionReceiptSummaryView("实际 %1").arg(actual),
         .path = item.originalPath,
         .reasonText = item.reasonText,
         .reasonCode = code,
         .accessibleName = {},
     };
-    row.accessibleName = tr("第 %1 项，").arg(position) + tr("%1，%2，").arg(category, style.text)
-                         + tr("路径 %1，预计 %2，").arg(item.originalPath, estimated)
-                         + tr("实际 %1，原因 %2，").arg(actual, item.reasonText) + tr("原因代码 %1").arg(code);
+    row.accessibleName = trExecutionReceiptSummaryView("第 %1 项，").arg(position) + trExecutionReceiptSummaryView("%1，%2，").arg(category, style.text)
+                         + trExecutionReceiptSummaryView("路径 %1，预计 %2，").arg(item.originalPath, estimated)
+                         + trExecutionReceiptSummaryView("实际 %1，原因 %2，").arg(actual, item.reasonText) + trExecutionReceiptSummaryView("原因代码 %1").arg(code);
     return row;
 }
 
@@ -84,26 +84,26 @@ ExecutionReceiptText ExecutionReceiptText::of(const ExecutionReceipt &receipt)
         const ToneLabel style = ReceiptStatusStyle::of(status);
         const qint64 count = receipt.count(status);
         text.statusCells.append({status, style.text, style.symbol, style.tone, DisplayNumber::groupedInteger(count),
-                                 tr("%1 %2 项").arg(style.text, QString::number(count))});
+                                 trExecutionReceiptSummaryView("%1 %2 项").arg(style.text, QString::number(count))});
     }
 
     const auto when = [](const QDateTime &moment) {
         return DisplayDate::abbreviated(moment, DisplayDate::TimeStyle::standard);
     };
     text.metadataRows = {
-        {tr("收据 ID"), UuidText::of(receipt.id), true},
-        {tr("计划 ID"), UuidText::of(receipt.planID), true},
-        {tr("计划领域"), domainTitle(receipt.domain), false},
-        {tr("执行开始"), when(receipt.startedAt), false},
-        {tr("执行完成"), when(receipt.completedAt), false},
-        {tr("计划项目"), tr("%1 项").arg(DisplayNumber::groupedInteger(receipt.expectedItemCount)), false},
-        {tr("用户中止"), receipt.wasUserAborted ? tr("是") : tr("否"), false},
+        {trExecutionReceiptSummaryView("收据 ID"), UuidText::of(receipt.id), true},
+        {trExecutionReceiptSummaryView("计划 ID"), UuidText::of(receipt.planID), true},
+        {trExecutionReceiptSummaryView("计划领域"), domainTitle(receipt.domain), false},
+        {trExecutionReceiptSummaryView("执行开始"), when(receipt.startedAt), false},
+        {trExecutionReceiptSummaryView("执行完成"), when(receipt.completedAt), false},
+        {trExecutionReceiptSummaryView("计划项目"), trExecutionReceiptSummaryView("%1 项").arg(DisplayNumber::groupedInteger(receipt.expectedItemCount)), false},
+        {trExecutionReceiptSummaryView("用户中止"), receipt.wasUserAborted ? trExecutionReceiptSummaryView("是") : trExecutionReceiptSummaryView("否"), false},
     };
 
     for (ExecutionReceiptWarning warning : receipt.warnings) {
         switch (warning) {
         case ExecutionReceiptWarning::trashSpaceMayNotBeReleasedImmediately:
-            text.warningTexts.append(tr("文件仍在废纸篓时占用的空间可能尚未释放，可用空间不会立即完全增加。"));
+            text.warningTexts.append(trExecutionReceiptSummaryView("文件仍在废纸篓时占用的空间可能尚未释放，可用空间不会立即完全增加。"));
             break;
         }
     }

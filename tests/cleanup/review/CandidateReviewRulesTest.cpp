@@ -1,6 +1,7 @@
 #include "CandidateInspectorContent.h"
 #include "CandidatePathSearch.h"
 #include "CandidateReviewRowText.h"
+#include "ChineseLocale.h"
 #include "CleanupIgnoreRequest.h"
 #include "FixedClock.h"
 #include "IgnoreRuleMatcher.h"
@@ -31,12 +32,6 @@ QStringList paths(const QList<CleanupFileCandidate> &candidates)
         list << candidate.path;
     return list;
 }
-
-struct ChineseLocale
-{
-    ChineseLocale() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }
-    ~ChineseLocale() { QLocale::setDefault(QLocale::c()); }
-};
 
 } // namespace
 

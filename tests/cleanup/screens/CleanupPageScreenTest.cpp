@@ -8,14 +8,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(Mirelune_StylePlugin)
-Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_ReviewPlugin)
-Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_ScreensPlugin)
 
 namespace {
 

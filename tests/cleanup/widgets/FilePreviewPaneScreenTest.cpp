@@ -9,12 +9,8 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(Mirelune_StylePlugin)
-Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_WidgetsPlugin)
 
 using namespace WidgetScreenSupport;
 

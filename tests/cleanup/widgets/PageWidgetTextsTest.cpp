@@ -1,4 +1,5 @@
 #include "CleanupProgressText.h"
+#include "ChineseLocale.h"
 #include "CleanupWidgetTexts.h"
 #include "FileCandidateRowText.h"
 #include "RiskBadgeStyle.h"
@@ -7,17 +8,6 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// Screens write numbers in the user's locale; the tests fix it to Chinese (China).
-struct ChineseLocale
-{
-    ChineseLocale() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }
-    ~ChineseLocale() { QLocale::setDefault(QLocale::c()); }
-};
-
-} // namespace
 
 TEST(RiskBadgeStyle, EachRiskHasItsTextSymbolAndColour)
 {

@@ -1,4 +1,5 @@
 #include "CleanupCompletionText.h"
+#include "ChineseLocale.h"
 #include "CleanupWidgetTexts.h"
 #include "ExecutionReceiptBuildError.h"
 #include "ExecutionReceiptText.h"
@@ -13,12 +14,6 @@ using ReceiptFixtures::item;
 using enum ExecutionReceiptItemStatus;
 
 namespace {
-
-struct ChineseLocale
-{
-    ChineseLocale() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }
-    ~ChineseLocale() { QLocale::setDefault(QLocale::c()); }
-};
 
 ExecutionReceipt receiptOf(QList<ExecutionReceiptItem> items, bool wasUserAborted = false)
 {
