@@ -38,7 +38,7 @@ DesktopReduceMotion::DesktopReduceMotion(QDBusConnection bus, QObject *parent)
         return;
     // QDBusConnection offers no functor form for bus signals; the slot is named once, here.
     m_bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                  SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+                  SLOT(onSettingChanged(QDBusMessage)));
     QDBusMessage read =
         QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
     read << interfaceNamespace << animationsKey;
@@ -55,11 +55,11 @@ DesktopReduceMotion::DesktopReduceMotion(QDBusConnection bus, QObject *parent)
     });
 }
 
-void DesktopReduceMotion::onSettingChanged(const QString &settingNamespace, const QString &key,
-                                           const QDBusVariant &value)
+void DesktopReduceMotion::onSettingChanged(const QDBusMessage &change)
 {
-    if (settingNamespace == interfaceNamespace && key == animationsKey)
-        applyAnimationSetting(QVariant::fromValue(value));
+    const QVariantList arguments = change.arguments();
+    if (arguments.size() == 3 && arguments[0].toString() == interfaceNamespace && arguments[1].toString() == animationsKey)
+        applyAnimationSetting(arguments[2]);
 }
 
 void DesktopReduceMotion::applyAnimationSetting(const QVariant &value)

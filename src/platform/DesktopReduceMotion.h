@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QObject>
 
 // Whether the desktop asks for reduced motion: the inverse of its animation switch
@@ -24,7 +24,7 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     // The portal's SettingChanged(namespace, key, value).
-    void onSettingChanged(const QString &settingNamespace, const QString &key, const QDBusVariant &value);
+    void onSettingChanged(const QDBusMessage &change);
 
 private:
     void applyAnimationSetting(const QVariant &value);

@@ -147,7 +147,7 @@ TEST(FileKeyValueStore, TwoDamagedFilesInOneSecondKeepBothOriginals)
     QTemporaryDir dir;
     const QString path = dir.path() + u"/defaults.json";
     QStringList setAside;
-    for (const QByteArray original : {QByteArrayLiteral("first{"), QByteArrayLiteral("second{")}) {
+    for (const QByteArray &original : {QByteArrayLiteral("first{"), QByteArrayLiteral("second{")}) {
         writeKeyValueStoreFile(path, original);
         FileKeyValueStore store(path);
         ASSERT_TRUE(store.setAsidePath().has_value());

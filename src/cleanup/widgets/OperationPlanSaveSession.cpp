@@ -68,6 +68,15 @@ void OperationPlanSaveSession::reject()
         finish(OperationPlanSaveResult());
 }
 
+void OperationPlanSaveSession::discardDrawnDialogWithThis(QQuickItem *partOfDialog)
+{
+    QObject *popup = partOfDialog;
+    while (popup && !popup->inherits("QQuickPopup"))
+        popup = popup->parent();
+    if (popup)
+        connect(this, &QObject::destroyed, popup, &QObject::deleteLater);
+}
+
 void OperationPlanSaveSession::finish(OperationPlanSaveResult result)
 {
     m_pending = false;

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -280,6 +281,13 @@ TEST(OperationPlanExportUIScreen, TheDialogSpeaksChineseWithTheReviewMessageAndA
 
     QTest::qWait(300); // let the dialog's entrance finish
     EXPECT_TRUE(harness.window()->grabWindow().save(testPicturePath(u"plan-export-dialog.png"_qs)));
+    // The dialog Qt drew goes with the panel, while the window still exists.
+    const QPointer<QQuickItem> shownMessage = message;
     QMetaObject::invokeMethod(panel.value<QObject *>(), "reject");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMessage.isNull(); }));
+    QSignalSpy rendered(harness.window(), &QQuickWindow::frameSwapped);
+    harness.window()->releaseResources();
+    harness.window()->update();
+    ASSERT_TRUE(rendered.wait());
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
 }

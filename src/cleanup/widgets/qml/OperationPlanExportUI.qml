@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Dialogs
+import QtQuick.Templates as T
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 
@@ -36,12 +37,15 @@ Item {
     }
 
     // Finds the shown dialog through its title line, the one named part of Qt's dialog.
-    function dress(message) {
-        const title = findNamed(root.Overlay.overlay, "dialogTitleBarLabel")
+    function dress(session) {
+        const message = session.message
+        const overlay = T.Overlay.overlay
+        const title = findNamed(overlay, "dialogTitleBarLabel")
         if (!title || findNamed(title.parent, "planExportMessage"))
             return
+        session.discardDrawnDialogWithThis(title)
         let popupItem = title
-        while (popupItem.parent && popupItem.parent !== root.Overlay.overlay)
+        while (popupItem.parent && popupItem.parent !== overlay)
             popupItem = popupItem.parent
         const colours = popupItem.palette
         colours.window = AppTheme.dialogSurface
@@ -98,7 +102,7 @@ Item {
             selectedFile: session.proposedFile
             onAccepted: session.accept(dialog.selectedFile)
             onRejected: session.reject()
-            onVisibleChanged: if (visible) Qt.callLater(root.dress, session.message)
+            onVisibleChanged: if (visible) Qt.callLater(root.dress, session)
 
             Connections {
                 target: dialog.session
