@@ -68,13 +68,14 @@ void OperationPlanSaveSession::reject()
         finish(OperationPlanSaveResult());
 }
 
-void OperationPlanSaveSession::discardDrawnDialogWithThis(QQuickItem *partOfDialog)
+QObject *OperationPlanSaveSession::adoptDrawnDialog(QQuickItem *partOfDialog)
 {
     QObject *popup = partOfDialog;
     while (popup && !popup->inherits("QQuickPopup"))
         popup = popup->parent();
     if (popup)
         connect(this, &QObject::destroyed, popup, &QObject::deleteLater);
+    return popup;
 }
 
 void OperationPlanSaveSession::finish(OperationPlanSaveResult result)

@@ -47,8 +47,9 @@ public:
     // The user cancelled.
     Q_INVOKABLE void reject();
     // Qt Quick draws its file dialog as a popup owned by the window, which outlives the FileDialog
-    // that showed it; given any part of that popup, the popup goes when this showing goes.
-    Q_INVOKABLE void discardDrawnDialogWithThis(QQuickItem *partOfDialog);
+    // that showed it. Given any part of that popup, returns the popup (null when there is none) and
+    // lets it go when this showing goes.
+    Q_INVOKABLE QObject *adoptDrawnDialog(QQuickItem *partOfDialog);
 
 Q_SIGNALS:
     void presented();

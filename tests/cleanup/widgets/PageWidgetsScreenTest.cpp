@@ -212,7 +212,7 @@ namespace {
 
 // The visible words of the save panel's own controls: its labels and buttons, not the names of
 // folders and files it lists.
-void collectPlanExportControlTexts(QQuickItem *item, QStringList &texts)
+void collectPlanExportControlTexts(QQuickItem *item, QStringList &texts, QList<QColor> &labelColours)
 {
     if (!item->isVisible())
         return;
@@ -220,11 +220,13 @@ void collectPlanExportControlTexts(QQuickItem *item, QStringList &texts)
         const QString text = item->property("text").toString();
         if (!text.isEmpty())
             texts.append(text);
+        if (item->inherits("QQuickLabel"))
+            labelColours.append(item->property("color").value<QColor>());
     }
     if (item->inherits("QQuickComboBox") || item->inherits("QQuickTextField"))
         return;
     for (QQuickItem *child : item->childItems())
-        collectPlanExportControlTexts(child, texts);
+        collectPlanExportControlTexts(child, texts, labelColours);
 }
 
 } // namespace
@@ -256,7 +258,13 @@ TEST(OperationPlanExportUIScreen, TheDialogSpeaksChineseWithTheReviewMessageAndA
     QQuickItem *fileName = QmlTestHarness::findItem(harness.window()->contentItem(), QStringLiteral("fileNameTextField"));
     ASSERT_NE(fileName, nullptr);
     QStringList texts;
-    collectPlanExportControlTexts(fileName->parentItem(), texts);
+    QList<QColor> labelColours;
+    collectPlanExportControlTexts(fileName->parentItem(), texts, labelColours);
+    ASSERT_FALSE(labelColours.isEmpty());
+    // Light words on the style kit's dark surfaces.
+    for (const QColor &colour : labelColours)
+        EXPECT_GT(colour.lightnessF(), 0.7) << colour.name().toStdString();
+    EXPECT_LT(fileName->property("background").value<QObject *>()->property("color").value<QColor>().lightnessF(), 0.3);
     QQuickItem *title = QmlTestHarness::findItem(harness.window()->contentItem(), QStringLiteral("dialogTitleBarLabel"));
     ASSERT_NE(title, nullptr);
     texts.append(title->property("text").toString());

@@ -36,6 +36,32 @@ Item {
         return null
     }
 
+    // The style kit's colours for every control of Qt's dialog; its parts do not all follow a change
+    // of the dialog's own palette once they exist.
+    function dressInColours(item) {
+        if (item.palette !== undefined && item.palette !== null) {
+            const colours = item.palette
+            colours.window = AppTheme.dialogSurface
+            colours.light = AppTheme.dialogRaisedSurface
+            colours.base = AppTheme.obsidian
+            colours.alternateBase = AppTheme.dialogRaisedSurface
+            colours.button = AppTheme.dialogControl
+            colours.mid = AppTheme.dialogEdge
+            colours.dark = AppTheme.obsidian
+            colours.shadow = "black"
+            colours.windowText = AppTheme.primaryText
+            colours.text = AppTheme.primaryText
+            colours.buttonText = AppTheme.primaryText
+            colours.brightText = AppTheme.primaryText
+            colours.placeholderText = AppTheme.tertiaryText
+            colours.highlight = Qt.alpha(AppTheme.accent, 0.35)
+            colours.highlightedText = AppTheme.primaryText
+        }
+        const parts = item.children ?? []
+        for (let i = 0; i < parts.length; ++i)
+            dressInColours(parts[i])
+    }
+
     // Finds the shown dialog through its title line, the one named part of Qt's dialog.
     function dress(session) {
         const message = session.message
@@ -43,26 +69,14 @@ Item {
         const title = findNamed(overlay, "dialogTitleBarLabel")
         if (!title || findNamed(title.parent, "planExportMessage"))
             return
-        session.discardDrawnDialogWithThis(title)
+        const drawn = session.adoptDrawnDialog(title)
+        if (!drawn)
+            return
+        dressInColours(drawn)
         let popupItem = title
         while (popupItem.parent && popupItem.parent !== overlay)
             popupItem = popupItem.parent
-        const colours = popupItem.palette
-        colours.window = AppTheme.dialogSurface
-        colours.light = AppTheme.dialogRaisedSurface
-        colours.base = AppTheme.obsidian
-        colours.alternateBase = AppTheme.dialogRaisedSurface
-        colours.button = AppTheme.dialogRaisedSurface
-        colours.mid = AppTheme.dialogEdge
-        colours.dark = AppTheme.obsidian
-        colours.shadow = "black"
-        colours.windowText = AppTheme.primaryText
-        colours.text = AppTheme.primaryText
-        colours.buttonText = AppTheme.primaryText
-        colours.brightText = AppTheme.primaryText
-        colours.placeholderText = AppTheme.tertiaryText
-        colours.highlight = Qt.alpha(AppTheme.accent, 0.35)
-        colours.highlightedText = AppTheme.primaryText
+        dressInColours(popupItem)
         // The header holds the title and, after it, the path bar, whose frame Qt draws white.
         for (let i = 0; i < title.parent.children.length; ++i) {
             const part = title.parent.children[i]
