@@ -38,7 +38,8 @@ CoverageStatusBadgeText CoverageStatusBadgeText::of(const std::optional<Coverage
         text.explanation = CandidateDetailTitles::coverageStatusExplanation(*status);
     } else {
         text.title = QCoreApplication::translate("CleanupCandidateDetail", "覆盖状态未知");
-        text.explanation = QCoreApplication::translate("CleanupCandidateDetail", "覆盖状态未知，建议重新扫描。");
+        text.explanation =
+            QCoreApplication::translate("CleanupCandidateDetail", "覆盖状态未知，建议重新扫描。");
     }
     text.symbol = status == CoverageStatus::completed ? QStringLiteral("checkmark.circle.fill")
                                                       : QStringLiteral("info.circle.fill");

@@ -37,7 +37,8 @@ void installCatalogue(const QString &name)
     auto *translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(ApplicationLocale::chinese(), name, QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        qCWarning(lcPlatform, "Qt's Chinese catalogue %s_zh_CN is missing; Qt's own controls keep English words.",
+        qCWarning(lcPlatform,
+                  "Qt's Chinese catalogue %s_zh_CN is missing; Qt's own controls keep English words.",
                   qUtf8Printable(name));
         delete translator;
         return;

@@ -18,11 +18,12 @@ DBusFileManagerRevealer::DBusFileManagerRevealer(FolderOpener openFolder, QDBusC
 void DBusFileManagerRevealer::reveal(const QString &filePath, FailureHandler onFailure)
 {
     const QString folder = QFileInfo(filePath).path();
-    auto fallBack = [openFolder = m_openFolder, folder, onFailure = std::move(onFailure)](const QString &why) {
+    auto fallBack = [openFolder = m_openFolder, folder,
+                     onFailure = std::move(onFailure)](const QString &why) {
         if (openFolder && openFolder(folder))
             return;
-        qCWarning(lcPlatform, "Neither the file manager nor a folder opener showed %s: %s", qUtf8Printable(folder),
-                  qUtf8Printable(why));
+        qCWarning(lcPlatform, "Neither the file manager nor a folder opener showed %s: %s",
+                  qUtf8Printable(folder), qUtf8Printable(why));
         if (onFailure)
             onFailure(why);
     };

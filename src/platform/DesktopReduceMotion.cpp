@@ -5,6 +5,7 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
 
 namespace {
 
@@ -47,7 +48,8 @@ DesktopReduceMotion::DesktopReduceMotion(QDBusConnection bus, QObject *parent)
         done->deleteLater();
         const QDBusMessage reply = done->reply();
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-            qCInfo(lcPlatform, "The desktop's animation setting is not available (%s); motion stays as it is.",
+            qCInfo(lcPlatform,
+                   "The desktop's animation setting is not available (%s); motion stays as it is.",
                    qUtf8Printable(reply.errorMessage()));
             return;
         }
@@ -58,7 +60,8 @@ DesktopReduceMotion::DesktopReduceMotion(QDBusConnection bus, QObject *parent)
 void DesktopReduceMotion::onSettingChanged(const QDBusMessage &change)
 {
     const QVariantList arguments = change.arguments();
-    if (arguments.size() == 3 && arguments[0].toString() == interfaceNamespace && arguments[1].toString() == animationsKey)
+    if (arguments.size() == 3 && arguments[0].toString() == interfaceNamespace &&
+        arguments[1].toString() == animationsKey)
         applyAnimationSetting(arguments[2]);
 }
 

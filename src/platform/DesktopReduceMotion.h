@@ -7,15 +7,15 @@
 // Whether the desktop asks for reduced motion: the inverse of its animation switch
 // (org.gnome.desktop.interface enable-animations), read through the desktop portal's Settings
 // interface on the session bus when this object is made and followed through the portal's
-// SettingChanged signal. Off until the portal answers, and off for good when nothing answers or the
-// answer is not a Boolean. The read is awaited on the event loop; nothing blocks. Confined to the
-// UI thread.
+// SettingChanged signal. Off until the portal answers; stays as it is when nothing answers or a value
+// is not a Boolean. The read is awaited on the event loop; nothing blocks. Confined to the UI thread.
 class DesktopReduceMotion final : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit DesktopReduceMotion(QDBusConnection bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
+    explicit DesktopReduceMotion(QDBusConnection bus = QDBusConnection::sessionBus(),
+                                 QObject *parent = nullptr);
 
     bool reduceMotion() const { return m_reduceMotion; }
 

@@ -6,8 +6,8 @@
 #include "UniqueFileDescriptor.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -50,8 +50,9 @@ FileBytes readWholeFile(const QString &path)
 std::optional<QString> moveAside(const QString &path)
 {
     const QFileInfo info(path);
-    const QString stem = info.dir().filePath(info.completeBaseName() + u"-damaged-" +
-                                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString stem =
+        info.dir().filePath(info.completeBaseName() + u"-damaged-" +
+                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     for (int attempt = 1; attempt <= 100; ++attempt) {
         const QString target = stem + (attempt == 1 ? QString() : u'-' + QString::number(attempt)) + suffix;
@@ -70,20 +71,23 @@ FileKeyValueStore::FileKeyValueStore(const QString &filePath) : m_filePath(fileP
 {
     const FileBytes existing = readWholeFile(filePath);
     if (existing.errorCode != 0) {
-        qCWarning(lcPlatform, "The settings file %s cannot be read (%s); it is left as it is and changes are "
-                              "kept in memory for this run.",
+        qCWarning(lcPlatform,
+                  "The settings file %s cannot be read (%s); it is left as it is and changes are "
+                  "kept in memory for this run.",
                   qUtf8Printable(filePath), std::strerror(existing.errorCode));
         return;
     }
     if (existing.bytes && !parseJsonSettings(*existing.bytes)) {
         m_setAsidePath = moveAside(filePath);
         if (!m_setAsidePath) {
-            qCWarning(lcPlatform, "The settings file %s cannot be parsed nor moved aside; it is left as it is and "
-                                  "changes are kept in memory for this run.",
+            qCWarning(lcPlatform,
+                      "The settings file %s cannot be parsed nor moved aside; it is left as it is and "
+                      "changes are kept in memory for this run.",
                       qUtf8Printable(filePath));
             return;
         }
-        qCWarning(lcPlatform, "The settings file %s could not be parsed; it was moved to %s and a new one begun.",
+        qCWarning(lcPlatform,
+                  "The settings file %s could not be parsed; it was moved to %s and a new one begun.",
                   qUtf8Printable(filePath), qUtf8Printable(*m_setAsidePath));
     }
     m_settings = std::make_unique<QSettings>(filePath, jsonSettingsFormat());

@@ -32,9 +32,12 @@ TEST(ApplicationLocaleDates, HistoryAndInspectorDatesAreChineseUnderTheCLocale)
     CleanupFileCandidate candidate;
     candidate.locationID = QStringLiteral("user-caches");
     candidate.path = QStringLiteral("/home/u/Library/Caches/app/data.cache");
-    candidate.modifiedSeconds = QDateTime(QDate(2026, 12, 14), QTime(15, 30, 5), Qt::LocalTime).toSecsSinceEpoch();
-    const QString inspected =
-        CleanupCandidateDetail::of(candidate, {}).toVariantMap().value(QStringLiteral("modifiedAtText")).toString();
+    candidate.modifiedSeconds =
+        QDateTime(QDate(2026, 12, 14), QTime(15, 30, 5), Qt::LocalTime).toSecsSinceEpoch();
+    const QString inspected = CleanupCandidateDetail::of(candidate, {})
+                                  .toVariantMap()
+                                  .value(QStringLiteral("modifiedAtText"))
+                                  .toString();
 
     struct Case
     {
@@ -44,7 +47,8 @@ TEST(ApplicationLocaleDates, HistoryAndInspectorDatesAreChineseUnderTheCLocale)
     };
     const Case cases[] = {
         {"history list", OperationHistoryRecordText::listCompletedAtText(record), u"2026年12月14日 15:30:05"},
-        {"history detail", OperationHistoryRecordText::detailCompletedAtText(record), u"2026年12月14日星期一 15:30:05"},
+        {"history detail", OperationHistoryRecordText::detailCompletedAtText(record),
+         u"2026年12月14日星期一 15:30:05"},
         {"inspector", inspected, u"2026/12/14 15:30:05"},
     };
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));

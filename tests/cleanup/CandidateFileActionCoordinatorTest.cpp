@@ -88,7 +88,7 @@ public:
 };
 
 // A preview is made on a worker; this waits until the coordinator has taken its outcome.
-bool previewSettled(const CandidateFileActionCoordinator &coordinator)
+bool coordinatorPreviewSettled(const CandidateFileActionCoordinator &coordinator)
 {
     return QTest::qWaitFor([&] { return !coordinator.isPreviewLoading(); }, 20000);
 }
@@ -134,7 +134,7 @@ TEST_F(CandidateFileActionCoordinatorTest, ChangedFilesAreNeitherRevealedNorPrev
 
         CandidateFileActionCoordinator previewing(m_revealer);
         previewing.preview(candidate);
-        ASSERT_TRUE(previewSettled(previewing));
+        ASSERT_TRUE(coordinatorPreviewSettled(previewing));
         EXPECT_FALSE(previewing.hasPreview());
         EXPECT_EQ(previewing.alert(), CandidateFileActionAlert{CandidateFileActionAlert::Kind::staleResult});
         EXPECT_EQ(previewing.alertTitle(), staleTitle);
@@ -177,7 +177,7 @@ TEST_F(CandidateFileActionCoordinatorTest, PreviewChecksTheOpenedFileItselfAndRe
 
         CandidateFileActionCoordinator coordinator(m_revealer, std::make_shared<PassingValidator>());
         coordinator.preview(swapped.candidate);
-        ASSERT_TRUE(previewSettled(coordinator));
+        ASSERT_TRUE(coordinatorPreviewSettled(coordinator));
         EXPECT_FALSE(coordinator.hasPreview());
         EXPECT_TRUE(coordinator.previewMap().isEmpty());
         EXPECT_EQ(coordinator.alertKind(), u"staleResult");
@@ -199,7 +199,7 @@ TEST_F(CandidateFileActionCoordinatorTest, UnchangedFileThatCannotBeReadRaisesTh
     // The worker reads as an ordinary user would.
     CandidateFileActionCoordinator coordinator(m_revealer, nullptr, std::make_shared<UnprivilegedPreviewReader>());
     coordinator.preview(candidate);
-    ASSERT_TRUE(previewSettled(coordinator));
+    ASSERT_TRUE(coordinatorPreviewSettled(coordinator));
     const std::optional<CandidateFileActionAlert> alert = coordinator.alert();
     const bool previewed = coordinator.hasPreview();
     EXPECT_FALSE(previewed);
@@ -226,7 +226,7 @@ TEST_F(CandidateFileActionCoordinatorTest, UnchangedFileIsRevealedByItsPathEvenW
     EXPECT_FALSE(coordinator.hasAlert());
     EXPECT_EQ(alerts.count(), 0);
     coordinator.preview(candidate);
-    ASSERT_TRUE(previewSettled(coordinator));
+    ASSERT_TRUE(coordinatorPreviewSettled(coordinator));
     ASSERT_TRUE(coordinator.hasPreview());
     EXPECT_EQ(coordinator.currentPreview()->text, u"shortand longer now");
 }
@@ -271,7 +271,7 @@ TEST_F(CandidateFileActionCoordinatorTest, PreviewShowsImagesTextUpTo64KiBAndOth
         const CleanupFileCandidate candidate = recorded(file.name, file.contents);
         CandidateFileActionCoordinator coordinator(m_revealer);
         coordinator.preview(candidate);
-        ASSERT_TRUE(previewSettled(coordinator));
+        ASSERT_TRUE(coordinatorPreviewSettled(coordinator));
         ASSERT_TRUE(coordinator.hasPreview());
         EXPECT_FALSE(coordinator.hasAlert());
         const QVariantMap shown = coordinator.previewMap();
@@ -302,7 +302,7 @@ TEST_F(CandidateFileActionCoordinatorTest, ANewPreviewEndsTheLastAndClosingTheRe
     CandidateFileActionCoordinator coordinator(m_revealer);
     coordinator.preview(first);
     coordinator.preview(second);
-    ASSERT_TRUE(previewSettled(coordinator));
+    ASSERT_TRUE(coordinatorPreviewSettled(coordinator));
     ASSERT_TRUE(coordinator.hasPreview());
     EXPECT_EQ(coordinator.currentPreview()->text, u"second");
 
@@ -314,7 +314,7 @@ TEST_F(CandidateFileActionCoordinatorTest, ANewPreviewEndsTheLastAndClosingTheRe
     EXPECT_FALSE(coordinator.hasAlert());
 
     coordinator.preview(first);
-    ASSERT_TRUE(previewSettled(coordinator));
+    ASSERT_TRUE(coordinatorPreviewSettled(coordinator));
     coordinator.revealInFinder(gone);
     ASSERT_TRUE(coordinator.hasPreview());
     ASSERT_TRUE(coordinator.hasAlert());
@@ -323,7 +323,7 @@ TEST_F(CandidateFileActionCoordinatorTest, ANewPreviewEndsTheLastAndClosingTheRe
     EXPECT_TRUE(coordinator.hasAlert());
 
     coordinator.preview(first);
-    ASSERT_TRUE(previewSettled(coordinator));
+    ASSERT_TRUE(coordinatorPreviewSettled(coordinator));
     QSignalSpy previews(&coordinator, &CandidateFileActionCoordinator::previewChanged);
     QSignalSpy alerts(&coordinator, &CandidateFileActionCoordinator::alertChanged);
     coordinator.endCandidateReview();
@@ -383,7 +383,7 @@ TEST_F(CandidateFileActionCoordinatorTest, ALargePictureIsReadAndDecodedOnAWorke
     EXPECT_TRUE(coordinator.isPreviewLoading());
 
     reader->open();
-    ASSERT_TRUE(previewSettled(coordinator));
+    ASSERT_TRUE(coordinatorPreviewSettled(coordinator));
     ASSERT_TRUE(coordinator.hasPreview());
     EXPECT_NE(reader->readThread.load(), QThread::currentThread());
     EXPECT_NE(reader->readThread.load(), nullptr);
@@ -454,7 +454,7 @@ TEST_F(CandidateFileActionCoordinatorTest, ScreenActionsFindCandidatesByIdInTheC
     coordinator.revealCandidate(id);
     EXPECT_EQ(m_revealer->revealedPaths(), QStringList{path(u"app/data.cache"_qs)});
     coordinator.previewCandidate(id);
-    ASSERT_TRUE(previewSettled(coordinator));
+    ASSERT_TRUE(coordinatorPreviewSettled(coordinator));
     EXPECT_EQ(coordinator.previewMap().value(u"text"_qs).toString(), u"cached data");
     EXPECT_FALSE(coordinator.hasAlert());
 

@@ -73,8 +73,8 @@ TEST_F(DesktopReduceMotionTest, FollowsTheDesktopsAnimationSwitchAtStartAndWhenI
     EXPECT_EQ(portal.readCount, 1);
 
     // Another key, or a value of another type, changes nothing.
-    announceDesktopSetting(service, QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("gtk-theme"),
-                           false);
+    announceDesktopSetting(service, QStringLiteral("org.gnome.desktop.interface"),
+                           QStringLiteral("gtk-theme"), false);
     announceDesktopSetting(service, QStringLiteral("org.gnome.desktop.interface"),
                            QStringLiteral("enable-animations"), QStringLiteral("yes"));
     announceDesktopSetting(service, QStringLiteral("org.gnome.desktop.interface"),

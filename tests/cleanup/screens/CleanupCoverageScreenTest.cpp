@@ -72,14 +72,14 @@ CleanupScanReport coverageCaseScan(const StandardLocations &locations, bool unpr
     return scanned.result();
 }
 
-void collectVisibleTexts(QQuickItem *item, QStringList &texts)
+void coverageCaseVisibleTexts(QQuickItem *item, QStringList &texts)
 {
     if (!item->isVisible())
         return;
     if (item->inherits("QQuickText"))
         texts.append(item->property("text").toString());
     for (QQuickItem *child : item->childItems())
-        collectVisibleTexts(child, texts);
+        coverageCaseVisibleTexts(child, texts);
 }
 
 TEST(CleanupCoverageScreen, EachPlaceShowsHowCompletelyItWasScannedAndOnlyAFullyCoveredEmptyScanIsClean)
@@ -88,19 +88,28 @@ TEST(CleanupCoverageScreen, EachPlaceShowsHowCompletelyItWasScannedAndOnlyAFully
     const QList<CoverageScreenCase> cases{
         {"no-library-empty-downloads",
          [](const StandardLocations &at) { QDir().mkpath(at.downloadsDirectory()); },
-         false, {notFound, notFound, notFound, {}}, false, false},
+         false,
+         {notFound, notFound, notFound, {}},
+         false,
+         false},
         {"no-library-one-installer",
          [](const StandardLocations &at) {
              FileTreeBuilder(at.downloadsDirectory()).fileOfSize(QStringLiteral("setup.dmg"), 4096);
          },
-         false, {notFound, notFound, notFound, {}}, true, false},
+         false,
+         {notFound, notFound, notFound, {}},
+         true,
+         false},
         {"all-four-present",
          [](const StandardLocations &at) {
              for (const QString &folder : {at.userCachesDirectory(), at.userLogsDirectory(),
                                            at.crashReportsDirectory(), at.downloadsDirectory()})
                  QDir().mkpath(folder);
          },
-         false, {{}, {}, {}, {}}, false, true},
+         false,
+         {{}, {}, {}, {}},
+         false,
+         true},
         {"caches-unreadable",
          [](const StandardLocations &at) {
              FileTreeBuilder(at.userCachesDirectory()).fileOfSize(QStringLiteral("app/data.cache"), 4096);
@@ -109,7 +118,10 @@ TEST(CleanupCoverageScreen, EachPlaceShowsHowCompletelyItWasScannedAndOnlyAFully
              QDir().mkpath(at.downloadsDirectory());
              ASSERT_TRUE(QFile::setPermissions(at.userCachesDirectory(), QFileDevice::Permissions()));
          },
-         true, {QStringLiteral("不可访问"), {}, {}, {}}, true, false},
+         true,
+         {QStringLiteral("不可访问"), {}, {}, {}},
+         true,
+         false},
         {"caches-partial",
          [](const StandardLocations &at) {
              FileTreeBuilder(at.userCachesDirectory())
@@ -119,7 +131,10 @@ TEST(CleanupCoverageScreen, EachPlaceShowsHowCompletelyItWasScannedAndOnlyAFully
              QDir().mkpath(at.crashReportsDirectory());
              QDir().mkpath(at.downloadsDirectory());
          },
-         false, {QStringLiteral("部分完成"), {}, {}, {}}, true, false},
+         false,
+         {QStringLiteral("部分完成"), {}, {}, {}},
+         true,
+         false},
     };
 
     for (const CoverageScreenCase &c : cases) {
@@ -141,15 +156,17 @@ TEST(CleanupCoverageScreen, EachPlaceShowsHowCompletelyItWasScannedAndOnlyAFully
         CleanupViewModel model(scanner, std::make_shared<InMemoryCleanupHistoryStore>(),
                                std::make_shared<ScriptedCleanupExecutor>(), &ignoreList);
         QmlTestHarness harness;
-        QObject *screen = harness.create(coverageCaseScreen, {{QStringLiteral("model"), QVariant::fromValue(&model)}},
-                                         QSize(1100, 1500));
+        QObject *screen = harness.create(
+            coverageCaseScreen, {{QStringLiteral("model"), QVariant::fromValue(&model)}}, QSize(1100, 1500));
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(harness.window()));
         model.startScan();
         scanner->finish(0, report);
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == CleanupViewModel::Phase::completed; }));
         QQuickItem *content = harness.window()->contentItem();
-        const auto find = [&](QQuickItem *under, const QString &name) { return QmlTestHarness::findItem(under, name); };
+        const auto find = [&](QQuickItem *under, const QString &name) {
+            return QmlTestHarness::findItem(under, name);
+        };
         ASSERT_TRUE(QTest::qWaitFor([&] {
             QQuickItem *end = find(content, QStringLiteral("restartScanButton"));
             return end && end->isVisible();
@@ -183,7 +200,7 @@ TEST(CleanupCoverageScreen, EachPlaceShowsHowCompletelyItWasScannedAndOnlyAFully
             EXPECT_EQ(find(content, QStringLiteral("uncoveredLocation%1").arg(listed)), nullptr);
         }
         QStringList texts;
-        collectVisibleTexts(content, texts);
+        coverageCaseVisibleTexts(content, texts);
         EXPECT_EQ(texts.contains(QStringLiteral("当前扫描范围很干净")), c.showsCleanState);
 
         QTest::qWait(600); // let the entrance finish
