@@ -80,7 +80,7 @@ CleanupViewModel *AppEnvironment::createCleanupViewModel(QObject *owner)
 
 QObject *AppEnvironment::createCandidateFileActions(QObject *owner)
 {
-    auto *coordinator = new CandidateFileActionCoordinator(makeWorkspaceFileManagerRevealer(), nullptr, owner);
+    auto *coordinator = new CandidateFileActionCoordinator(makeWorkspaceFileManagerRevealer(), nullptr, nullptr, owner);
     QJSEngine::setObjectOwnership(coordinator, QJSEngine::CppOwnership);
     return coordinator;
 }

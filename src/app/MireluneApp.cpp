@@ -1,7 +1,9 @@
 #include "MireluneApp.h"
 
+#include "AccessibilityPreferences.h"
 #include "ApplicationBundle.h"
 #include "CleanupOperationHistoryAdapter.h"
+#include "DesktopReduceMotion.h"
 #include "FileIgnoreRuleRepository.h"
 #include "FileKeyValueStore.h"
 #include "Symbols.h"
@@ -39,6 +41,10 @@ MireluneApp::MireluneApp(QObject *parent) : QObject(parent)
     connect(m_environment, &AppEnvironment::windowRequested, this, &MireluneApp::openWindow);
     connect(m_environment, &AppEnvironment::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     Symbols::registerFont();
+    // Reduce Motion follows the desktop's animation switch; Reduce Transparency has no desktop source.
+    auto *desktopMotion = new DesktopReduceMotion(QDBusConnection::sessionBus(), this);
+    connect(desktopMotion, &DesktopReduceMotion::reduceMotionChanged, AccessibilityPreferences::instance(),
+            &AccessibilityPreferences::setReduceMotion);
 }
 
 MireluneApp::~MireluneApp()

@@ -1,4 +1,5 @@
 #include "ApplicationBundle.h"
+#include "ApplicationLocale.h"
 #include "MireluneApp.h"
 #include "UpdateRelaunchGate.h"
 
@@ -30,6 +31,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Mirelune"));
     QApplication::setApplicationDisplayName(QStringLiteral("Mire Lune"));
     QApplication::setApplicationVersion(QStringLiteral(MIRELUNE_VERSION));
+    // Chinese numbers, dates and Qt controls, whatever the system's locale.
+    ApplicationLocale::install();
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 13));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 

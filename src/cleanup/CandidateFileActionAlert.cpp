@@ -6,6 +6,7 @@ QString CandidateFileActionAlert::title() const
 {
     switch (kind) {
     case Kind::staleResult:
+    case Kind::revealFailed:
         return QCoreApplication::translate("CandidateFileActionAlert", "无法打开此候选");
     case Kind::quickLookUnavailable:
         break;
@@ -18,6 +19,8 @@ QString CandidateFileActionAlert::message() const
     switch (kind) {
     case Kind::staleResult:
         return QCoreApplication::translate("CandidateFileActionAlert", "扫描结果已过期，请重新扫描。");
+    case Kind::revealFailed:
+        return systemDescription;
     case Kind::quickLookUnavailable:
         break;
     }

@@ -5,17 +5,28 @@
 #include <QString>
 
 // The small alert the review sheet shows when a reveal or preview cannot be done: the scan result
-// is stale (the file was deleted, replaced, turned into a link or rewritten), or the preview could
-// not be shown. Plain value, any thread; texts are translated for the current locale.
+// is stale (the file was deleted, replaced, turned into a link or rewritten), the preview could not
+// be shown, or nothing on the desktop would show the file (`revealFailed`, whose message is the
+// system's description of why). Plain value, any thread; texts are translated for the current
+// locale.
 struct CandidateFileActionAlert
 {
     enum class Kind
     {
         staleResult,
-        quickLookUnavailable
+        quickLookUnavailable,
+        revealFailed
     };
 
+    CandidateFileActionAlert() = default;
+    CandidateFileActionAlert(Kind kind, QString systemDescription = {})
+        : kind(kind), systemDescription(std::move(systemDescription))
+    {
+    }
+
     Kind kind = Kind::staleResult;
+    // What the system said; only for revealFailed.
+    QString systemDescription;
 
     QString title() const;
     QString message() const;
@@ -28,5 +39,6 @@ template <> struct StoredWords<CandidateFileActionAlert::Kind>
     static constexpr StoredWord<CandidateFileActionAlert::Kind> table[]{
         {CandidateFileActionAlert::Kind::staleResult, u"staleResult"},
         {CandidateFileActionAlert::Kind::quickLookUnavailable, u"quickLookUnavailable"},
+        {CandidateFileActionAlert::Kind::revealFailed, u"revealFailed"},
     };
 };

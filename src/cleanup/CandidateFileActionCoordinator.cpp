@@ -1,16 +1,27 @@
 #include "CandidateFileActionCoordinator.h"
 
-#include "CandidatePreviewReader.h"
 #include "CleanupCandidateDetail.h"
 #include "IgnoreListStore.h"
 
+#include <QFutureWatcher>
+
+namespace {
+
+using PreviewOutcome = std::expected<CandidatePreview, CandidatePreviewFailure>;
+
+} // namespace
+
 CandidateFileActionCoordinator::CandidateFileActionCoordinator(
     std::shared_ptr<FileManagerRevealing> revealer,
-    std::shared_ptr<const CandidateFileIdentityValidating> validator, QObject *parent)
+    std::shared_ptr<const CandidateFileIdentityValidating> validator,
+    std::shared_ptr<const CandidatePreviewReading> previewReader, QObject *parent)
     : QObject(parent), m_revealer(std::move(revealer)),
-      m_validator(validator ? std::move(validator) : std::make_shared<CandidateFileIdentityValidator>())
+      m_validator(validator ? std::move(validator) : std::make_shared<CandidateFileIdentityValidator>()),
+      m_previewReader(previewReader ? std::move(previewReader) : std::make_shared<CandidatePreviewReader>())
 {
 }
+
+CandidateFileActionCoordinator::~CandidateFileActionCoordinator() = default;
 
 void CandidateFileActionCoordinator::revealInFinder(const CleanupFileCandidate &candidate)
 {
@@ -19,27 +30,62 @@ void CandidateFileActionCoordinator::revealInFinder(const CleanupFileCandidate &
         setAlert(CandidateFileActionAlert{CandidateFileActionAlert::Kind::staleResult});
         return;
     }
-    if (m_revealer)
-        m_revealer->reveal(*checked);
+    if (!m_revealer)
+        return;
+    m_revealer->reveal(*checked, [self = QPointer(this)](const QString &description) {
+        if (self)
+            self->setAlert(CandidateFileActionAlert{CandidateFileActionAlert::Kind::revealFailed, description});
+    });
 }
 
 void CandidateFileActionCoordinator::preview(const CleanupFileCandidate &candidate)
 {
+    dropPendingPreview();
     setPreview(std::nullopt);
     if (!m_validator->validate(candidate)) {
         setAlert(CandidateFileActionAlert{CandidateFileActionAlert::Kind::staleResult});
         return;
     }
     // The check by path above only spares a needless open; what is shown depends on the check of
-    // the open descriptor inside readCandidatePreview.
-    std::expected<CandidatePreview, CandidatePreviewFailure> made = readCandidatePreview(candidate);
-    if (!made) {
-        const bool stale = made.error().kind == CandidatePreviewFailure::Kind::stale;
+    // the open descriptor, which the reader makes on the worker before it reads a byte.
+    const quint64 request = m_previewRequest;
+    QFuture<PreviewOutcome> reading =
+        m_previewWorker.run([reader = m_previewReader, candidate] { return reader->read(candidate); });
+    auto *watcher = new QFutureWatcher<PreviewOutcome>(this);
+    connect(watcher, &QFutureWatcher<PreviewOutcome>::finished, this, [this, watcher, request] {
+        watcher->deleteLater();
+        takePreviewOutcome(request, watcher->future().result());
+    });
+    watcher->setFuture(reading);
+    setPreviewLoading(true);
+}
+
+void CandidateFileActionCoordinator::takePreviewOutcome(quint64 request, PreviewOutcome outcome)
+{
+    if (request != m_previewRequest)
+        return;
+    setPreviewLoading(false);
+    if (!outcome) {
+        const bool stale = outcome.error().kind == CandidatePreviewFailure::Kind::stale;
         setAlert(CandidateFileActionAlert{stale ? CandidateFileActionAlert::Kind::staleResult
                                                 : CandidateFileActionAlert::Kind::quickLookUnavailable});
         return;
     }
-    setPreview(std::move(*made));
+    setPreview(std::move(*outcome));
+}
+
+void CandidateFileActionCoordinator::dropPendingPreview()
+{
+    ++m_previewRequest;
+    setPreviewLoading(false);
+}
+
+void CandidateFileActionCoordinator::setPreviewLoading(bool loading)
+{
+    if (m_previewLoading == loading)
+        return;
+    m_previewLoading = loading;
+    Q_EMIT previewLoadingChanged();
 }
 
 void CandidateFileActionCoordinator::setViewModel(CleanupViewModel *viewModel)
@@ -83,6 +129,7 @@ void CandidateFileActionCoordinator::previewCandidate(const QString &candidateID
     if (const std::optional<Found> found = findCandidate(candidateID)) {
         preview(found->candidate);
     } else {
+        dropPendingPreview();
         setPreview(std::nullopt);
         setAlert(CandidateFileActionAlert{CandidateFileActionAlert::Kind::staleResult});
     }
@@ -107,11 +154,13 @@ void CandidateFileActionCoordinator::dismissAlert()
 
 void CandidateFileActionCoordinator::closePreview()
 {
+    dropPendingPreview();
     setPreview(std::nullopt);
 }
 
 void CandidateFileActionCoordinator::endCandidateReview()
 {
+    dropPendingPreview();
     setPreview(std::nullopt);
     setAlert(std::nullopt);
 }

@@ -23,9 +23,6 @@ QString kindWord(CandidatePreview::Kind kind)
 
 QVariantMap CandidatePreview::toVariantMap() const
 {
-    QString imageSource;
-    if (kind == Kind::image)
-        imageSource = u"data:" + mimeTypeName + u";base64," + QString::fromLatin1(imageData.toBase64());
     QString note;
     if (kind == Kind::text && textTruncated)
         note = QCoreApplication::translate("CandidatePreview", "文件较大，这里只显示开头 64 KiB 的内容。");
@@ -35,7 +32,7 @@ QVariantMap CandidatePreview::toVariantMap() const
         {QStringLiteral("sizeText"), ByteCountFormatter::gigabytesAndTerabytes().string(byteCount)},
         {QStringLiteral("kindText"), kindText},
         {QStringLiteral("text"), kind == Kind::text ? text : QString()},
-        {QStringLiteral("imageSource"), imageSource},
+        {QStringLiteral("picture"), kind == Kind::image ? picture : QImage()},
         {QStringLiteral("note"), note},
     };
 }

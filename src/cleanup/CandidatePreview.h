@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QVariantMap>
 #include <QtGlobal>
 
 // What the in-app preview shows of one candidate file, read once from the checked file: the picture
-// of an image, the start of a text file as plain text, or else only the name, size and type. The
-// content is a snapshot: the file is never opened by another program and never read again for this
-// preview. Plain value, any thread.
+// of an image (decoded where it was read, never on the UI thread), the start of a text file as plain
+// text, or else only the name, size and type. The content is a snapshot: the file is never opened by
+// another program and never read again for this preview. Plain value, any thread.
 struct CandidatePreview
 {
     enum class Kind
@@ -22,6 +22,9 @@ struct CandidatePreview
     static constexpr qint64 textByteLimit = 64 * 1024;
     // Larger images are summarised instead of decoded.
     static constexpr qint64 imageByteLimit = 16 * 1024 * 1024;
+    // A decoded picture is reduced to fit this many pixels on its longer side, so that showing it
+    // costs the window little whatever the file held.
+    static constexpr int pictureSideLimit = 2048;
 
     Kind kind = Kind::summary;
     QString fileName;
@@ -32,12 +35,12 @@ struct CandidatePreview
     // Text files: the start of the file, decoded as UTF-8; an incomplete last character is left out.
     QString text;
     bool textTruncated = false;
-    // Images: the file's bytes, handed to the view as a data URL so that nothing reads the path again.
-    QByteArray imageData;
+    // Images: the decoded picture, at most pictureSideLimit on its longer side; null otherwise.
+    QImage picture;
 
     // The values of the generic preview pane: kind ("image", "text" or "summary"), fileName,
-    // sizeText, kindText, text, imageSource (a data URL or empty) and note (why only part is shown,
-    // or empty).
+    // sizeText, kindText, text, picture (a QImage, null unless an image) and note (why only part is
+    // shown, or empty).
     QVariantMap toVariantMap() const;
 
     bool operator==(const CandidatePreview &) const = default;

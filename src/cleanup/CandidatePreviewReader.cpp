@@ -2,8 +2,10 @@
 
 #include "UniqueFileDescriptor.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMimeDatabase>
 #include <QStringDecoder>
 
@@ -63,6 +65,24 @@ QString utf8WithoutIncompleteTail(const QByteArray &bytes)
     return decoder.decode(bytes);
 }
 
+// The picture the bytes hold, reduced to fit the preview's side limit; null when they hold none.
+QImage decodedPicture(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    const int limit = CandidatePreview::pictureSideLimit;
+    // Formats that can decode at a smaller size do so at once; the others are reduced afterwards.
+    if (size.isValid() && (size.width() > limit || size.height() > limit))
+        reader.setScaledSize(size.scaled(limit, limit, Qt::KeepAspectRatio));
+    QImage picture = reader.read();
+    if (!picture.isNull() && (picture.width() > limit || picture.height() > limit))
+        picture = picture.scaled(limit, limit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return picture;
+}
+
 } // namespace
 
 std::expected<CandidatePreview, CandidatePreviewFailure>
@@ -109,8 +129,8 @@ readCandidatePreview(const CleanupFileCandidate &candidate)
             !read)
             return std::unexpected(unreadable(read.error()));
         if (image.size() <= CandidatePreview::imageByteLimit) {
-            preview.kind = CandidatePreview::Kind::image;
-            preview.imageData = std::move(image);
+            preview.picture = decodedPicture(std::move(image));
+            preview.kind = preview.picture.isNull() ? CandidatePreview::Kind::summary : CandidatePreview::Kind::image;
             return preview;
         }
     } else if (byContent.inherits(QStringLiteral("text/plain")) && !head.contains('\0')) {

@@ -2,6 +2,7 @@
 
 #include "ByteCountFormatter.h"
 #include "CandidateRuleCode.h"
+#include "CoverageStatusBadgeText.h"
 #include "StoredDate.h"
 
 #include <QCoreApplication>
@@ -199,9 +200,7 @@ QString CleanupCandidateDetail::categoryIdentifier() const
 
 QString CleanupCandidateDetail::coverageExplanation() const
 {
-    if (!coverage)
-        return trCleanupCandidateDetail("覆盖状态未知，建议重新扫描。");
-    return CandidateDetailTitles::coverageStatusExplanation(coverage->status);
+    return CoverageStatusBadgeText::of(coverageStatus()).explanation;
 }
 
 std::optional<QString> CleanupCandidateDetail::policySummary() const
@@ -249,8 +248,7 @@ QVariantMap CleanupCandidateDetail::toVariantMap() const
         {QStringLiteral("ruleVersion"), evidence.origin.context.ruleVersion},
         {QStringLiteral("hasCoverage"), coverage.has_value()},
         {QStringLiteral("coverageStatus"), coverage ? storedForm(coverage->status) : QString()},
-        {QStringLiteral("coverageStatusTitle"),
-         coverage ? CandidateDetailTitles::coverageStatus(coverage->status) : trCleanupCandidateDetail("覆盖状态未知")},
+        {QStringLiteral("coverageStatusTitle"), CoverageStatusBadgeText::of(coverageStatus()).title},
         {QStringLiteral("coverageExplanation"), coverageExplanation()},
         {QStringLiteral("policySummary"), policySummary().value_or(QString())},
     };

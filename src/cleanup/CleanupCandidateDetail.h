@@ -32,6 +32,11 @@ struct CleanupCandidateDetail
     QString categoryName() const;
     QString categoryIdentifier() const;
     QString coverageExplanation() const;
+    // The coverage record's status; none without a record.
+    std::optional<CoverageStatus> coverageStatus() const
+    {
+        return coverage ? std::optional<CoverageStatus>(coverage->status) : std::nullopt;
+    }
     // "递归扫描" or "仅检查当前层级", then the accepted types, extensions and package boundaries
     // that are listed, joined by " · "; none without a coverage record.
     std::optional<QString> policySummary() const;

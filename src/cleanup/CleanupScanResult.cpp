@@ -14,3 +14,14 @@ QStringList CleanupScanResult::accessIssues() const
     }
     return texts;
 }
+
+std::optional<CoverageStatus> CleanupScanResult::coverageStatus() const
+{
+    if (coverage.isEmpty())
+        return std::nullopt;
+    for (const ScanCoverage &record : coverage) {
+        if (record.status != CoverageStatus::completed)
+            return record.status;
+    }
+    return CoverageStatus::completed;
+}

@@ -84,9 +84,7 @@ void OperationHistoryViewModel::openTrash()
         setFeedback(QCoreApplication::translate("OperationHistoryViewModel", "已请求 Finder 打开废纸篓。"),
                     FeedbackKind::success);
     else
-        setFeedback(QCoreApplication::translate("OperationHistoryViewModel",
-                                                "未能打开废纸篓，请在 Finder 中手动打开。"),
-                    FeedbackKind::failure);
+        setFeedback(TrashOpening::failureText(), FeedbackKind::failure);
 }
 
 void OperationHistoryViewModel::takeOutcome(const OperationHistoryLoadOutcome &outcome)

@@ -1,5 +1,7 @@
 #include "DBusFileManagerRevealer.h"
 
+#include "PlatformLogging.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -13,17 +15,22 @@ DBusFileManagerRevealer::DBusFileManagerRevealer(FolderOpener openFolder, QDBusC
 {
 }
 
-void DBusFileManagerRevealer::reveal(const QString &filePath)
+void DBusFileManagerRevealer::reveal(const QString &filePath, FailureHandler onFailure)
 {
     const QString folder = QFileInfo(filePath).path();
-    const FolderOpener openFolder = m_openFolder;
-    auto fallBack = [openFolder, folder] {
-        if (openFolder)
-            openFolder(folder);
+    auto fallBack = [openFolder = m_openFolder, folder,
+                     onFailure = std::move(onFailure)](const QString &why) {
+        if (openFolder && openFolder(folder))
+            return;
+        qCWarning(lcPlatform, "Neither the file manager nor a folder opener showed %s: %s",
+                  qUtf8Printable(folder), qUtf8Printable(why));
+        if (onFailure)
+            onFailure(why);
     };
 
     if (!m_bus.isConnected()) {
-        fallBack();
+        const QDBusError error = m_bus.lastError();
+        fallBack(error.isValid() ? error.message() : QStringLiteral("Not connected to D-Bus server"));
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -32,9 +39,9 @@ void DBusFileManagerRevealer::reveal(const QString &filePath)
     call << QStringList{QUrl::fromLocalFile(filePath).toString(QUrl::FullyEncoded)} << QString();
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, m_timeoutMilliseconds));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [fallBack](QDBusPendingCallWatcher *done) {
+                     [fallBack = std::move(fallBack)](QDBusPendingCallWatcher *done) {
                          if (done->isError())
-                             fallBack();
+                             fallBack(done->error().message());
                          done->deleteLater();
                      });
 }

@@ -2,14 +2,19 @@
 
 #include <QString>
 
+#include <functional>
+
 // Asks the desktop's file manager to show one file selected in its folder. The candidate inspector
 // uses it only after it has checked that the path still names the scanned file. The request is
-// handed over and not awaited: whether the file manager shows it is left to the desktop. Confined to
+// handed over without waiting; when nothing on the desktop took it, `onFailure` is called later, on
+// the UI thread, with the system's description of why, so that the screen can say so. Confined to
 // the UI thread.
 class FileManagerRevealing
 {
 public:
+    using FailureHandler = std::function<void(const QString &description)>;
+
     virtual ~FileManagerRevealing() = default;
 
-    virtual void reveal(const QString &filePath) = 0;
+    virtual void reveal(const QString &filePath, FailureHandler onFailure) = 0;
 };

@@ -52,16 +52,10 @@ QVariant fromJson(const QJsonValue &value)
 
 bool readJson(QIODevice &device, QSettings::SettingsMap &map)
 {
-    const QByteArray bytes = device.readAll();
-    if (bytes.trimmed().isEmpty())
-        return true;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    std::optional<QSettings::SettingsMap> parsed = parseJsonSettings(device.readAll());
+    if (!parsed)
         return false;
-    const QJsonObject object = document.object();
-    for (auto it = object.begin(); it != object.end(); ++it)
-        map.insert(it.key(), fromJson(it.value()));
+    map.insert(*parsed);
     return true;
 }
 
@@ -73,6 +67,21 @@ bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
 }
 
 } // namespace
+
+std::optional<QSettings::SettingsMap> parseJsonSettings(const QByteArray &bytes)
+{
+    QSettings::SettingsMap map;
+    if (bytes.trimmed().isEmpty())
+        return map;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        map.insert(it.key(), fromJson(it.value()));
+    return map;
+}
 
 QSettings::Format jsonSettingsFormat()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // Asks the desktop to show the user's Trash folder in its file manager. The history page and the
 // cleanup completion card use it; the live implementation (WorkspaceTrashOpener) sits with the
 // shared cleanup widgets because it needs Qt Gui. Confined to the UI thread.
@@ -11,4 +13,7 @@ public:
     // True when the request to show the Trash was accepted; whether the folder exists or can be
     // read is left to the desktop.
     virtual bool openTrash() = 0;
+
+    // What a screen says when openTrash() was refused.
+    static QString failureText();
 };

@@ -1,6 +1,13 @@
 #include "AppSettings.h"
+#include "FileKeyValueStore.h"
 #include "InMemoryKeyValueStore.h"
+#include "TemporaryHome.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -178,4 +185,33 @@ TEST(DashboardRefreshPreference, AcceptsExactlyTheFourStoredForms)
     for (auto p : DashboardRefreshPreferences::all())
         titles << DashboardRefreshPreferences::title(p);
     EXPECT_EQ(titles, (QStringList{u"自动（自适应）"_qs, u"30 秒"_qs, u"1 分钟"_qs, u"5 分钟"_qs}));
+}
+
+// A settings file that cannot be parsed is kept aside, never overwritten by the first change.
+TEST(AppSettings, AGarbageDefaultsFileIsKeptAsideAndTheNextChangeBeginsANewOne)
+{
+    TemporaryHome home;
+    const QString path = FileKeyValueStore::defaultFilePath();
+    QDir().mkpath(QFileInfo(path).path());
+    const QByteArray garbage = QByteArrayLiteral("{\"settings.autoRefreshDashboard\": tru");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+
+    AppSettings settings(std::make_shared<FileKeyValueStore>());
+    EXPECT_TRUE(settings.autoRefreshDashboard());
+    settings.setAutoRefreshDashboard(false);
+
+    const QDir folder(QFileInfo(path).path());
+    const QStringList setAside = folder.entryList({QStringLiteral("defaults-damaged-*.json")}, QDir::Files);
+    ASSERT_EQ(setAside.size(), 1);
+    QFile kept(folder.filePath(setAside.first()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), garbage);
+    QFile current(path);
+    ASSERT_TRUE(current.open(QIODevice::ReadOnly));
+    const QJsonObject written = QJsonDocument::fromJson(current.readAll()).object();
+    EXPECT_EQ(written.value(QStringLiteral("settings.autoRefreshDashboard")), QJsonValue(false));
 }

@@ -1,21 +1,30 @@
 #include "CandidateFileActionCoordinator.h"
 #include "CandidatePreviewReader.h"
 #include "CleanupViewModelDoubles.h"
+#include "DBusFileManagerRevealer.h"
 #include "DiskScanner.h"
 #include "FileTreeBuilder.h"
 #include "InMemoryCleanupHistoryStore.h"
 #include "InjectedFileManagerRevealer.h"
+#include "PrivateSessionBus.h"
 #include "RecordedCandidates.h"
 #include "TemporaryHome.h"
 #include "UnprivilegedCall.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 #include <cstdio>
@@ -35,6 +44,18 @@ public:
     validate(const CleanupFileCandidate &candidate) const override
     {
         return candidate.path;
+    }
+};
+
+// The live reading, done as an ordinary user: tests run as root, who may read anything.
+class UnprivilegedPreviewReader final : public CandidatePreviewReading
+{
+public:
+    std::expected<CandidatePreview, CandidatePreviewFailure> read(const CleanupFileCandidate &candidate) const override
+    {
+        std::optional<std::expected<CandidatePreview, CandidatePreviewFailure>> made;
+        UnprivilegedCall::run([&] { made = readCandidatePreview(candidate); });
+        return *made;
     }
 };
 
@@ -65,6 +86,12 @@ public:
     FileTreeBuilder m_files{m_home.locations().userCachesDirectory()};
     std::shared_ptr<InjectedFileManagerRevealer> m_revealer = std::make_shared<InjectedFileManagerRevealer>();
 };
+
+// A preview is made on a worker; this waits until the coordinator has taken its outcome.
+bool coordinatorPreviewSettled(const CandidateFileActionCoordinator &coordinator)
+{
+    return QTest::qWaitFor([&] { return !coordinator.isPreviewLoading(); }, 20000);
+}
 
 struct StaleCase
 {
@@ -107,6 +134,7 @@ TEST_F(CandidateFileActionCoordinatorTest, ChangedFilesAreNeitherRevealedNorPrev
 
         CandidateFileActionCoordinator previewing(m_revealer);
         previewing.preview(candidate);
+        ASSERT_TRUE(coordinatorPreviewSettled(previewing));
         EXPECT_FALSE(previewing.hasPreview());
         EXPECT_EQ(previewing.alert(), CandidateFileActionAlert{CandidateFileActionAlert::Kind::staleResult});
         EXPECT_EQ(previewing.alertTitle(), staleTitle);
@@ -149,6 +177,7 @@ TEST_F(CandidateFileActionCoordinatorTest, PreviewChecksTheOpenedFileItselfAndRe
 
         CandidateFileActionCoordinator coordinator(m_revealer, std::make_shared<PassingValidator>());
         coordinator.preview(swapped.candidate);
+        ASSERT_TRUE(coordinatorPreviewSettled(coordinator));
         EXPECT_FALSE(coordinator.hasPreview());
         EXPECT_TRUE(coordinator.previewMap().isEmpty());
         EXPECT_EQ(coordinator.alertKind(), u"staleResult");
@@ -167,14 +196,12 @@ TEST_F(CandidateFileActionCoordinatorTest, UnchangedFileThatCannotBeReadRaisesTh
             break;
     }
 
-    std::optional<CandidateFileActionAlert> alert;
-    bool previewed = true;
-    UnprivilegedCall::run([&] {
-        CandidateFileActionCoordinator coordinator(m_revealer);
-        coordinator.preview(candidate);
-        alert = coordinator.alert();
-        previewed = coordinator.hasPreview();
-    });
+    // The worker reads as an ordinary user would.
+    CandidateFileActionCoordinator coordinator(m_revealer, nullptr, std::make_shared<UnprivilegedPreviewReader>());
+    coordinator.preview(candidate);
+    ASSERT_TRUE(coordinatorPreviewSettled(coordinator));
+    const std::optional<CandidateFileActionAlert> alert = coordinator.alert();
+    const bool previewed = coordinator.hasPreview();
     EXPECT_FALSE(previewed);
     ASSERT_EQ(alert, CandidateFileActionAlert{CandidateFileActionAlert::Kind::quickLookUnavailable});
     EXPECT_EQ(alert->title(), u"无法快速查看");
@@ -199,13 +226,23 @@ TEST_F(CandidateFileActionCoordinatorTest, UnchangedFileIsRevealedByItsPathEvenW
     EXPECT_FALSE(coordinator.hasAlert());
     EXPECT_EQ(alerts.count(), 0);
     coordinator.preview(candidate);
+    ASSERT_TRUE(coordinatorPreviewSettled(coordinator));
     ASSERT_TRUE(coordinator.hasPreview());
     EXPECT_EQ(coordinator.currentPreview()->text, u"shortand longer now");
 }
 
 TEST_F(CandidateFileActionCoordinatorTest, PreviewShowsImagesTextUpTo64KiBAndOtherwiseOnlyASummary)
 {
-    const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452") + QByteArray(64, '\x01');
+    QByteArray png;
+    {
+        QImage picture(40, 24, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    }
+    // A PNG signature in front of bytes that are no picture.
+    const QByteArray brokenPng = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452") + QByteArray(64, '\x01');
     const QByteArray nearLimit = QByteArray(64 * 1024 - 1, 'a') + "中" + QByteArray(100, 'b');
     const struct
     {
@@ -221,6 +258,7 @@ TEST_F(CandidateFileActionCoordinatorTest, PreviewShowsImagesTextUpTo64KiBAndOth
         // The character cut by the limit is left out rather than shown broken.
         {u"long.log"_qs, nearLimit, u"text"_qs, QString(64 * 1024 - 1, u'a'), true},
         {u"icon.cache"_qs, png, u"image"_qs, {}, false},
+        {u"broken.cache"_qs, brokenPng, u"summary"_qs, {}, false},
         {u"blob.cache"_qs,
          QByteArray(3, '\0') + "binary" + QByteArray(1, '\0') + "data",
          u"summary"_qs,
@@ -233,6 +271,7 @@ TEST_F(CandidateFileActionCoordinatorTest, PreviewShowsImagesTextUpTo64KiBAndOth
         const CleanupFileCandidate candidate = recorded(file.name, file.contents);
         CandidateFileActionCoordinator coordinator(m_revealer);
         coordinator.preview(candidate);
+        ASSERT_TRUE(coordinatorPreviewSettled(coordinator));
         ASSERT_TRUE(coordinator.hasPreview());
         EXPECT_FALSE(coordinator.hasAlert());
         const QVariantMap shown = coordinator.previewMap();
@@ -243,13 +282,12 @@ TEST_F(CandidateFileActionCoordinatorTest, PreviewShowsImagesTextUpTo64KiBAndOth
         EXPECT_EQ(shown.value(u"text"_qs).toString(), file.text);
         EXPECT_EQ(shown.value(u"note"_qs).toString().isEmpty(), !file.truncated);
         EXPECT_EQ(coordinator.currentPreview()->byteCount, file.contents.size());
+        const QImage picture = shown.value(u"picture"_qs).value<QImage>();
         if (file.kind == u"image") {
-            const QString source = shown.value(u"imageSource"_qs).toString();
-            ASSERT_TRUE(source.startsWith(u"data:image/png;base64,"));
-            EXPECT_EQ(QByteArray::fromBase64(source.sliced(source.indexOf(u',') + 1).toLatin1()),
-                      file.contents);
+            EXPECT_EQ(picture.size(), QSize(40, 24));
+            EXPECT_EQ(picture.pixelColor(20, 12), QColor(Qt::darkCyan));
         } else {
-            EXPECT_TRUE(shown.value(u"imageSource"_qs).toString().isEmpty());
+            EXPECT_TRUE(picture.isNull());
         }
     }
 }
@@ -264,6 +302,7 @@ TEST_F(CandidateFileActionCoordinatorTest, ANewPreviewEndsTheLastAndClosingTheRe
     CandidateFileActionCoordinator coordinator(m_revealer);
     coordinator.preview(first);
     coordinator.preview(second);
+    ASSERT_TRUE(coordinatorPreviewSettled(coordinator));
     ASSERT_TRUE(coordinator.hasPreview());
     EXPECT_EQ(coordinator.currentPreview()->text, u"second");
 
@@ -275,6 +314,7 @@ TEST_F(CandidateFileActionCoordinatorTest, ANewPreviewEndsTheLastAndClosingTheRe
     EXPECT_FALSE(coordinator.hasAlert());
 
     coordinator.preview(first);
+    ASSERT_TRUE(coordinatorPreviewSettled(coordinator));
     coordinator.revealInFinder(gone);
     ASSERT_TRUE(coordinator.hasPreview());
     ASSERT_TRUE(coordinator.hasAlert());
@@ -283,6 +323,7 @@ TEST_F(CandidateFileActionCoordinatorTest, ANewPreviewEndsTheLastAndClosingTheRe
     EXPECT_TRUE(coordinator.hasAlert());
 
     coordinator.preview(first);
+    ASSERT_TRUE(coordinatorPreviewSettled(coordinator));
     QSignalSpy previews(&coordinator, &CandidateFileActionCoordinator::previewChanged);
     QSignalSpy alerts(&coordinator, &CandidateFileActionCoordinator::alertChanged);
     coordinator.endCandidateReview();
@@ -291,6 +332,102 @@ TEST_F(CandidateFileActionCoordinatorTest, ANewPreviewEndsTheLastAndClosingTheRe
     EXPECT_EQ(coordinator.alertKind(), u"");
     EXPECT_EQ(previews.count(), 1);
     EXPECT_EQ(alerts.count(), 1);
+}
+
+// Stands for the live reading and records the thread it ran on; each read waits until the test
+// opens the gate, so the test sees what the window does meanwhile.
+class GatedPreviewReader final : public CandidatePreviewReading
+{
+public:
+    std::expected<CandidatePreview, CandidatePreviewFailure> read(const CleanupFileCandidate &candidate) const override
+    {
+        readThread = QThread::currentThread();
+        ++started;
+        gate.acquire();
+        return readCandidatePreview(candidate);
+    }
+
+    void open() const { gate.release(); }
+
+    mutable std::atomic<QThread *> readThread{nullptr};
+    mutable std::atomic<int> started{0};
+    mutable QSemaphore gate;
+};
+
+TEST_F(CandidateFileActionCoordinatorTest, ALargePictureIsReadAndDecodedOnAWorkerWhileTheWindowGoesOn)
+{
+    // Just under the 16 MiB limit as an uncompressed picture.
+    const QString pictureName = u"wallpaper.cache"_qs;
+    QImage wide(2360, 2360, QImage::Format_RGB888);
+    wide.fill(QColor(40, 90, 200));
+    ASSERT_TRUE(wide.save(path(u"wallpaper.bmp"_qs), "BMP"));
+    ASSERT_TRUE(QFile::rename(path(u"wallpaper.bmp"_qs), path(pictureName)));
+    ASSERT_GT(QFileInfo(path(pictureName)).size(), 16'000'000);
+    ASSERT_LE(QFileInfo(path(pictureName)).size(), CandidatePreview::imageByteLimit);
+    const CleanupFileCandidate picture = RecordedCandidates::cleanupFile(root(), path(pictureName));
+    const CleanupFileCandidate other = recorded(u"other.log"_qs, "other");
+
+    auto reader = std::make_shared<GatedPreviewReader>();
+    CandidateFileActionCoordinator coordinator(m_revealer, nullptr, reader);
+    coordinator.preview(picture);
+    EXPECT_TRUE(coordinator.isPreviewLoading());
+    EXPECT_FALSE(coordinator.hasPreview());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader->started == 1; }, 10000));
+
+    // The read is held up, yet the UI thread answers events and the other actions.
+    bool timerFired = false;
+    QTimer::singleShot(0, &coordinator, [&] { timerFired = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timerFired; }, 2000));
+    coordinator.revealInFinder(other);
+    EXPECT_EQ(m_revealer->revealedPaths(), QStringList{other.path});
+    EXPECT_TRUE(coordinator.isPreviewLoading());
+
+    reader->open();
+    ASSERT_TRUE(coordinatorPreviewSettled(coordinator));
+    ASSERT_TRUE(coordinator.hasPreview());
+    EXPECT_NE(reader->readThread.load(), QThread::currentThread());
+    EXPECT_NE(reader->readThread.load(), nullptr);
+    const QVariantMap shown = coordinator.previewMap();
+    EXPECT_EQ(shown.value(u"kind"_qs).toString(), u"image");
+    const QImage decoded = shown.value(u"picture"_qs).value<QImage>();
+    EXPECT_EQ(decoded.size(), QSize(CandidatePreview::pictureSideLimit, CandidatePreview::pictureSideLimit));
+    EXPECT_EQ(decoded.pixelColor(100, 100), QColor(40, 90, 200));
+
+    // A preview still being made when the review closes never appears.
+    QSignalSpy previews(&coordinator, &CandidateFileActionCoordinator::previewChanged);
+    coordinator.preview(other);
+    previews.clear();
+    coordinator.endCandidateReview();
+    EXPECT_FALSE(coordinator.isPreviewLoading());
+    reader->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader->started == 2; }, 10000));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return coordinator.hasPreview(); }, 300));
+    EXPECT_TRUE(previews.isEmpty());
+}
+
+TEST_F(CandidateFileActionCoordinatorTest, ARevealNothingOnTheDesktopTookRaisesTheAlertWithTheSystemsWords)
+{
+    // A session bus without a file manager, and no program that opens folders.
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    auto revealer = std::make_shared<DBusFileManagerRevealer>([](const QString &) { return false; },
+                                                              bus.connect(u"coordinator-application"_qs));
+    const CleanupFileCandidate candidate = recorded(u"shown.cache"_qs);
+    CandidateFileActionCoordinator coordinator(revealer);
+    coordinator.revealInFinder(candidate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.hasAlert(); }, 10000));
+    EXPECT_EQ(coordinator.alertKind(), u"revealFailed");
+    EXPECT_EQ(coordinator.alertTitle(), staleTitle);
+    EXPECT_TRUE(coordinator.alertMessage().contains(u"org.freedesktop.FileManager1"))
+        << coordinator.alertMessage().toStdString();
+
+    // A closed page hears nothing of a late failure.
+    auto late = std::make_unique<CandidateFileActionCoordinator>(revealer);
+    late->revealInFinder(candidate);
+    late.reset();
+    coordinator.dismissAlert();
+    coordinator.revealInFinder(candidate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.hasAlert(); }, 10000));
 }
 
 // The screens name candidates by id; the coordinator finds them in its view model's current report.
@@ -317,6 +454,7 @@ TEST_F(CandidateFileActionCoordinatorTest, ScreenActionsFindCandidatesByIdInTheC
     coordinator.revealCandidate(id);
     EXPECT_EQ(m_revealer->revealedPaths(), QStringList{path(u"app/data.cache"_qs)});
     coordinator.previewCandidate(id);
+    ASSERT_TRUE(coordinatorPreviewSettled(coordinator));
     EXPECT_EQ(coordinator.previewMap().value(u"text"_qs).toString(), u"cached data");
     EXPECT_FALSE(coordinator.hasAlert());
 

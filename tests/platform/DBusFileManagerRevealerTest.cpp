@@ -1,10 +1,10 @@
 #include "DBusFileManagerRevealer.h"
+#include "PrivateSessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QObject>
-#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,39 +28,19 @@ public Q_SLOTS:
     }
 };
 
-// A bus daemon of the test's own, so that nothing reaches the desktop the tests run on.
 class DBusFileManagerRevealerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_daemon.start(
-            QStringLiteral("dbus-daemon"),
-            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        ASSERT_TRUE(m_daemon.waitForStarted());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_daemon.canReadLine(); }, 10000));
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-
-    void TearDown() override
-    {
-        for (const QString &name : m_connectionNames)
-            QDBusConnection::disconnectFromBus(name);
-        m_daemon.kill();
-        m_daemon.waitForFinished();
-    }
+    void SetUp() override { ASSERT_TRUE(m_bus.isRunning()); }
 
     QDBusConnection connect(const QString &name)
     {
-        m_connectionNames.append(name);
-        QDBusConnection bus = QDBusConnection::connectToBus(m_address, name);
+        QDBusConnection bus = m_bus.connect(name);
         EXPECT_TRUE(bus.isConnected()) << bus.lastError().message().toStdString();
         return bus;
     }
 
-    QProcess m_daemon;
-    QString m_address;
-    QStringList m_connectionNames;
+    PrivateSessionBus m_bus;
 };
 
 TEST_F(DBusFileManagerRevealerTest, AsksTheFileManagerToShowTheFileAndOpensNoFolder)
@@ -72,10 +52,15 @@ TEST_F(DBusFileManagerRevealerTest, AsksTheFileManagerToShowTheFileAndOpensNoFol
     ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
 
     QStringList openedFolders;
+    const auto openFolder = [&](const QString &folder) {
+        openedFolders.append(folder);
+        return true;
+    };
     QDBusConnection application = connect(QStringLiteral("application"));
-    DBusFileManagerRevealer revealer([&](const QString &folder) { openedFolders.append(folder); },
-                                     application);
-    revealer.reveal(QStringLiteral("/home/u/Library/Caches/a b/data#1.cache"));
+    DBusFileManagerRevealer revealer(openFolder, application);
+    QStringList failures;
+    revealer.reveal(QStringLiteral("/home/u/Library/Caches/a b/data#1.cache"),
+                    [&](const QString &why) { failures.append(why); });
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fileManager.shownItems.isEmpty(); }, 10000));
     EXPECT_EQ(fileManager.shownItems.first(),
@@ -89,21 +74,60 @@ TEST_F(DBusFileManagerRevealerTest, AsksTheFileManagerToShowTheFileAndOpensNoFol
     ASSERT_TRUE(QTest::qWaitFor([&] { return laterCall.isFinished(); }, 10000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(openedFolders.isEmpty());
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 TEST_F(DBusFileManagerRevealerTest, OpensTheParentFolderWhenNoFileManagerAnswers)
 {
     QStringList openedFolders;
-    DBusFileManagerRevealer withoutFileManager([&](const QString &folder) { openedFolders.append(folder); },
-                                               connect(QStringLiteral("application")));
-    withoutFileManager.reveal(QStringLiteral("/home/u/Library/Caches/app/data.cache"));
+    const auto openFolder = [&](const QString &folder) {
+        openedFolders.append(folder);
+        return true;
+    };
+    DBusFileManagerRevealer withoutFileManager(openFolder, connect(QStringLiteral("application")));
+    withoutFileManager.reveal(QStringLiteral("/home/u/Library/Caches/app/data.cache"), {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !openedFolders.isEmpty(); }, 10000));
     EXPECT_EQ(openedFolders, QStringList{QStringLiteral("/home/u/Library/Caches/app")});
 
-    DBusFileManagerRevealer withoutBus([&](const QString &folder) { openedFolders.append(folder); },
-                                       QDBusConnection(QStringLiteral("never-connected")));
-    withoutBus.reveal(QStringLiteral("/home/u/Downloads/setup.dmg"));
+    DBusFileManagerRevealer withoutBus(openFolder, QDBusConnection(QStringLiteral("never-connected")));
+    withoutBus.reveal(QStringLiteral("/home/u/Downloads/setup.dmg"), {});
     EXPECT_EQ(openedFolders.last(), QStringLiteral("/home/u/Downloads"));
+}
+
+TEST_F(DBusFileManagerRevealerTest, ReportsTheBusDescriptionWhenNeitherTheFileManagerNorAnOpenerShowsIt)
+{
+    struct Case
+    {
+        const char *name;
+        DBusFileManagerRevealer::FolderOpener opener;
+    };
+    int refusals = 0;
+    const Case cases[] = {
+        {"no folder opener", {}},
+        {"an opener that refuses",
+         [&](const QString &) {
+             ++refusals;
+             return false;
+         }},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DBusFileManagerRevealer revealer(c.opener, connect(QStringLiteral("application-%1").arg(++index)));
+        QStringList failures;
+        revealer.reveal(QStringLiteral("/home/u/Library/Caches/app/data.cache"),
+                        [&](const QString &why) { failures.append(why); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 10000));
+        EXPECT_EQ(failures.size(), 1);
+        EXPECT_TRUE(failures.first().contains(u"org.freedesktop.FileManager1")) << failures.first().toStdString();
+    }
+    EXPECT_EQ(refusals, 1);
+
+    QStringList failures;
+    DBusFileManagerRevealer withoutBus({}, QDBusConnection(QStringLiteral("never-connected")));
+    withoutBus.reveal(QStringLiteral("/home/u/Downloads/setup.dmg"), [&](const QString &why) { failures.append(why); });
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_FALSE(failures.first().isEmpty());
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 #include "InMemoryKeyValueStore.h"
 
 #include "TemporaryHome.h"
+#include "UnprivilegedCall.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -84,4 +87,101 @@ TEST(FileKeyValueStore, LiveFileLivesInTheConfigurationFolder)
 {
     TemporaryHome home;
     EXPECT_EQ(FileKeyValueStore::defaultFilePath(), home.path() + u"/.config/Mirelune/defaults.json");
+}
+
+namespace {
+
+QByteArray keyValueStoreFileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeKeyValueStoreFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(FileKeyValueStore, MovesAnUnparsableFileAsideOnceAndBeginsANewOne)
+{
+    const QByteArray cases[] = {
+        QByteArrayLiteral("\x00\x01garbage{"),
+        QByteArrayLiteral("{\"settings.autoRefreshDashboard\": false,"),
+        QByteArrayLiteral("[\"settings.autoRefreshDashboard\"]"),
+    };
+    for (const QByteArray &original : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.path() + u"/Mirelune/defaults.json";
+        writeKeyValueStoreFile(path, original);
+        {
+            FileKeyValueStore store(path);
+            EXPECT_TRUE(store.writesThrough());
+            ASSERT_TRUE(store.setAsidePath().has_value()) << original.toStdString();
+            EXPECT_FALSE(store.contains(QStringLiteral("settings.autoRefreshDashboard")));
+            store.set(QStringLiteral("settings.measurementConcurrency"), 6);
+        }
+        const QStringList beside = QDir(dir.path() + u"/Mirelune").entryList(QDir::Files, QDir::Name);
+        ASSERT_EQ(beside.size(), 2) << beside.join(u' ').toStdString();
+        const QString setAside = dir.path() + u"/Mirelune/" + beside.first();
+        EXPECT_TRUE(beside.first().startsWith(u"defaults-damaged-")) << beside.first().toStdString();
+        EXPECT_TRUE(beside.first().endsWith(u".json"));
+        EXPECT_EQ(keyValueStoreFileBytes(setAside), original);
+
+        // The new file holds the change, and the next start reads it without moving anything.
+        const QJsonObject json = QJsonDocument::fromJson(keyValueStoreFileBytes(path)).object();
+        EXPECT_EQ(json.value(QStringLiteral("settings.measurementConcurrency")).toInt(), 6);
+        FileKeyValueStore reopened(path);
+        EXPECT_FALSE(reopened.setAsidePath().has_value());
+        EXPECT_EQ(reopened.integerValue(QStringLiteral("settings.measurementConcurrency")), 6);
+        EXPECT_EQ(QDir(dir.path() + u"/Mirelune").entryList(QDir::Files).size(), 2);
+    }
+}
+
+TEST(FileKeyValueStore, TwoDamagedFilesInOneSecondKeepBothOriginals)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + u"/defaults.json";
+    QStringList setAside;
+    for (const QByteArray &original : {QByteArrayLiteral("first{"), QByteArrayLiteral("second{")}) {
+        writeKeyValueStoreFile(path, original);
+        FileKeyValueStore store(path);
+        ASSERT_TRUE(store.setAsidePath().has_value());
+        EXPECT_EQ(keyValueStoreFileBytes(*store.setAsidePath()), original);
+        setAside.append(*store.setAsidePath());
+    }
+    EXPECT_NE(setAside[0], setAside[1]);
+    EXPECT_EQ(keyValueStoreFileBytes(setAside[0]), QByteArrayLiteral("first{"));
+}
+
+TEST(FileKeyValueStore, LeavesAnUnreadableFileByteForByteAndKeepsChangesInMemory)
+{
+    QTemporaryDir dir;
+    // An ordinary user may enter the folder but not read the file.
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther);
+    const QString path = dir.path() + u"/defaults.json";
+    const QByteArray original = QByteArrayLiteral("{\"settings.measurementConcurrency\": 2}");
+    writeKeyValueStoreFile(path, original);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+
+    UnprivilegedCall::run([&] {
+        FileKeyValueStore store(path);
+        EXPECT_FALSE(store.writesThrough());
+        EXPECT_FALSE(store.setAsidePath().has_value());
+        EXPECT_FALSE(store.contains(QStringLiteral("settings.measurementConcurrency")));
+        store.set(QStringLiteral("settings.measurementConcurrency"), 6);
+        EXPECT_EQ(store.integerValue(QStringLiteral("settings.measurementConcurrency")), 6);
+        store.remove(QStringLiteral("settings.measurementConcurrency"));
+        EXPECT_FALSE(store.contains(QStringLiteral("settings.measurementConcurrency")));
+        store.set(QStringLiteral("settings.autoRefreshDashboard"), false);
+    });
+
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(keyValueStoreFileBytes(path), original);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("defaults.json")});
 }

@@ -3,9 +3,10 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-// The two accessibility switches the style kit honours. This desktop reports neither, so both start
-// off; the values can be set (tests, a future system reading) and every screen follows at once.
-// One instance per process; confined to the UI thread.
+// The two accessibility switches the style kit honours. Both start off; the application sets Reduce
+// Motion from the desktop's animation switch (DesktopReduceMotion), while Reduce Transparency has no
+// desktop source and keeps its default. Every screen follows a change at once. One instance per
+// process; confined to the UI thread.
 class AccessibilityPreferences : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "CandidateInspectorContent.h"
 
+#include "CoverageStatusBadgeText.h"
 #include "DisplayNumber.h"
 
 #include <QCoreApplication>
@@ -20,28 +21,6 @@ QVariantMap metric(const QString &title, qint64 value)
 
 } // namespace
 
-QString coverageTone(const std::optional<CoverageStatus> &status)
-{
-    if (!status)
-        return QStringLiteral("secondaryText");
-    switch (*status) {
-    case CoverageStatus::completed:
-        return QStringLiteral("healthy");
-    case CoverageStatus::notStarted:
-    case CoverageStatus::inProgress:
-    case CoverageStatus::partial:
-        return QStringLiteral("warning");
-    case CoverageStatus::inaccessible:
-    case CoverageStatus::cancelled:
-        return QStringLiteral("danger");
-    case CoverageStatus::notSelected:
-    case CoverageStatus::skipped:
-    case CoverageStatus::notFound:
-        break;
-    }
-    return QStringLiteral("secondaryText");
-}
-
 QVariantMap make(const CleanupCandidateDetail &detail, bool isSelectedForCleanup)
 {
     QVariantMap content = detail.toVariantMap();
@@ -51,13 +30,9 @@ QVariantMap make(const CleanupCandidateDetail &detail, bool isSelectedForCleanup
     content.insert(QStringLiteral("selectionTone"),
                    isSelectedForCleanup ? QStringLiteral("accent") : QStringLiteral("secondaryText"));
 
-    std::optional<CoverageStatus> status;
-    if (detail.coverage)
-        status = detail.coverage->status;
-    content.insert(QStringLiteral("coverageBadgeSymbol"), status == CoverageStatus::completed
-                                                              ? QStringLiteral("checkmark.circle.fill")
-                                                              : QStringLiteral("info.circle.fill"));
-    content.insert(QStringLiteral("coverageBadgeTone"), coverageTone(status));
+    const CoverageStatusBadgeText badge = CoverageStatusBadgeText::of(detail.coverageStatus());
+    content.insert(QStringLiteral("coverageBadgeSymbol"), badge.symbol);
+    content.insert(QStringLiteral("coverageBadgeTone"), badge.tone);
     if (const std::optional<ScanCoverage> &coverage = detail.coverage) {
         const qint64 retained = coverage->issues.size();
         content.insert(QStringLiteral("issueMetrics"),

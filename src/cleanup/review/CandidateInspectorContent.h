@@ -14,7 +14,4 @@ namespace CandidateInspectorContent {
 // ([{title, value}] in display order).
 QVariantMap make(const CleanupCandidateDetail &detail, bool isSelectedForCleanup);
 
-// The style-kit colour name of a coverage badge; "secondaryText" without a record.
-QString coverageTone(const std::optional<CoverageStatus> &status);
-
 } // namespace CandidateInspectorContent

@@ -3,6 +3,7 @@
 #include "ByteCountFormatter.h"
 #include "CleanupConfirmationText.h"
 #include "CleanupResultRowText.h"
+#include "CoverageStatusBadgeText.h"
 #include "DisplayNumber.h"
 #include "IgnoreListStore.h"
 
@@ -171,7 +172,7 @@ QString CleanupPagePresenter::selectedCountText() const
     return trCleanupPage("已选 %1 个").arg(DisplayNumber::groupedInteger(m_viewModel ? m_viewModel->selectedFileCount() : 0));
 }
 
-bool CleanupPagePresenter::showsEmptyResult() const
+bool CleanupPagePresenter::foundNothing() const
 {
     if (!m_viewModel || !m_viewModel->report())
         return false;
@@ -180,6 +181,31 @@ bool CleanupPagePresenter::showsEmptyResult() const
             return false;
     }
     return true;
+}
+
+bool CleanupPagePresenter::showsEmptyResult() const
+{
+    return foundNothing() && uncoveredLocations().isEmpty();
+}
+
+bool CleanupPagePresenter::showsUncoveredResult() const
+{
+    return foundNothing() && !uncoveredLocations().isEmpty();
+}
+
+QVariantList CleanupPagePresenter::uncoveredLocations() const
+{
+    QVariantList locations;
+    if (!m_viewModel || !m_viewModel->report())
+        return locations;
+    for (const CleanupScanResult &result : m_viewModel->report()->results) {
+        const std::optional<CoverageStatus> status = result.coverageStatus();
+        if (status == CoverageStatus::completed)
+            continue;
+        locations.append(QVariantMap{{QStringLiteral("name"), result.name},
+                                     {QStringLiteral("coverage"), CoverageStatusBadgeText::of(status).toVariantMap()}});
+    }
+    return locations;
 }
 
 QString CleanupPagePresenter::accessNoticeText() const

@@ -43,7 +43,12 @@ class CleanupPagePresenter : public QObject
     Q_PROPERTY(QString selectedBytesText READ selectedBytesText NOTIFY resultsChanged)
     Q_PROPERTY(QString ignoredCountText READ ignoredCountText NOTIFY resultsChanged)
     Q_PROPERTY(QString selectedCountText READ selectedCountText NOTIFY resultsChanged)
+    // The clean-state card: the scan found nothing and covered every location completely.
     Q_PROPERTY(bool showsEmptyResult READ showsEmptyResult NOTIFY resultsChanged)
+    // The scan found nothing but did not cover every location: the card that names those places.
+    Q_PROPERTY(bool showsUncoveredResult READ showsUncoveredResult NOTIFY resultsChanged)
+    // The locations not covered completely: [{name, coverage: CoverageStatusBadgeText values}].
+    Q_PROPERTY(QVariantList uncoveredLocations READ uncoveredLocations NOTIFY resultsChanged)
     // Empty when every location could be read.
     Q_PROPERTY(QString accessNoticeText READ accessNoticeText NOTIFY resultsChanged)
     Q_PROPERTY(bool canCleanup READ canCleanup NOTIFY resultsChanged)
@@ -77,6 +82,8 @@ public:
     QString ignoredCountText() const;
     QString selectedCountText() const;
     bool showsEmptyResult() const;
+    bool showsUncoveredResult() const;
+    QVariantList uncoveredLocations() const;
     QString accessNoticeText() const;
     bool canCleanup() const;
     QString cleanupHelp() const;
@@ -110,6 +117,8 @@ Q_SIGNALS:
 private:
     void setExportFeedback(std::optional<OperationPlanExportFeedback> feedback);
     void setCleanupRefusal(const QString &text);
+    // A report exists and none of its locations holds a candidate.
+    bool foundNothing() const;
 
     QPointer<CleanupViewModel> m_viewModel;
     QMetaObject::Connection m_rulesConnection;

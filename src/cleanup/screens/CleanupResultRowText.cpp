@@ -1,6 +1,7 @@
 #include "CleanupResultRowText.h"
 
 #include "ByteCountFormatter.h"
+#include "CoverageStatusBadgeText.h"
 #include "DisplayNumber.h"
 #include "FileCandidateRowText.h"
 #include "StoredWords.h"
@@ -69,6 +70,13 @@ CleanupResultRowText CleanupResultRowText::of(const CleanupScanResult &result, i
                                     DisplayNumber::groupedInteger(result.fileCount));
     }
     text.hasDetail = !result.candidates.isEmpty() || !result.accessIssues().isEmpty();
+    if (const std::optional<CoverageStatus> status = result.coverageStatus(); status != CoverageStatus::completed) {
+        const CoverageStatusBadgeText badge = CoverageStatusBadgeText::of(status);
+        text.coverageTitle = badge.title;
+        text.coverageExplanation = badge.explanation;
+        text.coverageSymbol = badge.symbol;
+        text.coverageTone = badge.tone;
+    }
     return text;
 }
 
@@ -97,6 +105,10 @@ QVariantMap CleanupResultRowText::value(const CleanupScanResult &result, int sel
         {QStringLiteral("counterText"), text.counterText},
         {QStringLiteral("ignoredText"), text.ignoredText},
         {QStringLiteral("hasDetail"), text.hasDetail},
+        {QStringLiteral("coverageTitle"), text.coverageTitle},
+        {QStringLiteral("coverageExplanation"), text.coverageExplanation},
+        {QStringLiteral("coverageSymbol"), text.coverageSymbol},
+        {QStringLiteral("coverageTone"), text.coverageTone},
         {QStringLiteral("largestFiles"), largestFiles},
         {QStringLiteral("accessIssues"), result.accessIssues()},
     };

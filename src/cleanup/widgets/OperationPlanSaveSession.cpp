@@ -68,6 +68,16 @@ void OperationPlanSaveSession::reject()
         finish(OperationPlanSaveResult());
 }
 
+QObject *OperationPlanSaveSession::adoptDrawnDialog(QQuickItem *partOfDialog)
+{
+    QObject *popup = partOfDialog;
+    while (popup && !popup->inherits("QQuickPopup"))
+        popup = popup->parent();
+    if (popup)
+        connect(this, &QObject::destroyed, popup, &QObject::deleteLater);
+    return popup;
+}
+
 void OperationPlanSaveSession::finish(OperationPlanSaveResult result)
 {
     m_pending = false;

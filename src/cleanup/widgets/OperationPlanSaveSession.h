@@ -4,6 +4,7 @@
 #include "OperationPlanTextFileDocument.h"
 
 #include <QObject>
+#include <QQuickItem>
 #include <QStringList>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -45,6 +46,10 @@ public:
     Q_INVOKABLE void accept(const QUrl &chosenFile);
     // The user cancelled.
     Q_INVOKABLE void reject();
+    // Qt Quick draws its file dialog as a popup owned by the window, which outlives the FileDialog
+    // that showed it. Given any part of that popup, returns the popup (null when there is none) and
+    // lets it go when this showing goes.
+    Q_INVOKABLE QObject *adoptDrawnDialog(QQuickItem *partOfDialog);
 
 Q_SIGNALS:
     void presented();

@@ -13,5 +13,11 @@ bool TrashOpener::openTrash()
 {
     if (!m_opener)
         m_opener = std::make_shared<WorkspaceTrashOpener>();
-    return m_opener->openTrash();
+    const bool accepted = m_opener->openTrash();
+    const QString failure = accepted ? QString() : TrashOpening::failureText();
+    if (failure != m_failureText) {
+        m_failureText = failure;
+        Q_EMIT failureTextChanged();
+    }
+    return accepted;
 }

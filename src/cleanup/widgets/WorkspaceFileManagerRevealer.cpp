@@ -8,5 +8,5 @@
 std::shared_ptr<FileManagerRevealing> makeWorkspaceFileManagerRevealer()
 {
     return std::make_shared<DBusFileManagerRevealer>(
-        [](const QString &folderPath) { QDesktopServices::openUrl(QUrl::fromLocalFile(folderPath)); });
+        [](const QString &folderPath) { return QDesktopServices::openUrl(QUrl::fromLocalFile(folderPath)); });
 }

@@ -240,7 +240,7 @@ TEST_F(CandidateReviewModelTest, RevealAndPreviewCheckTheFileFirstAndClosingEnds
     m_review.revealHighlighted();
     EXPECT_EQ(m_fixture.revealer().revealedPaths(), QStringList{five.path});
     m_review.previewHighlighted();
-    EXPECT_TRUE(m_fixture.coordinator().hasPreview());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_fixture.coordinator().hasPreview(); }));
     m_review.endReview();
     EXPECT_FALSE(m_fixture.coordinator().hasPreview());
 

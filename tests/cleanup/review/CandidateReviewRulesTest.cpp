@@ -1,4 +1,5 @@
 #include "CandidateInspectorContent.h"
+#include "CoverageStatusBadgeText.h"
 #include "CandidatePathSearch.h"
 #include "CandidateReviewRowText.h"
 #include "ChineseLocale.h"
@@ -191,6 +192,6 @@ TEST(CandidateInspectorContent, StatesTheTickAndColoursTheCoverageAndCountsIssue
         {CoverageStatus::notFound, u"secondaryText"},
     };
     for (const ToneCase &toneCase : tones)
-        EXPECT_EQ(CandidateInspectorContent::coverageTone(toneCase.status), QString::fromUtf16(toneCase.tone))
+        EXPECT_EQ(CoverageStatusBadgeText::of(toneCase.status).tone, QString::fromUtf16(toneCase.tone))
             << storedForm(toneCase.status).toStdString();
 }

@@ -271,6 +271,15 @@ TEST_F(CandidateReviewSheetScreenTest, StaleFileShowsTheCoordinatorAlertWithOneB
     QTest::keyClick(screen.window(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fixture.coordinator().hasAlert(); }));
     EXPECT_TRUE(screen.sheet()->property("opened").toBool());
+
+    // A reveal that nothing on the desktop took says so with the system's words.
+    fixture.revealer().setFailure(u"No program shows folders here"_qs);
+    screen.highlight(u"five.cache"_qs);
+    screen.click(screen.item("revealButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isOpen("fileActionAlert"); }));
+    EXPECT_TRUE(findText(screen.window()->contentItem(), u"无法打开此候选"_qs));
+    EXPECT_TRUE(findText(screen.window()->contentItem(), u"No program shows folders here"_qs));
+    EXPECT_EQ(fixture.revealer().revealedPaths(), QStringList{fixture.candidate(u"/five.cache"_qs).path});
     EXPECT_TRUE(screen.warnings().isEmpty()) << screen.warnings().join(u'\n').toStdString();
 }
 

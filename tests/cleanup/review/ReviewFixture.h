@@ -34,7 +34,7 @@ public:
     CleanupViewModel &viewModel() { return *m_viewModel; }
     IgnoreListStore &ignoreList() { return *m_ignoreList; }
     CandidateFileActionCoordinator &coordinator() { return *m_coordinator; }
-    const InjectedFileManagerRevealer &revealer() const { return *m_revealer; }
+    InjectedFileManagerRevealer &revealer() { return *m_revealer; }
     const CleanupScanReport &report() const { return m_report; }
     // The caches location, which holds all five cache files.
     const CleanupScanResult &caches() const;

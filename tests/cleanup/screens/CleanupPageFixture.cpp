@@ -4,6 +4,7 @@
 #include "FileTreeBuilder.h"
 #include "InMemoryIgnoreRuleRepository.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@ CleanupPageFixture::CleanupPageFixture() : m_ignoreList(std::make_shared<InMemor
         .fileOfSize(QStringLiteral("b/four.cache"), 32768)
         .fileOfSize(QStringLiteral("b/five.cache"), 65536);
     FileTreeBuilder(locations.userLogsDirectory()).fileOfSize(QStringLiteral("app.log"), 1500);
+    // Every place exists, so that the scan covers all four completely.
+    QDir().mkpath(locations.crashReportsDirectory());
     FileTreeBuilder(locations.downloadsDirectory())
         .fileOfSize(QStringLiteral("setup.dmg"), 4096)
         .fileOfSize(QStringLiteral("tool.pkg"), 8192);

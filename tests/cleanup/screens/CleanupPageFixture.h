@@ -9,7 +9,7 @@
 #include <memory>
 
 // The cleanable-items page's collaborators for a test: a real scan of a temporary home (five cache
-// files, one log, two installers in Downloads) that a scripted scanner hands out when told, a
+// files, one log, an empty crash-report folder, two installers in Downloads) that a scripted scanner hands out when told, a
 // scripted executor, an in-memory history sink, a ready and empty ignore list, and the real view
 // model over them.
 class CleanupPageFixture

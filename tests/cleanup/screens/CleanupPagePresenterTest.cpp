@@ -107,6 +107,50 @@ TEST_F(CleanupPagePresenterTest, EmptyScanAndAccessNotice)
               QStringLiteral("有 3 个位置因权限或文件状态变化未能读取；这些位置不会进入清理清单。"));
 }
 
+TEST_F(CleanupPagePresenterTest, AnEmptyScanIsCleanOnlyWhenEveryPlaceWasCoveredCompletely)
+{
+    struct Case
+    {
+        std::optional<CoverageStatus> downloads;
+        const char16_t *title;
+    };
+    const Case cases[] = {
+        {CoverageStatus::completed, u""},          {CoverageStatus::notFound, u"未找到"},
+        {CoverageStatus::partial, u"部分完成"},     {CoverageStatus::inaccessible, u"不可访问"},
+        {CoverageStatus::cancelled, u"已取消"},     {std::nullopt, u"覆盖状态未知"},
+    };
+    for (const Case &c : cases) {
+        const QString title = QString::fromUtf16(c.title);
+        SCOPED_TRACE(title.toStdString());
+        CleanupScanReport empty = m_page.emptyReport();
+        CleanupScanResult &downloads = empty.results[3];
+        if (c.downloads)
+            downloads.coverage[0].status = *c.downloads;
+        else
+            downloads.coverage.clear();
+        ASSERT_TRUE(m_page.scanToCompletion(empty));
+        EXPECT_EQ(m_presenter.showsEmptyResult(), title.isEmpty());
+        EXPECT_EQ(m_presenter.showsUncoveredResult(), !title.isEmpty());
+        const QVariantList uncovered = m_presenter.uncoveredLocations();
+        ASSERT_EQ(uncovered.size(), title.isEmpty() ? 0 : 1);
+        if (!title.isEmpty()) {
+            EXPECT_EQ(uncovered[0].toMap()[QStringLiteral("name")].toString(), downloads.name);
+            const QVariantMap coverage = uncovered[0].toMap()[QStringLiteral("coverage")].toMap();
+            EXPECT_EQ(coverage[QStringLiteral("title")].toString(), title);
+            EXPECT_FALSE(coverage[QStringLiteral("explanation")].toString().isEmpty());
+        }
+
+        // With candidates elsewhere the rows show, and the place's own card names its status.
+        CleanupScanReport found = empty;
+        found.results[0] = m_page.caches();
+        ASSERT_TRUE(m_page.scanToCompletion(found));
+        EXPECT_FALSE(m_presenter.showsEmptyResult());
+        EXPECT_FALSE(m_presenter.showsUncoveredResult());
+        EXPECT_EQ(m_presenter.resultRows()[3].toMap()[QStringLiteral("coverageTitle")].toString(), title);
+        EXPECT_EQ(m_presenter.resultRows()[0].toMap()[QStringLiteral("coverageTitle")].toString(), QString());
+    }
+}
+
 TEST_F(CleanupPagePresenterTest, ExportFeedbackForEachOutcomeAndClearedByTheNextStart)
 {
     ASSERT_TRUE(m_page.scanToCompletion());

@@ -218,6 +218,17 @@ TEST(CleanupCompletionCardScreen, RevealsTheOutcomeOpensTheTrashAndRendersToAnIm
     EXPECT_TRUE(openTrash->isEnabled());
     QTest::mouseClick(harness.window(), Qt::LeftButton, {}, openTrash->mapToScene(QPointF(10, 10)).toPoint());
     EXPECT_EQ(opener->requestCount(), 1);
+    EXPECT_FALSE(child(card, "completionOpenTrashFailure")->isVisible());
+    // A desktop that shows nothing is said so at once; the next accepted request clears it.
+    opener->setResult(false);
+    QTest::mouseClick(harness.window(), Qt::LeftButton, {}, openTrash->mapToScene(QPointF(10, 10)).toPoint());
+    EXPECT_EQ(opener->requestCount(), 2);
+    EXPECT_TRUE(child(card, "completionOpenTrashFailure")->isVisible());
+    EXPECT_EQ(child(card, "completionOpenTrashFailureText")->property("text").toString(),
+              u"未能打开废纸篓，请在 Finder 中手动打开。");
+    opener->setResult(true);
+    QTest::mouseClick(harness.window(), Qt::LeftButton, {}, openTrash->mapToScene(QPointF(10, 10)).toPoint());
+    EXPECT_FALSE(child(card, "completionOpenTrashFailure")->isVisible());
     QSignalSpy rescan(card, SIGNAL(rescanAction()));
     QQuickItem *rescanButton = child(card, "completionRescan");
     QTest::mouseClick(harness.window(), Qt::LeftButton, {}, rescanButton->mapToScene(QPointF(10, 10)).toPoint());

@@ -2,7 +2,6 @@
 #include "WidgetScreenSupport.h"
 #include "TestPictures.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QMetaMethod>
 #include <QQuickItem>
@@ -21,15 +20,11 @@ import Mirelune.Cleanup.Widgets
 FilePreviewPane { width: 520; height: 380 }
 )";
 
-QString pngDataUrl()
+QImage previewPanePicture()
 {
     QImage image(40, 24, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return u"data:image/png;base64," + QString::fromLatin1(png.toBase64());
+    return image;
 }
 
 bool isShown(QObject *root, const char *objectName)
@@ -76,21 +71,21 @@ TEST(FilePreviewPaneScreenTest, ShowsThePictureTheTextAsPlainTextOrOnlyTheSummar
     {
         QmlTestHarness harness;
         QVariantMap image = common;
-        image.insert({{u"kind"_qs, u"image"_qs}, {u"imageSource"_qs, pngDataUrl()}});
+        image.insert({{u"kind"_qs, u"image"_qs}, {u"picture"_qs, previewPanePicture()}});
         QObject *root = harness.create(paneScreen, image, QSize(520, 380));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(harness.window()));
         QQuickItem *picture = QmlTestHarness::findItem(root, u"filePreviewImage"_qs);
         ASSERT_NE(picture, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return picture->property("status").toInt() == 1; }));
-        EXPECT_EQ(picture->property("sourceSize").toSize(), QSize(40, 24));
+        EXPECT_EQ(picture->property("imageSize").toSize(), QSize(40, 24));
         EXPECT_TRUE(picture->isVisible());
         EXPECT_FALSE(isShown(root, "filePreviewText"));
         EXPECT_FALSE(isShown(root, "filePreviewNoContent"));
         EXPECT_FALSE(isShown(root, "filePreviewNote"));
+        // The picture is drawn as handed over, nothing decoded here.
+        const QImage shown = harness.window()->grabWindow();
+        const QPointF centre = picture->mapToScene(QPointF(picture->width() / 2, picture->height() / 2));
+        EXPECT_EQ(shown.pixelColor(centre.toPoint()), QColor(Qt::darkCyan));
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
-        // Hand the picture's texture back while the window still exists.
-        QSignalSpy rendered(harness.window(), &QQuickWindow::frameSwapped);
-        root->setProperty("imageSource", QString());
-        ASSERT_TRUE(rendered.wait());
     }
     {
         QmlTestHarness harness;

@@ -1,11 +1,16 @@
 #include "AccessibilityPreferences.h"
+#include "ApplicationLocale.h"
 #include "FileCandidateRowText.h"
 #include "OperationPlanSaveResult.h"
 #include "QmlTestHarness.h"
 #include "TemporaryHome.h"
+#include "TestPictures.h"
 #include "WidgetScreenSupport.h"
 
 #include <QFile>
+#include <QLocale>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -196,5 +201,97 @@ TEST(OperationPlanExportUIScreen, SavesThroughTheFileDialogAndReportsEachPanelOn
     QMetaObject::invokeMethod(second, "reject");
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 2000));
     EXPECT_TRUE(finished.last().first().value<OperationPlanSaveResult>().isCancellation());
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+}
+
+namespace {
+
+// The visible words of the save panel's own controls: its labels and buttons, not the names of
+// folders and files it lists.
+void collectPlanExportControlTexts(QQuickItem *item, QStringList &texts, QList<QColor> &labelColours)
+{
+    if (!item->isVisible())
+        return;
+    if (item->inherits("QQuickLabel") || item->inherits("QQuickAbstractButton")) {
+        const QString text = item->property("text").toString();
+        if (!text.isEmpty())
+            texts.append(text);
+        if (item->inherits("QQuickLabel"))
+            labelColours.append(item->property("color").value<QColor>());
+    }
+    if (item->inherits("QQuickComboBox") || item->inherits("QQuickTextField"))
+        return;
+    for (QQuickItem *child : item->childItems())
+        collectPlanExportControlTexts(child, texts, labelColours);
+}
+
+} // namespace
+
+TEST(OperationPlanExportUIScreen, TheDialogSpeaksChineseWithTheReviewMessageAndAReadablePathBar)
+{
+    TemporaryHome home;
+    ApplicationLocale::install();
+    struct LocaleReset
+    {
+        ~LocaleReset() { QLocale::setDefault(QLocale::c()); }
+    } reset;
+    QmlTestHarness harness;
+    QObject *ui = harness.create("import QtQuick\nimport Mirelune.Cleanup.Widgets\nOperationPlanExportUI { anchors.fill: parent }\n",
+                                 {}, QSize(900, 620));
+    ASSERT_TRUE(ui);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(harness.window()));
+    QVariant panel;
+    ASSERT_TRUE(QMetaObject::invokeMethod(ui, "presentSavePanel", Q_RETURN_ARG(QVariant, panel),
+                                          Q_ARG(QVariant, QStringLiteral("计划")),
+                                          Q_ARG(QVariant, QStringLiteral("Mirelune-cleanup-plan-20240503-140509.txt"))));
+    QQuickItem *message = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        message = QmlTestHarness::findItem(harness.window()->contentItem(), QStringLiteral("planExportMessage"));
+        return message && message->isVisible();
+    }));
+    EXPECT_EQ(message->property("text").toString(), u"只读审阅文件，不构成执行授权。");
+
+    QQuickItem *fileName = QmlTestHarness::findItem(harness.window()->contentItem(), QStringLiteral("fileNameTextField"));
+    ASSERT_NE(fileName, nullptr);
+    QStringList texts;
+    QList<QColor> labelColours;
+    collectPlanExportControlTexts(fileName->parentItem(), texts, labelColours);
+    ASSERT_FALSE(labelColours.isEmpty());
+    // Light words on the style kit's dark surfaces.
+    for (const QColor &colour : labelColours)
+        EXPECT_GT(colour.lightnessF(), 0.7) << colour.name().toStdString();
+    EXPECT_LT(fileName->property("background").value<QObject *>()->property("color").value<QColor>().lightnessF(), 0.3);
+    QQuickItem *title = QmlTestHarness::findItem(harness.window()->contentItem(), QStringLiteral("dialogTitleBarLabel"));
+    ASSERT_NE(title, nullptr);
+    texts.append(title->property("text").toString());
+    for (const QString &expected : {u"导出"_qs, u"取消"_qs, u"文件名称"_qs, u"文件类型"_qs, u"导出 Mire Lune 操作计划"_qs})
+        EXPECT_TRUE(texts.contains(expected)) << expected.toStdString() << " among " << texts.join(u" | ").toStdString();
+    // No English word: the only Latin letters are the product's name.
+    static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]+"));
+    for (const QString &text : texts) {
+        QString rest = text;
+        rest.remove(QStringLiteral("Mire Lune"));
+        EXPECT_FALSE(rest.contains(latinWord)) << text.toStdString();
+    }
+
+    // The path bar's folder names stand out from its frame.
+    for (QQuickItem *part : title->parentItem()->childItems()) {
+        QObject *frame = part->property("background").value<QObject *>();
+        if (part == title || !frame || !part->property("upButton").isValid())
+            continue;
+        const QColor fill = frame->property("color").value<QColor>();
+        EXPECT_LT(fill.lightnessF() * fill.alphaF(), 0.3) << fill.name(QColor::HexArgb).toStdString();
+    }
+
+    QTest::qWait(300); // let the dialog's entrance finish
+    EXPECT_TRUE(harness.window()->grabWindow().save(testPicturePath(u"plan-export-dialog.png"_qs)));
+    // The dialog Qt drew goes with the panel, while the window still exists.
+    const QPointer<QQuickItem> shownMessage = message;
+    QMetaObject::invokeMethod(panel.value<QObject *>(), "reject");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMessage.isNull(); }));
+    QSignalSpy rendered(harness.window(), &QQuickWindow::frameSwapped);
+    harness.window()->releaseResources();
+    harness.window()->update();
+    ASSERT_TRUE(rendered.wait());
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
 }

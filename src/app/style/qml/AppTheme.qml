@@ -23,6 +23,12 @@ QtObject {
         { position: 1.0, color: Qt.rgba(0, 0, 0, 0.08) }
     ]
 
+    // Qt's own dialogs drawn inside a window (the plan export's save panel) take these.
+    readonly property color dialogSurface: Qt.rgba(0.105, 0.085, 0.18, 1)
+    readonly property color dialogRaisedSurface: Qt.rgba(0.15, 0.13, 0.25, 1)
+    readonly property color dialogControl: Qt.rgba(0.22, 0.19, 0.34, 1)
+    readonly property color dialogEdge: Qt.rgba(1, 1, 1, 0.14)
+
     readonly property color primaryText: "white"
     readonly property color secondaryText: Qt.rgba(1, 1, 1, 0.62)
     readonly property color tertiaryText: Qt.rgba(1, 1, 1, 0.38)

@@ -223,7 +223,7 @@ Popup {
             sizeText: previewPopup.content.sizeText ?? ""
             kindText: previewPopup.content.kindText ?? ""
             text: previewPopup.content.text ?? ""
-            imageSource: previewPopup.content.imageSource ?? ""
+            picture: previewPopup.content.picture
             note: previewPopup.content.note ?? ""
             onCloseRequested: previewPopup.close()
         }

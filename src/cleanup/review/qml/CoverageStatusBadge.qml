@@ -1,14 +1,17 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 
-// The coverage status of a scope as a small capsule; `tone` is a colour name of AppTheme.
+// The coverage status of a scope as a small capsule; `tone` is a colour name of AppTheme. When an
+// `explanation` is given it shows on hover and is the screen reader's description.
 Rectangle {
     id: root
     property string text
     property string symbol
     property string tone: "secondaryText"
+    property string explanation
     readonly property color tint: AppTheme[tone]
 
     radius: height / 2
@@ -17,6 +20,12 @@ Rectangle {
     implicitHeight: row.implicitHeight + 8
     Accessible.role: Accessible.StaticText
     Accessible.name: text
+    Accessible.description: explanation
+    ToolTip.visible: hover.hovered && explanation !== ""
+    ToolTip.text: explanation
+    ToolTip.delay: 400
+
+    HoverHandler { id: hover }
 
     RowLayout {
         id: row

@@ -3,10 +3,12 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
+import Mirelune.Cleanup.Review
 
 // The card of one scanned location: the tick box for the whole location, its risk, name, description
-// and folder, its size and counters, "逐项复核", and a detail with the largest files and what could
-// not be read. `row` is a CleanupResultRowText value; the row keeps only whether its detail is open.
+// and folder, how completely it was scanned when that was less than complete, its size and counters,
+// "逐项复核", and a detail with the largest files and what could not be read. `row` is a
+// CleanupResultRowText value; the row keeps only whether its detail is open.
 LiquidGlassSurface {
     id: root
     property var row: ({})
@@ -75,6 +77,14 @@ LiquidGlassSurface {
                         font.weight: Font.DemiBold
                     }
                     RiskBadge { risk: root.row.risk ?? "" }
+                    CoverageStatusBadge {
+                        objectName: "resultCoverage"
+                        visible: text !== ""
+                        text: root.row.coverageTitle ?? ""
+                        explanation: root.row.coverageExplanation ?? ""
+                        symbol: root.row.coverageSymbol ?? "info.circle.fill"
+                        tone: root.row.coverageTone || "secondaryText"
+                    }
                 }
                 Text {
                     Layout.fillWidth: true

@@ -6,10 +6,11 @@ import Mirelune.Cleanup.Widgets
 import Mirelune.Cleanup.Screens
 
 // The page after a completed scan: the four figures, the heading with the ticked count, one card per
-// location (or the clean-state card), the ignore-list status, the access notice, the safety rule, the
-// last export's outcome and the actions. Everything is read from the page's presenter; changes go
-// through the view model or the signals. The blocks rise into place one after another each time the
-// results are shown.
+// location (or, when nothing was found, the clean-state card if every location was covered
+// completely, else the card naming the places that were not), the ignore-list status, the access
+// notice, the safety rule, the last export's outcome and the actions. Everything is read from the
+// page's presenter; changes go through the view model or the signals. The blocks rise into place one
+// after another each time the results are shown.
 ColumnLayout {
     id: root
     required property CleanupPagePresenter presenter
@@ -87,9 +88,22 @@ ColumnLayout {
         EmptyScanResult { objectName: "emptyScanResult"; width: parent.width }
     }
 
+    CleanupRevealModifier {
+        Layout.fillWidth: true
+        visible: root.presenter.showsUncoveredResult
+        index: 2
+        isRevealed: root.isRevealed
+        reduceMotion: root.reduceMotion
+        UncoveredScanResult {
+            objectName: "uncoveredScanResult"
+            width: parent.width
+            locations: root.presenter.uncoveredLocations
+        }
+    }
+
     Repeater {
         objectName: "resultRows"
-        model: root.presenter.showsEmptyResult ? 0 : root.presenter.resultCount
+        model: root.presenter.showsEmptyResult || root.presenter.showsUncoveredResult ? 0 : root.presenter.resultCount
         delegate: CleanupResultRow {
             required property int index
             objectName: "resultRow" + index

@@ -5,8 +5,8 @@ import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 
 // A read-only preview of one file, made by the caller from the file's own bytes: a picture
-// ("image"), the start of a text file shown as plain text ("text"), or only its name, size and type
-// ("summary"). Nothing here opens or reads the file.
+// ("image", already decoded), the start of a text file shown as plain text ("text"), or only its
+// name, size and type ("summary"). Nothing here opens, reads or decodes the file.
 Rectangle {
     id: root
     property string kind: "summary"
@@ -14,14 +14,14 @@ Rectangle {
     property string sizeText
     property string kindText
     property string text
-    // A data URL of the picture; empty for the other kinds.
-    property string imageSource
+    // The decoded picture (a QImage); nothing for the other kinds.
+    property var picture
     // Why only part of the file is shown; empty when nothing is left out.
     property string note
 
     signal closeRequested()
 
-    readonly property bool showsImage: kind === "image" && picture.status !== Image.Error
+    readonly property bool showsImage: kind === "image" && pictureView.hasImage
     readonly property bool showsText: kind === "text"
 
     objectName: "filePreviewPane"
@@ -77,16 +77,13 @@ Rectangle {
             }
         }
 
-        Image {
-            id: picture
+        PreviewPicture {
+            id: pictureView
             objectName: "filePreviewImage"
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: root.showsImage
-            source: root.kind === "image" ? root.imageSource : ""
-            fillMode: Image.PreserveAspectFit
-            cache: false
-            smooth: true
+            image: root.kind === "image" ? root.picture : undefined
             Accessible.role: Accessible.Graphic
             Accessible.name: root.fileName
         }
