@@ -1,10 +1,11 @@
 #include "DBusFileManagerRevealer.h"
 
+#include "PrivateSessionBus.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QObject>
-#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,39 +29,12 @@ public Q_SLOTS:
     }
 };
 
-// A bus daemon of the test's own, so that nothing reaches the desktop the tests run on.
 class DBusFileManagerRevealerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_daemon.start(
-            QStringLiteral("dbus-daemon"),
-            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        ASSERT_TRUE(m_daemon.waitForStarted());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_daemon.canReadLine(); }, 10000));
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
+    QDBusConnection connect(const QString &name) { return m_bus.connect(name); }
 
-    void TearDown() override
-    {
-        for (const QString &name : m_connectionNames)
-            QDBusConnection::disconnectFromBus(name);
-        m_daemon.kill();
-        m_daemon.waitForFinished();
-    }
-
-    QDBusConnection connect(const QString &name)
-    {
-        m_connectionNames.append(name);
-        QDBusConnection bus = QDBusConnection::connectToBus(m_address, name);
-        EXPECT_TRUE(bus.isConnected()) << bus.lastError().message().toStdString();
-        return bus;
-    }
-
-    QProcess m_daemon;
-    QString m_address;
-    QStringList m_connectionNames;
+    PrivateSessionBus m_bus;
 };
 
 TEST_F(DBusFileManagerRevealerTest, AsksTheFileManagerToShowTheFileAndOpensNoFolder)
