@@ -63,13 +63,14 @@ public:
     // Settles which copy this is; blocks for at most about the patience.
     Claim claim();
 
+public Q_SLOTS:
+    // org.freedesktop.Application.Activate, exported on the bus (QtDBus exports public slots only):
+    // what a later launch, or the desktop, calls. Emits activationRequested().
+    Q_SCRIPTABLE void Activate(const QVariantMap &platformData);
+
 Q_SIGNALS:
     // A later launch asked for the main window.
     void activationRequested();
-
-private Q_SLOTS:
-    // org.freedesktop.Application.Activate: what a later launch, or the desktop, calls.
-    Q_SCRIPTABLE void Activate(const QVariantMap &platformData);
 
 private:
     Claim claimOnBus(QDBusConnection bus);

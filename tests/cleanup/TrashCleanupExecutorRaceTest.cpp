@@ -15,10 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
 #include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <sys/stat.h>
 #include <thread>
@@ -270,18 +267,6 @@ struct EntrySwap
     }
 };
 
-void makeSocketAt(const QByteArray &path)
-{
-    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(descriptor, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(std::size_t(path.size()), sizeof address.sun_path) << path.toStdString();
-    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
-    ASSERT_EQ(::bind(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
-    ::close(descriptor);
-}
-
 class TrashCleanupExecutorEntrySwapTest : public testing::Test
 {
 protected:
@@ -310,7 +295,7 @@ protected:
                     ASSERT_EQ(::mkfifo(impostor.constData(), 0600), 0);
                     break;
                 case EntrySwapKind::socket:
-                    makeSocketAt(impostor);
+                    caches.socket(planned + u".x");
                     break;
                 case EntrySwapKind::hardLinkOfOutsideFile:
                     ASSERT_EQ(::link(outsidePath.constData(), impostor.constData()), 0);
@@ -418,7 +403,7 @@ TEST_F(TrashCleanupExecutorEntrySwapTest, AChangeInEitherWindowIsPutBackAndRepor
         TrashCleanupExecutor executor(locations, 1, mover);
         QList<ExecutionItemResult> results;
         for (current = 0; current < candidates.size(); ++current)
-            results.append(runToEnd(executor, {candidates.at(current)}).itemResults);
+            results.append(CleanupExecutionFixture::runToEnd(executor, {candidates.at(current)}).itemResults);
         ASSERT_EQ(results.size(), candidates.size());
         for (const ExecutionItemResult &result : results) {
             EXPECT_EQ(result.status, Status::skipped) << result.originalPath.toStdString();
@@ -463,7 +448,7 @@ TEST_F(TrashCleanupExecutorEntrySwapTest, ARacingThreadNeverGetsAnythingButAChec
         seen = rounds.load();
     };
     TrashCleanupExecutor executor(locations, 1, nullptr);
-    const CleanupExecutionReport report = runToEnd(executor, candidates, {}, nextItem);
+    const CleanupExecutionReport report = CleanupExecutionFixture::runToEnd(executor, candidates, {}, nextItem);
     running = false;
     racer.join();
 

@@ -347,7 +347,7 @@ TEST(IgnoreListStore, AHostileRuleFileFailsTheLoadWithItsTextAtOnceAndStaysAsItI
     TemporaryHome home;
     const QString filePath = FileIgnoreRuleRepository::defaultFilePath(home.locations());
     const auto document = [](const char *createdAt, const char *extraRuleKeys = "", const char *extraKindKeys = "",
-                             const char *extraDocumentKeys = "") {
+                             const char *extraDocumentKeys = "") -> QByteArray {
         return QByteArray("{") + extraDocumentKeys + R"("rules": [{"createdAt": )" + createdAt + extraRuleKeys +
                R"(, "displayName": "x.log", "id": "0F8E2C1A-1111-4222-8333-944455556666", "kind": {)" +
                extraKindKeys + R"("path": "/h/x.log", "type": "fixedPath"}, "originalPath": "/h/x.log", )" +

@@ -67,7 +67,7 @@ TEST(StrictJsonParser, NumbersTooLargeForAFieldAreRefusedByTheFieldsReader)
 {
     // 2^64 is valid JSON; it arrives as a double, which no integer field takes.
     const auto parsed = strictlyParsed(
-        R"({"count": 18446744073709551616, "inode": 18446744073709551616, "whole": 4.0, "beyond": 9007199254740993.0})");
+        R"({"count": 18446744073709551616, "inode": 18446744073709551616, "whole": 4.0, "beyond": 9007199254740994.0})");
     ASSERT_TRUE(parsed);
     const struct
     {

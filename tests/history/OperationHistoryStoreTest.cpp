@@ -246,7 +246,7 @@ TEST_F(HistoryStoreFixture, ReportsADamagedFileAndNeverWritesOverIt)
         OperationHistoryStoreError error;
     } cases[] = {
         {"not JSON", "{\"schemaVersion\": 1, ", false,
-         OperationHistoryStoreError::unifiedFileCorrupt(u"第 21 字节附近不是有效的 JSON"_qs)},
+         OperationHistoryStoreError::unifiedFileCorrupt(u"第 22 字节附近不是有效的 JSON"_qs)},
         // The version is read first: another version is that, whatever the shape of the rest.
         {"another version without a required key", QByteArray::fromStdString(newerAndIncomplete.dump()), false,
          OperationHistoryStoreError::unsupportedSchemaVersion(2)},

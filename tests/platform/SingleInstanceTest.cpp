@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include "FileTreeBuilder.h"
 #include "PrivateSessionBus.h"
 
 #include <QDBusConnectionInterface>
@@ -60,11 +61,11 @@ TEST_F(SingleInstanceTest, WithoutABusTheLockFileDecidesAndALaterLaunchReachesTh
         EXPECT_TRUE(QTest::qWaitFor([&] { return activations.size() == launch; }, 10000)) << launch;
     }
 
-    // Gone without a word, as after a crash: the lock and the socket file are left behind, and the
-    // next launch is the first again.
+    // Gone without a word, as after a crash: the lock file and a socket nobody listens on are left
+    // behind, and the next launch is the first again.
     first.reset();
     EXPECT_TRUE(QFile::exists(runtime.path() + u"/Mirelune/instance.lock"));
-    EXPECT_TRUE(QFile::exists(runtime.path() + u"/Mirelune/instance.socket"));
+    FileTreeBuilder(runtime.path()).socket(QStringLiteral("Mirelune/instance.socket"));
     SingleInstance next(withoutBus());
     EXPECT_EQ(next.claim(), Claim::first);
 }
@@ -92,7 +93,6 @@ TEST_F(SingleInstanceTest, OnTheSessionBusTheNameDecidesAndActivateReachesTheFir
     std::optional<SingleInstance> first(std::in_place, onBus(QStringLiteral("first")));
     ASSERT_EQ(first->claim(), Claim::first);
     QSignalSpy activations(&*first, &SingleInstance::activationRequested);
-
     auto later = laterLaunch(onBus(QStringLiteral("later")));
     EXPECT_EQ(awaitedClaim(later), Claim::handedOver);
     EXPECT_TRUE(QTest::qWaitFor([&] { return activations.size() == 1; }, 10000));

@@ -1,5 +1,6 @@
 #include "PrivateSessionBus.h"
 
+#include <QDBusError>
 #include <QTest>
 
 #include <gtest/gtest.h>

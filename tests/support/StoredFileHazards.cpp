@@ -73,7 +73,7 @@ bool finishesWithoutHanging(const std::function<bool()> &finished, const QString
         if (writer >= 0)
             ::close(writer);
     }
-    QTest::qWaitFor(finished, generousMs);
+    (void)QTest::qWaitFor(finished, generousMs);
     return false;
 }
 
