@@ -403,8 +403,9 @@ CleanupViewModel::recordRun(std::shared_ptr<CleanupHistoryStoring> historyStore,
     // page left "running" would refuse every further scan. A failure that escapes the sink as an
     // exception becomes the history warning like any other.
     try {
-        const std::expected<void, CleanupHistoryAppendError> appended = co_await historyStore->append(
-            std::move(entry), std::move(plan), std::move(receipt), std::move(receiptError), std::move(resultSet));
+        const std::expected<void, CleanupHistoryAppendError> appended =
+            co_await historyStore->append(std::move(entry), std::move(plan), std::move(receipt),
+                                          std::move(receiptError), std::move(resultSet));
         if (!appended)
             co_return appended.error().description();
         co_return std::nullopt;

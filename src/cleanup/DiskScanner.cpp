@@ -92,7 +92,8 @@ DiskScanner::DiskScanner(const StandardLocations &locations, Options options)
 }
 
 DiskScanner::DiskScanner(QList<ScanLocation> locations, Options options)
-    : m_locations(std::move(locations)), m_options(withHomeTrash(std::move(options), StandardLocations::live())),
+    : m_locations(std::move(locations)),
+      m_options(withHomeTrash(std::move(options), StandardLocations::live())),
       m_executor(QStringLiteral("DiskScanner"))
 {
 }

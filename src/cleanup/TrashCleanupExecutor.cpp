@@ -108,8 +108,9 @@ CleanupExecutionReport TrashCleanupExecutor::run(const QList<CleanupFileCandidat
         };
         if (!validated) {
             skip(validated.error());
-        } else if (const auto moved = m_trashMover->moveEntryToTrash(
-                       validated->parentDirectory.get(), validated->name, validated->path, validated->identity)) {
+        } else if (const auto moved =
+                       m_trashMover->moveEntryToTrash(validated->parentDirectory.get(), validated->name,
+                                                      validated->path, validated->identity)) {
             ++report.movedCount;
             report.movedBytes = SaturatingSum::add(report.movedBytes, candidate.allocatedBytes);
             report.itemResults.append(resultFor(

@@ -46,11 +46,9 @@ ExecutionValidationFailure insideTrashFailure(const QString &target)
 
 } // namespace
 
-std::expected<ExaminedItem, ExecutionValidationFailure> examine(const QString &rootPath,
-                                                                const QString &itemPath,
-                                                                const QString &parentTypeText,
-                                                                const QString &target,
-                                                                const TrashFolderRule &trashFolders)
+std::expected<ExaminedItem, ExecutionValidationFailure>
+examine(const QString &rootPath, const QString &itemPath, const QString &parentTypeText,
+        const QString &target, const TrashFolderRule &trashFolders)
 {
     const QStringList rootParts = rootPath.split(u'/', Qt::SkipEmptyParts);
     const QStringList itemParts = itemPath.split(u'/', Qt::SkipEmptyParts);

@@ -38,11 +38,9 @@ struct ExaminedItem
 // `rootPath`. A folder on the way that is not a folder gives `parentTypeText`; a Trash folder at or
 // below the root (`trashFolders`) refuses the item; a failed lookup of the item names it as `target`.
 // The item found carries its identity as the walk saw it, for the move.
-std::expected<ExaminedItem, ExecutionValidationFailure> examine(const QString &rootPath,
-                                                                const QString &itemPath,
-                                                                const QString &parentTypeText,
-                                                                const QString &target,
-                                                                const TrashFolderRule &trashFolders);
+std::expected<ExaminedItem, ExecutionValidationFailure>
+examine(const QString &rootPath, const QString &itemPath, const QString &parentTypeText,
+        const QString &target, const TrashFolderRule &trashFolders);
 
 // EACCES and EPERM are `validationPermissionDenied`; any other lookup failure is `pathChanged`.
 ExecutionValidationFailure pathLookupFailure(int errnoCode, const QString &target);

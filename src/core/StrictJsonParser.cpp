@@ -54,8 +54,9 @@ public:
     {
         // nlohmann reports a number beyond every type (1e400) as out_of_range 406.
         if (error.id == 406)
-            return refuse(QCoreApplication::translate("StrictJsonParser", "第 %1 字节附近的数字超出可表示的范围")
-                              .arg(qulonglong(position)));
+            return refuse(
+                QCoreApplication::translate("StrictJsonParser", "第 %1 字节附近的数字超出可表示的范围")
+                    .arg(qulonglong(position)));
         return refuse(QCoreApplication::translate("StrictJsonParser", "第 %1 字节附近不是有效的 JSON")
                           .arg(qulonglong(position)));
     }
@@ -95,7 +96,8 @@ private:
     bool openContainer(Json empty)
     {
         if (int(m_open.size()) >= maximumDepth)
-            return refuse(QCoreApplication::translate("StrictJsonParser", "嵌套超过 %1 层").arg(maximumDepth));
+            return refuse(
+                QCoreApplication::translate("StrictJsonParser", "嵌套超过 %1 层").arg(maximumDepth));
         Json *container = place(std::move(empty));
         m_open.push_back({container, {}, 0});
         return true;

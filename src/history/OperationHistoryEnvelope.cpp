@@ -46,7 +46,8 @@ std::expected<qint64, QString> OperationHistoryEnvelope::schemaVersionOf(const n
     return JsonObjectReader::versionOf(document, "schemaVersion");
 }
 
-std::expected<OperationHistoryEnvelope, QString> OperationHistoryEnvelope::fromDocument(const nlohmann::json &document)
+std::expected<OperationHistoryEnvelope, QString>
+OperationHistoryEnvelope::fromDocument(const nlohmann::json &document)
 {
     JsonObjectReader reader(document, {});
     OperationHistoryEnvelope envelope = fromJson(reader);

@@ -65,7 +65,8 @@ OperationHistoryStore::State::decodeUnifiedFile() const
         return std::unexpected(OperationHistoryStoreError::unifiedFileCorrupt(version.error()));
     if (*version != OperationHistoryEnvelope::currentSchemaVersion)
         return std::unexpected(OperationHistoryStoreError::unsupportedSchemaVersion(*version));
-    std::expected<OperationHistoryEnvelope, QString> envelope = OperationHistoryEnvelope::fromDocument(*document);
+    std::expected<OperationHistoryEnvelope, QString> envelope =
+        OperationHistoryEnvelope::fromDocument(*document);
     if (!envelope)
         return std::unexpected(OperationHistoryStoreError::unifiedFileCorrupt(envelope.error()));
     envelope->entries = OperationHistoryOrder::sortedAndLimited(std::move(envelope->entries), maximumEntryCount);

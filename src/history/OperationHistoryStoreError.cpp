@@ -44,7 +44,8 @@ QString OperationHistoryStoreError::description() const
     case Kind::unifiedFileCorrupt:
         return QCoreApplication::translate("OperationHistory", "操作记录文件损坏或无法解码：%1").arg(m_detail);
     case Kind::unifiedFileUnreadable:
-        return QCoreApplication::translate("OperationHistory", "操作记录文件无法读取，原文件已保留：%1").arg(m_detail);
+        return QCoreApplication::translate("OperationHistory", "操作记录文件无法读取，原文件已保留：%1")
+            .arg(m_detail);
     case Kind::persistenceFailed:
         return QCoreApplication::translate("OperationHistory", "操作记录无法保存：%1").arg(m_detail);
     case Kind::snapshotMismatch:

@@ -1,8 +1,8 @@
 #include "SingleInstance.h"
 
 #include <QDBusConnectionInterface>
-#include <QDBusReply>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -20,14 +20,14 @@
 
 namespace {
 
-constexpr QByteArrayView activateLine = "activate\n";
-constexpr QByteArrayView acceptedLine = "ok\n";
+constexpr QByteArrayView handOverLine = "activate\n";
+constexpr QByteArrayView handOverAcceptedLine = "ok\n";
 // Between two attempts while a departing holder lets go.
-constexpr std::chrono::milliseconds retryInterval{50};
+constexpr std::chrono::milliseconds handOverRetryInterval{50};
 // How long one attempt waits for the holder's answer.
-constexpr int answerTimeoutMs = 2000;
+constexpr int handOverAnswerTimeoutMs = 2000;
 
-QString applicationInterface()
+QString freedesktopApplicationInterface()
 {
     return QStringLiteral("org.freedesktop.Application");
 }
@@ -46,7 +46,8 @@ bool peerIsThisUser(qintptr socket)
 
 } // namespace
 
-SingleInstance::SingleInstance(Options options, QObject *parent) : QObject(parent), m_options(std::move(options))
+SingleInstance::SingleInstance(Options options, QObject *parent)
+    : QObject(parent), m_options(std::move(options))
 {
     const QString runtime = m_options.runtimeDirectory.isEmpty()
                                 ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
@@ -76,16 +77,18 @@ SingleInstance::Claim SingleInstance::claimOnBus(QDBusConnection bus)
     const QDeadlineTimer deadline(m_options.patience);
     for (;;) {
         const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> registered =
-            bus.interface()->registerService(m_options.serviceName, QDBusConnectionInterface::DontQueueService,
+            bus.interface()->registerService(m_options.serviceName,
+                                             QDBusConnectionInterface::DontQueueService,
                                              QDBusConnectionInterface::DontAllowReplacement);
         if (registered.isValid() && registered.value() == QDBusConnectionInterface::ServiceRegistered) {
             bus.registerObject(objectPath(), this, QDBusConnection::ExportScriptableSlots);
             return Claim::first;
         }
-        QDBusMessage call = QDBusMessage::createMethodCall(m_options.serviceName, objectPath(),
-                                                           applicationInterface(), QStringLiteral("Activate"));
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(m_options.serviceName, objectPath(),
+                                           freedesktopApplicationInterface(), QStringLiteral("Activate"));
         call << QVariantMap();
-        const QDBusMessage reply = bus.call(call, QDBus::Block, answerTimeoutMs);
+        const QDBusMessage reply = bus.call(call, QDBus::Block, handOverAnswerTimeoutMs);
         if (reply.type() == QDBusMessage::ReplyMessage)
             return Claim::handedOver;
         // A holder still on the bus did not answer in time; one that has left makes room for this
@@ -93,7 +96,7 @@ SingleInstance::Claim SingleInstance::claimOnBus(QDBusConnection bus)
         const bool holderPresent = bus.interface()->isServiceRegistered(m_options.serviceName).value();
         if (deadline.hasExpired())
             return holderPresent ? Claim::unanswered : Claim::first;
-        QThread::msleep(retryInterval.count());
+        QThread::msleep(handOverRetryInterval.count());
     }
 }
 
@@ -116,18 +119,19 @@ SingleInstance::Claim SingleInstance::claimWithLockFile()
         }
         QLocalSocket socket;
         socket.connectToServer(socketPath);
-        if (socket.waitForConnected(answerTimeoutMs)) {
-            socket.write(activateLine.data(), activateLine.size());
-            socket.waitForBytesWritten(answerTimeoutMs);
-            while (socket.bytesAvailable() < acceptedLine.size() && socket.waitForReadyRead(answerTimeoutMs)) {
+        if (socket.waitForConnected(handOverAnswerTimeoutMs)) {
+            socket.write(handOverLine.data(), handOverLine.size());
+            socket.waitForBytesWritten(handOverAnswerTimeoutMs);
+            while (socket.bytesAvailable() < handOverAcceptedLine.size() &&
+                   socket.waitForReadyRead(handOverAnswerTimeoutMs)) {
             }
-            if (socket.readAll() == acceptedLine)
+            if (socket.readAll() == handOverAcceptedLine)
                 return Claim::handedOver;
         }
         // The holder is starting (not listening yet) or leaving (the lock goes with it).
         if (deadline.hasExpired())
             return Claim::unanswered;
-        QThread::msleep(retryInterval.count());
+        QThread::msleep(handOverRetryInterval.count());
     }
 }
 
@@ -151,11 +155,11 @@ void SingleInstance::answerLocalRequest()
             continue;
         }
         const auto answer = [this, socket] {
-            if (socket->bytesAvailable() < activateLine.size())
+            if (socket->bytesAvailable() < handOverLine.size())
                 return;
-            const QByteArray line = socket->read(activateLine.size());
-            if (line == activateLine) {
-                socket->write(acceptedLine.data(), acceptedLine.size());
+            const QByteArray line = socket->read(handOverLine.size());
+            if (line == handOverLine) {
+                socket->write(handOverAcceptedLine.data(), handOverAcceptedLine.size());
                 socket->flush();
                 Q_EMIT activationRequested();
             }

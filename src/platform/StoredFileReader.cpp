@@ -30,8 +30,9 @@ SystemError notRegular(const struct stat &status)
 
 SystemError tooLarge(qint64 byteLimit)
 {
-    return refusal(Refusal::tooLarge, QCoreApplication::translate("StoredFileReader", "文件超过 %1 字节的读取上限，未读取")
-                                          .arg(byteLimit));
+    return refusal(
+        Refusal::tooLarge,
+        QCoreApplication::translate("StoredFileReader", "文件超过 %1 字节的读取上限，未读取").arg(byteLimit));
 }
 
 } // namespace

@@ -9,9 +9,9 @@
 
 #include <cerrno>
 #include <climits>
-#include <optional>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,22 +189,23 @@ int writeInfoRecord(int infoFolder, const QByteArray &fileName, const QByteArray
     return 0;
 }
 
-bool matches(const struct stat &status, const TrashEntryIdentity &expected)
+bool hasTrashEntryIdentity(const struct stat &status, const TrashEntryIdentity &expected)
 {
     return (status.st_mode & S_IFMT) == expected.type && quint64(status.st_dev) == expected.device &&
            quint64(status.st_ino) == expected.inode;
 }
 
 // Whether the entry `name` of `folder` is, by type, device and inode, the one expected.
-bool isExpectedEntry(int folder, const QByteArray &name, const TrashEntryIdentity &expected)
+bool holdsTrashEntry(int folder, const QByteArray &name, const TrashEntryIdentity &expected)
 {
     struct stat status;
-    return ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && matches(status, expected);
+    return ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           hasTrashEntryIdentity(status, expected);
 }
 
 // Whether the open folder still lies in `enclosingFolder` (itself or below it), by the kernel's
 // name for the folder now; or the errno when that name cannot be read.
-std::expected<bool, int> isInPlace(int folder, const QByteArray &enclosingFolder)
+std::expected<bool, int> isFolderInPlace(int folder, const QByteArray &enclosingFolder)
 {
     if (enclosingFolder.isEmpty())
         return true;
@@ -223,7 +224,8 @@ SystemTrashMover::SystemTrashMover(QString homeTrashDirectory, std::function<voi
 {
 }
 
-std::expected<void, SystemError> SystemTrashMover::moveEntryToTrash(int parentDirectory, const QByteArray &name,
+std::expected<void, SystemError> SystemTrashMover::moveEntryToTrash(int parentDirectory,
+                                                                    const QByteArray &name,
                                                                     const QString &originalPath,
                                                                     const TrashEntryIdentity &expected)
 {
@@ -233,10 +235,10 @@ std::expected<void, SystemError> SystemTrashMover::moveEntryToTrash(int parentDi
     if (::fstatat(parentDirectory, name.constData(), &item, AT_SYMLINK_NOFOLLOW) != 0)
         return failure(errno);
     // A swap made before this call is refused before anything is written.
-    const auto inPlace = isInPlace(parentDirectory, expected.enclosingFolder);
+    const auto inPlace = isFolderInPlace(parentDirectory, expected.enclosingFolder);
     if (!inPlace)
         return failure(inPlace.error());
-    if (!matches(item, expected) || !*inPlace)
+    if (!hasTrashEntryIdentity(item, expected) || !*inPlace)
         return std::unexpected(entryChanged());
 
     const QByteArray homeTrash = QFile::encodeName(m_homeTrash);
@@ -283,8 +285,8 @@ std::expected<void, SystemError> SystemTrashMover::moveEntryToTrash(int parentDi
         }
         // Whatever stood at the name at the instant of the rename has moved; it must be what the
         // re-check saw, from a folder still in its place.
-        const auto stillInPlace = isInPlace(parentDirectory, expected.enclosingFolder);
-        if (isExpectedEntry(trash->files.get(), candidate, expected) && stillInPlace && *stillInPlace)
+        const auto stillInPlace = isFolderInPlace(parentDirectory, expected.enclosingFolder);
+        if (holdsTrashEntry(trash->files.get(), candidate, expected) && stillInPlace && *stillInPlace)
             return {};
         // Put back under its own name, never over whatever has taken the name since. Where that
         // fails, the entry keeps its record and can be restored from the Trash like any other.

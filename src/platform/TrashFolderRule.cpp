@@ -11,8 +11,8 @@ TrashFolderRule::TrashFolderRule(const QString &homeTrashDirectory)
 {
     // Followed if it is a link: the walks never follow links, so they meet the folder itself.
     struct stat status;
-    if (!homeTrashDirectory.isEmpty() && ::stat(QFile::encodeName(homeTrashDirectory).constData(), &status) == 0 &&
-        S_ISDIR(status.st_mode))
+    if (!homeTrashDirectory.isEmpty() &&
+        ::stat(QFile::encodeName(homeTrashDirectory).constData(), &status) == 0 && S_ISDIR(status.st_mode))
         m_homeTrash = std::pair(status.st_dev, status.st_ino);
 }
 

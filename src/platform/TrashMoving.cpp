@@ -15,8 +15,9 @@ constexpr qint64 entryChangedCode = 1;
 
 SystemError TrashMoving::entryChanged()
 {
-    return {entryChangedDomain(), entryChangedCode,
-            QCoreApplication::translate("TrashMoving", "项目或其所在文件夹已不是复验时的那一个，未移入废纸篓")};
+    return {
+        entryChangedDomain(), entryChangedCode,
+        QCoreApplication::translate("TrashMoving", "项目或其所在文件夹已不是复验时的那一个，未移入废纸篓")};
 }
 
 bool TrashMoving::isEntryChanged(const SystemError &error)

@@ -168,10 +168,12 @@ TEST_F(CleanupHistoryStoreTest, TheSinksAppendKeepsOnlyTheSummaryAndReportsFailu
 TEST_F(CleanupHistoryStoreTest, WhatStandsAtTheFilesPlaceWithoutBeingOneIsRefusedWithoutBlocking)
 {
     using Hazard = StoredFileHazards::Kind;
-    const QByteArray duplicated = QByteArray::fromStdString(CleanupHistoryEntry::listToJson({entry(1)}).dump())
-                                      .replace("\"movedCount\"", "\"movedCount\":3,\"movedCount\"");
-    const QByteArray overflowing = QByteArray::fromStdString(CleanupHistoryEntry::listToJson({entry(1)}).dump())
-                                       .replace("\"movedBytes\":4096", "\"movedBytes\":1e400");
+    const QByteArray duplicated =
+        QByteArray::fromStdString(CleanupHistoryEntry::listToJson({entry(1)}).dump())
+            .replace("\"movedCount\"", "\"movedCount\":3,\"movedCount\"");
+    const QByteArray overflowing =
+        QByteArray::fromStdString(CleanupHistoryEntry::listToJson({entry(1)}).dump())
+            .replace("\"movedBytes\":4096", "\"movedBytes\":1e400");
     for (const QByteArray &contents : {duplicated, overflowing}) {
         write(path, contents);
         CleanupHistoryStore store(path);
@@ -190,8 +192,9 @@ TEST_F(CleanupHistoryStoreTest, WhatStandsAtTheFilesPlaceWithoutBeingOneIsRefuse
             [&] { return load.isFinished() && append.isFinished(); }, path));
         EXPECT_TRUE(load.result().isEmpty());
         ASSERT_FALSE(append.result());
-        EXPECT_EQ(append.result().error().description(),
-                  u"清理记录文件无法读取，原文件已保留且未写入：%1（该位置不是普通文件，未读取）"_qs.arg(path));
+        EXPECT_EQ(
+            append.result().error().description(),
+            u"清理记录文件无法读取，原文件已保留且未写入：%1（该位置不是普通文件，未读取）"_qs.arg(path));
         struct stat status;
         ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0);
         EXPECT_EQ(hazard == Hazard::namedPipe ? S_ISFIFO(status.st_mode) : S_ISLNK(status.st_mode), true);

@@ -46,7 +46,7 @@ protected:
     QString uid = QString::number(::geteuid());
 };
 
-bool isFolder(const QString &path)
+bool isRealFolderAt(const QString &path)
 {
     struct stat status;
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
@@ -137,9 +137,11 @@ TEST_F(CleanupOnOwnVolumeTest, TheAdministratorsTrashIsUsedOnlyWhenItIsASafeStic
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.name);
-        for (const QString &entry : QDir(downloads()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-            ASSERT_TRUE(QFileInfo(downloads() + u'/' + entry).isSymLink() ? QFile::remove(downloads() + u'/' + entry)
-                                                                           : QDir(downloads() + u'/' + entry).removeRecursively());
+        for (const QString &entry :
+             QDir(downloads()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            ASSERT_TRUE(QFileInfo(downloads() + u'/' + entry).isSymLink()
+                            ? QFile::remove(downloads() + u'/' + entry)
+                            : QDir(downloads() + u'/' + entry).removeRecursively());
         ::chmod(QFile::encodeName(downloads()).constData(), 0755);
         row.prepare();
         FileTreeBuilder(downloads()).file(QStringLiteral("setup.dmg"), "installer");
@@ -150,7 +152,7 @@ TEST_F(CleanupOnOwnVolumeTest, TheAdministratorsTrashIsUsedOnlyWhenItIsASafeStic
         ASSERT_EQ(runToEnd(executor, found.candidates).movedCount, 1);
         EXPECT_TRUE(QFile::exists(row.expectedTrash + u"/files/setup.dmg"));
         EXPECT_TRUE(QFile::exists(row.expectedTrash + u"/info/setup.dmg.trashinfo"));
-        EXPECT_TRUE(isFolder(row.expectedTrash));
+        EXPECT_TRUE(isRealFolderAt(row.expectedTrash));
         // Neither Trash folder is offered back.
         EXPECT_TRUE(scanDownloads().candidates.isEmpty());
     }

@@ -304,7 +304,10 @@ public:
 
     explicit ThrowingCleanupHistorySink(How how) : m_how(how) {}
 
-    QFuture<QList<CleanupHistoryEntry>> load() override { return QtFuture::makeReadyFuture(QList<CleanupHistoryEntry>()); }
+    QFuture<QList<CleanupHistoryEntry>> load() override
+    {
+        return QtFuture::makeReadyFuture(QList<CleanupHistoryEntry>());
+    }
 
     QFuture<std::expected<void, CleanupHistoryAppendError>> append(CleanupHistoryEntry, OperationPlan,
                                                                    std::optional<ExecutionReceipt>,

@@ -16,9 +16,9 @@
 
 #include <atomic>
 #include <fcntl.h>
-#include <unistd.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using Status = ExecutionReceiptItemStatus;
 using Code = ExecutionResultReasonCode;
@@ -73,7 +73,8 @@ public:
     // rename.
     InterposedTrashMover(QString trash, std::function<void()> before, std::function<void()> after = {},
                          std::function<void()> renameWindow = {})
-        : m_mover(std::move(trash), std::move(renameWindow)), m_before(std::move(before)), m_after(std::move(after))
+        : m_mover(std::move(trash), std::move(renameWindow)), m_before(std::move(before)),
+          m_after(std::move(after))
     {
     }
 
@@ -324,7 +325,8 @@ protected:
                 continue;
             }
             struct stat status;
-            if (::lstat(swap.impostor.constData(), &status) == 0 && plannedInodes.contains(quint64(status.st_ino)))
+            if (::lstat(swap.impostor.constData(), &status) == 0 &&
+                plannedInodes.contains(quint64(status.st_ino)))
                 swap.toggle();
         }
         for (const auto &[impostor, home] : std::as_const(movedIn))
@@ -448,7 +450,8 @@ TEST_F(TrashCleanupExecutorEntrySwapTest, ARacingThreadNeverGetsAnythingButAChec
         seen = rounds.load();
     };
     TrashCleanupExecutor executor(locations, 1, nullptr);
-    const CleanupExecutionReport report = CleanupExecutionFixture::runToEnd(executor, candidates, {}, nextItem);
+    const CleanupExecutionReport report =
+        CleanupExecutionFixture::runToEnd(executor, candidates, {}, nextItem);
     running = false;
     racer.join();
 

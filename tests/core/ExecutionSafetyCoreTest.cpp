@@ -129,12 +129,13 @@ TEST_F(ExecutionSafetyCoreTest, ThePassedItemCarriesWhatTheCheckSawForTheMove)
 
 TEST_F(ExecutionSafetyCoreTest, NothingInsideTheHomeTrashPassesEvenBelowAnAllowedRoot)
 {
-    tree.file(QStringLiteral("Trash/files/old.db"), "trashed").file(QStringLiteral("Trash/info/old.db.trashinfo"), "[Trash Info]");
+    tree.file(QStringLiteral("Trash/files/old.db"), "trashed")
+        .file(QStringLiteral("Trash/info/old.db.trashinfo"), "[Trash Info]");
     const TrashFolderRule homeTrashHere(tree.path(QStringLiteral("Trash")));
     const QString refusal = QStringLiteral("文件位于废纸篓文件夹中，不再移动，已安全跳过。");
     for (const char *relative : {"Trash/files/old.db", "Trash/info/old.db.trashinfo"}) {
-        const auto failure = failureOf(ExecutionSafetyCore::validateCleanup(record(QString::fromLatin1(relative)),
-                                                                            allowed, homeTrashHere));
+        const auto failure = failureOf(ExecutionSafetyCore::validateCleanup(
+            record(QString::fromLatin1(relative)), allowed, homeTrashHere));
         ASSERT_TRUE(failure) << relative;
         EXPECT_EQ(failure->reasonCode, Code::pathOutsideAllowedRoot);
         EXPECT_EQ(failure->reasonText, refusal);

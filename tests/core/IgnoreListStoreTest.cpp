@@ -346,28 +346,38 @@ TEST(IgnoreListStore, AHostileRuleFileFailsTheLoadWithItsTextAtOnceAndStaysAsItI
 {
     TemporaryHome home;
     const QString filePath = FileIgnoreRuleRepository::defaultFilePath(home.locations());
-    const auto document = [](const char *createdAt, const char *extraRuleKeys = "", const char *extraKindKeys = "",
+    const auto document = [](const char *createdAt, const char *extraRuleKeys = "",
+                             const char *extraKindKeys = "",
                              const char *extraDocumentKeys = "") -> QByteArray {
-        return QByteArray("{") + extraDocumentKeys + R"("rules": [{"createdAt": )" + createdAt + extraRuleKeys +
+        return QByteArray("{") + extraDocumentKeys + R"("rules": [{"createdAt": )" + createdAt +
+               extraRuleKeys +
                R"(, "displayName": "x.log", "id": "0F8E2C1A-1111-4222-8333-944455556666", "kind": {)" +
                extraKindKeys + R"("path": "/h/x.log", "type": "fixedPath"}, "originalPath": "/h/x.log", )" +
                R"("schemaVersion": 1}], "schemaVersion": 1})";
     };
     const QString malformed = u"忽略列表文件的内容无法识别：%1。原文件已保留。"_qs;
-    const QString unreadable = u"无法读取忽略列表文件“%1”：该位置不是普通文件，未读取。原文件已保留。"_qs.arg(filePath);
+    const QString unreadable =
+        u"无法读取忽略列表文件“%1”：该位置不是普通文件，未读取。原文件已保留。"_qs.arg(filePath);
     using Hazard = StoredFileHazards::Kind;
     const StoredFileHazards::Row rows[] = {
         {"a date beyond every number", document("1e400"), {}, {}},
         {"a negative one", document("-1e400"), {}, {}},
         {"a version no integer holds",
-         R"({"rules": [], "schemaVersion": 18446744073709551616})", {},
+         R"({"rules": [], "schemaVersion": 18446744073709551616})",
+         {},
          malformed.arg(u"“schemaVersion”应为整数"_qs)},
         // The next save would have dropped the rule a last-wins reader never saw.
-        {"the rules twice", document("86401.5", "", "", R"("rules": [], )"), {},
+        {"the rules twice",
+         document("86401.5", "", "", R"("rules": [], )"),
+         {},
          malformed.arg(u"“rules”在同一对象中出现了两次"_qs)},
-        {"a rule's key twice", document("86401.5", R"(, "createdAt": 1)"), {},
+        {"a rule's key twice",
+         document("86401.5", R"(, "createdAt": 1)"),
+         {},
          malformed.arg(u"“rules[0].createdAt”在同一对象中出现了两次"_qs)},
-        {"a kind's key twice", document("86401.5", "", R"("path": "/h/other.log", )"), {},
+        {"a kind's key twice",
+         document("86401.5", "", R"("path": "/h/other.log", )"),
+         {},
          malformed.arg(u"“rules[0].kind.path”在同一对象中出现了两次"_qs)},
         {"a named pipe", {}, Hazard::namedPipe, unreadable},
         {"a link to /dev/zero", {}, Hazard::endlessDevice, unreadable},

@@ -32,8 +32,8 @@ TEST(StrictJsonParser, RefusesWhatALenientReaderWouldLetThrough)
 {
     const std::string deep = std::string(StrictJsonParser::maximumDepth + 1, '[') +
                              std::string(StrictJsonParser::maximumDepth + 1, ']');
-    const std::string deepest = std::string(StrictJsonParser::maximumDepth, '[') +
-                                std::string(StrictJsonParser::maximumDepth, ']');
+    const std::string deepest =
+        std::string(StrictJsonParser::maximumDepth, '[') + std::string(StrictJsonParser::maximumDepth, ']');
     const struct
     {
         const char *name;
@@ -46,7 +46,8 @@ TEST(StrictJsonParser, RefusesWhatALenientReaderWouldLetThrough)
          u"“rules”在同一对象中出现了两次"_qs},
         {"a key twice in an element", R"({"entries": [{"id": "A"}, {"id": "B", "id": "C"}]})",
          u"“entries[1].id”在同一对象中出现了两次"_qs},
-        {"a key twice further down", R"({"rules": [{"kind": {"path": "/a", "type": "fixedPath", "path": "/b"}}]})",
+        {"a key twice further down",
+         R"({"rules": [{"kind": {"path": "/a", "type": "fixedPath", "path": "/b"}}]})",
          u"“rules[0].kind.path”在同一对象中出现了两次"_qs},
         {"nesting too deep", deep, u"嵌套超过 64 层"_qs},
         {"something after the value", R"({"schemaVersion": 1} {})", u"第 22 字节附近不是有效的 JSON"_qs},
@@ -56,7 +57,8 @@ TEST(StrictJsonParser, RefusesWhatALenientReaderWouldLetThrough)
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.name);
-        const auto parsed = StrictJsonParser::parse(QByteArrayView(row.text.data(), qsizetype(row.text.size())));
+        const auto parsed =
+            StrictJsonParser::parse(QByteArrayView(row.text.data(), qsizetype(row.text.size())));
         ASSERT_FALSE(parsed);
         EXPECT_EQ(parsed.error(), row.reason);
     }

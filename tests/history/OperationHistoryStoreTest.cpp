@@ -248,8 +248,8 @@ TEST_F(HistoryStoreFixture, ReportsADamagedFileAndNeverWritesOverIt)
         {"not JSON", "{\"schemaVersion\": 1, ", false,
          OperationHistoryStoreError::unifiedFileCorrupt(u"第 22 字节附近不是有效的 JSON"_qs)},
         // The version is read first: another version is that, whatever the shape of the rest.
-        {"another version without a required key", QByteArray::fromStdString(newerAndIncomplete.dump()), false,
-         OperationHistoryStoreError::unsupportedSchemaVersion(2)},
+        {"another version without a required key", QByteArray::fromStdString(newerAndIncomplete.dump()),
+         false, OperationHistoryStoreError::unsupportedSchemaVersion(2)},
         {"unreadable", OperationHistoryEnvelope().encoded(), true,
          OperationHistoryStoreError::unifiedFileUnreadable(SystemError::fromErrno(EIO).description)},
     };
@@ -260,7 +260,8 @@ TEST_F(HistoryStoreFixture, ReportsADamagedFileAndNeverWritesOverIt)
         const auto store = makeStore();
         const auto loaded = awaited(store->load());
         ASSERT_FALSE(loaded) << testCase.name;
-        EXPECT_EQ(loaded.error(), testCase.error) << testCase.name << ": " << loaded.error().description().toStdString();
+        EXPECT_EQ(loaded.error(), testCase.error)
+            << testCase.name << ": " << loaded.error().description().toStdString();
         EXPECT_FALSE(awaited(store->append(record("00000000-0000-4000-8000-0000000000EE",
                                                   QStringLiteral("cleanup"), utc(2026, 5, 1, 0, 0, 0)))));
         EXPECT_EQ(read(paths.historyFilePath), testCase.bytes) << testCase.name;
@@ -273,7 +274,8 @@ TEST_F(HistoryStoreFixture, ReportsADamagedFileAndNeverWritesOverIt)
 TEST_F(HistoryStoreFixture, HostileDocumentsAreRefusedWithTheirTextAtOnceAndNeverWritten)
 {
     OperationHistoryEnvelope stored;
-    stored.entries = {record("00000000-0000-4000-8000-0000000000AA", QStringLiteral("cleanup"), utc(2026, 1, 1, 12, 0, 0))};
+    stored.entries = {
+        record("00000000-0000-4000-8000-0000000000AA", QStringLiteral("cleanup"), utc(2026, 1, 1, 12, 0, 0))};
     nlohmann::json marked = stored.toJson();
     marked["entries"][0]["completedAt"] = 123456.25;
     const std::string good = marked.dump();
@@ -289,17 +291,30 @@ TEST_F(HistoryStoreFixture, HostileDocumentsAreRefusedWithTheirTextAtOnceAndNeve
     const StoredFileHazards::Row rows[] = {
         {"a date beyond every number", hostile("123456.25", "1e400"), {}, {}},
         {"a negative one", hostile("123456.25", "-1e400"), {}, {}},
-        {"a marker no integer holds", hostile("\"legacyMigrationVersion\":1", "\"legacyMigrationVersion\":18446744073709551616"),
-         {}, damaged.arg(u"“legacyMigrationVersion”应为整数"_qs)},
+        {"a marker no integer holds",
+         hostile("\"legacyMigrationVersion\":1", "\"legacyMigrationVersion\":18446744073709551616"),
+         {},
+         damaged.arg(u"“legacyMigrationVersion”应为整数"_qs)},
         // A last-wins reader would take the second, empty list, and the next append would drop the records.
-        {"a second, empty list of entries", hostile("\"legacyMigrationVersion\"", "\"entries\":[],\"legacyMigrationVersion\""),
-         {}, damaged.arg(u"“entries”在同一对象中出现了两次"_qs)},
-        {"a record's key twice", hostile("\"detailAvailability\"", "\"domain\":\"uninstall\",\"detailAvailability\""),
-         {}, damaged.arg(u"“entries[0].domain”在同一对象中出现了两次"_qs)},
-        {"a summary's key twice", hostile("\"title\"", "\"wasUserAborted\":true,\"title\""),
-         {}, damaged.arg(u"“entries[0].summary.wasUserAborted”在同一对象中出现了两次"_qs)},
-        {"a named pipe", {}, Hazard::namedPipe, u"操作记录文件无法读取，原文件已保留：该位置不是普通文件，未读取"_qs},
-        {"a link to /dev/zero", {}, Hazard::endlessDevice,
+        {"a second, empty list of entries",
+         hostile("\"legacyMigrationVersion\"", "\"entries\":[],\"legacyMigrationVersion\""),
+         {},
+         damaged.arg(u"“entries”在同一对象中出现了两次"_qs)},
+        {"a record's key twice",
+         hostile("\"detailAvailability\"", "\"domain\":\"uninstall\",\"detailAvailability\""),
+         {},
+         damaged.arg(u"“entries[0].domain”在同一对象中出现了两次"_qs)},
+        {"a summary's key twice",
+         hostile("\"title\"", "\"wasUserAborted\":true,\"title\""),
+         {},
+         damaged.arg(u"“entries[0].summary.wasUserAborted”在同一对象中出现了两次"_qs)},
+        {"a named pipe",
+         {},
+         Hazard::namedPipe,
+         u"操作记录文件无法读取，原文件已保留：该位置不是普通文件，未读取"_qs},
+        {"a link to /dev/zero",
+         {},
+         Hazard::endlessDevice,
          u"操作记录文件无法读取，原文件已保留：该位置不是普通文件，未读取"_qs},
     };
     for (const StoredFileHazards::Row &row : rows) {
@@ -308,8 +323,8 @@ TEST_F(HistoryStoreFixture, HostileDocumentsAreRefusedWithTheirTextAtOnceAndNeve
 
         const auto store = makeStore();
         QFuture<OperationHistoryReading::LoadResult> load = store->load();
-        QFuture<OperationHistoryStore::AppendResult> append = store->append(
-            record("00000000-0000-4000-8000-0000000000EE", QStringLiteral("cleanup"), utc(2026, 5, 1, 0, 0, 0)));
+        QFuture<OperationHistoryStore::AppendResult> append = store->append(record(
+            "00000000-0000-4000-8000-0000000000EE", QStringLiteral("cleanup"), utc(2026, 5, 1, 0, 0, 0)));
         ASSERT_TRUE(StoredFileHazards::finishesWithoutHanging(
             [&] { return load.isFinished() && append.isFinished(); }, paths.historyFilePath));
         const auto loaded = load.result();
@@ -409,8 +424,14 @@ TEST_F(HistoryStoreFixture, HostileOlderSummaryFilesBecomeANoticeAndStayAsTheyAr
     using Hazard = StoredFileHazards::Kind;
     const StoredFileHazards::Row rows[] = {
         {"bytes beyond every number", file("1e400"), {}, {}},
-        {"bytes no integer holds", file("18446744073709551616"), {}, damaged.arg(u"“[0].movedBytes”应为整数"_qs)},
-        {"a key twice", file("4096", R"("movedCount":7,)"), {}, damaged.arg(u"“[0].movedCount”在同一对象中出现了两次"_qs)},
+        {"bytes no integer holds",
+         file("18446744073709551616"),
+         {},
+         damaged.arg(u"“[0].movedBytes”应为整数"_qs)},
+        {"a key twice",
+         file("4096", R"("movedCount":7,)"),
+         {},
+         damaged.arg(u"“[0].movedCount”在同一对象中出现了两次"_qs)},
         {"a named pipe", {}, Hazard::namedPipe, damaged.arg(u"该位置不是普通文件，未读取"_qs)},
         {"a link to /dev/zero", {}, Hazard::endlessDevice, damaged.arg(u"该位置不是普通文件，未读取"_qs)},
     };

@@ -21,15 +21,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using Claim = SingleInstance::Claim;
+using SingleInstanceClaim = SingleInstance::Claim;
 
 // A later launch, claiming on a thread of its own while the first copy's thread keeps answering.
-std::future<Claim> laterLaunch(SingleInstance::Options options)
+std::future<SingleInstanceClaim> laterSingleInstanceLaunch(SingleInstance::Options options)
 {
     return std::async(std::launch::async, [options] { return SingleInstance(options).claim(); });
 }
 
-Claim awaitedClaim(std::future<Claim> &claim)
+SingleInstanceClaim awaitedClaim(std::future<SingleInstanceClaim> &claim)
 {
     EXPECT_TRUE(QTest::qWaitFor([&] { return claim.wait_for(0s) == std::future_status::ready; }, 60000));
     return claim.get();
@@ -41,7 +41,8 @@ protected:
     // Without a session bus: the lock file in this session folder decides.
     SingleInstance::Options withoutBus() const
     {
-        return {.bus = QDBusConnection(QStringLiteral("single-instance-no-bus")), .runtimeDirectory = runtime.path()};
+        return {.bus = QDBusConnection(QStringLiteral("single-instance-no-bus")),
+                .runtimeDirectory = runtime.path()};
     }
 
     QTemporaryDir runtime;
@@ -52,12 +53,12 @@ protected:
 TEST_F(SingleInstanceTest, WithoutABusTheLockFileDecidesAndALaterLaunchReachesTheFirst)
 {
     std::optional<SingleInstance> first(std::in_place, withoutBus());
-    ASSERT_EQ(first->claim(), Claim::first);
+    ASSERT_EQ(first->claim(), SingleInstanceClaim::first);
     QSignalSpy activations(&*first, &SingleInstance::activationRequested);
 
     for (int launch = 1; launch <= 2; ++launch) {
-        auto later = laterLaunch(withoutBus());
-        EXPECT_EQ(awaitedClaim(later), Claim::handedOver) << launch;
+        auto later = laterSingleInstanceLaunch(withoutBus());
+        EXPECT_EQ(awaitedClaim(later), SingleInstanceClaim::handedOver) << launch;
         EXPECT_TRUE(QTest::qWaitFor([&] { return activations.size() == launch; }, 10000)) << launch;
     }
 
@@ -67,7 +68,7 @@ TEST_F(SingleInstanceTest, WithoutABusTheLockFileDecidesAndALaterLaunchReachesTh
     EXPECT_TRUE(QFile::exists(runtime.path() + u"/Mirelune/instance.lock"));
     FileTreeBuilder(runtime.path()).socket(QStringLiteral("Mirelune/instance.socket"));
     SingleInstance next(withoutBus());
-    EXPECT_EQ(next.claim(), Claim::first);
+    EXPECT_EQ(next.claim(), SingleInstanceClaim::first);
 }
 
 TEST_F(SingleInstanceTest, AHolderThatNeverAnswersLeavesTheLaunchUnanswered)
@@ -80,7 +81,7 @@ TEST_F(SingleInstanceTest, AHolderThatNeverAnswersLeavesTheLaunchUnanswered)
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     SingleInstance later(options);
-    EXPECT_EQ(later.claim(), Claim::unanswered);
+    EXPECT_EQ(later.claim(), SingleInstanceClaim::unanswered);
     ::close(held);
 }
 
@@ -91,10 +92,10 @@ TEST_F(SingleInstanceTest, OnTheSessionBusTheNameDecidesAndActivateReachesTheFir
         return SingleInstance::Options{.bus = bus.connect(connection), .runtimeDirectory = runtime.path()};
     };
     std::optional<SingleInstance> first(std::in_place, onBus(QStringLiteral("first")));
-    ASSERT_EQ(first->claim(), Claim::first);
+    ASSERT_EQ(first->claim(), SingleInstanceClaim::first);
     QSignalSpy activations(&*first, &SingleInstance::activationRequested);
-    auto later = laterLaunch(onBus(QStringLiteral("later")));
-    EXPECT_EQ(awaitedClaim(later), Claim::handedOver);
+    auto later = laterSingleInstanceLaunch(onBus(QStringLiteral("later")));
+    EXPECT_EQ(awaitedClaim(later), SingleInstanceClaim::handedOver);
     EXPECT_TRUE(QTest::qWaitFor([&] { return activations.size() == 1; }, 10000));
     // No lock file was needed.
     EXPECT_FALSE(QFile::exists(runtime.path() + u"/Mirelune/instance.lock"));
@@ -103,7 +104,7 @@ TEST_F(SingleInstanceTest, OnTheSessionBusTheNameDecidesAndActivateReachesTheFir
     first.reset();
     bus.disconnect(QStringLiteral("first"));
     SingleInstance next(onBus(QStringLiteral("next")));
-    EXPECT_EQ(next.claim(), Claim::first);
+    EXPECT_EQ(next.claim(), SingleInstanceClaim::first);
 
     // A holder that answers nothing is waited for only as long as the patience.
     QDBusConnection silentHolder = bus.connect(QStringLiteral("silent"));
@@ -111,5 +112,5 @@ TEST_F(SingleInstanceTest, OnTheSessionBusTheNameDecidesAndActivateReachesTheFir
     SingleInstance::Options impatient = onBus(QStringLiteral("impatient"));
     impatient.serviceName = QStringLiteral("app.mirelune.Silent");
     impatient.patience = 300ms;
-    EXPECT_EQ(SingleInstance(impatient).claim(), Claim::unanswered);
+    EXPECT_EQ(SingleInstance(impatient).claim(), SingleInstanceClaim::unanswered);
 }

@@ -15,8 +15,8 @@
 
 namespace {
 
-using Hazard = StoredFileHazards::Kind;
-using StoredFileReader::Refusal;
+using StoredFileReaderHazard = StoredFileHazards::Kind;
+using StoredFileReaderRefusal = StoredFileReader::Refusal;
 
 class StoredFileReaderTest : public testing::Test
 {
@@ -25,7 +25,7 @@ protected:
     FileTreeBuilder tree{folder.path()};
 };
 
-bool isRefusal(const SystemError &error, Refusal refusal)
+bool isStoredFileRefusal(const SystemError &error, StoredFileReaderRefusal refusal)
 {
     return error.domain == StoredFileReader::errorDomain() && error.code == qint64(refusal);
 }
@@ -46,7 +46,8 @@ TEST_F(StoredFileReaderTest, ReadsARegularFileWholeAlsoThroughALink)
 TEST_F(StoredFileReaderTest, WhatIsNoRegularFileIsRefusedWithoutBlockingOrFillingMemory)
 {
     tree.directory(QStringLiteral("folder.json"));
-    for (const Hazard hazard : {Hazard::namedPipe, Hazard::endlessDevice}) {
+    for (const StoredFileReaderHazard hazard :
+         {StoredFileReaderHazard::namedPipe, StoredFileReaderHazard::endlessDevice}) {
         SCOPED_TRACE(StoredFileHazards::nameOf(hazard));
         const QString path = tree.path(QStringLiteral("operation-history.json"));
         StoredFileHazards::place(hazard, path);
@@ -55,7 +56,8 @@ TEST_F(StoredFileReaderTest, WhatIsNoRegularFileIsRefusedWithoutBlockingOrFillin
             [&] { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, path));
         const auto result = read.get();
         ASSERT_FALSE(result);
-        EXPECT_TRUE(isRefusal(result.error(), Refusal::notRegularFile)) << result.error().description.toStdString();
+        EXPECT_TRUE(isStoredFileRefusal(result.error(), StoredFileReaderRefusal::notRegularFile))
+            << result.error().description.toStdString();
         EXPECT_EQ(result.error().description, QStringLiteral("该位置不是普通文件，未读取"));
     }
     const auto folderRead = StoredFileReader::read(tree.path(QStringLiteral("folder.json")));
@@ -65,11 +67,12 @@ TEST_F(StoredFileReaderTest, WhatIsNoRegularFileIsRefusedWithoutBlockingOrFillin
 
 TEST_F(StoredFileReaderTest, AFileBeyondTheLimitIsRefusedUnread)
 {
-    tree.file(QStringLiteral("at-limit.json"), QByteArray(64, 'x')).file(QStringLiteral("beyond.json"), QByteArray(65, 'x'));
+    tree.file(QStringLiteral("at-limit.json"), QByteArray(64, 'x'))
+        .file(QStringLiteral("beyond.json"), QByteArray(65, 'x'));
     EXPECT_EQ(StoredFileReader::read(tree.path(QStringLiteral("at-limit.json")), 64), QByteArray(64, 'x'));
     const auto beyond = StoredFileReader::read(tree.path(QStringLiteral("beyond.json")), 64);
     ASSERT_FALSE(beyond);
-    EXPECT_TRUE(isRefusal(beyond.error(), Refusal::tooLarge));
+    EXPECT_TRUE(isStoredFileRefusal(beyond.error(), StoredFileReaderRefusal::tooLarge));
     EXPECT_EQ(beyond.error().description, QStringLiteral("文件超过 64 字节的读取上限，未读取"));
 
     // A sparse file past the standard limit costs nothing to refuse: it is never read.
@@ -80,7 +83,7 @@ TEST_F(StoredFileReaderTest, AFileBeyondTheLimitIsRefusedUnread)
     file.close();
     const auto huge = StoredFileReader::read(sparse);
     ASSERT_FALSE(huge);
-    EXPECT_TRUE(isRefusal(huge.error(), Refusal::tooLarge));
+    EXPECT_TRUE(isStoredFileRefusal(huge.error(), StoredFileReaderRefusal::tooLarge));
 }
 
 TEST_F(StoredFileReaderTest, SystemErrorsKeepTheirErrno)
@@ -90,7 +93,8 @@ TEST_F(StoredFileReaderTest, SystemErrorsKeepTheirErrno)
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().posixCode(), ENOENT);
     std::optional<std::expected<QByteArray, SystemError>> denied;
-    UnprivilegedCall::run([&] { denied = StoredFileReader::read(tree.path(QStringLiteral("private.json"))); });
+    UnprivilegedCall::run(
+        [&] { denied = StoredFileReader::read(tree.path(QStringLiteral("private.json"))); });
     ASSERT_TRUE(denied && !*denied);
     EXPECT_EQ(denied->error().posixCode(), EACCES);
 }
@@ -98,7 +102,7 @@ TEST_F(StoredFileReaderTest, SystemErrorsKeepTheirErrno)
 TEST_F(StoredFileReaderTest, NothingIsLeftOpenWhateverTheOutcome)
 {
     tree.file(QStringLiteral("history.json"), "[]").file(QStringLiteral("large.json"), QByteArray(65, 'x'));
-    StoredFileHazards::place(Hazard::namedPipe, tree.path(QStringLiteral("pipe.json")));
+    StoredFileHazards::place(StoredFileReaderHazard::namedPipe, tree.path(QStringLiteral("pipe.json")));
     ASSERT_TRUE(StoredFileReader::read(tree.path(QStringLiteral("history.json"))));
     ASSERT_FALSE(StoredFileReader::read(tree.path(QStringLiteral("large.json")), 64));
     ASSERT_FALSE(StoredFileReader::read(tree.path(QStringLiteral("pipe.json"))));

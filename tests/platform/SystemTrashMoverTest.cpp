@@ -52,7 +52,7 @@ UniqueFileDescriptor openCheckedFolder(const QString &path)
 }
 
 // What a re-check sees of the entry at `path`, in a folder that must stay inside `enclosing`.
-TrashEntryIdentity identityOf(const QString &path, const QString &enclosing)
+TrashEntryIdentity trashEntryIdentityOf(const QString &path, const QString &enclosing)
 {
     const struct stat status = statusOf(path);
     return {status.st_mode & S_IFMT, quint64(status.st_dev), quint64(status.st_ino),
@@ -154,8 +154,9 @@ TEST_F(SystemTrashMoverTest, TheHandleFormMovesTheEntryOfTheOpenFolderEvenAfterI
     tree.symlink(QStringLiteral("mid"), outside.root());
 
     // Renamed within the place it was checked in, the folder is still where the user reviewed it.
-    ASSERT_TRUE(mover.moveEntryToTrash(folder.get(), "victim.txt", tree.path(QStringLiteral("mid/victim.txt")),
-                                       identityOf(tree.path(QStringLiteral("mid.real/victim.txt")), tree.root())));
+    ASSERT_TRUE(mover.moveEntryToTrash(
+        folder.get(), "victim.txt", tree.path(QStringLiteral("mid/victim.txt")),
+        trashEntryIdentityOf(tree.path(QStringLiteral("mid.real/victim.txt")), tree.root())));
     EXPECT_EQ(contentsOf(outside.path(QStringLiteral("victim.txt"))), "must stay");
     EXPECT_EQ(statusOf(trash + u"/files/victim.txt").st_ino, planned);
 }

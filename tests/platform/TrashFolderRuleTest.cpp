@@ -1,24 +1,17 @@
 #include "TrashFolderRule.h"
 
+#include "FileFacts.h"
 #include "FileTreeBuilder.h"
 #include "PrivateMountNamespace.h"
-#include "UniqueFileDescriptor.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
-
-UniqueFileDescriptor openTrashRuleFolder(const QString &path)
-{
-    UniqueFileDescriptor folder(::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    EXPECT_TRUE(folder.isValid()) << path.toStdString();
-    return folder;
-}
 
 struct stat trashRuleStatusOf(const QString &path)
 {
@@ -32,7 +25,7 @@ struct stat trashRuleStatusOf(const QString &path)
 // Asks the rule about the folder `name` of `parent`.
 bool isTrashFolderAt(const TrashFolderRule &rule, const QString &parent, const QByteArray &name)
 {
-    const UniqueFileDescriptor folder = openTrashRuleFolder(parent);
+    const UniqueFileDescriptor folder = openFolderHandle(parent);
     return rule.isTrashFolder(folder.get(), name, trashRuleStatusOf(parent + u'/' + QString::fromUtf8(name)));
 }
 
@@ -45,8 +38,8 @@ TEST(TrashFolderRule, VolumeTrashNamesAreTheAdministratorsAndEachUsersOwn)
         const char *name;
         bool trash;
     } table[] = {
-        {".Trash", true},          {".Trash-1000", true}, {".Trash-0", true},   {".Trash-", false},
-        {".Trash-1000x", false},   {".trash", false},     {"Trash", false},     {".Trash-a", false},
+        {".Trash", true},           {".Trash-1000", true}, {".Trash-0", true}, {".Trash-", false},
+        {".Trash-1000x", false},    {".trash", false},     {"Trash", false},   {".Trash-a", false},
         {".Trash-1000-old", false}, {".Trashes", false},
     };
     for (const auto &row : table)
@@ -76,8 +69,9 @@ TEST(TrashFolderRule, TheHomeTrashIsKnownByIdentityAndVolumeTrashesOnlyAtAVolume
     EXPECT_FALSE(isTrashFolderAt(TrashFolderRule(tree.path(QStringLiteral("missing/Trash"))),
                                  tree.path(QStringLiteral("share")), "Trash"));
 
-    EXPECT_TRUE(TrashFolderRule::isVolumeTopFolder(openTrashRuleFolder(QStringLiteral("/")).get()));
-    EXPECT_FALSE(TrashFolderRule::isVolumeTopFolder(openTrashRuleFolder(tree.path(QStringLiteral("Downloads"))).get()));
+    EXPECT_TRUE(TrashFolderRule::isVolumeTopFolder(openFolderHandle(QStringLiteral("/")).get()));
+    EXPECT_FALSE(
+        TrashFolderRule::isVolumeTopFolder(openFolderHandle(tree.path(QStringLiteral("Downloads"))).get()));
 }
 
 TEST(TrashFolderRule, AFolderMountedAsItsOwnVolumeHasItsTrashFoldersRecognised)
@@ -88,11 +82,12 @@ TEST(TrashFolderRule, AFolderMountedAsItsOwnVolumeHasItsTrashFoldersRecognised)
     const QString downloads = folder.path() + u"/Downloads";
     ASSERT_TRUE(PrivateMountNamespace::mountFreshVolume(downloads));
     FileTreeBuilder volume(downloads);
-    volume.directory(QStringLiteral(".Trash-1000/files")).directory(QStringLiteral(".Trash")).directory(
-        QStringLiteral("sub/.Trash-1000"));
+    volume.directory(QStringLiteral(".Trash-1000/files"))
+        .directory(QStringLiteral(".Trash"))
+        .directory(QStringLiteral("sub/.Trash-1000"));
     const TrashFolderRule rule({});
 
-    EXPECT_TRUE(TrashFolderRule::isVolumeTopFolder(openTrashRuleFolder(downloads).get()));
+    EXPECT_TRUE(TrashFolderRule::isVolumeTopFolder(openFolderHandle(downloads).get()));
     EXPECT_TRUE(isTrashFolderAt(rule, downloads, ".Trash-1000"));
     EXPECT_TRUE(isTrashFolderAt(rule, downloads, ".Trash"));
     EXPECT_FALSE(isTrashFolderAt(rule, downloads + u"/sub", ".Trash-1000"));

@@ -66,7 +66,8 @@ FileTreeBuilder &FileTreeBuilder::socket(const QString &relative)
     const QByteArray encoded = QFile::encodeName(absolute);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    EXPECT_LT(std::size_t(encoded.size()), sizeof address.sun_path) << "too long for a socket: " << encoded.toStdString();
+    EXPECT_LT(std::size_t(encoded.size()), sizeof address.sun_path)
+        << "too long for a socket: " << encoded.toStdString();
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (descriptor < 0 || std::size_t(encoded.size()) >= sizeof address.sun_path) {
         ADD_FAILURE() << std::strerror(errno);

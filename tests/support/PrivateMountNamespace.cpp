@@ -22,7 +22,8 @@ bool namespacesAvailable(const QString &unshare)
 {
     QProcess probe;
     probe.start(unshare, {QStringLiteral("-rm"), QStringLiteral("true")});
-    return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit &&
+           probe.exitCode() == 0;
 }
 
 // Records a skip for the current test (GTEST_SKIP returns, so it lives in a function of its own).
@@ -43,15 +44,16 @@ bool enter()
         return false;
     }
     const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
-    const QString filter =
-        u"--gtest_filter="_qs + QString::fromUtf8(test->test_suite_name()) + u'.' + QString::fromUtf8(test->name());
+    const QString filter = u"--gtest_filter="_qs + QString::fromUtf8(test->test_suite_name()) + u'.' +
+                           QString::fromUtf8(test->name());
 
     QProcess second;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(insideVariable), QStringLiteral("1"));
     second.setProcessEnvironment(environment);
     second.setProcessChannelMode(QProcess::MergedChannels);
-    second.start(unshare, {QStringLiteral("-rm"), QStringLiteral("--"), QCoreApplication::applicationFilePath(), filter});
+    second.start(unshare, {QStringLiteral("-rm"), QStringLiteral("--"),
+                           QCoreApplication::applicationFilePath(), filter});
     const bool finished = second.waitForFinished(secondRunMs);
     const QString output = QString::fromLocal8Bit(second.readAll());
     if (!finished) {

@@ -7,8 +7,8 @@
 
 PrivateSessionBus::PrivateSessionBus()
 {
-    m_daemon.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+    m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                   QStringLiteral("--print-address")});
     EXPECT_TRUE(m_daemon.waitForStarted()) << "dbus-daemon is missing; run scripts/setup";
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_daemon.canReadLine(); }, 10000));
     m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();

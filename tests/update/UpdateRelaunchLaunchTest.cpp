@@ -318,14 +318,20 @@ TEST_F(MireluneLaunch, ALaterLaunchHandsItsRequestToTheRunningCopyAndEndsAtOnce)
         if (withBus) {
             QDBusConnection watcher = bus->connect(QStringLiteral("watcher"));
             ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return watcher.interface()->isServiceRegistered(QStringLiteral("app.mirelune.Mirelune")).value(); },
+                [&] {
+                    return watcher.interface()
+                        ->isServiceRegistered(QStringLiteral("app.mirelune.Mirelune"))
+                        .value();
+                },
                 30000 * processSlowdown));
         } else {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return isSessionLockHeld(sessionLock()); }, 30000 * processSlowdown));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return isSessionLockHeld(sessionLock()); }, 30000 * processSlowdown));
         }
 
         MireluneCopy later(environment);
-        ASSERT_TRUE(later.process().waitForFinished(int(promptExit.count()))) << "the later launch keeps running";
+        ASSERT_TRUE(later.process().waitForFinished(int(promptExit.count())))
+            << "the later launch keeps running";
         EXPECT_EQ(later.process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(later.process().exitCode(), 0) << later.errors().toStdString();
         EXPECT_TRUE(QTest::qWaitFor([&] { return first.errors().contains(shownOnRequest); }, 10000))
@@ -342,7 +348,8 @@ TEST_F(MireluneLaunch, ACopyThatCrashedLeavesNothingThatBlocksTheNextStart)
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     {
         MireluneCopy crashed(environment);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return isSessionLockHeld(sessionLock()); }, 30000 * processSlowdown));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return isSessionLockHeld(sessionLock()); }, 30000 * processSlowdown));
         crashed.kill();
     }
     EXPECT_TRUE(QFile::exists(sessionLock()));
