@@ -367,7 +367,7 @@ TEST_F(MireluneLaunch, TheRelaunchedCopyTakesTheSessionOnceTheOldCopyHasGone)
     ScriptedParent parent(setup);
     ASSERT_GT(parent.childPid(), 0);
     ASSERT_TRUE(parent.readLine(10s).endsWith('\n'));
-    ASSERT_TRUE(parent.write(UpdateRelaunchProtocol::grant(token)));
+    ASSERT_TRUE(parent.write(UpdateRelaunchProtocol::grant(launchToken)));
     EXPECT_TRUE(isSessionLockHeld(sessionLock()));
     parent.exitParent();
     EXPECT_TRUE(parent.childDetached(10s));
