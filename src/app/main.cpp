@@ -1,6 +1,8 @@
+#include "AppLogging.h"
 #include "ApplicationBundle.h"
 #include "ApplicationLocale.h"
 #include "MireluneApp.h"
+#include "SingleInstance.h"
 #include "UpdateRelaunchGate.h"
 
 #include <QApplication>
@@ -36,7 +38,24 @@ int main(int argc, char *argv[])
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 13));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
+    // One copy per session: a later launch hands its request to the running copy before any store
+    // exists, so two copies never keep separate caches of the same history and rules.
+    SingleInstance instance;
+    switch (instance.claim()) {
+    case SingleInstance::Claim::first:
+        break;
+    case SingleInstance::Claim::handedOver:
+        return 0;
+    case SingleInstance::Claim::unanswered:
+        qCWarning(lcApp, "Another copy of Mirelune is running but does not answer; this launch ends.");
+        return 1;
+    }
+
     MireluneApp app;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &app, [&app] {
+        qCInfo(lcApp, "Main window shown at a later launch's request.");
+        app.openWindow(QStringLiteral("main"));
+    });
     app.start();
     return QApplication::exec();
 }

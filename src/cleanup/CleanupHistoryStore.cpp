@@ -1,5 +1,7 @@
 #include "CleanupHistoryStore.h"
 
+#include "StoredFileReader.h"
+#include "StrictJsonParser.h"
 #include "SystemError.h"
 
 #include <QDir>
@@ -52,22 +54,14 @@ std::expected<QList<CleanupHistoryEntry>, CleanupHistoryStoreError> CleanupHisto
     if (::stat(QFile::encodeName(m_filePath).constData(), &status) != 0 &&
         (errno == ENOENT || errno == ENOTDIR))
         return QList<CleanupHistoryEntry>();
-    QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::expected<QByteArray, SystemError> bytes = StoredFileReader::read(m_filePath);
+    if (!bytes)
         return std::unexpected(
-            CleanupHistoryStoreError{Kind::unreadableFile, m_filePath, file.errorString()});
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::unexpected(
-            CleanupHistoryStoreError{Kind::unreadableFile, m_filePath, file.errorString()});
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(bytes.cbegin(), bytes.cend());
-    } catch (const nlohmann::json::parse_error &error) {
-        return std::unexpected(
-            CleanupHistoryStoreError{Kind::undecodableFile, m_filePath, QString::fromUtf8(error.what())});
-    }
-    auto entries = CleanupHistoryEntry::listFromJson(json);
+            CleanupHistoryStoreError{Kind::unreadableFile, m_filePath, bytes.error().description});
+    const std::expected<nlohmann::json, QString> json = StrictJsonParser::parse(*bytes);
+    if (!json)
+        return std::unexpected(CleanupHistoryStoreError{Kind::undecodableFile, m_filePath, json.error()});
+    auto entries = CleanupHistoryEntry::listFromJson(*json);
     if (!entries)
         return std::unexpected(CleanupHistoryStoreError{Kind::undecodableFile, m_filePath, entries.error()});
     return std::move(*entries);

@@ -384,16 +384,37 @@ QCoro::Task<> CleanupViewModel::runCleanup(FrozenCleanupOperation frozen, Cancel
                                     report.cancelled};
     const std::optional<QString> receiptErrorText =
         receiptError ? std::optional<QString>(receiptError->description()) : std::nullopt;
-    const std::expected<void, CleanupHistoryAppendError> appended =
-        co_await historyStore->append(entry, frozen.plan, receipt, receiptErrorText, resultSet);
     const std::optional<QString> warning =
-        appended ? std::nullopt : std::optional<QString>(appended.error().description());
+        co_await recordRun(historyStore, entry, frozen.plan, receipt, receiptErrorText, resultSet);
 
     // A stop that came too late to reach the executor still ends the run on screen: every outcome is
     // published while the model exists, or the page would stay "running" and refuse new scans.
     if (!self)
         co_return;
     publishOutcome(report, std::move(receipt), std::move(receiptError), warning, entry);
+}
+
+QCoro::Task<std::optional<QString>>
+CleanupViewModel::recordRun(std::shared_ptr<CleanupHistoryStoring> historyStore, CleanupHistoryEntry entry,
+                            OperationPlan plan, std::optional<ExecutionReceipt> receipt,
+                            std::optional<QString> receiptError, ExecutionResultSet resultSet)
+{
+    // Whatever the sink does, the run's outcome is published: files are already in the Trash, and a
+    // page left "running" would refuse every further scan. A failure that escapes the sink as an
+    // exception becomes the history warning like any other.
+    try {
+        const std::expected<void, CleanupHistoryAppendError> appended =
+            co_await historyStore->append(std::move(entry), std::move(plan), std::move(receipt),
+                                          std::move(receiptError), std::move(resultSet));
+        if (!appended)
+            co_return appended.error().description();
+        co_return std::nullopt;
+    } catch (const std::exception &error) {
+        co_return QCoreApplication::translate("CleanupViewModel", "操作记录未能保存：%1")
+            .arg(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        co_return QCoreApplication::translate("CleanupViewModel", "操作记录未能保存：发生未知错误。");
+    }
 }
 
 void CleanupViewModel::publishOutcome(const CleanupExecutionReport &report, std::optional<ExecutionReceipt> receipt,

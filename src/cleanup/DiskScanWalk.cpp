@@ -244,7 +244,7 @@ private:
             const int code = errno;
             m_observation.recordPOSIX(entryPath(shownName(nameBytes)), code, false, std::nullopt, true);
         } else if (S_ISDIR(status.st_mode)) {
-            visitDirectory(directory, nameBytes, std::move(open));
+            visitDirectory(directory, nameBytes, status, std::move(open));
         } else if (S_ISREG(status.st_mode)) {
             visitFile(status, nameBytes);
         } else {
@@ -257,7 +257,8 @@ private:
 
     QString entryPath(const QString &name) const { return m_levels.back().prefix + name; }
 
-    void visitDirectory(int parent, QByteArrayView name, std::optional<PendingDirectoryOpen> open)
+    void visitDirectory(int parent, QByteArrayView name, const struct stat &status,
+                        std::optional<PendingDirectoryOpen> open)
     {
         const std::optional<QString> text = decodedName(name);
         const QString shown = text.value_or(QString::fromUtf8(name));
@@ -265,6 +266,13 @@ private:
         if (isPackage(shown)) {
             recordSkip(path, ScanIssueKind::policySkip, RestrictionReason::packageBoundary,
                        QCoreApplication::translate("DiskScanner", "按固定包目录边界停止下探"), false);
+            return;
+        }
+        if (m_settings.trashFolders.isTrashFolder(parent, name, status)) {
+            m_observation.recordIssue(skipIssue(
+                path, ScanIssueKind::policySkip,
+                QCoreApplication::translate("DiskScanner", "废纸篓文件夹中的项目不作为清理候选，已停止下探"),
+                false));
             return;
         }
         if (!text) {

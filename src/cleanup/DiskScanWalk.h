@@ -5,6 +5,7 @@
 #include "ScanLocation.h"
 #include "ScanObservation.h"
 #include "TimedDirectoryOpen.h"
+#include "TrashFolderRule.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -50,7 +51,8 @@ struct ScanAccumulator
 // next few folders start before the walk reaches them. Every lookup is relative to the open
 // directory and never follows a link; names stay bytes until a candidate or an issue needs them as
 // text, and a name that is not valid UTF-8 never becomes a candidate: it is recorded as a skipped
-// entry. Runs on the scanner's thread.
+// entry. A Trash folder (TrashFolderRule) is not entered and is recorded as a policy skip. Runs on
+// the scanner's thread.
 class DiskScanWalk
 {
 public:
@@ -63,6 +65,8 @@ public:
         qint64 progressBatchSize;
         const CancellationToken &cancellation;
         std::function<void(const ScanAccumulator &)> batchReached;
+        // Trash folders are never entered: their entries are the Trash's, not the location's.
+        const TrashFolderRule &trashFolders;
     };
 
     // The directory-name extensions at which the walk stops descending.

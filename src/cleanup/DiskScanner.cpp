@@ -75,13 +75,25 @@ DiskScannerOptions::MonotonicClock DiskScannerOptions::continuousClock()
     };
 }
 
+namespace {
+
+DiskScannerOptions withHomeTrash(DiskScannerOptions options, const StandardLocations &locations)
+{
+    if (options.homeTrashDirectory.isEmpty())
+        options.homeTrashDirectory = locations.trashDirectory();
+    return options;
+}
+
+} // namespace
+
 DiskScanner::DiskScanner(const StandardLocations &locations, Options options)
-    : DiskScanner(ScanLocation::defaultLocations(locations), std::move(options))
+    : DiskScanner(ScanLocation::defaultLocations(locations), withHomeTrash(std::move(options), locations))
 {
 }
 
 DiskScanner::DiskScanner(QList<ScanLocation> locations, Options options)
-    : m_locations(std::move(locations)), m_options(std::move(options)),
+    : m_locations(std::move(locations)),
+      m_options(withHomeTrash(std::move(options), StandardLocations::live())),
       m_executor(QStringLiteral("DiskScanner"))
 {
 }
@@ -167,6 +179,7 @@ DiskScanner::LocationOutcome DiskScanner::scanLocation(const ScanLocation &locat
             observation.recordPOSIX(location.rootPath, opened.errorCode, true, std::nullopt, true);
             return {makeResult(location, context, accumulator), 0};
         }
+        const TrashFolderRule trashFolders(m_options.homeTrashDirectory);
         const DiskScanWalk::Settings settings{
             location,
             m_options.directoryOpenTimeout,
@@ -174,6 +187,7 @@ DiskScanner::LocationOutcome DiskScanner::scanLocation(const ScanLocation &locat
             m_options.progressBatchSize,
             cancellation,
             [&](const ScanAccumulator &running) { reportBatch(locationStart, running, progress); },
+            trashFolders,
         };
         if (!DiskScanWalk::walk(opened.descriptor, settings, accumulator))
             observation.finish(CoverageStatus::cancelled);

@@ -33,12 +33,16 @@ struct DiskScannerOptions
     Clock clock = systemClock();
     MonotonicClock monotonicClock = continuousClock();
     DirectoryOpenCall directoryOpenCall = TimedDirectoryOpen::systemCall();
+    // The user's home Trash, never entered (nor is a volume's Trash folder); empty for the one of
+    // the locations the scanner is built for, or the live one.
+    QString homeTrashDirectory;
 };
 
 // Finds the cleanable files of the cleanup screen. Walks each location with descriptor-relative
 // calls that never follow links, turns every matching regular file into a candidate carrying its
 // identity, records how completely each location was covered, reports throttled progress and
-// returns one report. Only reads: nothing is changed, moved or deleted. Problems inside a location
+// returns one report. Only reads: nothing is changed, moved or deleted. Trash folders (the home
+// Trash, a volume's ".Trash" or ".Trash-<uid>") are never entered. Problems inside a location
 // (missing roots, permission errors, directory opens that time out, odd entries) become coverage
 // issues and statuses; nothing ends the scan early but a cancellation.
 //

@@ -34,14 +34,18 @@ TrashCleanupExecutor::TrashCleanupExecutor(const StandardLocations &locations, i
     : TrashCleanupExecutor(rootSet(defaultAllowedRoots(locations)), progressBatchSize,
                            trashMover ? std::move(trashMover)
                                       : std::make_shared<SystemTrashMover>(locations.trashDirectory()),
-                           std::move(clock))
+                           std::move(clock), locations.trashDirectory())
 {
 }
 
 TrashCleanupExecutor::TrashCleanupExecutor(QSet<QString> allowedRootPaths, int progressBatchSize,
-                                           std::shared_ptr<TrashMoving> trashMover, Clock clock)
+                                           std::shared_ptr<TrashMoving> trashMover, Clock clock,
+                                           QString homeTrashDirectory)
     : m_allowedRootPaths(std::move(allowedRootPaths)), m_progressBatchSize(qMax(0, progressBatchSize)),
-      m_trashMover(std::move(trashMover)), m_clock(std::move(clock))
+      m_trashMover(std::move(trashMover)),
+      m_homeTrashDirectory(homeTrashDirectory.isEmpty() ? StandardLocations::live().trashDirectory()
+                                                        : std::move(homeTrashDirectory)),
+      m_clock(std::move(clock))
 {
 }
 
@@ -94,20 +98,27 @@ CleanupExecutionReport TrashCleanupExecutor::run(const QList<CleanupFileCandidat
             break;
         }
 
-        auto validated = ExecutionSafetyCore::validateCleanup(candidate, m_allowedRootPaths);
-        if (!validated) {
-            const ExecutionValidationFailure &failure = validated.error();
+        // Made for each item: the first move may be the one that creates the home Trash.
+        const TrashFolderRule trashFolders(m_homeTrashDirectory);
+        auto validated = ExecutionSafetyCore::validateCleanup(candidate, m_allowedRootPaths, trashFolders);
+        const auto skip = [&](const ExecutionValidationFailure &failure) {
             report.failures.append({candidate.path, failure.reasonText});
             report.itemResults.append(resultFor(candidate, k, ExecutionReceiptItemStatus::skipped,
                                                 failure.reasonCode, failure.reasonText));
-        } else if (const auto moved = m_trashMover->moveEntryToTrash(validated->parentDirectory.get(),
-                                                                     validated->name, validated->path)) {
+        };
+        if (!validated) {
+            skip(validated.error());
+        } else if (const auto moved =
+                       m_trashMover->moveEntryToTrash(validated->parentDirectory.get(), validated->name,
+                                                      validated->path, validated->identity)) {
             ++report.movedCount;
             report.movedBytes = SaturatingSum::add(report.movedBytes, candidate.allocatedBytes);
             report.itemResults.append(resultFor(
                 candidate, k, ExecutionReceiptItemStatus::succeeded, ExecutionResultReasonCode::movedToTrash,
                 QCoreApplication::translate("TrashCleanupExecutor", "已通过执行前安全复验并移入废纸篓。"),
                 candidate.allocatedBytes));
+        } else if (TrashMoving::isEntryChanged(moved.error())) {
+            skip(ExecutionSafetyCore::cleanupEntryChanged());
         } else {
             const ExecutionValidationFailure failure = ExecutionSafetyCore::moveFailure(moved.error());
             report.failures.append({candidate.path, failure.reasonText});

@@ -9,7 +9,18 @@
 
 namespace ExecutionSafetyCore {
 
-Validation validateCleanup(const CleanupFileCandidate &candidate, const QSet<QString> &allowedRootPaths)
+namespace {
+
+QString cleanupIdentityText()
+{
+    return QCoreApplication::translate("ExecutionSafetyCore",
+                                       "文件身份已变化：deviceID 或 inode 与扫描快照不一致，已安全跳过。");
+}
+
+} // namespace
+
+Validation validateCleanup(const CleanupFileCandidate &candidate, const QSet<QString> &allowedRootPaths,
+                           const TrashFolderRule &trashFolders)
 {
     const QString root = StandardizedPath::of(candidate.rootPath);
     const QString item = StandardizedPath::of(candidate.path);
@@ -27,7 +38,7 @@ Validation validateCleanup(const CleanupFileCandidate &candidate, const QSet<QSt
         root, item,
         QCoreApplication::translate("ExecutionSafetyCore",
                                     "文件的上级路径类型已变化，不再是目录，已安全跳过。"),
-        QCoreApplication::translate("ExecutionSafetyCore", "文件"));
+        QCoreApplication::translate("ExecutionSafetyCore", "文件"), trashFolders);
     if (!examined)
         return std::unexpected(examined.error());
     if (!S_ISREG(examined->status.st_mode))
@@ -39,12 +50,16 @@ Validation validateCleanup(const CleanupFileCandidate &candidate, const QSet<QSt
         examined->status,
         {candidate.deviceID, candidate.inode, candidate.logicalBytes, candidate.modifiedSeconds,
          candidate.modifiedNanoseconds},
-        QCoreApplication::translate("ExecutionSafetyCore",
-                                    "文件身份已变化：deviceID 或 inode 与扫描快照不一致，已安全跳过。"),
+        cleanupIdentityText(),
         QCoreApplication::translate("ExecutionSafetyCore", "文件容量或修改时间已变化，请重新扫描后再决定。"));
     if (changed)
         return std::unexpected(*changed);
     return std::move(examined->item);
+}
+
+ExecutionValidationFailure cleanupEntryChanged()
+{
+    return {ExecutionResultReasonCode::identityChanged, cleanupIdentityText()};
 }
 
 ExecutionValidationFailure moveFailure(const SystemError &error)

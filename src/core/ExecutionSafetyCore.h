@@ -3,6 +3,7 @@
 #include "CleanupFileCandidate.h"
 #include "ExecutionValidationFailure.h"
 #include "SystemError.h"
+#include "TrashFolderRule.h"
 #include "UninstallItemCandidate.h"
 #include "ValidatedExecutionItem.h"
 
@@ -21,14 +22,22 @@ class RunningApplicationChecking;
 // walk from the root opens every folder with O_NOFOLLOW | O_DIRECTORY, so a symbolic link at the root,
 // at a folder on the way or at the item is refused, as is a folder replaced by a file; the item is
 // examined with fstatat(AT_SYMLINK_NOFOLLOW) through the final folder's handle and must have its
-// recorded type, device, inode, size and modification time (to the nanosecond). The first failing
+// recorded type, device, inode, size and modification time (to the nanosecond); nothing inside a
+// Trash folder is let through. The first failing
 // check decides the result. No state; any thread.
 namespace ExecutionSafetyCore {
 
 using Validation = std::expected<ValidatedExecutionItem, ExecutionValidationFailure>;
 
-// The check of the cleanup executors (cleanup and the space-analysis Trash).
-Validation validateCleanup(const CleanupFileCandidate &candidate, const QSet<QString> &allowedRootPaths);
+// The check of the cleanup executors (cleanup and the space-analysis Trash). Nothing inside a
+// Trash folder (`trashFolders`; by default those of the live home) is ever let through.
+Validation validateCleanup(const CleanupFileCandidate &candidate, const QSet<QString> &allowedRootPaths,
+                           const TrashFolderRule &trashFolders = TrashFolderRule::live());
+
+// The result of a cleanup move that the Trash mover refused because the entry at the name, or its
+// folder's place, was no longer what the check had seen (TrashMoving::isEntryChanged):
+// `identityChanged` with the check's own text; the item is skipped, as if the check had seen it.
+ExecutionValidationFailure cleanupEntryChanged();
 
 // The check of the uninstall executor: also a safe bundle identifier; for a residue, an allowed
 // residue root and one of the nine fixed paths of its bundle identifier; for the application, an
@@ -39,7 +48,8 @@ Validation validateUninstall(const UninstallItemCandidate &item, const QSet<QStr
 Validation validateUninstall(const UninstallItemCandidate &item, const QSet<QString> &applicationRootPaths,
                              const QSet<QString> &residueRootPaths,
                              const BundleIdentifierReading &bundleIdentifiers,
-                             const RunningApplicationChecking &runningApplications);
+                             const RunningApplicationChecking &runningApplications,
+                             const TrashFolderRule &trashFolders = TrashFolderRule::live());
 
 // The result code and text of a move the system refused after the check had passed: EPERM, EACCES
 // and EROFS are `movePermissionDenied`; anything else is `moveSystemFailure` with the system's text.

@@ -77,7 +77,8 @@ Validation validateUninstall(const UninstallItemCandidate &item, const QSet<QStr
 Validation validateUninstall(const UninstallItemCandidate &item, const QSet<QString> &applicationRootPaths,
                              const QSet<QString> &residueRootPaths,
                              const BundleIdentifierReading &bundleIdentifiers,
-                             const RunningApplicationChecking &runningApplications)
+                             const RunningApplicationChecking &runningApplications,
+                             const TrashFolderRule &trashFolders)
 {
     const QString root = StandardizedPath::of(item.rootPath);
     const QString path = StandardizedPath::of(item.path);
@@ -117,7 +118,7 @@ Validation validateUninstall(const UninstallItemCandidate &item, const QSet<QStr
         root, path,
         QCoreApplication::translate("ExecutionSafetyCore",
                                     "目标的上级路径类型已变化，不再是目录，已安全跳过。"),
-        QCoreApplication::translate("ExecutionSafetyCore", "目标"));
+        QCoreApplication::translate("ExecutionSafetyCore", "目标"), trashFolders);
     if (!examined)
         return std::unexpected(examined.error());
     if (item.kind == UninstallItemKind::residueFile && !S_ISREG(examined->status.st_mode))

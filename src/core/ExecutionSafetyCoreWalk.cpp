@@ -1,5 +1,7 @@
 #include "ExecutionSafetyCoreWalk.h"
 
+#include "DescriptorPath.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
@@ -35,12 +37,18 @@ ExecutionValidationFailure folderFailure(int folder, const QByteArray &name, int
     return componentLookupFailure(openErrno);
 }
 
+ExecutionValidationFailure insideTrashFailure(const QString &target)
+{
+    return {ExecutionResultReasonCode::pathOutsideAllowedRoot,
+            QCoreApplication::translate("ExecutionSafetyCore", "%1位于废纸篓文件夹中，不再移动，已安全跳过。")
+                .arg(target)};
+}
+
 } // namespace
 
-std::expected<ExaminedItem, ExecutionValidationFailure> examine(const QString &rootPath,
-                                                                const QString &itemPath,
-                                                                const QString &parentTypeText,
-                                                                const QString &target)
+std::expected<ExaminedItem, ExecutionValidationFailure>
+examine(const QString &rootPath, const QString &itemPath, const QString &parentTypeText,
+        const QString &target, const TrashFolderRule &trashFolders)
 {
     const QStringList rootParts = rootPath.split(u'/', Qt::SkipEmptyParts);
     const QStringList itemParts = itemPath.split(u'/', Qt::SkipEmptyParts);
@@ -55,12 +63,26 @@ std::expected<ExaminedItem, ExecutionValidationFailure> examine(const QString &r
     if (!folder.isValid())
         return std::unexpected(componentLookupFailure(errno));
 
+    // Where the root really is, for the move's check that the item's folder has not left it.
+    QByteArray enclosingFolder = "/";
     for (; next < itemParts.size() - 1; ++next) {
         const QByteArray name = QFile::encodeName(itemParts.at(next));
-        const int opened = ::openat(folder.get(), name.constData(), folderFlags);
-        if (opened < 0)
+        const int descriptor = ::openat(folder.get(), name.constData(), folderFlags);
+        if (descriptor < 0)
             return std::unexpected(folderFailure(folder.get(), name, errno, parentTypeText));
-        folder.reset(opened);
+        UniqueFileDescriptor opened(descriptor);
+        struct stat status;
+        if (::fstat(opened.get(), &status) != 0)
+            return std::unexpected(componentLookupFailure(errno));
+        if (trashFolders.isTrashFolder(folder.get(), name, status))
+            return std::unexpected(insideTrashFailure(target));
+        if (next == rootParts.size() - 1) {
+            const auto real = DescriptorPath::of(opened.get());
+            if (!real)
+                return std::unexpected(componentLookupFailure(real.error()));
+            enclosingFolder = *real;
+        }
+        folder = std::move(opened);
     }
 
     const QByteArray name = QFile::encodeName(itemParts.last());
@@ -69,7 +91,9 @@ std::expected<ExaminedItem, ExecutionValidationFailure> examine(const QString &r
         return std::unexpected(pathLookupFailure(errno, target));
     if (S_ISLNK(status.st_mode))
         return std::unexpected(symbolicLinkFailure());
-    return ExaminedItem{{std::move(folder), name, itemPath}, status};
+    const TrashEntryIdentity identity{status.st_mode & S_IFMT, quint64(status.st_dev), quint64(status.st_ino),
+                                      std::move(enclosingFolder)};
+    return ExaminedItem{{std::move(folder), name, itemPath, identity}, status};
 }
 
 ExecutionValidationFailure pathLookupFailure(int errnoCode, const QString &target)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExecutionValidationFailure.h"
+#include "TrashFolderRule.h"
 #include "ValidatedExecutionItem.h"
 
 #include <QString>
@@ -34,12 +35,12 @@ struct ExaminedItem
 // Walks from the root (itself examined; its ancestors are not) down to the item's folder, opening
 // every folder with O_NOFOLLOW | O_DIRECTORY, then examines the item with fstatat(AT_SYMLINK_NOFOLLOW)
 // through that folder's handle. Both paths are standardised and `itemPath` lies strictly below
-// `rootPath`. A folder on the way that is not a folder gives `parentTypeText`; a failed lookup of the
-// item names it as `target`.
-std::expected<ExaminedItem, ExecutionValidationFailure> examine(const QString &rootPath,
-                                                                const QString &itemPath,
-                                                                const QString &parentTypeText,
-                                                                const QString &target);
+// `rootPath`. A folder on the way that is not a folder gives `parentTypeText`; a Trash folder at or
+// below the root (`trashFolders`) refuses the item; a failed lookup of the item names it as `target`.
+// The item found carries its identity as the walk saw it, for the move.
+std::expected<ExaminedItem, ExecutionValidationFailure>
+examine(const QString &rootPath, const QString &itemPath, const QString &parentTypeText,
+        const QString &target, const TrashFolderRule &trashFolders);
 
 // EACCES and EPERM are `validationPermissionDenied`; any other lookup failure is `pathChanged`.
 ExecutionValidationFailure pathLookupFailure(int errnoCode, const QString &target);

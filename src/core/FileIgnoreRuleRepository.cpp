@@ -1,65 +1,28 @@
 #include "FileIgnoreRuleRepository.h"
 
-#include <QCoreApplication>
+#include "StoredFileReader.h"
+#include "StrictJsonParser.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 using Json = nlohmann::json;
 
-// The rule file opened for reading, or why not. `absent` is the first start: the path is not there
-// at all, reached through folders that could all be searched.
-struct OpenedFile
+// A path that is not there at all, reached through folders that could all be searched: a first
+// start. ENOENT alone also comes from a link whose target is missing (a volume that is not mounted,
+// say), which is no first start.
+bool isAbsent(const QString &path, const SystemError &readError)
 {
-    int descriptor = -1;
-    int error = 0;
-    bool absent = false;
-};
-
-OpenedFile openForReading(const QByteArray &path)
-{
-    OpenedFile opened;
-    opened.descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (opened.descriptor >= 0)
-        return opened;
-    opened.error = errno;
-    if (systemErrorKind(opened.error) != SystemErrorKind::notFound)
-        return opened;
-    // ENOENT also comes from a link whose target is missing (a volume that is not mounted, say);
-    // only a path that is not there at all is a first start.
+    if (readError.kind() != SystemErrorKind::notFound)
+        return false;
     struct stat status;
-    if (::lstat(path.constData(), &status) == 0)
-        return opened;
-    if (errno != ENOENT) {
-        opened.error = errno;
-        return opened;
-    }
-    opened.absent = true;
-    return opened;
-}
-
-std::expected<QByteArray, int> readAll(int descriptor)
-{
-    QByteArray bytes;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-        if (count == 0)
-            return bytes;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::unexpected(errno);
-        }
-        bytes.append(buffer, qsizetype(count));
-    }
+    return ::lstat(QFile::encodeName(path).constData(), &status) != 0 && errno == ENOENT;
 }
 
 // Creates the folder and every missing folder above it.
@@ -121,37 +84,26 @@ FileIgnoreRuleRepository::validate(const IgnoreRuleDocument &document)
 
 IgnoreRuleRepository::LoadResult FileIgnoreRuleRepository::readDocument(const QString &filePath)
 {
-    const OpenedFile opened = openForReading(QFile::encodeName(filePath));
-    if (opened.absent)
-        return IgnoreRuleDocument{};
-    if (opened.descriptor < 0)
-        return std::unexpected(
-            IgnoreRuleRepositoryError::readFailed(filePath, SystemError::fromErrno(opened.error)));
-
-    const std::expected<QByteArray, int> bytes = readAll(opened.descriptor);
-    ::close(opened.descriptor);
-    if (!bytes)
-        return std::unexpected(
-            IgnoreRuleRepositoryError::readFailed(filePath, SystemError::fromErrno(bytes.error())));
-
-    Json json;
-    try {
-        json = Json::parse(bytes->cbegin(), bytes->cend());
-    } catch (const Json::parse_error &parseError) {
-        return std::unexpected(IgnoreRuleRepositoryError::malformedDocument(
-            QCoreApplication::translate("FileIgnoreRuleRepository", "第 %1 字节附近不是有效的 JSON")
-                .arg(qulonglong(parseError.byte))));
+    const std::expected<QByteArray, SystemError> bytes = StoredFileReader::read(filePath);
+    if (!bytes) {
+        if (isAbsent(filePath, bytes.error()))
+            return IgnoreRuleDocument{};
+        return std::unexpected(IgnoreRuleRepositoryError::readFailed(filePath, bytes.error()));
     }
+
+    const std::expected<Json, QString> json = StrictJsonParser::parse(*bytes);
+    if (!json)
+        return std::unexpected(IgnoreRuleRepositoryError::malformedDocument(json.error()));
 
     // The version alone first, so that a newer file of another shape still says which version it is.
     const std::expected<qint64, IgnoreRuleRepositoryError> version =
-        IgnoreRuleDocument::schemaVersionOf(json);
+        IgnoreRuleDocument::schemaVersionOf(*json);
     if (!version)
         return std::unexpected(version.error());
     if (*version != IgnoreRuleDocument::currentSchemaVersion)
         return std::unexpected(IgnoreRuleRepositoryError::unknownSchema(*version));
 
-    LoadResult document = IgnoreRuleDocument::fromJson(json);
+    LoadResult document = IgnoreRuleDocument::fromJson(*json);
     if (!document)
         return document;
     if (const auto valid = validate(*document); !valid)

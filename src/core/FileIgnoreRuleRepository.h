@@ -10,9 +10,10 @@
 // ("Mire Lune", apart from the folder of the other stores). Holds nothing but the file's path.
 //
 // Loading a file that does not exist gives an empty document of the current version: a first start.
-// Only "no such file" counts: a folder that cannot be searched, a dangling link, an I/O error or a
-// file of another shape or version fails the load, and nothing is ever written over a file that
-// failed to load or validate. Saving validates first, creates the folder and replaces the file
+// Only "no such file" counts: a folder that cannot be searched, a dangling link, an I/O error,
+// something that is not a regular file (a named pipe, a device) or a file of another shape or
+// version fails the load (StoredFileReader, then StrictJsonParser), and nothing is ever written over
+// a file that failed to load or validate. Saving validates first, creates the folder and replaces the file
 // atomically, pretty-printed with sorted keys.
 //
 // Serialised object: loads and saves run one at a time, in call order, on its own worker; owned by

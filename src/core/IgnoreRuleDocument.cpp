@@ -121,11 +121,10 @@ nlohmann::json IgnoreRuleDocument::toJson() const
 std::expected<qint64, IgnoreRuleRepositoryError>
 IgnoreRuleDocument::schemaVersionOf(const nlohmann::json &json)
 {
-    JsonObjectReader reader(json, {});
-    const qint64 version = reader.integer("schemaVersion");
-    if (reader.failure())
-        return malformed(*reader.failure());
-    return version;
+    const std::expected<qint64, QString> version = JsonObjectReader::versionOf(json, "schemaVersion");
+    if (!version)
+        return malformed(version.error());
+    return *version;
 }
 
 std::expected<IgnoreRuleDocument, IgnoreRuleRepositoryError>

@@ -20,12 +20,23 @@ const Json &nullJson()
 
 // Beyond about 300,000 years either side of 2001 no date converts reliably.
 constexpr double largestDateSeconds = 1e13;
+// 2^53: every whole number up to it has its own double.
+constexpr double largestExactDouble = 9007199254740992.0;
 
 } // namespace
 
 JsonObjectReader::JsonObjectReader(const nlohmann::json &json, const QString &path)
     : JsonObjectReader(json, path, std::make_shared<Failure>())
 {
+}
+
+std::expected<qint64, QString> JsonObjectReader::versionOf(const nlohmann::json &document, const char *key)
+{
+    JsonObjectReader reader(document, {});
+    const qint64 version = reader.integer(key);
+    if (reader.failure())
+        return std::unexpected(*reader.failure());
+    return version;
 }
 
 JsonObjectReader::JsonObjectReader(const nlohmann::json &json, QString path, std::shared_ptr<Failure> failure)
@@ -164,9 +175,10 @@ qint64 JsonObjectReader::integer(const char *key)
     } else if (value->is_number_integer()) {
         return value->get<qint64>();
     } else if (value->is_number_float()) {
-        // Writers that keep every number as a double write whole numbers as 1.0.
+        // Writers that keep every number as a double write whole numbers as 1.0; beyond 2^53 a
+        // double no longer tells one whole number from the next, so such a value is not taken as one.
         const double number = value->get<double>();
-        if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 9.2e18)
+        if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) <= largestExactDouble)
             return qint64(number);
     }
     wrongType(key, QCoreApplication::translate("JsonObjectReader", "整数"));

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <expected>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -42,7 +43,8 @@ public:
     std::optional<QString> optionalString(const char *key);
     QStringList stringList(const char *key);
     bool boolean(const char *key);
-    // A whole number in the signed 64-bit range; one written with a zero fraction (1.0) counts.
+    // A whole number in the signed 64-bit range; one written with a zero fraction (1.0) counts up to
+    // 2^53, where doubles stop being exact.
     qint64 integer(const char *key);
     std::optional<qint64> optionalInteger(const char *key);
     // A whole number in the unsigned 64-bit range, kept exactly.
@@ -83,6 +85,11 @@ public:
     // Records a failure of the caller's own rule (an unknown stored word, say) at `key`, unless an
     // earlier failure is kept already.
     void rejectValue(const char *key, const QString &value);
+
+    // The format version of a whole document, the integer member `key` of its top object, read
+    // alone before the rest so that a document of another version is recognised whatever the shape
+    // of the rest; or why it cannot be read.
+    static std::expected<qint64, QString> versionOf(const nlohmann::json &document, const char *key);
 
     // A whole document that is one array of objects, each read by `read`: the elements in order, or
     // the first failure.

@@ -2,6 +2,7 @@
 
 #include "OperationHistoryFileAccessing.h"
 #include "OperationHistoryJson.h"
+#include "StrictJsonParser.h"
 
 #include <QByteArray>
 #include <QList>
@@ -21,7 +22,7 @@ std::expected<QList<Entry>, QString> read(const QString &path, const OperationHi
     const std::expected<QByteArray, SystemError> bytes = files.readData(path);
     if (!bytes)
         return std::unexpected(bytes.error().description);
-    const std::expected<nlohmann::json, QString> json = OperationHistoryJson::parse(*bytes);
+    const std::expected<nlohmann::json, QString> json = StrictJsonParser::parse(*bytes);
     if (!json)
         return std::unexpected(json.error());
     return Entry::listFromJson(*json);

@@ -1,5 +1,7 @@
 #include "LocalOperationHistoryFileAccess.h"
 
+#include "StoredFileReader.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -28,13 +30,7 @@ bool LocalOperationHistoryFileAccess::fileExists(const QString &path) const
 
 std::expected<QByteArray, SystemError> LocalOperationHistoryFileAccess::readData(const QString &path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::unexpected(fileDeviceError(file));
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::unexpected(fileDeviceError(file));
-    return data;
+    return StoredFileReader::read(path);
 }
 
 std::expected<void, SystemError> LocalOperationHistoryFileAccess::writeAtomically(const QByteArray &data,

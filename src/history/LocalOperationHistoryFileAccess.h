@@ -2,8 +2,9 @@
 
 #include "OperationHistoryFileAccessing.h"
 
-// The live file access of the operation history: the local file system, atomic writes through a
-// temporary file that replaces the old one. Stateless; any thread.
+// The live file access of the operation history: the local file system, reads through
+// StoredFileReader (regular files only, never blocking, bounded), atomic writes through a temporary
+// file that replaces the old one. Stateless; any thread.
 class LocalOperationHistoryFileAccess final : public OperationHistoryFileAccessing
 {
 public:

@@ -1,6 +1,7 @@
 #include "OperationHistoryEnvelope.h"
 
 #include "OperationHistoryJson.h"
+#include "StrictJsonParser.h"
 
 #include <QCoreApplication>
 
@@ -40,14 +41,25 @@ QByteArray OperationHistoryEnvelope::encoded() const
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-std::expected<OperationHistoryEnvelope, QString> OperationHistoryEnvelope::decoded(const QByteArray &bytes)
+std::expected<qint64, QString> OperationHistoryEnvelope::schemaVersionOf(const nlohmann::json &document)
 {
-    const std::expected<nlohmann::json, QString> json = OperationHistoryJson::parse(bytes);
-    if (!json)
-        return std::unexpected(json.error());
-    JsonObjectReader reader(*json, {});
+    return JsonObjectReader::versionOf(document, "schemaVersion");
+}
+
+std::expected<OperationHistoryEnvelope, QString>
+OperationHistoryEnvelope::fromDocument(const nlohmann::json &document)
+{
+    JsonObjectReader reader(document, {});
     OperationHistoryEnvelope envelope = fromJson(reader);
     if (reader.failure())
         return std::unexpected(*reader.failure());
     return envelope;
+}
+
+std::expected<OperationHistoryEnvelope, QString> OperationHistoryEnvelope::decoded(const QByteArray &bytes)
+{
+    const std::expected<nlohmann::json, QString> json = StrictJsonParser::parse(bytes);
+    if (!json)
+        return std::unexpected(json.error());
+    return fromDocument(*json);
 }

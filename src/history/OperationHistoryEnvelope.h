@@ -14,9 +14,9 @@
 // of the one-time import of the older summary files (written as 1 and then carried over unchanged),
 // the notices for the history page and the records, newest first.
 //
-// Written pretty-printed with sorted keys; read strictly: every required key with its JSON type, or
-// the document cannot be read at all. The version is not judged here: the store refuses any version
-// but 1 after the document has been read. Plain value, any thread.
+// Written pretty-printed with sorted keys; read strictly (StrictJsonParser, then every required key
+// with its JSON type), or the document cannot be read at all. The store reads the version alone
+// first and refuses any version but 1 before the rest is decoded. Plain value, any thread.
 struct OperationHistoryEnvelope
 {
     static constexpr qint64 currentSchemaVersion = 1;
@@ -35,7 +35,12 @@ struct OperationHistoryEnvelope
 
     // The document's bytes as the store writes them.
     QByteArray encoded() const;
-    // The document read from its bytes, or why it cannot be read (in the user's language).
+    // The format version alone, so that a document of another version is recognised whatever the
+    // shape of the rest; or why it cannot be read (in the user's language).
+    static std::expected<qint64, QString> schemaVersionOf(const nlohmann::json &document);
+    // The whole document from its JSON value, whatever its version, or why it cannot be read.
+    static std::expected<OperationHistoryEnvelope, QString> fromDocument(const nlohmann::json &document);
+    // The document read from its bytes (strict JSON, then fromDocument), or why it cannot be read.
     static std::expected<OperationHistoryEnvelope, QString> decoded(const QByteArray &bytes);
 
     bool operator==(const OperationHistoryEnvelope &) const = default;

@@ -3,8 +3,6 @@
 #include "StoredDate.h"
 #include "UuidText.h"
 
-#include <QCoreApplication>
-
 namespace OperationHistoryJson {
 
 double date(const QDateTime &value)
@@ -23,16 +21,6 @@ nlohmann::json textList(const QStringList &values)
     for (const QString &value : values)
         json.push_back(text(value));
     return json;
-}
-
-std::expected<nlohmann::json, QString> parse(const QByteArray &bytes)
-{
-    try {
-        return nlohmann::json::parse(bytes.cbegin(), bytes.cend());
-    } catch (const nlohmann::json::parse_error &error) {
-        return std::unexpected(QCoreApplication::translate("OperationHistory", "第 %1 字节附近不是有效的 JSON")
-                                   .arg(qulonglong(error.byte)));
-    }
 }
 
 void putOptional(nlohmann::json &object, const char *key, const std::optional<QString> &value)

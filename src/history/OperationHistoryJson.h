@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -8,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <expected>
 #include <optional>
 #include <string>
 
@@ -25,9 +23,6 @@ inline std::string text(const QString &value)
 double date(const QDateTime &value);
 std::string uuid(const QUuid &value);
 nlohmann::json textList(const QStringList &values);
-
-// The JSON value of a whole document, or where it stops being JSON (in the user's language).
-std::expected<nlohmann::json, QString> parse(const QByteArray &bytes);
 
 void putOptional(nlohmann::json &object, const char *key, const std::optional<QString> &value);
 void putOptional(nlohmann::json &object, const char *key, const std::optional<QUuid> &value);

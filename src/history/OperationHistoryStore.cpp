@@ -2,6 +2,7 @@
 
 #include "OperationHistoryLegacyImport.h"
 #include "OperationHistoryOrder.h"
+#include "StrictJsonParser.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -54,12 +55,20 @@ OperationHistoryStore::State::decodeUnifiedFile() const
 {
     const std::expected<QByteArray, SystemError> bytes = files->readData(paths.historyFilePath);
     if (!bytes)
-        return std::unexpected(OperationHistoryStoreError::unifiedFileCorrupt(bytes.error().description));
-    std::expected<OperationHistoryEnvelope, QString> envelope = OperationHistoryEnvelope::decoded(*bytes);
+        return std::unexpected(OperationHistoryStoreError::unifiedFileUnreadable(bytes.error().description));
+    const std::expected<nlohmann::json, QString> document = StrictJsonParser::parse(*bytes);
+    if (!document)
+        return std::unexpected(OperationHistoryStoreError::unifiedFileCorrupt(document.error()));
+    // The version alone first: a document of another version is refused as such, whatever its shape.
+    const std::expected<qint64, QString> version = OperationHistoryEnvelope::schemaVersionOf(*document);
+    if (!version)
+        return std::unexpected(OperationHistoryStoreError::unifiedFileCorrupt(version.error()));
+    if (*version != OperationHistoryEnvelope::currentSchemaVersion)
+        return std::unexpected(OperationHistoryStoreError::unsupportedSchemaVersion(*version));
+    std::expected<OperationHistoryEnvelope, QString> envelope =
+        OperationHistoryEnvelope::fromDocument(*document);
     if (!envelope)
         return std::unexpected(OperationHistoryStoreError::unifiedFileCorrupt(envelope.error()));
-    if (envelope->schemaVersion != OperationHistoryEnvelope::currentSchemaVersion)
-        return std::unexpected(OperationHistoryStoreError::unsupportedSchemaVersion(envelope->schemaVersion));
     envelope->entries = OperationHistoryOrder::sortedAndLimited(std::move(envelope->entries), maximumEntryCount);
     return *envelope;
 }

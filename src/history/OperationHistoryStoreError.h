@@ -13,8 +13,12 @@ public:
     {
         // The document holds another format version; it is refused and left as it is.
         unsupportedSchemaVersion,
-        // The document cannot be read or decoded; it is left as it is.
+        // The document was read but is not one: not strict JSON, or a key or value missing or wrong;
+        // it is left as it is.
         unifiedFileCorrupt,
+        // The document is there but cannot be read (no permission, not a regular file, far too
+        // large); it is left as it is.
+        unifiedFileUnreadable,
         // The document (or, when clearing, an older file) could not be written or removed.
         persistenceFailed,
         // A receipt handed to a history sink belongs to another plan or domain.
@@ -23,6 +27,7 @@ public:
 
     static OperationHistoryStoreError unsupportedSchemaVersion(qint64 version);
     static OperationHistoryStoreError unifiedFileCorrupt(const QString &detail);
+    static OperationHistoryStoreError unifiedFileUnreadable(const QString &detail);
     static OperationHistoryStoreError persistenceFailed(const QString &detail);
     static OperationHistoryStoreError snapshotMismatch();
 

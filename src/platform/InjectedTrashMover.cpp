@@ -1,7 +1,8 @@
 #include "InjectedTrashMover.h"
 
 std::expected<void, SystemError> InjectedTrashMover::moveEntryToTrash(int, const QByteArray &,
-                                                                      const QString &originalPath)
+                                                                      const QString &originalPath,
+                                                                      const TrashEntryIdentity &)
 {
     return answer(originalPath);
 }

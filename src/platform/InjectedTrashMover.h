@@ -16,7 +16,8 @@ class InjectedTrashMover final : public TrashMoving
 {
 public:
     std::expected<void, SystemError> moveEntryToTrash(int parentDirectory, const QByteArray &name,
-                                                      const QString &originalPath) override;
+                                                      const QString &originalPath,
+                                                      const TrashEntryIdentity &expected) override;
     std::expected<void, SystemError> moveToTrash(const QString &path) override;
 
     void setFailure(const QString &originalPath, const SystemError &error);

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,7 +91,24 @@ QByteArray topDirectoryOf(const QByteArray &canonicalFolder, dev_t device)
     return top;
 }
 
-// "$topdir/.Trash-$uid", which must be a folder of this user's own and not a link.
+// "$topdir/.Trash/$uid", when the administrator's "$topdir/.Trash" is a folder (not a link) with the
+// sticky bit on this volume; it is created when missing and must be a folder of this user's own.
+// Nothing when any of that fails: the user's own "$topdir/.Trash-$uid" is used instead.
+std::optional<UniqueFileDescriptor> openSharedVolumeTrash(int topDirectory, dev_t device)
+{
+    const UniqueFileDescriptor shared(::openat(topDirectory, ".Trash", folderFlags));
+    struct stat status;
+    if (!shared.isValid() || ::fstat(shared.get(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        !(status.st_mode & S_ISVTX) || status.st_dev != device)
+        return std::nullopt;
+    auto own = openOrCreateFolder(shared.get(), QByteArray::number(::geteuid()));
+    if (!own || ::fstat(own->get(), &status) != 0 || status.st_uid != ::geteuid() || status.st_dev != device)
+        return std::nullopt;
+    return std::move(*own);
+}
+
+// The Trash of the volume holding the item: "$topdir/.Trash/$uid" where the administrator provides
+// for it, else "$topdir/.Trash-$uid", which must be a folder of this user's own and not a link.
 std::expected<OpenTrash, int> openVolumeTrash(int parentDirectory, dev_t device)
 {
     const auto folder = DescriptorPath::of(parentDirectory);
@@ -103,6 +121,8 @@ std::expected<OpenTrash, int> openVolumeTrash(int parentDirectory, dev_t device)
         return std::unexpected(errno);
     if (status.st_dev != device)
         return std::unexpected(EXDEV);
+    if (std::optional<UniqueFileDescriptor> shared = openSharedVolumeTrash(topHandle.get(), device))
+        return openTrashFolders(shared->get(), top);
     auto trash = openOrCreateFolder(topHandle.get(), ".Trash-" + QByteArray::number(::geteuid()));
     if (!trash)
         return std::unexpected(trash.error());
@@ -169,18 +189,57 @@ int writeInfoRecord(int infoFolder, const QByteArray &fileName, const QByteArray
     return 0;
 }
 
+bool hasTrashEntryIdentity(const struct stat &status, const TrashEntryIdentity &expected)
+{
+    return (status.st_mode & S_IFMT) == expected.type && quint64(status.st_dev) == expected.device &&
+           quint64(status.st_ino) == expected.inode;
+}
+
+// Whether the entry `name` of `folder` is, by type, device and inode, the one expected.
+bool holdsTrashEntry(int folder, const QByteArray &name, const TrashEntryIdentity &expected)
+{
+    struct stat status;
+    return ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           hasTrashEntryIdentity(status, expected);
+}
+
+// Whether the open folder still lies in `enclosingFolder` (itself or below it), by the kernel's
+// name for the folder now; or the errno when that name cannot be read.
+std::expected<bool, int> isFolderInPlace(int folder, const QByteArray &enclosingFolder)
+{
+    if (enclosingFolder.isEmpty())
+        return true;
+    const auto path = DescriptorPath::of(folder);
+    if (!path)
+        return std::unexpected(path.error());
+    if (enclosingFolder == "/" || *path == enclosingFolder)
+        return true;
+    return path->startsWith(QByteArray(enclosingFolder + '/'));
+}
+
 } // namespace
 
-SystemTrashMover::SystemTrashMover(QString homeTrashDirectory) : m_homeTrash(std::move(homeTrashDirectory)) {}
+SystemTrashMover::SystemTrashMover(QString homeTrashDirectory, std::function<void()> renameWindow)
+    : m_homeTrash(std::move(homeTrashDirectory)), m_renameWindow(std::move(renameWindow))
+{
+}
 
-std::expected<void, SystemError>
-SystemTrashMover::moveEntryToTrash(int parentDirectory, const QByteArray &name, const QString &originalPath)
+std::expected<void, SystemError> SystemTrashMover::moveEntryToTrash(int parentDirectory,
+                                                                    const QByteArray &name,
+                                                                    const QString &originalPath,
+                                                                    const TrashEntryIdentity &expected)
 {
     if (name.isEmpty() || name.contains('/') || name == "." || name == "..")
         return failure(EINVAL);
     struct stat item;
     if (::fstatat(parentDirectory, name.constData(), &item, AT_SYMLINK_NOFOLLOW) != 0)
         return failure(errno);
+    // A swap made before this call is refused before anything is written.
+    const auto inPlace = isFolderInPlace(parentDirectory, expected.enclosingFolder);
+    if (!inPlace)
+        return failure(inPlace.error());
+    if (!hasTrashEntryIdentity(item, expected) || !*inPlace)
+        return std::unexpected(entryChanged());
 
     const QByteArray homeTrash = QFile::encodeName(m_homeTrash);
     std::expected<OpenTrash, int> trash = std::unexpected(EXDEV);
@@ -214,13 +273,27 @@ SystemTrashMover::moveEntryToTrash(int parentDirectory, const QByteArray &name, 
             continue;
         if (written != 0)
             return failure(written);
+        if (m_renameWindow)
+            m_renameWindow();
         if (::renameat2(parentDirectory, name.constData(), trash->files.get(), candidate.constData(),
-                        RENAME_NOREPLACE) == 0)
+                        RENAME_NOREPLACE) != 0) {
+            const int code = errno;
+            ::unlinkat(trash->info.get(), infoName.constData(), 0);
+            if (code != EEXIST)
+                return failure(code);
+            continue;
+        }
+        // Whatever stood at the name at the instant of the rename has moved; it must be what the
+        // re-check saw, from a folder still in its place.
+        const auto stillInPlace = isFolderInPlace(parentDirectory, expected.enclosingFolder);
+        if (holdsTrashEntry(trash->files.get(), candidate, expected) && stillInPlace && *stillInPlace)
             return {};
-        const int code = errno;
-        ::unlinkat(trash->info.get(), infoName.constData(), 0);
-        if (code != EEXIST)
-            return failure(code);
+        // Put back under its own name, never over whatever has taken the name since. Where that
+        // fails, the entry keeps its record and can be restored from the Trash like any other.
+        if (::renameat2(trash->files.get(), candidate.constData(), parentDirectory, name.constData(),
+                        RENAME_NOREPLACE) == 0)
+            ::unlinkat(trash->info.get(), infoName.constData(), 0);
+        return std::unexpected(entryChanged());
     }
     return failure(EEXIST);
 }
@@ -238,5 +311,13 @@ std::expected<void, SystemError> SystemTrashMover::moveToTrash(const QString &pa
         ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!parent.isValid())
         return failure(errno);
-    return moveEntryToTrash(parent.get(), QFile::encodeName(trimmed.mid(slash + 1)), trimmed);
+    const QByteArray name = QFile::encodeName(trimmed.mid(slash + 1));
+    struct stat item;
+    if (::fstatat(parent.get(), name.constData(), &item, AT_SYMLINK_NOFOLLOW) != 0)
+        return failure(errno);
+    const auto place = DescriptorPath::of(parent.get());
+    if (!place)
+        return failure(place.error());
+    return moveEntryToTrash(parent.get(), name, trimmed,
+                            {item.st_mode & S_IFMT, quint64(item.st_dev), quint64(item.st_ino), *place});
 }

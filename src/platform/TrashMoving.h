@@ -4,8 +4,24 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 #include <expected>
+#include <sys/types.h>
+
+// What the last re-check saw of an entry, which a move must find again: at the entry's name just
+// before the rename, and in the Trash's "files" folder just after it.
+struct TrashEntryIdentity
+{
+    // The file type bits (S_IFMT) of the entry's status, links not followed.
+    mode_t type = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+    // Where the entry's folder must still lie, as the kernel names places (every link resolved):
+    // the real path of the allowed root the re-check walked down from. A folder moved out of it
+    // since, along with its entries, is no longer the place the user reviewed.
+    QByteArray enclosingFolder;
+};
 
 // Moves one item into the user's Trash, where the user can restore it. Nothing is ever deleted or
 // copied: an item that cannot be renamed into a Trash on its own volume stays where it is, and the
@@ -18,13 +34,23 @@ public:
 
     // The handle form, which the executors use: moves the entry `name` (one path component, never
     // followed when it is a symbolic link) of the folder open as `parentDirectory`, so that the item
-    // moved is the one a re-check just examined through the same handle. `originalPath` is the
-    // absolute path the user knows the item by; it is recorded so that the item can be put back.
-    // The caller keeps its descriptor.
+    // moved is the one a re-check just examined through the same handle, and only when it still is
+    // `expected` in a folder still inside `expected.enclosingFolder`. Otherwise nothing stays moved:
+    // the entry is put back under its name (never over anything that took the name meanwhile), its
+    // Trash record is removed, and the error is entryChanged(). `originalPath` is the absolute path
+    // the user knows the item by; it is recorded so that the item can be put back. The caller keeps
+    // its descriptor.
     virtual std::expected<void, SystemError> moveEntryToTrash(int parentDirectory, const QByteArray &name,
-                                                              const QString &originalPath) = 0;
+                                                              const QString &originalPath,
+                                                              const TrashEntryIdentity &expected) = 0;
 
-    // The path form: the item at the absolute `path`. The folder is looked up as any system call
-    // would (links on the way to it are followed); the last component is never followed.
+    // The path form: the item at the absolute `path`, as it is when the call starts. The folder is
+    // looked up as any system call would (links on the way to it are followed); the last component
+    // is never followed.
     virtual std::expected<void, SystemError> moveToTrash(const QString &path) = 0;
+
+    // The error of a move refused because the entry, or its folder's place, is not what the
+    // re-check saw. Its domain is the Trash mover's own.
+    static SystemError entryChanged();
+    static bool isEntryChanged(const SystemError &error);
 };

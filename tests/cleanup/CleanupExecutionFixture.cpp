@@ -2,6 +2,7 @@
 
 #include "SaturatingSum.h"
 
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,18 @@ CleanupExecutionReport runToEnd(CleanupExecuting &executor, const QList<CleanupF
         ADD_FAILURE() << "the executor did not finish";
     future.waitForFinished();
     return future.result();
+}
+
+QString runTrashTool(const QString &program, const QStringList &arguments, const QByteArray &input)
+{
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForStarted()) << program.toStdString();
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace CleanupExecutionFixture

@@ -5,6 +5,7 @@
 #include "OperationPlan.h"
 
 #include <QMutex>
+#include <QStringList>
 
 #include <limits>
 
@@ -21,6 +22,10 @@ ExecutionResultSet resultSetOf(const CleanupExecutionReport &report);
 CleanupExecutionReport runToEnd(CleanupExecuting &executor, const QList<CleanupFileCandidate> &candidates,
                                 const CancellationToken &cancellation = {},
                                 const CleanupExecutionProgressHandler &progress = {});
+
+// Runs a trash-cli tool (trash-list, trash-restore) to its end with `input` on its standard input and
+// gives back what it printed; a failing run fails the test.
+QString runTrashTool(const QString &program, const QStringList &arguments, const QByteArray &input = {});
 
 } // namespace CleanupExecutionFixture
 

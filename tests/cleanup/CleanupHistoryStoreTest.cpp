@@ -1,5 +1,6 @@
 #include "CleanupHistoryStore.h"
 
+#include "StoredFileHazards.h"
 #include "TemporaryHome.h"
 #include "UnprivilegedCall.h"
 
@@ -8,6 +9,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -160,4 +163,40 @@ TEST_F(CleanupHistoryStoreTest, TheSinksAppendKeepsOnlyTheSummaryAndReportsFailu
     EXPECT_TRUE(appended.error().description().startsWith(u"无法创建清理记录所在的文件夹：" + home.path() +
                                                           u"/blocked"))
         << appended.error().description().toStdString();
+}
+
+TEST_F(CleanupHistoryStoreTest, WhatStandsAtTheFilesPlaceWithoutBeingOneIsRefusedWithoutBlocking)
+{
+    using Hazard = StoredFileHazards::Kind;
+    const QByteArray duplicated =
+        QByteArray::fromStdString(CleanupHistoryEntry::listToJson({entry(1)}).dump())
+            .replace("\"movedCount\"", "\"movedCount\":3,\"movedCount\"");
+    const QByteArray overflowing =
+        QByteArray::fromStdString(CleanupHistoryEntry::listToJson({entry(1)}).dump())
+            .replace("\"movedBytes\":4096", "\"movedBytes\":1e400");
+    for (const QByteArray &contents : {duplicated, overflowing}) {
+        write(path, contents);
+        CleanupHistoryStore store(path);
+        const auto appended = awaited(store.append(entry(2)));
+        ASSERT_FALSE(appended) << contents.toStdString();
+        EXPECT_EQ(appended.error().kind, CleanupHistoryStoreError::Kind::undecodableFile);
+        EXPECT_EQ(contentsOf(path), contents);
+    }
+    for (const Hazard hazard : {Hazard::namedPipe, Hazard::endlessDevice}) {
+        SCOPED_TRACE(StoredFileHazards::nameOf(hazard));
+        StoredFileHazards::place(hazard, path);
+        CleanupHistoryStore store(path);
+        QFuture<QList<CleanupHistoryEntry>> load = store.load();
+        QFuture<std::expected<void, CleanupHistoryStoreError>> append = store.append(entry(2));
+        ASSERT_TRUE(StoredFileHazards::finishesWithoutHanging(
+            [&] { return load.isFinished() && append.isFinished(); }, path));
+        EXPECT_TRUE(load.result().isEmpty());
+        ASSERT_FALSE(append.result());
+        EXPECT_EQ(
+            append.result().error().description(),
+            u"清理记录文件无法读取，原文件已保留且未写入：%1（该位置不是普通文件，未读取）"_qs.arg(path));
+        struct stat status;
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0);
+        EXPECT_EQ(hazard == Hazard::namedPipe ? S_ISFIFO(status.st_mode) : S_ISLNK(status.st_mode), true);
+    }
 }

@@ -7,9 +7,12 @@
 #include "InMemoryIgnoreRuleRepository.h"
 #include "TemporaryHome.h"
 
+#include <QPromise>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -285,3 +288,75 @@ TEST_F(CleanupViewModelTest, PlanExportChecksItsPreconditionsAndFreezesAFreshPla
 }
 
 } // namespace
+
+namespace {
+
+// A history sink that fails by throwing: through its future (as a store's worker does when a job
+// throws) or while it is called.
+class ThrowingCleanupHistorySink final : public CleanupHistoryStoring
+{
+public:
+    enum class How
+    {
+        throughTheFuture,
+        whileCalled,
+    };
+
+    explicit ThrowingCleanupHistorySink(How how) : m_how(how) {}
+
+    QFuture<QList<CleanupHistoryEntry>> load() override
+    {
+        return QtFuture::makeReadyFuture(QList<CleanupHistoryEntry>());
+    }
+
+    QFuture<std::expected<void, CleanupHistoryAppendError>> append(CleanupHistoryEntry, OperationPlan,
+                                                                   std::optional<ExecutionReceipt>,
+                                                                   std::optional<QString>,
+                                                                   ExecutionResultSet) override
+    {
+        if (m_how == How::whileCalled)
+            throw 42;
+        QPromise<std::expected<void, CleanupHistoryAppendError>> promise;
+        promise.start();
+        promise.setException(std::make_exception_ptr(std::out_of_range("number overflow parsing '1e400'")));
+        promise.finish();
+        return promise.future();
+    }
+
+private:
+    How m_how;
+};
+
+} // namespace
+
+TEST_F(CleanupViewModelTest, ARunWhoseHistorySinkThrowsStillEndsCompletedWithTheFailureAsItsWarning)
+{
+    using How = ThrowingCleanupHistorySink::How;
+    const struct
+    {
+        How how;
+        QString warning;
+    } table[] = {
+        {How::throughTheFuture, QStringLiteral("操作记录未能保存：number overflow parsing '1e400'")},
+        {How::whileCalled, QStringLiteral("操作记录未能保存：发生未知错误。")},
+    };
+    for (const auto &row : table) {
+        auto executor = std::make_shared<ScriptedCleanupExecutor>();
+        CleanupViewModel model(m_scanner, std::make_shared<ThrowingCleanupHistorySink>(row.how), executor,
+                               &m_ignoreList);
+        model.startScan();
+        m_scanner->finish(m_scanner->calls().size() - 1, m_report);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == CleanupViewModel::Phase::completed; }));
+        model.setSelected(true, caches());
+        model.startCleanup();
+        executor->finish(0, ScriptedCleanupExecutor::allMoved(executor->calls()[0].candidates,
+                                                              QDateTime::currentDateTimeUtc().addSecs(1)));
+
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return model.cleanupPhase() == CleanupViewModel::CleanupPhase::completed; }));
+        EXPECT_EQ(model.historySaveWarning(), row.warning);
+        EXPECT_TRUE(model.lastExecutionReceipt().has_value());
+        EXPECT_EQ(model.lastExecutionReport()->movedCount, 4);
+        EXPECT_TRUE(model.selectedCandidateIDSet().isEmpty());
+    }
+}

@@ -190,11 +190,8 @@ TEST_F(DiskScannerFixture, ADirectoryOpenThatHangsBecomesATimeOutAndItsLateDescr
     EXPECT_GE(took, std::chrono::milliseconds(1000));
     EXPECT_LT(took, std::chrono::milliseconds(2500));
 
-    QStringList found;
-    for (const CleanupFileCandidate &candidate : result.candidates)
-        found.append(candidate.path);
-    found.sort();
-    EXPECT_EQ(found, (QStringList{home(u"Caches/fine/found.db"_qs), home(u"Caches/top.db"_qs)}));
+    EXPECT_EQ(sortedPathsOf(result.candidates),
+              (QStringList{home(u"Caches/fine/found.db"_qs), home(u"Caches/top.db"_qs)}));
     const ScanCoverage &coverage = result.coverage[0];
     EXPECT_EQ(coverage.status, CoverageStatus::partial);
     ASSERT_EQ(coverage.issues.size(), 1);
@@ -215,4 +212,30 @@ TEST_F(DiskScannerFixture, ADirectoryOpenThatHangsBecomesATimeOutAndItsLateDescr
                    descriptorsOpenOn(home(u"Caches"_qs)) == 0;
         },
         5000));
+}
+
+TEST_F(DiskScannerFixture, TheHomeTrashIsNeverEnteredWhereverItLies)
+{
+    // A home Trash below a scanned place (a data folder moved into the caches, say) keeps its
+    // entries; a folder merely named like a volume's Trash, away from a volume's top, is ordinary.
+    m_tree.fileOfSize(u"Caches/keep.db"_qs, 10)
+        .fileOfSize(u"Caches/Trash/files/old.db"_qs, 10)
+        .file(u"Caches/Trash/info/old.db.trashinfo"_qs, "[Trash Info]")
+        .fileOfSize(u"Caches/.Trash-1000/files/named.db"_qs, 10);
+    DiskScanner::Options withTrashInside = options();
+    withTrashInside.homeTrashDirectory = home(u"Caches/Trash"_qs);
+    DiskScanner diskScanner(QList<ScanLocation>{location(u"caches"_qs, home(u"Caches"_qs))}, withTrashInside);
+    const CleanupScanResult result = scan(diskScanner).results[0];
+
+    EXPECT_EQ(sortedPathsOf(result.candidates),
+              (QStringList{home(u"Caches/.Trash-1000/files/named.db"_qs), home(u"Caches/keep.db"_qs)}));
+    const ScanCoverage &coverage = result.coverage[0];
+    EXPECT_EQ(coverage.status, CoverageStatus::completed);
+    ASSERT_EQ(coverage.issues.size(), 1);
+    EXPECT_EQ(coverage.issues[0].path, home(u"Caches/Trash"_qs));
+    EXPECT_EQ(coverage.issues[0].kind, ScanIssueKind::policySkip);
+    EXPECT_FALSE(coverage.issues[0].restrictionReason.has_value());
+    EXPECT_EQ(coverage.issues[0].message, u"废纸篓文件夹中的项目不作为清理候选，已停止下探"_qs);
+    EXPECT_FALSE(coverage.issues[0].affectsCompleteness);
+    EXPECT_EQ(coverage.accessIssueCount, 0);
 }

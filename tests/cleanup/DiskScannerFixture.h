@@ -70,6 +70,16 @@ protected:
                QString::number(quint64(status.st_ino)) + u'|' + path;
     }
 
+    // The candidates' paths, sorted.
+    static QStringList sortedPathsOf(const QList<CleanupFileCandidate> &candidates)
+    {
+        QStringList paths;
+        for (const CleanupFileCandidate &candidate : candidates)
+            paths.append(candidate.path);
+        paths.sort();
+        return paths;
+    }
+
     static ScanLocation location(const QString &id, const QString &root,
                                  ScanMatchRule rule = ScanMatchRule::allRegularFiles())
     {

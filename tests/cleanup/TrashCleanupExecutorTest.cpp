@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -28,18 +27,6 @@ namespace {
 
 const QString reviewing = QStringLiteral("正在复核所选文件");
 const QString movedText = QStringLiteral("已通过执行前安全复验并移入废纸篓。");
-
-QString runTool(const QString &program, const QStringList &arguments, const QByteArray &input = {})
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForStarted()) << program.toStdString();
-    process.write(input);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 class TrashCleanupExecutorTest : public testing::Test
 {
@@ -175,16 +162,16 @@ TEST_F(TrashCleanupExecutorTest, MovesIntoTheUsersTrashWhereTrashToolsListAndRes
     ASSERT_TRUE(receipt) << receipt.error().description().toStdString();
     EXPECT_EQ(receipt->succeededCount, 3);
 
-    const QString listing = runTool(trashList, {});
+    const QString listing = runTrashTool(trashList, {});
     for (const qsizetype moved : {0, 2, 3})
         EXPECT_TRUE(listing.contains(u' ' + candidates.at(moved).path + u'\n')) << listing.toStdString();
     EXPECT_FALSE(listing.contains(candidates.at(1).path));
 
-    runTool(trashRestore, {candidates.at(0).path}, "0\n");
+    runTrashTool(trashRestore, {candidates.at(0).path}, "0\n");
     QFile restored(candidates.at(0).path);
     ASSERT_TRUE(restored.open(QIODevice::ReadOnly));
     EXPECT_EQ(restored.readAll(), "page cache");
-    EXPECT_FALSE(runTool(trashList, {}).contains(candidates.at(0).path));
+    EXPECT_FALSE(runTrashTool(trashList, {}).contains(candidates.at(0).path));
 }
 
 TEST_F(TrashCleanupExecutorTest, ARefusedMoveIsAFailureWithTheSystemsReason)

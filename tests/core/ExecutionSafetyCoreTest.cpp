@@ -107,6 +107,51 @@ TEST_F(ExecutionSafetyCoreTest, AnUnchangedFileHandsBackItsFolderHandleAndName)
     EXPECT_TRUE(ExecutionSafetyCore::validateCleanup(throughLink, {throughLink.rootPath}));
 }
 
+TEST_F(ExecutionSafetyCoreTest, ThePassedItemCarriesWhatTheCheckSawForTheMove)
+{
+    tree.file(QStringLiteral("App/cache.db"), "cache");
+    const QString linkedHome = dir.path() + u"/linked-home";
+    ASSERT_TRUE(QFile::link(home, linkedHome));
+    CleanupFileCandidate throughLink = record(QStringLiteral("App/cache.db"));
+    throughLink.rootPath = linkedHome + u"/Library/Caches";
+    throughLink.path = linkedHome + u"/Library/Caches/App/cache.db";
+    const struct stat file = statusOf(tree.path(QStringLiteral("App/cache.db")));
+    for (const CleanupFileCandidate &candidate : {record(QStringLiteral("App/cache.db")), throughLink}) {
+        const auto validated = ExecutionSafetyCore::validateCleanup(candidate, {candidate.rootPath});
+        ASSERT_TRUE(validated) << validated.error().reasonText.toStdString();
+        EXPECT_EQ(validated->identity.type, mode_t(S_IFREG));
+        EXPECT_EQ(validated->identity.device, quint64(file.st_dev));
+        EXPECT_EQ(validated->identity.inode, quint64(file.st_ino));
+        // Where the root really is, links above it resolved.
+        EXPECT_EQ(validated->identity.enclosingFolder, QFile::encodeName(QDir(root).canonicalPath()));
+    }
+}
+
+TEST_F(ExecutionSafetyCoreTest, NothingInsideTheHomeTrashPassesEvenBelowAnAllowedRoot)
+{
+    tree.file(QStringLiteral("Trash/files/old.db"), "trashed")
+        .file(QStringLiteral("Trash/info/old.db.trashinfo"), "[Trash Info]");
+    const TrashFolderRule homeTrashHere(tree.path(QStringLiteral("Trash")));
+    const QString refusal = QStringLiteral("文件位于废纸篓文件夹中，不再移动，已安全跳过。");
+    for (const char *relative : {"Trash/files/old.db", "Trash/info/old.db.trashinfo"}) {
+        const auto failure = failureOf(ExecutionSafetyCore::validateCleanup(
+            record(QString::fromLatin1(relative)), allowed, homeTrashHere));
+        ASSERT_TRUE(failure) << relative;
+        EXPECT_EQ(failure->reasonCode, Code::pathOutsideAllowedRoot);
+        EXPECT_EQ(failure->reasonText, refusal);
+    }
+    // The Trash as a root of its own is refused just the same.
+    CleanupFileCandidate rootedInTrash = record(QStringLiteral("Trash/files/old.db"));
+    rootedInTrash.rootPath = tree.path(QStringLiteral("Trash"));
+    const auto failure = failureOf(
+        ExecutionSafetyCore::validateCleanup(rootedInTrash, {rootedInTrash.rootPath}, homeTrashHere));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->reasonText, refusal);
+    // Elsewhere the same rule lets the file through.
+    EXPECT_TRUE(ExecutionSafetyCore::validateCleanup(record(QStringLiteral("Trash/files/old.db")), allowed,
+                                                     TrashFolderRule(dir.path() + u"/elsewhere/Trash")));
+}
+
 TEST_F(ExecutionSafetyCoreTest, EveryChangeSinceTheScanIsRefusedWithItsOwnCodeAndText)
 {
     struct Case

@@ -2,6 +2,7 @@
 #include "FileIgnoreRuleRepository.h"
 #include "IgnoreRuleFixtures.h"
 #include "InMemoryIgnoreRuleRepository.h"
+#include "StoredFileHazards.h"
 #include "TemporaryHome.h"
 #include "UuidText.h"
 
@@ -338,6 +339,66 @@ TEST(IgnoreListStore, AnUnreadableRuleFileBlocksTheListAndIsNeverOverwritten)
         file.close();
         QFile::remove(c.occupied);
         QDir(QFileInfo(filePath).path()).removeRecursively();
+    }
+}
+
+TEST(IgnoreListStore, AHostileRuleFileFailsTheLoadWithItsTextAtOnceAndStaysAsItIs)
+{
+    TemporaryHome home;
+    const QString filePath = FileIgnoreRuleRepository::defaultFilePath(home.locations());
+    const auto document = [](const char *createdAt, const char *extraRuleKeys = "",
+                             const char *extraKindKeys = "",
+                             const char *extraDocumentKeys = "") -> QByteArray {
+        return QByteArray("{") + extraDocumentKeys + R"("rules": [{"createdAt": )" + createdAt +
+               extraRuleKeys +
+               R"(, "displayName": "x.log", "id": "0F8E2C1A-1111-4222-8333-944455556666", "kind": {)" +
+               extraKindKeys + R"("path": "/h/x.log", "type": "fixedPath"}, "originalPath": "/h/x.log", )" +
+               R"("schemaVersion": 1}], "schemaVersion": 1})";
+    };
+    const QString malformed = u"忽略列表文件的内容无法识别：%1。原文件已保留。"_qs;
+    const QString unreadable =
+        u"无法读取忽略列表文件“%1”：该位置不是普通文件，未读取。原文件已保留。"_qs.arg(filePath);
+    using Hazard = StoredFileHazards::Kind;
+    const StoredFileHazards::Row rows[] = {
+        {"a date beyond every number", document("1e400"), {}, {}},
+        {"a negative one", document("-1e400"), {}, {}},
+        {"a version no integer holds",
+         R"({"rules": [], "schemaVersion": 18446744073709551616})",
+         {},
+         malformed.arg(u"“schemaVersion”应为整数"_qs)},
+        // The next save would have dropped the rule a last-wins reader never saw.
+        {"the rules twice",
+         document("86401.5", "", "", R"("rules": [], )"),
+         {},
+         malformed.arg(u"“rules”在同一对象中出现了两次"_qs)},
+        {"a rule's key twice",
+         document("86401.5", R"(, "createdAt": 1)"),
+         {},
+         malformed.arg(u"“rules[0].createdAt”在同一对象中出现了两次"_qs)},
+        {"a kind's key twice",
+         document("86401.5", "", R"("path": "/h/other.log", )"),
+         {},
+         malformed.arg(u"“rules[0].kind.path”在同一对象中出现了两次"_qs)},
+        {"a named pipe", {}, Hazard::namedPipe, unreadable},
+        {"a link to /dev/zero", {}, Hazard::endlessDevice, unreadable},
+    };
+    for (const StoredFileHazards::Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const StoredFileHazards::Placed placed(row, filePath);
+
+        IgnoreListStore store(std::make_shared<FileIgnoreRuleRepository>(filePath), {}, true);
+        ASSERT_TRUE(StoredFileHazards::finishesWithoutHanging(
+            [&] { return store.loadState() != IgnoreListLoadState::loading(); }, filePath));
+        EXPECT_EQ(store.loadStateId(), u"failed"_qs);
+        if (row.expected.isEmpty())
+            EXPECT_TRUE(store.loadFailureMessage().contains(u"数字超出可表示的范围"_qs))
+                << store.loadFailureMessage().toStdString();
+        else
+            EXPECT_EQ(store.loadFailureMessage(), row.expected);
+        const IgnoreListStore::AddResult added = finished(started(store.add(fixedPathRule(u"/x"_qs))));
+        ASSERT_FALSE(added);
+        EXPECT_EQ(added.error().kind(), Kind::unavailable);
+        placed.expectUntouched();
     }
 }
 

@@ -2,8 +2,10 @@
 #include "HistoryStoreFixture.h"
 #include "OperationHistoryLegacyImport.h"
 #include "OperationHistoryOrder.h"
+#include "StoredFileHazards.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace HistoryFixtures;
 
@@ -241,10 +243,15 @@ TEST_F(HistoryStoreFixture, ReportsADamagedFileAndNeverWritesOverIt)
         const char *name;
         QByteArray bytes;
         bool unreadable;
+        OperationHistoryStoreError error;
     } cases[] = {
-        {"not JSON", "{\"schemaVersion\": 1, ", false},
-        {"another version without a required key", QByteArray::fromStdString(newerAndIncomplete.dump()), false},
-        {"unreadable", OperationHistoryEnvelope().encoded(), true},
+        {"not JSON", "{\"schemaVersion\": 1, ", false,
+         OperationHistoryStoreError::unifiedFileCorrupt(u"第 22 字节附近不是有效的 JSON"_qs)},
+        // The version is read first: another version is that, whatever the shape of the rest.
+        {"another version without a required key", QByteArray::fromStdString(newerAndIncomplete.dump()),
+         false, OperationHistoryStoreError::unsupportedSchemaVersion(2)},
+        {"unreadable", OperationHistoryEnvelope().encoded(), true,
+         OperationHistoryStoreError::unifiedFileUnreadable(SystemError::fromErrno(EIO).description)},
     };
     write(paths.legacyUninstallFilePath, uninstallFileWithThreeEntries());
     for (const auto &testCase : cases) {
@@ -253,11 +260,84 @@ TEST_F(HistoryStoreFixture, ReportsADamagedFileAndNeverWritesOverIt)
         const auto store = makeStore();
         const auto loaded = awaited(store->load());
         ASSERT_FALSE(loaded) << testCase.name;
-        EXPECT_EQ(loaded.error().kind(), OperationHistoryStoreError::Kind::unifiedFileCorrupt) << testCase.name;
-        EXPECT_TRUE(loaded.error().description().startsWith(QStringLiteral("操作记录文件损坏或无法解码：")));
+        EXPECT_EQ(loaded.error(), testCase.error)
+            << testCase.name << ": " << loaded.error().description().toStdString();
         EXPECT_FALSE(awaited(store->append(record("00000000-0000-4000-8000-0000000000EE",
                                                   QStringLiteral("cleanup"), utc(2026, 5, 1, 0, 0, 0)))));
         EXPECT_EQ(read(paths.historyFilePath), testCase.bytes) << testCase.name;
+    }
+    EXPECT_EQ(OperationHistoryStoreError::unifiedFileUnreadable(u"权限不够"_qs).description(),
+              u"操作记录文件无法读取，原文件已保留：权限不够"_qs);
+    EXPECT_EQ(files->writeCount, 0);
+}
+
+TEST_F(HistoryStoreFixture, HostileDocumentsAreRefusedWithTheirTextAtOnceAndNeverWritten)
+{
+    OperationHistoryEnvelope stored;
+    stored.entries = {
+        record("00000000-0000-4000-8000-0000000000AA", QStringLiteral("cleanup"), utc(2026, 1, 1, 12, 0, 0))};
+    nlohmann::json marked = stored.toJson();
+    marked["entries"][0]["completedAt"] = 123456.25;
+    const std::string good = marked.dump();
+    // The document with one piece of its text replaced.
+    const auto hostile = [&good](const std::string &piece, const std::string &replacement) {
+        std::string text = good;
+        const std::size_t at = text.find(piece);
+        EXPECT_NE(at, std::string::npos) << piece;
+        return QByteArray::fromStdString(text.replace(at, piece.size(), replacement));
+    };
+    const QString damaged = u"操作记录文件损坏或无法解码：%1"_qs;
+    using Hazard = StoredFileHazards::Kind;
+    const StoredFileHazards::Row rows[] = {
+        {"a date beyond every number", hostile("123456.25", "1e400"), {}, {}},
+        {"a negative one", hostile("123456.25", "-1e400"), {}, {}},
+        {"a marker no integer holds",
+         hostile("\"legacyMigrationVersion\":1", "\"legacyMigrationVersion\":18446744073709551616"),
+         {},
+         damaged.arg(u"“legacyMigrationVersion”应为整数"_qs)},
+        // A last-wins reader would take the second, empty list, and the next append would drop the records.
+        {"a second, empty list of entries",
+         hostile("\"legacyMigrationVersion\"", "\"entries\":[],\"legacyMigrationVersion\""),
+         {},
+         damaged.arg(u"“entries”在同一对象中出现了两次"_qs)},
+        {"a record's key twice",
+         hostile("\"detailAvailability\"", "\"domain\":\"uninstall\",\"detailAvailability\""),
+         {},
+         damaged.arg(u"“entries[0].domain”在同一对象中出现了两次"_qs)},
+        {"a summary's key twice",
+         hostile("\"title\"", "\"wasUserAborted\":true,\"title\""),
+         {},
+         damaged.arg(u"“entries[0].summary.wasUserAborted”在同一对象中出现了两次"_qs)},
+        {"a named pipe",
+         {},
+         Hazard::namedPipe,
+         u"操作记录文件无法读取，原文件已保留：该位置不是普通文件，未读取"_qs},
+        {"a link to /dev/zero",
+         {},
+         Hazard::endlessDevice,
+         u"操作记录文件无法读取，原文件已保留：该位置不是普通文件，未读取"_qs},
+    };
+    for (const StoredFileHazards::Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const StoredFileHazards::Placed placed(row, paths.historyFilePath);
+
+        const auto store = makeStore();
+        QFuture<OperationHistoryReading::LoadResult> load = store->load();
+        QFuture<OperationHistoryStore::AppendResult> append = store->append(record(
+            "00000000-0000-4000-8000-0000000000EE", QStringLiteral("cleanup"), utc(2026, 5, 1, 0, 0, 0)));
+        ASSERT_TRUE(StoredFileHazards::finishesWithoutHanging(
+            [&] { return load.isFinished() && append.isFinished(); }, paths.historyFilePath));
+        const auto loaded = load.result();
+        ASSERT_FALSE(loaded);
+        if (row.expected.isEmpty()) {
+            EXPECT_EQ(loaded.error().kind(), OperationHistoryStoreError::Kind::unifiedFileCorrupt);
+            EXPECT_TRUE(loaded.error().description().contains(u"数字超出可表示的范围"_qs))
+                << loaded.error().description().toStdString();
+        } else {
+            EXPECT_EQ(loaded.error().description(), row.expected);
+        }
+        EXPECT_EQ(append.result(), std::unexpected(loaded.error()));
+        placed.expectUntouched();
     }
     EXPECT_EQ(files->writeCount, 0);
 }
@@ -328,4 +408,52 @@ TEST_F(HistoryStoreFixture, ClearingDeletesTheOlderFilesAndKeepsTheMarker)
     ASSERT_TRUE(awaited(store->append(record("00000000-0000-4000-8000-000000000123", QStringLiteral("cleanup"),
                                              utc(2026, 5, 1, 0, 0, 0)))));
     EXPECT_EQ(storedEnvelope().migrationNotes, cleared.migrationNotes);
+}
+
+TEST_F(HistoryStoreFixture, HostileOlderSummaryFilesBecomeANoticeAndStayAsTheyAre)
+{
+    const std::string entry =
+        R"({"cancelled":false,"failedCount":0,"finishedAt":"2026-01-01T08:00:00Z","id":"00000000-0000-4000-8000-000000000001","movedBytes":MOVED,"movedCount":1,"requestedCount":1})";
+    const auto file = [&entry](const std::string &movedBytes, const std::string &extraKeys = {}) {
+        std::string text = entry;
+        text.replace(text.find("MOVED"), 5, movedBytes);
+        text.insert(1, extraKeys);
+        return QByteArray::fromStdString("[" + text + "]");
+    };
+    const QString damaged = u"旧版清理记录损坏或无法解码：%1"_qs;
+    using Hazard = StoredFileHazards::Kind;
+    const StoredFileHazards::Row rows[] = {
+        {"bytes beyond every number", file("1e400"), {}, {}},
+        {"bytes no integer holds",
+         file("18446744073709551616"),
+         {},
+         damaged.arg(u"“[0].movedBytes”应为整数"_qs)},
+        {"a key twice",
+         file("4096", R"("movedCount":7,)"),
+         {},
+         damaged.arg(u"“[0].movedCount”在同一对象中出现了两次"_qs)},
+        {"a named pipe", {}, Hazard::namedPipe, damaged.arg(u"该位置不是普通文件，未读取"_qs)},
+        {"a link to /dev/zero", {}, Hazard::endlessDevice, damaged.arg(u"该位置不是普通文件，未读取"_qs)},
+    };
+    for (const StoredFileHazards::Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(paths.historyFilePath);
+        const StoredFileHazards::Placed placed(row, paths.legacyCleanupFilePath);
+
+        const auto store = makeStore();
+        QFuture<OperationHistoryReading::LoadResult> load = store->load();
+        ASSERT_TRUE(StoredFileHazards::finishesWithoutHanging([&] { return load.isFinished(); },
+                                                              paths.legacyCleanupFilePath));
+        const auto loaded = load.result();
+        ASSERT_TRUE(loaded);
+        EXPECT_TRUE(loaded->records.isEmpty());
+        ASSERT_EQ(loaded->notices.size(), 1);
+        if (row.expected.isEmpty())
+            EXPECT_TRUE(loaded->notices[0].startsWith(damaged.arg(QString())) &&
+                        loaded->notices[0].contains(u"数字超出可表示的范围"_qs))
+                << loaded->notices[0].toStdString();
+        else
+            EXPECT_EQ(loaded->notices[0], row.expected);
+        placed.expectUntouched();
+    }
 }

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -48,6 +49,14 @@ UniqueFileDescriptor openCheckedFolder(const QString &path)
     UniqueFileDescriptor folder = openFolderHandle(path);
     EXPECT_TRUE(folder.isValid()) << path.toStdString();
     return folder;
+}
+
+// What a re-check sees of the entry at `path`, in a folder that must stay inside `enclosing`.
+TrashEntryIdentity trashEntryIdentityOf(const QString &path, const QString &enclosing)
+{
+    const struct stat status = statusOf(path);
+    return {status.st_mode & S_IFMT, quint64(status.st_dev), quint64(status.st_ino),
+            QFile::encodeName(QFileInfo(enclosing).canonicalFilePath())};
 }
 
 // The "Path=" value of a record, decoded.
@@ -144,8 +153,10 @@ TEST_F(SystemTrashMoverTest, TheHandleFormMovesTheEntryOfTheOpenFolderEvenAfterI
               0);
     tree.symlink(QStringLiteral("mid"), outside.root());
 
-    ASSERT_TRUE(
-        mover.moveEntryToTrash(folder.get(), "victim.txt", tree.path(QStringLiteral("mid/victim.txt"))));
+    // Renamed within the place it was checked in, the folder is still where the user reviewed it.
+    ASSERT_TRUE(mover.moveEntryToTrash(
+        folder.get(), "victim.txt", tree.path(QStringLiteral("mid/victim.txt")),
+        trashEntryIdentityOf(tree.path(QStringLiteral("mid.real/victim.txt")), tree.root())));
     EXPECT_EQ(contentsOf(outside.path(QStringLiteral("victim.txt"))), "must stay");
     EXPECT_EQ(statusOf(trash + u"/files/victim.txt").st_ino, planned);
 }
@@ -171,9 +182,9 @@ TEST_F(SystemTrashMoverTest, FailuresKeepTheSystemErrorAndLeaveNoRecordBehind)
         {mover.moveToTrash(tree.path(QStringLiteral("missing.txt"))), ENOENT},
         {mover.moveToTrash(tree.path(QStringLiteral("nowhere/missing.txt"))), ENOENT},
         {mover.moveToTrash(QStringLiteral("relative/path.txt")), EINVAL},
-        {mover.moveEntryToTrash(folder.get(), "empty/..", tree.root()), EINVAL},
-        {mover.moveEntryToTrash(folder.get(), "..", tree.root()), EINVAL},
-        {mover.moveEntryToTrash(-1, "x", tree.path(QStringLiteral("x"))), EBADF},
+        {mover.moveEntryToTrash(folder.get(), "empty/..", tree.root(), {}), EINVAL},
+        {mover.moveEntryToTrash(folder.get(), "..", tree.root(), {}), EINVAL},
+        {mover.moveEntryToTrash(-1, "x", tree.path(QStringLiteral("x")), {}), EBADF},
     };
     for (const auto &row : table) {
         ASSERT_FALSE(row.result);
@@ -246,7 +257,7 @@ TEST(InjectedTrashMover, RecordsEveryRequestAndAnswersWithTheInjectedError)
     mover.setBeforeMove([&](const QString &path) { seen.append(path); });
 
     EXPECT_TRUE(mover.moveToTrash(QStringLiteral("/a")));
-    const auto failed = mover.moveEntryToTrash(3, "b", QStringLiteral("/b"));
+    const auto failed = mover.moveEntryToTrash(3, "b", QStringLiteral("/b"), {});
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error(), refused);
     EXPECT_EQ(mover.requestedPaths(), (QList<QString>{QStringLiteral("/a"), QStringLiteral("/b")}));

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 FileTreeBuilder::FileTreeBuilder(QString root) : m_root(std::move(root))
@@ -54,6 +56,27 @@ FileTreeBuilder &FileTreeBuilder::symlink(const QString &relative, const QString
     makeParent(absolute);
     EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(absolute).constData()), 0)
         << std::strerror(errno);
+    return *this;
+}
+
+FileTreeBuilder &FileTreeBuilder::socket(const QString &relative)
+{
+    const QString absolute = path(relative);
+    makeParent(absolute);
+    const QByteArray encoded = QFile::encodeName(absolute);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    EXPECT_LT(std::size_t(encoded.size()), sizeof address.sun_path)
+        << "too long for a socket: " << encoded.toStdString();
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (descriptor < 0 || std::size_t(encoded.size()) >= sizeof address.sun_path) {
+        ADD_FAILURE() << std::strerror(errno);
+        return *this;
+    }
+    std::memcpy(address.sun_path, encoded.constData(), std::size_t(encoded.size()));
+    EXPECT_EQ(::bind(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0)
+        << std::strerror(errno);
+    ::close(descriptor);
     return *this;
 }
 

@@ -21,6 +21,8 @@ public:
     // A file of `size` bytes, written as data (not sparse).
     FileTreeBuilder &fileOfSize(const QString &relative, qint64 size);
     FileTreeBuilder &symlink(const QString &relative, const QString &target);
+    // A socket file that nothing listens on (bound, then closed), as a process that died leaves it.
+    FileTreeBuilder &socket(const QString &relative);
     FileTreeBuilder &hardLink(const QString &relative, const QString &existingRelative);
     FileTreeBuilder &mode(const QString &relative, mode_t mode);
     FileTreeBuilder &modified(const QString &relative, const QDateTime &time);

@@ -2,11 +2,12 @@
 
 #include <QDBusConnection>
 #include <QProcess>
+#include <QString>
 #include <QStringList>
 
-// A session bus daemon of the test's own, so that nothing reaches the desktop the tests run on.
-// Each connect() opens a new named connection to it; all are closed and the daemon stopped when
-// the object goes.
+// A bus daemon of the test's own, so that nothing reaches the desktop the tests run on: started
+// with the object, stopped (after every connection made through it is closed) with it. Owned by one
+// test, on its thread.
 class PrivateSessionBus
 {
 public:
@@ -16,8 +17,15 @@ public:
     PrivateSessionBus(const PrivateSessionBus &) = delete;
     PrivateSessionBus &operator=(const PrivateSessionBus &) = delete;
 
+    // The address to hand to other processes (DBUS_SESSION_BUS_ADDRESS); empty when the daemon did
+    // not start, which fails the test.
+    const QString &address() const { return m_address; }
     bool isRunning() const { return !m_address.isEmpty(); }
-    QDBusConnection connect(const QString &connectionName);
+
+    // A connection of this process to the bus under its own `name`.
+    QDBusConnection connect(const QString &name);
+    // Closes the connection `name`: every bus name it owns is released.
+    void disconnect(const QString &name);
 
 private:
     QProcess m_daemon;

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -115,9 +116,15 @@ ScriptedParent::ScriptedParent(const Launch &launch)
     ::posix_spawn_file_actions_adddup2(&actions, childInput, STDIN_FILENO);
     ::posix_spawn_file_actions_adddup2(&actions, childOutput, STDOUT_FILENO);
 
+    const QByteArray lockFile = QFile::encodeName(launch.heldLockFile);
     m_parent = ::fork();
     if (m_parent == 0) {
         closeAllExcept(childInput, childOutput, controlPipe[0], reportPipe[1]);
+        if (!lockFile.isEmpty()) {
+            const int lock = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (lock < 0 || ::flock(lock, LOCK_EX) != 0)
+                ::_exit(1);
+        }
         formatDecimal(long(::getpid()), parentText, sizeof parentText);
         pid_t child = -1;
         if (::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0)

@@ -32,6 +32,9 @@ public:
         Stream output = Stream::pipe;
         // Where a file stream lives; must be set when a stream is a file.
         QString fileFolder;
+        // When set, the parent holds an exclusive flock on this file from before it starts the child
+        // until it exits, as the running copy holds its session's lock.
+        QString heldLockFile;
     };
 
     explicit ScriptedParent(const Launch &launch);

@@ -1,3 +1,4 @@
+#include "PrivateSessionBus.h"
 #include "ProcessTiming.h"
 #include "ScriptedParent.h"
 #include "TemporaryHome.h"
@@ -5,17 +6,23 @@
 #include "UpdateRelaunchPrinters.h"
 #include "UpdateRelaunchProtocol.h"
 
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -34,7 +41,23 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        // No session bus unless a test brings its own: the copies started here decide by the lock
+        // file in the temporary home's session folder, and reach nothing on the desktop's bus.
+        m_previousBus = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")
+                            ? std::optional(qgetenv("DBUS_SESSION_BUS_ADDRESS"))
+                            : std::nullopt;
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(m_home.path()) + "/no-bus");
     }
+
+    void TearDown() override
+    {
+        if (m_previousBus)
+            qputenv("DBUS_SESSION_BUS_ADDRESS", *m_previousBus);
+        else
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+
+    QString sessionLock() const { return m_home.path() + u"/.runtime/Mirelune/instance.lock"; }
 
     static ScriptedParent::Launch launch(const QStringList &arguments)
     {
@@ -61,6 +84,7 @@ protected:
     }
 
     TemporaryHome m_home;
+    std::optional<QByteArray> m_previousBus;
 };
 
 bool isPipe(const QByteArray &target)
@@ -182,9 +206,14 @@ TEST_F(MireluneLaunch, WithoutTheFlagItStartsNormallyWhateverItsArguments)
         {u"--mirelune-update-relaunch=2"_qs, u"2"_qs, launchToken, u"{parent}"_qs, build},
         {u"--MIRELUNE-UPDATE-RELAUNCH"_qs, u"garbage"_qs},
     };
+    // Each in a session of its own: within one session a later copy would hand over and end.
     std::vector<std::unique_ptr<ScriptedParent>> launches;
-    for (const QStringList &arguments : argumentLists)
+    for (const QStringList &arguments : argumentLists) {
+        const QString session = m_home.path() + u"/.runtime-" + QString::number(launches.size());
+        QDir().mkpath(session);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(session));
         launches.push_back(std::make_unique<ScriptedParent>(launch(arguments)));
+    }
     ASSERT_FALSE(launches.front()->childEnded(1s));
     for (const auto &parent : launches) {
         SCOPED_TRACE(parent->childPid());
@@ -197,4 +226,157 @@ TEST_F(MireluneLaunch, WithoutTheFlagItStartsNormallyWhateverItsArguments)
             EXPECT_FALSE(*flags & O_NONBLOCK);
         }
     }
+}
+
+namespace {
+
+// Whether a copy holds the session's lock now (taking it for a moment when nobody does).
+bool isSessionLockHeld(const QString &path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool held = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(descriptor);
+    return held;
+}
+
+// One copy of the application started the way a user starts it, with its log of window requests
+// on; ended when the object goes.
+class MireluneCopy
+{
+public:
+    explicit MireluneCopy(const QProcessEnvironment &environment)
+    {
+        QProcessEnvironment logging = environment;
+        logging.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("mirelune.app.info=true"));
+        m_process.setProcessEnvironment(logging);
+        m_process.start(QStringLiteral(MIRELUNE_EXECUTABLE), {});
+        EXPECT_TRUE(m_process.waitForStarted());
+    }
+    ~MireluneCopy()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    QProcess &process() { return m_process; }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    // Everything written to standard error so far.
+    QString errors()
+    {
+        m_errors += QString::fromLocal8Bit(m_process.readAllStandardError());
+        return m_errors;
+    }
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+    QString m_errors;
+};
+
+const QString shownOnRequest = QStringLiteral("Main window shown at a later launch's request.");
+
+} // namespace
+
+TEST_F(MireluneLaunch, ALaterLaunchHandsItsRequestToTheRunningCopyAndEndsAtOnce)
+{
+    const QString history = m_home.path() + u"/.local/share/Mirelune/operation-history.json";
+    const QString rules = m_home.path() + u"/.local/share/Mire Lune/ignore-rules.json";
+    const QByteArray historyBytes =
+        R"({"entries": [], "legacyMigrationVersion": 1, "migrationNotes": ["kept by the first copy"], "schemaVersion": 1})";
+    const QByteArray rulesBytes =
+        R"({"rules": [{"createdAt": 86401.5, "displayName": "x.log", "id": "0F8E2C1A-1111-4222-8333-944455556666",
+            "kind": {"path": "/h/x.log", "type": "fixedPath"}, "originalPath": "/h/x.log", "schemaVersion": 1}],
+            "schemaVersion": 1})";
+    for (const auto &[path, bytes] : {std::pair(history, historyBytes), std::pair(rules, rulesBytes)}) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const auto contentsOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    for (const bool withBus : {false, true}) {
+        SCOPED_TRACE(withBus ? "on a session bus" : "without a session bus");
+        std::optional<PrivateSessionBus> bus;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (withBus) {
+            bus.emplace();
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus->address());
+        }
+        MireluneCopy first(environment);
+        if (withBus) {
+            QDBusConnection watcher = bus->connect(QStringLiteral("watcher"));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return watcher.interface()
+                        ->isServiceRegistered(QStringLiteral("app.mirelune.Mirelune"))
+                        .value();
+                },
+                30000 * processSlowdown));
+        } else {
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return isSessionLockHeld(sessionLock()); }, 30000 * processSlowdown));
+        }
+
+        MireluneCopy later(environment);
+        ASSERT_TRUE(later.process().waitForFinished(int(promptExit.count())))
+            << "the later launch keeps running";
+        EXPECT_EQ(later.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(later.process().exitCode(), 0) << later.errors().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return first.errors().contains(shownOnRequest); }, 10000))
+            << first.errors().toStdString();
+        EXPECT_TRUE(first.running());
+        // Nothing the later launch could have cached or written over.
+        EXPECT_EQ(contentsOf(history), historyBytes);
+        EXPECT_EQ(contentsOf(rules), rulesBytes);
+    }
+}
+
+TEST_F(MireluneLaunch, ACopyThatCrashedLeavesNothingThatBlocksTheNextStart)
+{
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    {
+        MireluneCopy crashed(environment);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return isSessionLockHeld(sessionLock()); }, 30000 * processSlowdown));
+        crashed.kill();
+    }
+    EXPECT_TRUE(QFile::exists(sessionLock()));
+    MireluneCopy next(environment);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return isSessionLockHeld(sessionLock()); }, 30000 * processSlowdown));
+    EXPECT_TRUE(next.running()) << next.errors().toStdString();
+}
+
+TEST_F(MireluneLaunch, TheRelaunchedCopyTakesTheSessionOnceTheOldCopyHasGone)
+{
+    // The old copy holds the session until it exits, as the running application does.
+    QDir().mkpath(QFileInfo(sessionLock()).path());
+    ScriptedParent::Launch setup = launch(relaunchArguments());
+    setup.heldLockFile = sessionLock();
+    ScriptedParent parent(setup);
+    ASSERT_GT(parent.childPid(), 0);
+    ASSERT_TRUE(parent.readLine(10s).endsWith('\n'));
+    ASSERT_TRUE(parent.write(UpdateRelaunchProtocol::grant(launchToken)));
+    EXPECT_TRUE(isSessionLockHeld(sessionLock()));
+    parent.exitParent();
+    EXPECT_TRUE(parent.childDetached(10s));
+
+    // The new copy runs and now holds the session: a later launch hands over to it and ends.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isSessionLockHeld(sessionLock()); }, 30000 * processSlowdown));
+    EXPECT_FALSE(parent.childEnded(1s));
+    MireluneCopy later(QProcessEnvironment::systemEnvironment());
+    ASSERT_TRUE(later.process().waitForFinished(int(promptExit.count())));
+    EXPECT_EQ(later.process().exitCode(), 0) << later.errors().toStdString();
+    EXPECT_FALSE(parent.childEnded(0ms));
 }

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The application shell's log: start-up and window requests.
+Q_DECLARE_LOGGING_CATEGORY(lcApp)

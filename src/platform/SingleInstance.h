@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QLocalServer;
+
+// How a SingleInstance decides; the defaults are the application's.
+struct SingleInstanceOptions
+{
+    // The application's own bus name (its bundle identifier).
+    QString serviceName = QStringLiteral("app.mirelune.Mirelune");
+    // The session bus; nothing for the live one. A connection that is not connected means no bus,
+    // and the lock file decides.
+    std::optional<QDBusConnection> bus;
+    // The session's private folder for the lock file and the socket; empty for the live one
+    // ($XDG_RUNTIME_DIR).
+    QString runtimeDirectory;
+    std::chrono::milliseconds patience{10000};
+};
+
+// One running copy of the application per user session. The first copy owns the application's name
+// on the session bus and answers the freedesktop "org.freedesktop.Application" Activate call at the
+// path made of that name; a later launch asks it to show its main window and then ends, so that two
+// copies never keep separate caches of the same history and rules. Where no session bus exists, an
+// exclusive flock on "<runtime>/Mirelune/instance.lock" decides instead and a local socket beside it
+// carries the request; the kernel drops the lock with the process, so a crash leaves nothing that
+// blocks the next start.
+//
+// A holder that is gone but not yet forgotten (the copy an update relaunch replaces: its bus name is
+// released a moment after it exits) is waited out: the claim retries until `patience` runs out. A
+// holder that is alive but never answers leaves the launch `unanswered`.
+//
+// Made once in main() after the application object, before any store or window; lives as long as
+// the process. UI thread.
+class SingleInstance final : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
+
+public:
+    enum class Claim
+    {
+        // This is the only copy; activationRequested() reports later launches.
+        first,
+        // The running copy took the request; this launch ends.
+        handedOver,
+        // A running copy holds the session but did not answer within the patience.
+        unanswered,
+    };
+
+    using Options = SingleInstanceOptions;
+
+    explicit SingleInstance(Options options = {}, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // Settles which copy this is; blocks for at most about the patience.
+    Claim claim();
+
+public Q_SLOTS:
+    // org.freedesktop.Application.Activate, exported on the bus (QtDBus exports public slots only):
+    // what a later launch, or the desktop, calls. Emits activationRequested().
+    Q_SCRIPTABLE void Activate(const QVariantMap &platformData);
+
+Q_SIGNALS:
+    // A later launch asked for the main window.
+    void activationRequested();
+
+private:
+    Claim claimOnBus(QDBusConnection bus);
+    Claim claimWithLockFile();
+    bool listenBesideLock();
+    void answerLocalRequest();
+    QString objectPath() const;
+
+    Options m_options;
+    QString m_folder;
+    int m_lock = -1;
+    QLocalServer *m_server = nullptr;
+};

@@ -1,0 +1,83 @@
+#include "StoredFileReader.h"
+
+#include "UniqueFileDescriptor.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace StoredFileReader {
+
+namespace {
+
+SystemError refusal(Refusal kind, const QString &text)
+{
+    return {errorDomain(), qint64(kind), text};
+}
+
+// A folder keeps the system's own word for it; anything else that is no regular file is refused.
+SystemError notRegular(const struct stat &status)
+{
+    if (S_ISDIR(status.st_mode))
+        return SystemError::fromErrno(EISDIR);
+    return refusal(Refusal::notRegularFile,
+                   QCoreApplication::translate("StoredFileReader", "该位置不是普通文件，未读取"));
+}
+
+SystemError tooLarge(qint64 byteLimit)
+{
+    return refusal(
+        Refusal::tooLarge,
+        QCoreApplication::translate("StoredFileReader", "文件超过 %1 字节的读取上限，未读取").arg(byteLimit));
+}
+
+} // namespace
+
+QString errorDomain()
+{
+    return QStringLiteral("StoredFile");
+}
+
+std::expected<QByteArray, SystemError> read(const QString &path, qint64 byteLimit)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    // Looked at before it is opened, so that a device is not even opened; looked at again through
+    // the descriptor, since the path may have changed in between.
+    struct stat status;
+    if (::stat(encoded.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        return std::unexpected(notRegular(status));
+
+    UniqueFileDescriptor file(::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file.isValid())
+        return std::unexpected(SystemError::fromErrno(errno));
+    if (::fstat(file.get(), &status) != 0)
+        return std::unexpected(SystemError::fromErrno(errno));
+    if (!S_ISREG(status.st_mode))
+        return std::unexpected(notRegular(status));
+    if (qint64(status.st_size) > byteLimit)
+        return std::unexpected(tooLarge(byteLimit));
+
+    QByteArray bytes;
+    bytes.reserve(qsizetype(status.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (count == 0)
+            return bytes;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::unexpected(SystemError::fromErrno(errno));
+        }
+        // A file that grows while it is read is held to the same limit.
+        if (bytes.size() + count > byteLimit)
+            return std::unexpected(tooLarge(byteLimit));
+        bytes.append(buffer, qsizetype(count));
+    }
+}
+
+} // namespace StoredFileReader

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "SystemError.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <expected>
+
+// Reads one of the application's own stored documents whole, and nothing that merely stands at its
+// place. The path is opened O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, so a named pipe there
+// cannot block the caller; what is opened must be a regular file (a symbolic link to one is
+// followed, as before); and no more than `byteLimit` bytes are taken, so neither a device such as
+// /dev/zero nor a file grown far past anything the application writes can fill memory. Anything
+// else is refused with a reason in the user's language. Stateless; any thread.
+namespace StoredFileReader {
+
+// Far above the largest document the application writes: fifty history records of thousands of
+// planned items each stay well below it.
+inline constexpr qint64 standardByteLimit = qint64(1) << 30;
+
+// The error domain of the two refusals that are not system errors.
+QString errorDomain();
+enum class Refusal
+{
+    notRegularFile = 1,
+    tooLarge = 2,
+};
+
+// The file's bytes, or why not: the system's error (errno: ENOENT for a missing file, EISDIR for a
+// folder) or one of the refusals above.
+std::expected<QByteArray, SystemError> read(const QString &path, qint64 byteLimit = standardByteLimit);
+
+} // namespace StoredFileReader

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+#include <sys/stat.h>
+#include <utility>
+
+// Which folders hold a Trash, as the freedesktop Trash layout places them: the user's home Trash,
+// and at the top folder of a volume the administrator's ".Trash" (one Trash per user inside) and
+// each user's own ".Trash-<uid>". Moving entries out of such a folder would tear items away from the
+// records that let the user restore them, and the space it "frees" is the Trash's own: walks that
+// offer items for removal do not enter these folders, and the last re-check before a move refuses
+// anything inside one.
+//
+// The home Trash is recognised by its identity (device and inode) when the rule is made; the
+// volume Trashes by name and by where they stand, through folder handles, so that a volume mounted
+// inside a scanned place is recognised wherever it is mounted. Plain value; any thread.
+class TrashFolderRule
+{
+public:
+    explicit TrashFolderRule(const QString &homeTrashDirectory);
+    // The rule for the live home Trash (StandardLocations::live()).
+    static TrashFolderRule live();
+
+    // Whether the folder `name` of the open folder `parentDirectory` (any handle, O_PATH will do)
+    // is a Trash folder; `status` is the folder's own status, links not followed.
+    bool isTrashFolder(int parentDirectory, QByteArrayView name, const struct stat &status) const;
+
+    // ".Trash", or ".Trash-" followed by a user id in decimal.
+    static bool isVolumeTrashName(QByteArrayView name);
+    // Whether the open folder is the top folder of its volume: its parent lies on another device,
+    // or it is its own parent (the root).
+    static bool isVolumeTopFolder(int directory);
+
+private:
+    std::optional<std::pair<dev_t, ino_t>> m_homeTrash;
+};

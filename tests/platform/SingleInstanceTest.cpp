@@ -1,0 +1,116 @@
+#include "SingleInstance.h"
+
+#include "FileTreeBuilder.h"
+#include "PrivateSessionBus.h"
+
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <future>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using SingleInstanceClaim = SingleInstance::Claim;
+
+// A later launch, claiming on a thread of its own while the first copy's thread keeps answering.
+std::future<SingleInstanceClaim> laterSingleInstanceLaunch(SingleInstance::Options options)
+{
+    return std::async(std::launch::async, [options] { return SingleInstance(options).claim(); });
+}
+
+SingleInstanceClaim awaitedClaim(std::future<SingleInstanceClaim> &claim)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return claim.wait_for(0s) == std::future_status::ready; }, 60000));
+    return claim.get();
+}
+
+class SingleInstanceTest : public testing::Test
+{
+protected:
+    // Without a session bus: the lock file in this session folder decides.
+    SingleInstance::Options withoutBus() const
+    {
+        return {.bus = QDBusConnection(QStringLiteral("single-instance-no-bus")),
+                .runtimeDirectory = runtime.path()};
+    }
+
+    QTemporaryDir runtime;
+};
+
+} // namespace
+
+TEST_F(SingleInstanceTest, WithoutABusTheLockFileDecidesAndALaterLaunchReachesTheFirst)
+{
+    std::optional<SingleInstance> first(std::in_place, withoutBus());
+    ASSERT_EQ(first->claim(), SingleInstanceClaim::first);
+    QSignalSpy activations(&*first, &SingleInstance::activationRequested);
+
+    for (int launch = 1; launch <= 2; ++launch) {
+        auto later = laterSingleInstanceLaunch(withoutBus());
+        EXPECT_EQ(awaitedClaim(later), SingleInstanceClaim::handedOver) << launch;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return activations.size() == launch; }, 10000)) << launch;
+    }
+
+    // Gone without a word, as after a crash: the lock file and a socket nobody listens on are left
+    // behind, and the next launch is the first again.
+    first.reset();
+    EXPECT_TRUE(QFile::exists(runtime.path() + u"/Mirelune/instance.lock"));
+    FileTreeBuilder(runtime.path()).socket(QStringLiteral("Mirelune/instance.socket"));
+    SingleInstance next(withoutBus());
+    EXPECT_EQ(next.claim(), SingleInstanceClaim::first);
+}
+
+TEST_F(SingleInstanceTest, AHolderThatNeverAnswersLeavesTheLaunchUnanswered)
+{
+    SingleInstance::Options options = withoutBus();
+    options.patience = 300ms;
+    QDir().mkpath(runtime.path() + u"/Mirelune");
+    const int held = ::open(QFile::encodeName(runtime.path() + u"/Mirelune/instance.lock").constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    SingleInstance later(options);
+    EXPECT_EQ(later.claim(), SingleInstanceClaim::unanswered);
+    ::close(held);
+}
+
+TEST_F(SingleInstanceTest, OnTheSessionBusTheNameDecidesAndActivateReachesTheFirst)
+{
+    PrivateSessionBus bus;
+    const auto onBus = [&](const QString &connection) {
+        return SingleInstance::Options{.bus = bus.connect(connection), .runtimeDirectory = runtime.path()};
+    };
+    std::optional<SingleInstance> first(std::in_place, onBus(QStringLiteral("first")));
+    ASSERT_EQ(first->claim(), SingleInstanceClaim::first);
+    QSignalSpy activations(&*first, &SingleInstance::activationRequested);
+    auto later = laterSingleInstanceLaunch(onBus(QStringLiteral("later")));
+    EXPECT_EQ(awaitedClaim(later), SingleInstanceClaim::handedOver);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activations.size() == 1; }, 10000));
+    // No lock file was needed.
+    EXPECT_FALSE(QFile::exists(runtime.path() + u"/Mirelune/instance.lock"));
+
+    // The copy that leaves lets go of the name with its connection; the next launch is first.
+    first.reset();
+    bus.disconnect(QStringLiteral("first"));
+    SingleInstance next(onBus(QStringLiteral("next")));
+    EXPECT_EQ(next.claim(), SingleInstanceClaim::first);
+
+    // A holder that answers nothing is waited for only as long as the patience.
+    QDBusConnection silentHolder = bus.connect(QStringLiteral("silent"));
+    ASSERT_TRUE(silentHolder.interface()->registerService(QStringLiteral("app.mirelune.Silent")).isValid());
+    SingleInstance::Options impatient = onBus(QStringLiteral("impatient"));
+    impatient.serviceName = QStringLiteral("app.mirelune.Silent");
+    impatient.patience = 300ms;
+    EXPECT_EQ(SingleInstance(impatient).claim(), SingleInstanceClaim::unanswered);
+}
