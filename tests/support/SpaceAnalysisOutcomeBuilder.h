@@ -14,14 +14,14 @@ struct SpaceAnalysisOutcomeEntryOptions
 {
     SpaceAnalysisEntryKind kind = SpaceAnalysisEntryKind::regularFile;
     // The allocated bytes when not set.
-    std::optional<qint64> logicalBytes;
+    std::optional<qint64> logicalBytes = std::nullopt;
     // A fixed date when not set; `undated` leaves the date out.
-    std::optional<QDateTime> modifiedAt;
+    std::optional<QDateTime> modifiedAt = std::nullopt;
     bool undated = false;
-    std::optional<SpaceAnalysisHardLinkKey> hardLink;
+    std::optional<SpaceAnalysisHardLinkKey> hardLink = std::nullopt;
     bool isDatalessPlaceholder = false;
     // Whether the bytes count; by default every measured entry except a further hard-link path.
-    std::optional<bool> counted;
+    std::optional<bool> counted = std::nullopt;
 };
 
 // Builds a space-analysis outcome for a test from entries named by absolute path. Scopes come first;
