@@ -19,9 +19,9 @@ public:
         SpaceAnalysisEntryKind kind = SpaceAnalysisEntryKind::regularFile;
         qint64 allocatedBytes = 0;
         qint64 logicalBytes = 0;
-        std::optional<qint64> modifiedSecondsSinceEpoch;
+        std::optional<qint64> modifiedSecondsSinceEpoch = std::nullopt;
         // Set for a regular file with two or more hard links.
-        std::optional<SpaceAnalysisHardLinkKey> hardLink;
+        std::optional<SpaceAnalysisHardLinkKey> hardLink = std::nullopt;
         bool isDatalessPlaceholder = false;
         // Whether its bytes count in its directory and the scan total: every package, every regular
         // file except a further path of a hard-linked file already seen.

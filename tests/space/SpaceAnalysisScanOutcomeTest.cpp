@@ -200,3 +200,25 @@ TEST(SpaceAnalysisDeduplicationNotes, ReadAsThePageShowsThem)
     EXPECT_EQ(outcome->deduplication().hardLinkNote(), QStringLiteral("已按硬链接去重：1 组、2 个重复成员，少计 2.5 MB"));
     EXPECT_EQ(SpaceAnalysisOutcomeInvariants::violations(*outcome), QStringList());
 }
+
+TEST(SpaceAnalysisScanOutcome, KeepsEntriesAndNamesIntactAcrossStorageChunks)
+{
+    // Enough entries to fill more than one record chunk and names enough for more than one pool chunk.
+    constexpr qsizetype count = 70'000;
+    SpaceAnalysisScanOutcomeWriter writer;
+    const qsizetype root = writer.addScopeRoot({QStringLiteral("大"), QStringLiteral("/big"), SpaceAnalysisScopeSource::common});
+    qsizetype folder = root;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i % 10'000 == 0)
+            folder = writer.addDirectory(root, QByteArray(QByteArray("folder-") + QByteArray::number(i / 10'000)));
+        writer.addEntry(folder, QByteArray(QByteArray("entry-name-number-") + QByteArray::number(i)), {.allocatedBytes = i});
+    }
+    const SpaceAnalysisSharedOutcome outcome = writer.finish({}, {});
+    ASSERT_EQ(outcome->entryCount(), count);
+    for (qsizetype i : {qsizetype(0), qsizetype(52'000), qsizetype(65'535), qsizetype(65'536), count - 1}) {
+        EXPECT_EQ(outcome->entryPath(i), QStringLiteral("/big/folder-%1/entry-name-number-%2").arg(QString::number(i / 10'000), QString::number(i)));
+        EXPECT_EQ(outcome->entryAllocatedBytes(i), i);
+    }
+    EXPECT_EQ(outcome->nodeTotalBytes(root), count * (count - 1) / 2);
+    EXPECT_EQ(outcome->node(root).childDirectoryCount, 7);
+}
