@@ -1,0 +1,55 @@
+#pragma once
+
+#include "SpaceAnalysisDeduplicationSummary.h"
+#include "SpaceAnalysisEntry.h"
+#include "SpaceAnalysisOutcomeStorage.h"
+#include "SpaceAnalysisScanSummary.h"
+#include "SpaceAnalysisTreeNode.h"
+
+#include <memory>
+
+// The result of one space-analysis scan: the measured entries, the directory nodes, the summary and
+// the deduplication summary. It may hold millions of entries, so it stores them compactly and hands
+// out SpaceAnalysisEntry and SpaceAnalysisTreeNode values on demand; the per-index accessors let a
+// filter look at kind and size without building any text. Entries and nodes come scope by scope in
+// the order of the scopes; a node's parent always has a smaller index. Made by
+// SpaceAnalysisScanOutcomeWriter, immutable, shared as std::shared_ptr<const SpaceAnalysisScanOutcome>
+// and read from any thread.
+class SpaceAnalysisScanOutcome
+{
+public:
+    SpaceAnalysisScanOutcome(SpaceAnalysisOutcomeStorage storage, SpaceAnalysisScanSummary summary,
+                             SpaceAnalysisDeduplicationSummary deduplication);
+
+    const SpaceAnalysisScanSummary &summary() const { return m_summary; }
+    const SpaceAnalysisDeduplicationSummary &deduplication() const { return m_deduplication; }
+    // The scanned scopes, in scan order; node records name them by index.
+    const QList<SpaceAnalysisScope> &scopes() const { return m_storage.scopes; }
+
+    qsizetype entryCount() const { return qsizetype(m_storage.entries.size()); }
+    SpaceAnalysisEntry entry(qsizetype index) const;
+    SpaceAnalysisEntryKind entryKind(qsizetype index) const { return m_storage.entries[index].kind; }
+    qint64 entryAllocatedBytes(qsizetype index) const { return m_storage.entries[index].allocatedBytes; }
+    // The node of the directory holding the entry.
+    qsizetype entryParentNode(qsizetype index) const { return m_storage.entries[index].parentNode; }
+    QString entryPath(qsizetype index) const;
+
+    qsizetype nodeCount() const { return qsizetype(m_storage.nodes.size()); }
+    SpaceAnalysisTreeNode node(qsizetype index) const;
+    // The parent node's index, or -1 for a scope root.
+    qsizetype nodeParent(qsizetype index) const;
+    qint64 nodeTotalBytes(qsizetype index) const { return m_storage.nodes[index].totalBytes; }
+    QString nodePath(qsizetype index) const;
+
+private:
+    QByteArrayView entryName(const SpaceAnalysisEntryRecord &record) const;
+    QByteArrayView nodeName(const SpaceAnalysisNodeRecord &record) const;
+    // The scope's path followed by the names from below the scope root down to the node, then `lastName`.
+    QString pathBelowScope(qsizetype nodeIndex, QByteArrayView lastName) const;
+
+    SpaceAnalysisOutcomeStorage m_storage;
+    SpaceAnalysisScanSummary m_summary;
+    SpaceAnalysisDeduplicationSummary m_deduplication;
+};
+
+using SpaceAnalysisSharedOutcome = std::shared_ptr<const SpaceAnalysisScanOutcome>;

@@ -1,0 +1,197 @@
+#include "SpaceAnalysisScopeValidator.h"
+
+#include "FileTreeBuilder.h"
+#include "UnprivilegedCall.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Reason = SpaceAnalysisScopeRejection::Reason;
+
+// A tree every user may enter, with the folders, links and locked folders the cases name.
+class SpaceScopeValidatorTree : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        // The temporary folder is private to root; the unprivileged cases must be able to enter it.
+        ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+        m_tree.emplace(m_dir.path());
+        m_tree->directory(QStringLiteral("docs/work"))
+            .directory(QStringLiteral("docs2"))
+            .directory(QStringLiteral("downloads"))
+            .directory(QStringLiteral("a/b"))
+            .directory(QStringLiteral("a/bc"))
+            .directory(QStringLiteral("x/y/z/w"))
+            .directory(QStringLiteral("vol"))
+            .directory(QStringLiteral("Caf\u00e9"))
+            .directory(QStringLiteral("Cafe\u0301"))
+            .directory(QStringLiteral("rate%2/part%1"))
+            .directory(QStringLiteral("hidden/inner"))
+            .directory(QStringLiteral("unreadable"))
+            .file(QStringLiteral("notes.txt"), "n")
+            .symlink(QStringLiteral("docs-link"), path(QStringLiteral("docs")))
+            .mode(QStringLiteral("hidden"), 0700)
+            .mode(QStringLiteral("unreadable"), 0711);
+    }
+
+    void TearDown() override
+    {
+        m_tree->mode(QStringLiteral("hidden"), 0755).mode(QStringLiteral("unreadable"), 0755);
+    }
+
+    QString path(const QString &relative) const { return m_dir.path() + u'/' + relative; }
+
+    SpaceAnalysisScope scope(const QString &relative) const
+    {
+        return {relative, path(relative), SpaceAnalysisScopeSource::common};
+    }
+
+    QTemporaryDir m_dir;
+    std::optional<FileTreeBuilder> m_tree;
+};
+
+SpaceAnalysisScopeValidationResult spaceScopeRefused(Reason reason, const QString &path, int error = 0,
+                                                     const QString &scopePath = {})
+{
+    return std::unexpected(SpaceAnalysisScopeRejection{reason, path, error, scopePath});
+}
+
+SpaceAnalysisScopeCandidate spaceScopeCandidate(const QString &path)
+{
+    return {QStringLiteral("候选"), path, SpaceAnalysisScopeSource::chosenDirectory};
+}
+
+SpaceAnalysisScopeValidationResult spaceScopeAccepted(const QString &path)
+{
+    return SpaceAnalysisScope{QStringLiteral("候选"), path, SpaceAnalysisScopeSource::chosenDirectory};
+}
+
+} // namespace
+
+TEST_F(SpaceScopeValidatorTree, JudgesEachCandidateByTheFirstRuleItBreaks)
+{
+    struct Case
+    {
+        const char *what;
+        QString candidate;
+        QList<SpaceAnalysisScope> existing;
+        std::optional<QSet<QString>> volumeRoots;
+        SpaceAnalysisScopeValidationResult expected;
+    };
+    const QString ownProcess = QStringLiteral("/proc/%1").arg(::getpid());
+    const QSet<QString> vol{path(QStringLiteral("vol"))};
+    const Case cases[] = {
+        {"empty path", QString(), {}, {}, spaceScopeRefused(Reason::pathIsNotAbsolute, QString())},
+        {"relative path", QStringLiteral("Users/me"), {}, {}, spaceScopeRefused(Reason::pathIsNotAbsolute, QStringLiteral("Users/me"))},
+        {"root", QStringLiteral("/"), {}, {}, spaceScopeRefused(Reason::systemRoot, QStringLiteral("/"))},
+        {"root with dot", QStringLiteral("/."), {}, {}, spaceScopeRefused(Reason::systemRoot, QStringLiteral("/"))},
+        {"root through dot-dot", QStringLiteral("/Users/.."), {}, {}, spaceScopeRefused(Reason::systemRoot, QStringLiteral("/"))},
+        {"dot-dot resolved and stored", path(QStringLiteral("docs/../downloads/")), {}, {}, spaceScopeAccepted(path(QStringLiteral("downloads")))},
+        {"link to a valid folder", path(QStringLiteral("docs-link")), {}, {}, spaceScopeRefused(Reason::symbolicLink, path(QStringLiteral("docs-link")))},
+        {"regular file before the root tests", path(QStringLiteral("notes.txt")), {}, QSet<QString>{path(QStringLiteral("notes.txt"))},
+         spaceScopeRefused(Reason::notDirectory, path(QStringLiteral("notes.txt")))},
+        {"missing", path(QStringLiteral("gone")), {}, {}, spaceScopeRefused(Reason::doesNotExist, path(QStringLiteral("gone")))},
+        {"mount point", QStringLiteral("/proc"), {}, {}, spaceScopeRefused(Reason::volumeRoot, QStringLiteral("/proc"))},
+        {"folder inside a mount point", ownProcess, {}, {}, spaceScopeAccepted(ownProcess)},
+        {"override names the volume root", path(QStringLiteral("vol")), {}, vol, spaceScopeRefused(Reason::volumeRoot, path(QStringLiteral("vol")))},
+        {"override replaces the mount lookup", QStringLiteral("/proc"), {}, vol, spaceScopeAccepted(QStringLiteral("/proc"))},
+        {"override leaves other folders to the other rules", path(QStringLiteral("docs")), {}, vol, spaceScopeAccepted(path(QStringLiteral("docs")))},
+        {"same folder", path(QStringLiteral("docs")), {scope(QStringLiteral("docs"))}, {}, spaceScopeRefused(Reason::duplicate, path(QStringLiteral("docs")))},
+        {"same folder, trailing slash", path(QStringLiteral("docs/")), {scope(QStringLiteral("docs"))}, {}, spaceScopeRefused(Reason::duplicate, path(QStringLiteral("docs")))},
+        {"same folder, dot", m_dir.path() + QStringLiteral("/./docs"), {scope(QStringLiteral("docs"))}, {}, spaceScopeRefused(Reason::duplicate, path(QStringLiteral("docs")))},
+        {"composed and decomposed spelling", path(QStringLiteral("Cafe\u0301")), {scope(QStringLiteral("Caf\u00e9"))}, {},
+         spaceScopeRefused(Reason::duplicate, path(QStringLiteral("Cafe\u0301")))},
+        {"inside a chosen folder", path(QStringLiteral("docs/work")), {scope(QStringLiteral("docs"))}, {},
+         spaceScopeRefused(Reason::coveredBySelectedParent, path(QStringLiteral("docs/work")), 0, path(QStringLiteral("docs")))},
+        {"holding a chosen folder", m_dir.path(), {scope(QStringLiteral("docs"))}, {},
+         spaceScopeRefused(Reason::conflictsWithSelectedChild, m_dir.path(), 0, path(QStringLiteral("docs")))},
+        {"name sharing a prefix", path(QStringLiteral("docs2")), {scope(QStringLiteral("docs"))}, {}, spaceScopeAccepted(path(QStringLiteral("docs2")))},
+        {"a/bc beside a/b", path(QStringLiteral("a/bc")), {scope(QStringLiteral("a/b"))}, {}, spaceScopeAccepted(path(QStringLiteral("a/bc")))},
+        {"first of two containing scopes", path(QStringLiteral("x/y/z")), {scope(QStringLiteral("x/y")), scope(QStringLiteral("x"))}, {},
+         spaceScopeRefused(Reason::coveredBySelectedParent, path(QStringLiteral("x/y/z")), 0, path(QStringLiteral("x/y")))},
+        {"containing scope before a contained one", path(QStringLiteral("x/y")), {scope(QStringLiteral("x/y/z/w")), scope(QStringLiteral("x"))}, {},
+         spaceScopeRefused(Reason::coveredBySelectedParent, path(QStringLiteral("x/y")), 0, path(QStringLiteral("x")))},
+    };
+    for (const Case &c : cases) {
+        const SpaceAnalysisScopeValidator validator(c.volumeRoots);
+        EXPECT_EQ(validator.validate(spaceScopeCandidate(c.candidate), c.existing), c.expected) << c.what;
+    }
+}
+
+TEST_F(SpaceScopeValidatorTree, RefusesFoldersAnOrdinaryUserCannotEnterOrRead)
+{
+    const SpaceAnalysisScopeValidator validator;
+    SpaceAnalysisScopeValidationResult insideUnsearchable;
+    SpaceAnalysisScopeValidationResult unreadable;
+    SpaceAnalysisScopeValidationResult open;
+    UnprivilegedCall::run([&] {
+        insideUnsearchable = validator.validate(spaceScopeCandidate(path(QStringLiteral("hidden/inner"))), {});
+        unreadable = validator.validate(spaceScopeCandidate(path(QStringLiteral("unreadable"))), {});
+        open = validator.validate(spaceScopeCandidate(path(QStringLiteral("docs"))), {});
+    });
+    EXPECT_EQ(insideUnsearchable, spaceScopeRefused(Reason::inaccessible, path(QStringLiteral("hidden/inner")), EACCES));
+    EXPECT_EQ(unreadable, spaceScopeRefused(Reason::inaccessible, path(QStringLiteral("unreadable")), EACCES));
+    EXPECT_EQ(open, spaceScopeAccepted(path(QStringLiteral("docs"))));
+}
+
+TEST_F(SpaceScopeValidatorTree, AcceptedScopeKeepsTheCandidatesNameAndSource)
+{
+    const SpaceAnalysisScopeCandidate candidate{QStringLiteral("下载"), path(QStringLiteral("downloads/.")), SpaceAnalysisScopeSource::common};
+    const auto result = SpaceAnalysisScopeValidator().validate(candidate, {scope(QStringLiteral("docs"))});
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, (SpaceAnalysisScope{QStringLiteral("下载"), path(QStringLiteral("downloads")), SpaceAnalysisScopeSource::common}));
+    EXPECT_EQ(result->id(), path(QStringLiteral("downloads")));
+}
+
+TEST_F(SpaceScopeValidatorTree, MessageShowsPathsHoldingPlaceholdersIntact)
+{
+    const auto result = SpaceAnalysisScopeValidator().validate(spaceScopeCandidate(path(QStringLiteral("rate%2/part%1"))),
+                                                               {scope(QStringLiteral("rate%2"))});
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().message(), QStringLiteral("无法加入“%1/rate%2/part%1”：已选父范围“%1/rate%2”将覆盖此目录。")
+                                            .replace(QStringLiteral("%1/"), m_dir.path() + u'/'));
+}
+
+TEST(SpaceScopeRejection, EachReasonHasItsSentence)
+{
+    const QString p = QStringLiteral("/h/a");
+    const QString q = QStringLiteral("/h/b");
+    const QPair<SpaceAnalysisScopeRejection, QString> cases[] = {
+        {{Reason::pathIsNotAbsolute, p, 0, {}}, QStringLiteral("无法加入“/h/a”：空间分析范围必须是绝对路径。")},
+        {{Reason::doesNotExist, p, 0, {}}, QStringLiteral("无法加入“/h/a”：目录入口不存在。")},
+        {SpaceAnalysisScopeRejection::inaccessible(p, EACCES), QStringLiteral("无法加入“/h/a”：当前无法读取并进入此目录入口。")},
+        {{Reason::notDirectory, p, 0, {}}, QStringLiteral("无法加入“/h/a”：所选项目不是目录。")},
+        {{Reason::symbolicLink, p, 0, {}}, QStringLiteral("无法加入“/h/a”：目录入口本身是符号链接；Mire Lune 不会解析到其目标位置。")},
+        {{Reason::duplicate, p, 0, {}}, QStringLiteral("“/h/a”已经在已选范围中，不会重复加入。")},
+        {SpaceAnalysisScopeRejection::coveredBySelectedParent(p, q), QStringLiteral("无法加入“/h/a”：已选父范围“/h/b”将覆盖此目录。")},
+        {SpaceAnalysisScopeRejection::conflictsWithSelectedChild(p, q),
+         QStringLiteral("无法加入“/h/a”：已选子范围“/h/b”与其冲突。请先移除子范围，再添加父范围。")},
+        {{Reason::systemRoot, QStringLiteral("/"), 0, {}}, QStringLiteral("当前版本不支持分析系统根目录。请选择个人文件夹或更小的目录。")},
+        {{Reason::volumeRoot, p, 0, {}}, QStringLiteral("当前版本不支持整卷分析，不能加入卷根“/h/a”。请在卷内选择更小的目录。")},
+    };
+    for (const auto &[rejection, message] : cases)
+        EXPECT_EQ(rejection.message(), message) << int(rejection.reason);
+}
+
+TEST(SpaceScopeValidatorNormalizer, ResolvesAbsolutePathsAndLeavesOthersAlone)
+{
+    const QPair<QString, QString> cases[] = {
+        {QStringLiteral("/Users//a/./b/"), QStringLiteral("/Users/a/b")},
+        {QStringLiteral("/Users/a/../b"), QStringLiteral("/Users/b")},
+        {QStringLiteral("/.."), QStringLiteral("/")},
+        {QStringLiteral("/./"), QStringLiteral("/")},
+        {QStringLiteral("~/Documents/../x"), QStringLiteral("~/Documents/../x")},
+        {QString(), QString()},
+    };
+    for (const auto &[input, expected] : cases)
+        EXPECT_EQ(SpaceAnalysisScopeValidator::lexicallyNormalizedAbsolutePath(input), expected) << input.toStdString();
+}
