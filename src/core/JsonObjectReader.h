@@ -45,6 +45,8 @@ public:
     // A whole number in the signed 64-bit range; one written with a zero fraction (1.0) counts.
     qint64 integer(const char *key);
     std::optional<qint64> optionalInteger(const char *key);
+    // Any JSON number, as a double.
+    double number(const char *key);
     // A whole number in the unsigned 64-bit range, kept exactly.
     quint64 unsignedInteger(const char *key);
     // An upper- or lower-case 8-4-4-4-12 UUID string.

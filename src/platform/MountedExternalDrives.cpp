@@ -1,6 +1,6 @@
 #include "MountedExternalDrives.h"
 
-#include "KernelTextFile.h"
+#include "SmallFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -80,7 +80,7 @@ QString mountTableDiskFolder(const QString &sysRoot, const QByteArray &device)
 
 bool mountTableDiskIsExternal(const QString &diskFolder)
 {
-    return KernelTextFile::readTrimmed(diskFolder + QStringLiteral("/removable")) == QByteArray("1") ||
+    return SmallFile::readTrimmed(diskFolder + QStringLiteral("/removable")) == QByteArray("1") ||
            diskFolder.contains(QStringLiteral("/usb"));
 }
 
@@ -89,7 +89,7 @@ bool mountTableDiskIsExternal(const QString &diskFolder)
 int count(const QString &procRoot, const QString &sysRoot, const QString &homeFolder)
 {
     const std::optional<QByteArray> table =
-        KernelTextFile::read(procRoot + QStringLiteral("/self/mountinfo"), 4 * 1024 * 1024);
+        SmallFile::read(procRoot + QStringLiteral("/self/mountinfo"), 4 * 1024 * 1024);
     if (!table)
         return 0;
     const QList<MountTableEntry> entries = mountTableEntries(*table);

@@ -1,6 +1,6 @@
 #include "PowerSupplyBatteries.h"
 
-#include "KernelTextFile.h"
+#include "SmallFile.h"
 
 #include <QDir>
 
@@ -13,14 +13,13 @@ namespace {
 // Now over full of the first pair the driver reports: energy (µWh) or charge (µAh).
 std::optional<double> powerSupplyLevel(const QString &folder)
 {
-    if (const std::optional<quint64> capacity =
-            KernelTextFile::readUnsigned(folder + QStringLiteral("/capacity")))
+    if (const std::optional<quint64> capacity = SmallFile::readUnsigned(folder + QStringLiteral("/capacity")))
         return double(*capacity) / 100.0;
     for (const QString &kind : {QStringLiteral("energy"), QStringLiteral("charge")}) {
         const std::optional<quint64> now =
-            KernelTextFile::readUnsigned(folder + u'/' + kind + QStringLiteral("_now"));
+            SmallFile::readUnsigned(folder + u'/' + kind + QStringLiteral("_now"));
         const std::optional<quint64> full =
-            KernelTextFile::readUnsigned(folder + u'/' + kind + QStringLiteral("_full"));
+            SmallFile::readUnsigned(folder + u'/' + kind + QStringLiteral("_full"));
         if (now && full && *full >= 1)
             return double(*now) / double(*full);
     }
@@ -31,13 +30,13 @@ std::optional<double> powerSupplyLevel(const QString &folder)
 std::optional<double> powerSupplySecondsToEmpty(const QString &folder)
 {
     if (const std::optional<quint64> seconds =
-            KernelTextFile::readUnsigned(folder + QStringLiteral("/time_to_empty_now")))
+            SmallFile::readUnsigned(folder + QStringLiteral("/time_to_empty_now")))
         return double(*seconds);
     const std::pair<QString, QString> pairs[]{{QStringLiteral("energy_now"), QStringLiteral("power_now")},
                                               {QStringLiteral("charge_now"), QStringLiteral("current_now")}};
     for (const auto &[left, drain] : pairs) {
-        const std::optional<quint64> remaining = KernelTextFile::readUnsigned(folder + u'/' + left);
-        const std::optional<quint64> rate = KernelTextFile::readUnsigned(folder + u'/' + drain);
+        const std::optional<quint64> remaining = SmallFile::readUnsigned(folder + u'/' + left);
+        const std::optional<quint64> rate = SmallFile::readUnsigned(folder + u'/' + drain);
         if (remaining && rate && *rate > 0)
             return double(*remaining) / double(*rate) * 3600.0;
     }
@@ -54,15 +53,15 @@ QList<PowerSourceReading> read(const QString &sysRoot)
     QList<PowerSourceReading> batteries;
     for (const QString &name : names) {
         const QString folder = base + u'/' + name;
-        if (KernelTextFile::readTrimmed(folder + QStringLiteral("/type")) != QByteArray("Battery"))
+        if (SmallFile::readTrimmed(folder + QStringLiteral("/type")) != QByteArray("Battery"))
             continue;
-        if (KernelTextFile::readTrimmed(folder + QStringLiteral("/scope")) == QByteArray("Device"))
+        if (SmallFile::readTrimmed(folder + QStringLiteral("/scope")) == QByteArray("Device"))
             continue;
         const std::optional<double> level = powerSupplyLevel(folder);
         if (!level)
             continue;
         const QByteArray status =
-            KernelTextFile::readTrimmed(folder + QStringLiteral("/status")).value_or(QByteArray());
+            SmallFile::readTrimmed(folder + QStringLiteral("/status")).value_or(QByteArray());
         batteries.append(
             {*level, status == "Charging", status == "Discharging", powerSupplySecondsToEmpty(folder)});
     }

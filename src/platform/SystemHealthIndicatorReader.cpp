@@ -1,8 +1,8 @@
 #include "SystemHealthIndicatorReader.h"
 
-#include "KernelTextFile.h"
 #include "MountedExternalDrives.h"
 #include "PowerSupplyBatteries.h"
+#include "SmallFile.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -59,8 +59,8 @@ quint64 zramBytes(const QString &sysRoot)
     const QStringList devices =
         QDir(base).entryList({QStringLiteral("zram*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
     for (const QString &device : devices) {
-        const QByteArray stat = KernelTextFile::readTrimmed(base + u'/' + device + QStringLiteral("/mm_stat"))
-                                    .value_or(QByteArray());
+        const QByteArray stat =
+            SmallFile::readTrimmed(base + u'/' + device + QStringLiteral("/mm_stat")).value_or(QByteArray());
         bool ok = false;
         const quint64 used = stat.simplified().split(' ').value(2).toULongLong(&ok);
         if (ok)
@@ -117,7 +117,7 @@ HealthIndicatorReadings SystemHealthIndicatorReader::read()
 std::optional<qint32> SystemHealthIndicatorReader::memoryPressureRawLevel() const
 {
     const std::optional<QByteArray> contents =
-        KernelTextFile::read(m_procRoot + QStringLiteral("/pressure/memory"));
+        SmallFile::read(m_procRoot + QStringLiteral("/pressure/memory"));
     if (!contents)
         return std::nullopt;
     const std::optional<double> some = pressureAverage10(*contents, "some");
@@ -133,7 +133,7 @@ std::optional<qint32> SystemHealthIndicatorReader::memoryPressureRawLevel() cons
 
 void SystemHealthIndicatorReader::readMemory(HealthIndicatorReadings &readings) const
 {
-    const std::optional<QByteArray> contents = KernelTextFile::read(m_procRoot + QStringLiteral("/meminfo"));
+    const std::optional<QByteArray> contents = SmallFile::read(m_procRoot + QStringLiteral("/meminfo"));
     const std::optional<quint64> total = contents ? memoryInfoBytes(*contents, "MemTotal") : std::nullopt;
     readings.physicalMemoryBytes = total.value_or(quint64(std::max(0L, ::sysconf(_SC_PHYS_PAGES))) *
                                                   quint64(std::max(0L, ::sysconf(_SC_PAGESIZE))));
@@ -147,7 +147,7 @@ void SystemHealthIndicatorReader::readMemory(HealthIndicatorReadings &readings) 
 
 std::optional<ProcessorTicks> SystemHealthIndicatorReader::processorTicks() const
 {
-    const std::optional<QByteArray> contents = KernelTextFile::read(m_procRoot + QStringLiteral("/stat"));
+    const std::optional<QByteArray> contents = SmallFile::read(m_procRoot + QStringLiteral("/stat"));
     if (!contents)
         return std::nullopt;
     for (const QByteArray &line : contents->split('\n')) {
@@ -202,9 +202,9 @@ std::optional<QList<NetworkInterfaceReading>> SystemHealthIndicatorReader::netwo
             const QString statistics =
                 m_sysRoot + QStringLiteral("/class/net/") + entry.name + QStringLiteral("/statistics/");
             const std::optional<quint64> received =
-                KernelTextFile::readUnsigned(statistics + QStringLiteral("rx_bytes"));
+                SmallFile::readUnsigned(statistics + QStringLiteral("rx_bytes"));
             const std::optional<quint64> sent =
-                KernelTextFile::readUnsigned(statistics + QStringLiteral("tx_bytes"));
+                SmallFile::readUnsigned(statistics + QStringLiteral("tx_bytes"));
             if (received && sent) {
                 reading.receivedBytes = received;
                 reading.sentBytes = sent;

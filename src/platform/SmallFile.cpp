@@ -1,4 +1,4 @@
-#include "KernelTextFile.h"
+#include "SmallFile.h"
 
 #include "UniqueFileDescriptor.h"
 
@@ -8,13 +8,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace KernelTextFile {
+namespace SmallFile {
 
-std::optional<QByteArray> read(const QString &path, qsizetype maximumBytes)
+std::expected<QByteArray, int> readOrError(const QString &path, qsizetype maximumBytes)
 {
     UniqueFileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (!file.isValid())
-        return std::nullopt;
+        return std::unexpected(errno);
     QByteArray contents;
     char buffer[4096];
     for (;;) {
@@ -22,14 +22,22 @@ std::optional<QByteArray> read(const QString &path, qsizetype maximumBytes)
         if (count < 0) {
             if (errno == EINTR)
                 continue;
-            return std::nullopt;
+            return std::unexpected(errno);
         }
         if (count == 0)
             return contents;
         if (contents.size() + count > maximumBytes)
-            return std::nullopt;
+            return std::unexpected(EFBIG);
         contents.append(buffer, count);
     }
+}
+
+std::optional<QByteArray> read(const QString &path, qsizetype maximumBytes)
+{
+    std::expected<QByteArray, int> contents = readOrError(path, maximumBytes);
+    if (!contents)
+        return std::nullopt;
+    return std::move(*contents);
 }
 
 std::optional<QByteArray> readTrimmed(const QString &path)
@@ -52,4 +60,4 @@ std::optional<quint64> readUnsigned(const QString &path)
     return value;
 }
 
-} // namespace KernelTextFile
+} // namespace SmallFile
