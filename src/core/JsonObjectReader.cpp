@@ -185,6 +185,17 @@ qint64 JsonObjectReader::integer(const char *key)
     return 0;
 }
 
+double JsonObjectReader::number(const char *key)
+{
+    const Json *value = required(key);
+    if (!value)
+        return 0;
+    if (value->is_number())
+        return value->get<double>();
+    wrongType(key, QCoreApplication::translate("JsonObjectReader", "数字"));
+    return 0;
+}
+
 std::optional<qint64> JsonObjectReader::optionalInteger(const char *key)
 {
     if (!present(key))

@@ -47,6 +47,8 @@ public:
     // 2^53, where doubles stop being exact.
     qint64 integer(const char *key);
     std::optional<qint64> optionalInteger(const char *key);
+    // Any JSON number, as a double.
+    double number(const char *key);
     // A whole number in the unsigned 64-bit range, kept exactly.
     quint64 unsignedInteger(const char *key);
     // An upper- or lower-case 8-4-4-4-12 UUID string.

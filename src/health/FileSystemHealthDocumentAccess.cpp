@@ -1,0 +1,57 @@
+#include "FileSystemHealthDocumentAccess.h"
+
+#include "SmallFile.h"
+#include "StandardLocations.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include <cerrno>
+
+namespace {
+
+// Far above what the bounded series can hold; anything longer is not a document of ours.
+constexpr qsizetype fileSystemHealthDocumentLimit = 4 * 1024 * 1024;
+
+QString fileSystemHealthDocumentPath(const QString &directory)
+{
+    return directory + QStringLiteral("/trends.json");
+}
+
+} // namespace
+
+FileSystemHealthDocumentAccess::FileSystemHealthDocumentAccess(QString directory)
+    : m_directory(std::move(directory))
+{
+}
+
+QString FileSystemHealthDocumentAccess::defaultDirectory()
+{
+    return StandardLocations::live().mireluneDataDirectory() + QStringLiteral("/system-health");
+}
+
+std::expected<std::optional<QByteArray>, int> FileSystemHealthDocumentAccess::read()
+{
+    std::expected<QByteArray, int> bytes =
+        SmallFile::readOrError(fileSystemHealthDocumentPath(m_directory), fileSystemHealthDocumentLimit);
+    if (bytes)
+        return std::optional<QByteArray>(std::move(*bytes));
+    // Only a file that is not there is no document; a folder that cannot be searched gives EACCES.
+    if (bytes.error() == ENOENT)
+        return std::optional<QByteArray>();
+    return std::unexpected(bytes.error());
+}
+
+bool FileSystemHealthDocumentAccess::write(const QByteArray &bytes)
+{
+    if (!QDir().mkpath(m_directory))
+        return false;
+    QSaveFile file(fileSystemHealthDocumentPath(m_directory));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

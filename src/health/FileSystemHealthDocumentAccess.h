@@ -1,0 +1,22 @@
+#pragma once
+
+#include "SystemHealthDocumentAccessing.h"
+
+// The trend document as "trends.json" in one folder, by default "system-health" in the application's
+// data folder. Reading tells a missing file (no document) from one that cannot be read; writing makes
+// the folder and replaces the file atomically. Holds no mutable state.
+class FileSystemHealthDocumentAccess : public SystemHealthDocumentAccessing
+{
+public:
+    explicit FileSystemHealthDocumentAccess(QString directory = defaultDirectory());
+
+    std::expected<std::optional<QByteArray>, int> read() override;
+    bool write(const QByteArray &bytes) override;
+    // The folder, not the file.
+    QString locationDescription() const override { return m_directory; }
+
+    static QString defaultDirectory();
+
+private:
+    QString m_directory;
+};

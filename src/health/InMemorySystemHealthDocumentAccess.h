@@ -1,0 +1,29 @@
+#pragma once
+
+#include "SystemHealthDocumentAccessing.h"
+
+#include <QMutex>
+
+// The trend document held in memory, counting writes; a test can make reads or writes fail. Any thread.
+class InMemorySystemHealthDocumentAccess : public SystemHealthDocumentAccessing
+{
+public:
+    explicit InMemorySystemHealthDocumentAccess(std::optional<QByteArray> document = std::nullopt);
+
+    std::expected<std::optional<QByteArray>, int> read() override;
+    bool write(const QByteArray &bytes) override;
+    QString locationDescription() const override;
+
+    std::optional<QByteArray> document() const;
+    int writeCount() const;
+    void setFailsWrites(bool fails);
+    // The errno every read fails with from now on; 0 reads normally.
+    void setReadError(int error);
+
+private:
+    mutable QMutex m_mutex;
+    std::optional<QByteArray> m_document;
+    int m_writeCount = 0;
+    bool m_failsWrites = false;
+    int m_readError = 0;
+};

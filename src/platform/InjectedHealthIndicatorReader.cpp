@@ -1,0 +1,18 @@
+#include "InjectedHealthIndicatorReader.h"
+
+InjectedHealthIndicatorReader::InjectedHealthIndicatorReader(HealthIndicatorReadings readings)
+    : m_readings(std::move(readings))
+{
+}
+
+void InjectedHealthIndicatorReader::setReadings(const HealthIndicatorReadings &readings)
+{
+    QMutexLocker lock(&m_mutex);
+    m_readings = readings;
+}
+
+HealthIndicatorReadings InjectedHealthIndicatorReader::read()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_readings;
+}
