@@ -2,6 +2,7 @@
 
 #include "ApplicationBundle.h"
 #include "CleanupOperationHistoryAdapter.h"
+#include "ControlAccessibleInterface.h"
 #include "FileIgnoreRuleRepository.h"
 #include "FileKeyValueStore.h"
 #include "Symbols.h"
@@ -39,6 +40,7 @@ MireluneApp::MireluneApp(QObject *parent) : QObject(parent)
     connect(m_environment, &AppEnvironment::windowRequested, this, &MireluneApp::openWindow);
     connect(m_environment, &AppEnvironment::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     Symbols::registerFont();
+    ControlAccessibleInterface::install();
 }
 
 MireluneApp::~MireluneApp()

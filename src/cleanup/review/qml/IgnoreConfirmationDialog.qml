@@ -35,11 +35,11 @@ Dialog {
         NumberAnimation { property: "opacity"; to: 0; duration: AppTheme.motionDuration("hover") }
     }
 
-    background: Rectangle {
-        radius: 14
-        color: AppTheme.cardSurface
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.14)
+    background: OverlaySurface {}
+    OverlayPresence {
+        popup: dialog
+        name: dialog.title
+        description: dialog.message
     }
     T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.45) }
 

@@ -37,11 +37,14 @@ Popup {
         MotionAnimation { property: "opacity"; from: 1; to: 0; motion: "hover" }
     }
 
-    background: Rectangle {
+    background: OverlaySurface {
         radius: 18
-        color: AppTheme.cardSurface
-        border.width: 1
         border.color: Qt.rgba(1, 1, 1, 0.16)
+    }
+    OverlayPresence {
+        popup: root
+        name: root.title
+        description: root.message
     }
 
     contentItem: ColumnLayout {
