@@ -80,6 +80,14 @@ bool ApplicationWindowFixture::waitForItem(const char *name) const
     return QTest::qWaitFor([&] { return item(name) && item(name)->isVisible(); }, 20000);
 }
 
+bool ApplicationWindowFixture::waitUntilHidden(const char *name) const
+{
+    return QTest::qWaitFor([&] {
+        window()->update();
+        return !item(name) || !item(name)->isVisible();
+    });
+}
+
 void ApplicationWindowFixture::click(QQuickItem *target)
 {
     ASSERT_NE(target, nullptr);

@@ -29,6 +29,9 @@ protected:
     QQuickItem *item(const char *name) const { return item(QString::fromLatin1(name)); }
     QQuickItem *itemIn(const char *container, const char *name) const;
     bool waitForItem(const char *name) const;
+    // Waits until the item is gone or hidden, such as the content of a popup that closes. Offscreen,
+    // nothing but a new frame moves an exit transition on, so the wait asks for frames.
+    bool waitUntilHidden(const char *name) const;
     void click(QQuickItem *target);
     // Whether the popup holding `inside` has finished growing into place: a click while it still
     // scales up can land beside a small target on a busy machine.

@@ -61,7 +61,7 @@ TEST_F(CleanupRoadEndToEndTest, ScanReviewExcludeConfirmAndCompleteMovesExactlyT
     EXPECT_FALSE(viewModel()->selectedCandidateIDSet().contains(excludedID));
     savePicture(QStringLiteral("e2e-4-review.png"));
     click(item("doneButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !item("candidateList") || !item("candidateList")->isVisible(); }));
+    ASSERT_TRUE(waitUntilHidden("candidateList"));
 
     QQuickItem *move = item("moveToTrashButton");
     reveal(move);

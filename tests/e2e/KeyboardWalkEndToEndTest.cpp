@@ -13,6 +13,11 @@
 
 namespace {
 
+std::string joined(const QStringList &labels)
+{
+    return labels.join(u", ").toStdString();
+}
+
 // The application window walked with the keyboard only: Tab, Shift+Tab, Space and the arrows.
 class KeyboardWalkEndToEndTest : public ApplicationWindowFixture
 {
@@ -110,13 +115,13 @@ TEST_F(KeyboardWalkEndToEndTest, TabReachesSidebarPageAndEveryReviewRowInOrderAn
             expected.append(u"resultRow"_qs + QString::number(row) + u'/' + QString::fromLatin1(control));
     }
     expected.append(QStringLiteral("restartScanButton")); // export and the move wait for a tick
-    EXPECT_EQ(pageStops, expected);
+    EXPECT_EQ(joined(pageStops), joined(expected));
 
     // Shift+Tab walks back the same way.
     press(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(labelOf(focused()), QStringLiteral("restartScanButton"));
+    EXPECT_EQ(labelOf(focused()).toStdString(), "restartScanButton");
     press(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(labelOf(focused()), QStringLiteral("resultRow3/resultDisclosureToggle"));
+    EXPECT_EQ(labelOf(focused()).toStdString(), "resultRow3/resultDisclosureToggle");
     expectVisibleFocus(focused(), QStringLiteral("resultRow3/resultDisclosureToggle"));
 
     itemIn("resultRow0", "resultReview")->forceActiveFocus(Qt::TabFocusReason);
@@ -131,7 +136,7 @@ TEST_F(KeyboardWalkEndToEndTest, TabReachesSidebarPageAndEveryReviewRowInOrderAn
     ASSERT_EQ(rowOrder.size(), 32);
     QStringList sheetStops;
     QStringList rowsReached;
-    for (int step = 0; step < 60 && (sheetStops.isEmpty() || labelOf(focused()) != sheetStops.first()); ++step) {
+    for (int step = 0; step < 60; ++step) {
         press(Qt::Key_Tab);
         if (!sheetStops.isEmpty() && labelOf(focused()) == sheetStops.first())
             break;
@@ -140,16 +145,19 @@ TEST_F(KeyboardWalkEndToEndTest, TabReachesSidebarPageAndEveryReviewRowInOrderAn
         if (focused()->objectName() == u"candidateCheckBox")
             rowsReached.append(reviewRowOf(focused()));
     }
-    EXPECT_EQ(sheetStops.mid(0, 3), QStringList({QStringLiteral("doneButton"), QStringLiteral("searchField"),
-                                                 QStringLiteral("selectAllButton")}));
-    EXPECT_EQ(rowsReached, rowOrder);
-    EXPECT_EQ(sheetStops.size(), 3 + rowOrder.size()) << "the actions wait for a highlight: "
-                                                      << sheetStops.join(u", ").toStdString();
+    EXPECT_EQ(joined(sheetStops.mid(0, 3)), "doneButton, searchField, selectAllButton");
+    EXPECT_EQ(joined(rowsReached), joined(rowOrder));
+    EXPECT_EQ(sheetStops.size(), 3 + rowOrder.size()) << "the actions wait for a highlight: " << joined(sheetStops);
 
-    // Back to the 21st row, which lies below the list's first screen; Space ticks it and no other.
-    for (int step = 0; step < 3 + 21; ++step)
+    // From "完成", Tab enters the list at the row focused last; Shift+Tab walks back up to the 21st
+    // row, which lies below the list's first screen. Space ticks it and no other.
+    ASSERT_EQ(labelOf(focused()).toStdString(), "doneButton");
+    for (int step = 0; step < 3; ++step)
         press(Qt::Key_Tab);
-    ASSERT_EQ(reviewRowOf(focused()), rowOrder.at(20));
+    EXPECT_EQ(reviewRowOf(focused()).toStdString(), rowOrder.last().toStdString());
+    for (int step = 0; step < rowOrder.size() - 21; ++step)
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(reviewRowOf(focused()).toStdString(), rowOrder.at(20).toStdString());
     expectVisibleFocus(focused(), rowOrder.at(20));
     EXPECT_GT(item("candidateList")->property("contentY").toReal(), 0.0);
     press(Qt::Key_Space);
@@ -160,10 +168,22 @@ TEST_F(KeyboardWalkEndToEndTest, TabReachesSidebarPageAndEveryReviewRowInOrderAn
 
     // The arrows move the focus and the highlight together, never the ticks.
     press(Qt::Key_Down);
-    EXPECT_EQ(reviewRowOf(focused()), rowOrder.at(21));
+    EXPECT_EQ(reviewRowOf(focused()).toStdString(), rowOrder.at(21).toStdString());
     expectVisibleFocus(focused(), rowOrder.at(21));
     EXPECT_TRUE(QTest::qWaitFor([&] { return item("inspector") && item("inspector")->isVisible(); }));
     EXPECT_EQ(viewModel()->selectedCandidateIDSet().size(), 1);
+
+    // The confirmation opened from the keyboard shows where its focus is: on "取消".
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntilHidden("candidateList"));
+    item("moveToTrashButton")->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(waitForItem("confirmationCancel"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("confirmationCancel")->hasActiveFocus(); }));
+    expectVisibleFocus(item("confirmationCancel"), QStringLiteral("confirmationCancel"));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntilHidden("confirmationCancel"));
+    EXPECT_EQ(pageKey(), QStringLiteral("results"));
 }
 
 TEST_F(KeyboardWalkEndToEndTest, AtItsMinimumSizeTheWindowShowsTheWholeSidebarAndTheSheetInside)
@@ -193,7 +213,7 @@ TEST_F(KeyboardWalkEndToEndTest, AtItsMinimumSizeTheWindowShowsTheWholeSidebarAn
         if (size.height() == window()->minimumHeight())
             savePicture(QStringLiteral("keyboard-4-minimum-size-review.png"));
         press(Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !item("candidateList") || !item("candidateList")->isVisible(); }));
+        ASSERT_TRUE(waitUntilHidden("candidateList"));
     }
 }
 

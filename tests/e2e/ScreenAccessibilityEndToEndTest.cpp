@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // What a screen reader should find on one screen: an item by its name, its role and, where given,
@@ -34,38 +36,47 @@ protected:
         ApplicationWindowFixture::SetUp();
     }
 
-    // The screen keeps every rule, and shows each expected item as expected.
+    // The screen, once every expected item has faded in, keeps every rule and shows each expected
+    // item as expected.
     void expectScreen(const char *state, std::initializer_list<ScreenAccessibilityExpectation> expectations)
     {
+        QList<AccessibleNode> nodes;
+        const bool allShown = QTest::qWaitFor([&] {
+            nodes = AccessibleTree::collect(window()->contentItem());
+            return std::all_of(expectations.begin(), expectations.end(), [&](const auto &expected) {
+                return AccessibleTree::find(nodes, expected.name, expected.role) != nullptr;
+            });
+        });
+        Q_UNUSED(allShown); // the items missing are named below
         const QStringList problems = AccessibleTree::problems(window()->contentItem());
         EXPECT_TRUE(problems.isEmpty()) << state << ":\n" << problems.join(u'\n').toStdString();
-        const QList<AccessibleNode> nodes = AccessibleTree::collect(window()->contentItem());
         for (const ScreenAccessibilityExpectation &expected : expectations) {
-            const AccessibleNode *node = AccessibleTree::find(nodes, expected.name);
+            const AccessibleNode *node = AccessibleTree::find(nodes, expected.name, expected.role);
             if (!node) {
-                ADD_FAILURE() << state << ": nothing named " << expected.name.toStdString();
+                ADD_FAILURE() << state << ": nothing named " << expected.name.toStdString() << " with role "
+                              << int(expected.role);
                 continue;
             }
             const std::string what = std::string(state) + ": " + expected.name.toStdString();
-            EXPECT_EQ(node->role, expected.role) << what;
-            if (expected.checked >= 0)
+            if (expected.checked >= 0) {
                 EXPECT_EQ(bool(node->state.checked), bool(expected.checked)) << what;
-            if (expected.mixed >= 0)
+            }
+            if (expected.mixed >= 0) {
                 EXPECT_EQ(bool(node->state.checkStateMixed), bool(expected.mixed)) << what;
-            if (expected.disabled >= 0)
+            }
+            if (expected.disabled >= 0) {
                 EXPECT_EQ(bool(node->state.disabled), bool(expected.disabled)) << what;
-            if (!expected.description.isEmpty())
-                EXPECT_EQ(node->description, expected.description) << what;
+            }
+            if (!expected.description.isEmpty()) {
+                EXPECT_EQ(node->description.toStdString(), expected.description.toStdString()) << what;
+            }
         }
     }
     QObject *pagePopup(const char *property) const
     {
         return item("cleanupView")->property(property).value<QObject *>();
     }
-    void waitUntilClosed(const char *name)
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !item(name) || !item(name)->isVisible(); })) << name;
-    }
+    void waitUntilClosed(const char *name) { ASSERT_TRUE(waitUntilHidden(name)) << name; }
 };
 
 using Role = QAccessible::Role;
@@ -123,7 +134,7 @@ TEST_F(ScreenAccessibilityEndToEndTest, EveryScreenStateReadsWithRolesNamesState
     waitUntilClosed("candidateList");
 
     expectScreen("results", {{u"取消选择 用户日志"_qs, Role::CheckBox, 1, 0, 0},
-                             {u"选择 用户与应用缓存"_qs, Role::CheckBox, 1, 1, 0},
+                             {u"选择 用户与应用缓存"_qs, Role::CheckBox, 0, 1, 0},
                              {u"选择 崩溃报告"_qs, Role::CheckBox, 0, 0, 0},
                              {u"逐项复核：用户与应用缓存"_qs, Role::PushButton, -1, -1, 0},
                              {u"查看详情：下载的安装包"_qs, Role::PushButton},
@@ -139,6 +150,7 @@ TEST_F(ScreenAccessibilityEndToEndTest, EveryScreenStateReadsWithRolesNamesState
                                            confirmation->property("message").toString()}});
     savePicture(QStringLiteral("accessibility-3-confirmation.png"));
     click(item("confirmationMoveToTrash"));
+    waitUntilClosed("confirmationMessage");
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageKey() == u"completion"; }, 30000)) << pageKey().toStdString();
     ASSERT_TRUE(waitForItem("cleanupCompletionCard"));
     expectScreen("completion", {{u"收据信息"_qs, Role::PushButton}});

@@ -143,10 +143,11 @@ QStringList AccessibleTree::problems(QQuickItem *root)
     return found;
 }
 
-const AccessibleNode *AccessibleTree::find(const QList<AccessibleNode> &nodes, const QString &name)
+const AccessibleNode *AccessibleTree::find(const QList<AccessibleNode> &nodes, const QString &name,
+                                           QAccessible::Role role)
 {
     for (const AccessibleNode &node : nodes) {
-        if (node.name == name)
+        if (node.name == name && (role == QAccessible::NoRole || node.role == role))
             return &node;
     }
     return nullptr;

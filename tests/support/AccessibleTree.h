@@ -43,7 +43,8 @@ QList<AccessibleNode> collect(QQuickItem *root);
 // Tab stops: offscreen, Qt Quick attaches nothing to them.
 QStringList problems(QQuickItem *root);
 
-// The first node named `name`, or nullptr.
-const AccessibleNode *find(const QList<AccessibleNode> &nodes, const QString &name);
+// The first node named `name` (with `role`, unless NoRole), or nullptr.
+const AccessibleNode *find(const QList<AccessibleNode> &nodes, const QString &name,
+                           QAccessible::Role role = QAccessible::NoRole);
 
 } // namespace AccessibleTree

@@ -37,8 +37,10 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 3
                 Text {
+                    Layout.fillWidth: true
                     visible: root.title !== ""
                     text: root.title
+                    wrapMode: Text.Wrap
                     textFormat: Text.PlainText
                     color: AppTheme.primaryText
                     font.pixelSize: TextStyle.callout

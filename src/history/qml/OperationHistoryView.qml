@@ -305,7 +305,7 @@ Item {
         focus: true
         padding: 24
         closePolicy: Popup.CloseOnEscape
-        onOpened: clearCancelButton.forceActiveFocus()
+        onOpened: clearCancelButton.forceActiveFocus(clearPresence.initialFocusReason)
         onClosed: root.showsClearConfirmation = false
 
         background: OverlaySurface {
@@ -313,6 +313,7 @@ Item {
             border.color: Qt.rgba(1, 1, 1, 0.16)
         }
         OverlayPresence {
+            id: clearPresence
             popup: clearDialog
             name: clearDialog.title
             description: clearDialogMessage.text

@@ -18,6 +18,7 @@ Dialog {
     signal cancelled()
 
     modal: true
+    focus: true
     anchors.centerIn: parent
     width: Math.min(480, parent ? parent.width - 48 : 480)
     padding: 24

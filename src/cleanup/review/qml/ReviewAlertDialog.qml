@@ -15,6 +15,7 @@ Dialog {
     signal acknowledged()
 
     modal: true
+    focus: true
     anchors.centerIn: parent
     width: Math.min(420, parent ? parent.width - 48 : 420)
     padding: 24
