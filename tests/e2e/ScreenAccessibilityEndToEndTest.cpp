@@ -4,6 +4,7 @@
 #include "CleanupViewModel.h"
 #include "QmlTestHarness.h"
 
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -130,6 +131,21 @@ TEST_F(ScreenAccessibilityEndToEndTest, EveryScreenStateReadsWithRolesNamesState
     savePicture(QStringLiteral("accessibility-2-preview.png"));
     QTest::keyClick(window(), Qt::Key_Escape);
     waitUntilClosed("filePreviewPane");
+    EXPECT_TRUE(item("candidateList")->isVisible()) << "Escape closes the preview only";
+
+    // A file changed since the scan is refused with an alert, named by its title.
+    QFile changed(m_caches->path(QStringLiteral("com.example.viewer/") + previewed));
+    ASSERT_TRUE(changed.open(QIODevice::Append));
+    changed.write("changed");
+    changed.close();
+    click(item("previewButton"));
+    ASSERT_TRUE(waitForItem("alertMessage"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("alertMessage")); }));
+    expectScreen("file alert", {{item("alertTitle")->property("text").toString(), Role::Dialog, -1, -1, -1,
+                                 item("alertMessage")->property("text").toString()}});
+    savePicture(QStringLiteral("accessibility-3-file-alert.png"));
+    QTest::keyClick(window(), Qt::Key_Escape);
+    waitUntilClosed("alertMessage");
     click(item("doneButton"));
     waitUntilClosed("candidateList");
 
@@ -148,7 +164,7 @@ TEST_F(ScreenAccessibilityEndToEndTest, EveryScreenStateReadsWithRolesNamesState
     QObject *confirmation = pagePopup("confirmation");
     expectScreen("cleanup confirmation", {{confirmation->property("title").toString(), Role::Dialog, -1, -1, -1,
                                            confirmation->property("message").toString()}});
-    savePicture(QStringLiteral("accessibility-3-confirmation.png"));
+    savePicture(QStringLiteral("accessibility-4-confirmation.png"));
     click(item("confirmationMoveToTrash"));
     waitUntilClosed("confirmationMessage");
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageKey() == u"completion"; }, 30000)) << pageKey().toStdString();
@@ -166,7 +182,7 @@ TEST_F(ScreenAccessibilityEndToEndTest, EveryScreenStateReadsWithRolesNamesState
     expectScreen("clear history dialog",
                  {{u"清空全部操作记录？"_qs, Role::Dialog, -1, -1, -1,
                    u"此操作只删除 Mire Lune 本机保存的历史摘要与只读详情，不会移动或删除废纸篓中的文件。取消或按 Escape 不会改变任何记录。"_qs}});
-    savePicture(QStringLiteral("accessibility-4-clear-history.png"));
+    savePicture(QStringLiteral("accessibility-5-clear-history.png"));
     QTest::keyClick(window(), Qt::Key_Escape);
     waitUntilClosed("clearDialogTitle");
 }

@@ -204,6 +204,8 @@ Popup {
         width: Math.min(620, sheet.width - 96)
         height: Math.min(520, sheet.height - 96)
         modal: true
+        // With the focus, Escape closes the preview only, and Tab reaches "关闭预览".
+        focus: true
         padding: 0
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onRaisedChanged: raised ? open() : close()
