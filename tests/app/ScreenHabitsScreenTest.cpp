@@ -29,15 +29,24 @@ public:
         m_harness.window()->requestActivate();
         EXPECT_TRUE(QTest::qWaitForWindowActive(m_harness.window()));
     }
-    ~ScreenHabitsScreen() { EXPECT_TRUE(m_harness.warnings().isEmpty()) << m_harness.warnings().join(u'\n').toStdString(); }
+    ~ScreenHabitsScreen()
+    {
+        EXPECT_TRUE(m_harness.warnings().isEmpty()) << m_harness.warnings().join(u'\n').toStdString();
+    }
 
     QQuickWindow *window() const { return m_harness.window(); }
-    QQuickItem *item(const QString &name) const { return QmlTestHarness::findItem(window()->contentItem(), name); }
+    QQuickItem *item(const QString &name) const
+    {
+        return QmlTestHarness::findItem(window()->contentItem(), name);
+    }
     QString focusedName() const
     {
         return window()->activeFocusItem() ? window()->activeFocusItem()->objectName() : QString();
     }
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const { QTest::keyClick(window(), key, modifiers); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QTest::keyClick(window(), key, modifiers);
+    }
     void click(QQuickItem *target) const
     {
         ASSERT_TRUE(target);
@@ -46,11 +55,13 @@ public:
     }
     void hover(QQuickItem *target) const
     {
-        QTest::mouseMove(window(), target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        QTest::mouseMove(window(),
+                         target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     }
     static bool ringShown(const QQuickItem *control)
     {
-        const QQuickItem *ring = QmlTestHarness::findItem(const_cast<QQuickItem *>(control), QStringLiteral("focusRing"));
+        const QQuickItem *ring =
+            QmlTestHarness::findItem(const_cast<QQuickItem *>(control), QStringLiteral("focusRing"));
         return ring && ring->isVisible();
     }
     QStringList warnings() const { return m_harness.warnings(); }
@@ -60,13 +71,13 @@ private:
     QObject *m_root = nullptr;
 };
 
-QAccessibleInterface *readerView(QQuickItem *item)
+QAccessibleInterface *screenHabitsReader(QQuickItem *item)
 {
     return QAccessible::queryAccessibleInterface(item);
 }
 
 // The control's attached tooltip, which holds whether its tip is asked to show.
-QObject *toolTipOf(QQuickItem *control)
+QObject *screenHabitsToolTip(QQuickItem *control)
 {
     for (QObject *child : control->children()) {
         if (child->inherits("QQuickToolTipAttached"))
@@ -112,7 +123,8 @@ Item {
         QQuickItem *button = screen.item(u"button"_qs + QString::number(index));
         ASSERT_EQ(screen.focusedName(), button->objectName());
         EXPECT_TRUE(ScreenHabitsScreen::ringShown(button)) << index;
-        EXPECT_TRUE(FocusScroller::isInView(button)) << index << " at " << page->property("contentY").toReal();
+        EXPECT_TRUE(FocusScroller::isInView(button))
+            << index << " at " << page->property("contentY").toReal();
     }
     EXPECT_GT(page->property("contentY").toReal(), 400.0);
     for (int index = 10; index >= 0; --index) {
@@ -250,17 +262,19 @@ Column {
         bool checked;
         bool mixed;
     };
-    for (const Expected &e : {Expected{"box0", false, false}, Expected{"box1", false, true}, Expected{"box2", true, false}}) {
+    for (const Expected &e :
+         {Expected{"box0", false, false}, Expected{"box1", false, true}, Expected{"box2", true, false}}) {
         QQuickItem *box = screen.item(QString::fromLatin1(e.box));
-        QAccessibleInterface *reader = readerView(box);
+        QAccessibleInterface *reader = screenHabitsReader(box);
         ASSERT_TRUE(reader) << e.box;
         EXPECT_EQ(reader->role(), QAccessible::CheckBox) << e.box;
         EXPECT_EQ(bool(reader->state().checked), e.checked) << e.box;
         EXPECT_EQ(bool(reader->state().checkStateMixed), e.mixed) << e.box;
         EXPECT_FALSE(reader->state().disabled) << e.box;
     }
-    EXPECT_EQ(readerView(screen.item(QStringLiteral("box1")))->text(QAccessible::Name), u"选择：位置 1");
-    EXPECT_TRUE(readerView(screen.item(QStringLiteral("disabledBox")))->state().disabled);
+    EXPECT_EQ(screenHabitsReader(screen.item(QStringLiteral("box1")))->text(QAccessible::Name),
+              u"选择：位置 1");
+    EXPECT_TRUE(screenHabitsReader(screen.item(QStringLiteral("disabledBox")))->state().disabled);
 
     // Pressing reports the wish and leaves the shown state to the owner.
     QQuickItem *partial = screen.item(QStringLiteral("box1"));
@@ -281,7 +295,7 @@ Item {
 }
 )");
     QQuickItem *button = screen.item(QStringLiteral("button"));
-    QAccessibleInterface *reader = readerView(button);
+    QAccessibleInterface *reader = screenHabitsReader(button);
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->role(), QAccessible::PushButton);
     EXPECT_EQ(reader->text(QAccessible::Name), u"快速查看");
@@ -292,7 +306,7 @@ Item {
     EXPECT_FALSE(reader->state().disabled);
     EXPECT_TRUE(reader->state().focusable);
     // The interface answers for the same control throughout.
-    EXPECT_EQ(readerView(button), reader);
+    EXPECT_EQ(screenHabitsReader(button), reader);
     EXPECT_EQ(reader->object(), button);
 
     // Disabled by the item around it counts too.
@@ -328,7 +342,7 @@ Item {
 }
 )");
     QQuickItem *helped = screen.item(QStringLiteral("helped"));
-    QObject *tip = toolTipOf(helped);
+    QObject *tip = screenHabitsToolTip(helped);
     ASSERT_TRUE(tip);
     auto tipShown = [&] {
         auto *shared = tip->property("toolTip").value<QObject *>();
@@ -369,22 +383,28 @@ TEST(ScreenHabitsAccessibility, TheScreenWalkNamesEachBrokenRule)
         {"Button { text: \"无名\"; Accessible.description: \"说明\" }", "an interactive item without a name"},
         {"Column { Button { Accessible.name: \"逐项复核\" } Button { Accessible.name: \"逐项复核\" } }",
          "the name \"逐项复核\" repeats in the screen"},
-        {"ListView { width: 200; height: 200; model: 2; Accessible.role: Accessible.List; Accessible.name: \"候选\"\n"
+        {"ListView { width: 200; height: 200; model: 2; Accessible.role: Accessible.List; Accessible.name: "
+         "\"候选\"\n"
          "  delegate: CheckBox { Accessible.name: \"勾选此候选用于清理\" } }",
          "the name \"勾选此候选用于清理\" repeats in the list 候选"},
-        {"Rectangle { width: 50; height: 50; TapHandler {} }", "no role or name for a Tab stop or click area"},
-        {"Item { width: 50; height: 50; enabled: false; Accessible.role: Accessible.Button; Accessible.name: \"按钮\" }",
+        {"Rectangle { width: 50; height: 50; TapHandler {} }",
+         "no role or name for a Tab stop or click area"},
+        {"Item { width: 50; height: 50; enabled: false; Accessible.role: Accessible.Button; Accessible.name: "
+         "\"按钮\" }",
          "an item whose disabled state differs from what it shows"},
-        {"AbstractButton { Accessible.role: Accessible.CheckBox; Accessible.name: \"选择\"; checkable: true }",
+        {"AbstractButton { Accessible.role: Accessible.CheckBox; Accessible.name: \"选择\"; checkable: true "
+         "}",
          "a tick box built on a button"},
-        {"Item { width: 20; height: 20; activeFocusOnTab: true }", "no role or name for a Tab stop or click area"},
+        {"Item { width: 20; height: 20; activeFocusOnTab: true }",
+         "no role or name for a Tab stop or click area"},
         {"Popup { id: popup; visible: true; contentItem: Text { text: \"消息\" }\n"
          "  OverlayPresence { popup: popup; name: \"确认？\" } }",
          "a dialog without its title as name and its message as description"},
     };
     for (const Case &c : cases) {
-        const QByteArray source = "import QtQuick\nimport QtQuick.Controls.Basic\nimport Mirelune.Style\nItem {\n"
-                                  + QByteArray(c.body) + "\n}\n";
+        const QByteArray source =
+            "import QtQuick\nimport QtQuick.Controls.Basic\nimport Mirelune.Style\nItem {\n" +
+            QByteArray(c.body) + "\n}\n";
         ScreenHabitsScreen screen(source);
         const QStringList problems = AccessibleTree::problems(screen.window()->contentItem());
         const bool found = std::any_of(problems.cbegin(), problems.cend(), [&](const QString &problem) {

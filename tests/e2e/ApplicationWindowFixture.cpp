@@ -27,10 +27,12 @@ QStringList *applicationWindowWarnings = nullptr;
 
 // Keeps what the QML engine and Qt Quick report; platform notes of the offscreen window are not
 // about the screens.
-void collectApplicationWindowWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+void collectApplicationWindowWarnings(QtMsgType type, const QMessageLogContext &context,
+                                      const QString &message)
 {
     const QByteArray category(context.category ? context.category : "");
-    const bool fromQml = message.contains(u".qml:") || category == "qml" || category == "js" || category.startsWith("qt.qml");
+    const bool fromQml =
+        message.contains(u".qml:") || category == "qml" || category == "js" || category.startsWith("qt.qml");
     if (applicationWindowWarnings && type >= QtWarningMsg && fromQml)
         applicationWindowWarnings->append(message);
 }
@@ -125,7 +127,8 @@ void ApplicationWindowFixture::reveal(QQuickItem *target)
 {
     QQuickItem *scroller = item("cleanupPageScroller");
     ASSERT_NE(scroller, nullptr);
-    const QPointF inContent = target->mapToItem(scroller->property("contentItem").value<QQuickItem *>(), QPointF());
+    const QPointF inContent =
+        target->mapToItem(scroller->property("contentItem").value<QQuickItem *>(), QPointF());
     const qreal maximum = std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height());
     scroller->setProperty("contentY", std::clamp(inContent.y() - 80, 0.0, maximum));
     QTest::qWait(50);
@@ -152,7 +155,8 @@ void ApplicationWindowFixture::scanToResults()
 {
     m_app->navigation()->request(AppSection::cleanup);
     ASSERT_TRUE(waitForItem("startScanButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return viewModel() && viewModel()->ignoreList().isOperational(); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return viewModel() && viewModel()->ignoreList().isOperational(); }, 10000));
     click(item("startScanButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageKey() == u"results"; }, 30000)) << pageKey().toStdString();
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string joined(const QStringList &labels)
+std::string keyboardWalkLabels(const QStringList &labels)
 {
     return labels.join(u", ").toStdString();
 }
@@ -27,14 +27,18 @@ protected:
         ApplicationWindowFixture::SetUp();
         // Enough caches that the review list has to scroll to show every row.
         for (int index = 0; index < 30; ++index)
-            m_caches->fileOfSize(QStringLiteral("com.example.viewer/part-%1.bin").arg(index, 2, 10, QLatin1Char('0')),
-                                 60'000 + index * 8'192);
+            m_caches->fileOfSize(
+                QStringLiteral("com.example.viewer/part-%1.bin").arg(index, 2, 10, QLatin1Char('0')),
+                60'000 + index * 8'192);
         window()->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     }
 
     QQuickItem *focused() const { return window()->activeFocusItem(); }
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(window(), key, modifiers); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(window(), key, modifiers);
+    }
 
     // The focused control by its name, after the name of the result row it belongs to.
     static QString labelOf(const QQuickItem *control)
@@ -60,7 +64,8 @@ protected:
     void expectVisibleFocus(const QQuickItem *control, const QString &what) const
     {
         ASSERT_TRUE(control) << what.toStdString();
-        const QQuickItem *ring = QmlTestHarness::findItem(const_cast<QQuickItem *>(control), QStringLiteral("focusRing"));
+        const QQuickItem *ring =
+            QmlTestHarness::findItem(const_cast<QQuickItem *>(control), QStringLiteral("focusRing"));
         EXPECT_TRUE(ring && ring->isVisible()) << "no ring on " << what.toStdString();
         EXPECT_TRUE(FocusScroller::isInView(control)) << what.toStdString() << " is scrolled out of its view";
         const QRectF inWindow = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
@@ -85,7 +90,8 @@ protected:
     }
     QQuickItem *sheetPopupItem() const
     {
-        for (QQuickItem *popup = item("candidateList"); popup && popup->parentItem(); popup = popup->parentItem()) {
+        for (QQuickItem *popup = item("candidateList"); popup && popup->parentItem();
+             popup = popup->parentItem()) {
             if (popup->parentItem()->inherits("QQuickOverlay"))
                 return popup;
         }
@@ -106,16 +112,17 @@ TEST_F(KeyboardWalkEndToEndTest, TabReachesSidebarPageAndEveryReviewRowInOrderAn
 {
     scanToResults();
     const QStringList pageStops = tabRound();
-    QStringList expected{QStringLiteral("sectionRow-overview"),    QStringLiteral("sectionRow-cleanup"),
-                         QStringLiteral("sectionRow-uninstaller"), QStringLiteral("sectionRow-settings"),
-                         QStringLiteral("operationHistoryEntry"),  QStringLiteral("pageSwitch_cleanableItems"),
-                         QStringLiteral("pageSwitch_spaceAnalysis")};
+    QStringList expected{
+        QStringLiteral("sectionRow-overview"),     QStringLiteral("sectionRow-cleanup"),
+        QStringLiteral("sectionRow-uninstaller"),  QStringLiteral("sectionRow-settings"),
+        QStringLiteral("operationHistoryEntry"),   QStringLiteral("pageSwitch_cleanableItems"),
+        QStringLiteral("pageSwitch_spaceAnalysis")};
     for (int row = 0; row < 4; ++row) {
         for (const char *control : {"resultTickBox", "resultReview", "resultDisclosureToggle"})
             expected.append(u"resultRow"_qs + QString::number(row) + u'/' + QString::fromLatin1(control));
     }
     expected.append(QStringLiteral("restartScanButton")); // export and the move wait for a tick
-    EXPECT_EQ(joined(pageStops), joined(expected));
+    EXPECT_EQ(keyboardWalkLabels(pageStops), keyboardWalkLabels(expected));
 
     // Shift+Tab walks back the same way.
     press(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -145,9 +152,10 @@ TEST_F(KeyboardWalkEndToEndTest, TabReachesSidebarPageAndEveryReviewRowInOrderAn
         if (focused()->objectName() == u"candidateCheckBox")
             rowsReached.append(reviewRowOf(focused()));
     }
-    EXPECT_EQ(joined(sheetStops.mid(0, 3)), "doneButton, searchField, selectAllButton");
-    EXPECT_EQ(joined(rowsReached), joined(rowOrder));
-    EXPECT_EQ(sheetStops.size(), 3 + rowOrder.size()) << "the actions wait for a highlight: " << joined(sheetStops);
+    EXPECT_EQ(keyboardWalkLabels(sheetStops.mid(0, 3)), "doneButton, searchField, selectAllButton");
+    EXPECT_EQ(keyboardWalkLabels(rowsReached), keyboardWalkLabels(rowOrder));
+    EXPECT_EQ(sheetStops.size(), 3 + rowOrder.size())
+        << "the actions wait for a highlight: " << keyboardWalkLabels(sheetStops);
 
     // From "完成", Tab enters the list at the row focused last; Shift+Tab walks back up to the 21st
     // row, which lies below the list's first screen. Space ticks it and no other.
@@ -199,7 +207,8 @@ TEST_F(KeyboardWalkEndToEndTest, AtItsMinimumSizeTheWindowShowsTheWholeSidebarAn
         EXPECT_GE(item("detailLoader")->height(), 590) << at.toStdString();
         QQuickItem *notice = item("privacyNoticeText");
         const QRectF noticeArea = notice->mapRectToScene(QRectF(0, 0, notice->width(), notice->height()));
-        EXPECT_LE(noticeArea.bottom(), window()->height()) << "the sidebar footer is cut at " << at.toStdString();
+        EXPECT_LE(noticeArea.bottom(), window()->height())
+            << "the sidebar footer is cut at " << at.toStdString();
         EXPECT_GE(notice->height(), notice->property("contentHeight").toReal()) << at.toStdString();
         if (size == window()->size() && size.height() == window()->minimumHeight())
             savePicture(QStringLiteral("keyboard-3-minimum-size.png"));
@@ -208,8 +217,10 @@ TEST_F(KeyboardWalkEndToEndTest, AtItsMinimumSizeTheWindowShowsTheWholeSidebarAn
         QQuickItem *sheet = sheetPopupItem();
         ASSERT_TRUE(sheet);
         const QRectF sheetArea = sheet->mapRectToScene(QRectF(0, 0, sheet->width(), sheet->height()));
-        EXPECT_GE(sheetArea.top(), menuBar->height()) << "the sheet covers the menu bar at " << at.toStdString();
-        EXPECT_TRUE(QRectF(0, 0, window()->width(), window()->height()).contains(sheetArea)) << at.toStdString();
+        EXPECT_GE(sheetArea.top(), menuBar->height())
+            << "the sheet covers the menu bar at " << at.toStdString();
+        EXPECT_TRUE(QRectF(0, 0, window()->width(), window()->height()).contains(sheetArea))
+            << at.toStdString();
         if (size.height() == window()->minimumHeight())
             savePicture(QStringLiteral("keyboard-4-minimum-size-review.png"));
         press(Qt::Key_Escape);

@@ -8,20 +8,20 @@
 
 namespace {
 
-bool isShown(const QQuickItem *item)
+bool accessibleTreeShows(const QQuickItem *item)
 {
     return item->isVisible() && item->opacity() > 0;
 }
 
-QString describe(const QQuickItem *item, const QString &name)
+QString accessibleTreeLabel(const QQuickItem *item, const QString &name)
 {
     const QString objectName = item->objectName().isEmpty() ? QString() : u" \"" + item->objectName() + u'"';
-    return QString::fromLatin1(item->metaObject()->className()) + objectName
-           + (name.isEmpty() ? QString() : u" (" + name + u')');
+    return QString::fromLatin1(item->metaObject()->className()) + objectName +
+           (name.isEmpty() ? QString() : u" (" + name + u')');
 }
 
 // An item that reacts to clicks through a tap handler or a mouse area of its own.
-bool takesClicks(const QQuickItem *item)
+bool accessibleTreeTakesClicks(const QQuickItem *item)
 {
     for (const QObject *child : item->children()) {
         if (child->inherits("QQuickTapHandler") && child->property("enabled").toBool())
@@ -34,14 +34,14 @@ bool takesClicks(const QQuickItem *item)
     return false;
 }
 
-struct Walk
+struct AccessibleTreeWalk
 {
     QList<AccessibleNode> nodes;
     QStringList unreadable;
 
     void visit(QQuickItem *item, QString list, QString dialog, bool insideInteractive)
     {
-        if (!isShown(item))
+        if (!accessibleTreeShows(item))
             return;
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
         bool interactive = false;
@@ -56,15 +56,16 @@ struct Walk
             interactive = node.isInteractive();
             nodes.append(node);
             if (node.role == QAccessible::List)
-                list = node.name.isEmpty() ? describe(item, {}) : node.name;
+                list = node.name.isEmpty() ? accessibleTreeLabel(item, {}) : node.name;
             if (node.role == QAccessible::Dialog) {
-                dialog = node.name.isEmpty() ? describe(item, {}) : node.name;
+                dialog = node.name.isEmpty() ? accessibleTreeLabel(item, {}) : node.name;
                 list.clear();
             }
         }
-        const bool reachable = item->activeFocusOnTab() || takesClicks(item);
+        const bool reachable = item->activeFocusOnTab() || accessibleTreeTakesClicks(item);
         if (reachable && !interactive && !insideInteractive)
-            unreadable.append(u"no role or name for a Tab stop or click area: " + describe(item, {}));
+            unreadable.append(u"no role or name for a Tab stop or click area: " +
+                              accessibleTreeLabel(item, {}));
         for (QQuickItem *child : item->childItems())
             visit(child, list, dialog, insideInteractive || interactive);
     }
@@ -100,30 +101,32 @@ void AccessibleTree::activate()
 
 QList<AccessibleNode> AccessibleTree::collect(QQuickItem *root)
 {
-    Walk walk;
+    AccessibleTreeWalk walk;
     walk.visit(root, {}, {}, false);
     return walk.nodes;
 }
 
 QStringList AccessibleTree::problems(QQuickItem *root)
 {
-    Walk walk;
+    AccessibleTreeWalk walk;
     walk.visit(root, {}, {}, false);
     QStringList found = walk.unreadable;
     QHash<std::pair<QString, QString>, int> namesInScope;
     for (const AccessibleNode &node : std::as_const(walk.nodes)) {
-        const QString where = describe(node.item, node.name);
+        const QString where = accessibleTreeLabel(node.item, node.name);
         if (node.role == QAccessible::Dialog && (node.name.isEmpty() || node.description.isEmpty()))
             found.append(u"a dialog without its title as name and its message as description: " + where);
         // Qt Quick gives a button its own role back once a screen reader is there, so only a check
         // box control stays a check box.
         const bool isCheckBoxControl = node.item->inherits("QQuickCheckBox");
-        if (node.role == QAccessible::CheckBox && node.item->inherits("QQuickAbstractButton") && !isCheckBoxControl)
-            found.append(u"a tick box built on a button, which screen readers hear as a push button: " + where);
+        if (node.role == QAccessible::CheckBox && node.item->inherits("QQuickAbstractButton") &&
+            !isCheckBoxControl)
+            found.append(u"a tick box built on a button, which screen readers hear as a push button: " +
+                         where);
         if (isCheckBoxControl) {
             const auto checkState = node.item->property("checkState").toInt();
-            if (bool(node.state.checked) != (checkState == Qt::Checked)
-                || bool(node.state.checkStateMixed) != (checkState == Qt::PartiallyChecked))
+            if (bool(node.state.checked) != (checkState == Qt::Checked) ||
+                bool(node.state.checkStateMixed) != (checkState == Qt::PartiallyChecked))
                 found.append(u"a tick box whose checked or mixed state differs from what it shows: " + where);
         }
         if (!node.isInteractive())
@@ -134,7 +137,7 @@ QStringList AccessibleTree::problems(QQuickItem *root)
             found.append(u"an interactive item without a name: " + where);
         if (bool(node.state.disabled) == node.item->isEnabled())
             found.append(u"an item whose disabled state differs from what it shows: " + where);
-        const QString scope = !node.list.isEmpty() ? u"list " + node.list
+        const QString scope = !node.list.isEmpty()     ? u"list " + node.list
                               : !node.dialog.isEmpty() ? u"dialog " + node.dialog
                                                        : QStringLiteral("screen");
         if (++namesInScope[{scope, node.name}] == 2)

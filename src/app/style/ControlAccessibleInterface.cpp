@@ -15,7 +15,10 @@ QAccessibleInterface *controlInterfaceFactory(const QString &className, QObject 
     auto *control = qobject_cast<QQuickItem *>(object);
     if (!control)
         return nullptr;
-    // The request walks on to Qt Quick's factory, which keys on QQuickItem.
+    // Asked again, the request walks on to Qt Quick's factory, which keys on QQuickItem, and
+    // registers Qt Quick's interface under the control. The request this factory answers then
+    // registers this interface in its place, so that every later request for the control gets it;
+    // this interface deletes Qt Quick's when it goes.
     makingQuickInterface = true;
     QAccessibleInterface *quick = QAccessible::queryAccessibleInterface(control);
     makingQuickInterface = false;
@@ -31,7 +34,8 @@ void ControlAccessibleInterface::install()
     QAccessible::installFactory(controlInterfaceFactory);
 }
 
-ControlAccessibleInterface::ControlAccessibleInterface(QQuickItem *control, QAccessibleInterface *quickInterface)
+ControlAccessibleInterface::ControlAccessibleInterface(QQuickItem *control,
+                                                       QAccessibleInterface *quickInterface)
     : m_control(control), m_quick(quickInterface), m_quickId(QAccessible::uniqueId(quickInterface))
 {
     m_enabledWatch = QObject::connect(control, &QQuickItem::enabledChanged, control, [control] {

@@ -28,8 +28,9 @@ void scrollAxis(QQuickItem *view, const QQuickItem *item, bool vertical)
 {
     const QRectF inView = item->mapRectToItem(view, QRectF(0, 0, item->width(), item->height()));
     const qreal extent = vertical ? view->height() : view->width();
-    const qreal change = vertical ? offsetChange(inView.top(), inView.bottom(), extent, FocusScroller::margin)
-                                  : offsetChange(inView.left(), inView.right(), extent, FocusScroller::margin);
+    const qreal change = vertical
+                             ? offsetChange(inView.top(), inView.bottom(), extent, FocusScroller::margin)
+                             : offsetChange(inView.left(), inView.right(), extent, FocusScroller::margin);
     if (qFuzzyIsNull(change))
         return;
     const char *offsetName = vertical ? "contentY" : "contentX";
