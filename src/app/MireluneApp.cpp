@@ -4,6 +4,7 @@
 #include "ApplicationBundle.h"
 #include "CleanupOperationHistoryAdapter.h"
 #include "DesktopReduceMotion.h"
+#include "ControlAccessibleInterface.h"
 #include "FileIgnoreRuleRepository.h"
 #include "FileKeyValueStore.h"
 #include "Symbols.h"
@@ -45,6 +46,7 @@ MireluneApp::MireluneApp(QObject *parent) : QObject(parent)
     auto *desktopMotion = new DesktopReduceMotion(QDBusConnection::sessionBus(), this);
     connect(desktopMotion, &DesktopReduceMotion::reduceMotionChanged, AccessibilityPreferences::instance(),
             &AccessibilityPreferences::setReduceMotion);
+    ControlAccessibleInterface::install();
 }
 
 MireluneApp::~MireluneApp()

@@ -269,6 +269,37 @@ TEST_F(OperationHistoryScreenTest, BrowserListsRecordsNewestFirstAndShowsTheNewe
     EXPECT_TRUE(image.save(testPicturePath(QStringLiteral("OperationHistoryPage.png"))));
 }
 
+TEST_F(OperationHistoryScreenTest, ARecordOpensFromAnywhereOnItsRow)
+{
+    showPage({{completeRecord(), receiptUnavailableRecord(), legacyRecord(), unknownStatusRecord()}, {}, {}, {}});
+    const QList<QQuickItem *> rows = itemsNamed(item("recordList"), QStringLiteral("recordRow"));
+    ASSERT_EQ(rows.size(), 4);
+    struct Case
+    {
+        int row;
+        const char *where;
+        QPointF (*point)(const QQuickItem *);
+        OperationHistoryRecord (*record)();
+    };
+    const Case cases[] = {
+        {3, "its top left corner", [](const QQuickItem *) { return QPointF(3, 3); }, unknownStatusRecord},
+        {1, "its right edge", [](const QQuickItem *r) { return QPointF(r->width() - 3, r->height() / 2); },
+         receiptUnavailableRecord},
+        {2, "its bottom line", [](const QQuickItem *r) { return QPointF(r->width() / 2, r->height() - 3); },
+         legacyRecord},
+        {0, "its status line",
+         [](const QQuickItem *r) {
+             const QQuickItem *line = itemsNamed(const_cast<QQuickItem *>(r), QStringLiteral("rowStatusLine")).value(0);
+             return line->mapToItem(r, QPointF(line->width() / 2, line->height() / 2));
+         },
+         completeRecord},
+    };
+    for (const Case &c : cases) {
+        click(rows[c.row], c.point(rows[c.row]));
+        EXPECT_EQ(viewModel()->property("selectedID").toString(), idText(c.record())) << c.where;
+    }
+}
+
 TEST_F(OperationHistoryScreenTest, PlanItemsExpandToTheirIdentityAndANewSelectionStartsCollapsed)
 {
     // Tall enough for the whole detail without scrolling.

@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Mirelune.Style
 import Mirelune.App
 
-// The About window, sized exactly to its content.
+// The About window, sized exactly to its content. Escape closes it.
 Window {
     id: window
     title: qsTr("关于 Mire Lune")
@@ -14,6 +14,11 @@ Window {
     maximumWidth: width
     minimumHeight: height
     maximumHeight: height
+
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        onActivated: window.close()
+    }
 
     PlaceholderPage {
         id: content

@@ -11,7 +11,8 @@ ApplicationWindow {
     width: 1180
     height: 760
     minimumWidth: rootView.minimumContentWidth
-    minimumHeight: rootView.minimumContentHeight
+    // The menu bar comes on top of the root view's own minimum.
+    minimumHeight: rootView.minimumContentHeight + (menuBar ? menuBar.implicitHeight : 0)
     color: "#070916"
     // A dark palette for the menu bar and the controls that draw from it.
     palette.window: "#0b0d1c"

@@ -1,27 +1,25 @@
 import QtQuick
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Mirelune.Style
 
 // The sidebar entry of the operation-history page.
-Rectangle {
+T.AbstractButton {
     id: entry
     property bool shown: false
-    signal clicked()
 
     objectName: "operationHistoryEntry"
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: 46
-    radius: 11
-    color: shown ? Qt.alpha(AppTheme.accent, 0.12) : "transparent"
+    leftPadding: 8
+    rightPadding: 8
+    hoverEnabled: true
 
     Accessible.role: Accessible.Button
     Accessible.name: qsTr("操作记录，清理与卸载只读记录")
     Accessible.selected: shown
-    Accessible.onPressAction: entry.clicked()
 
-    RowLayout {
-        anchors.fill: parent
-        anchors.leftMargin: 8
-        anchors.rightMargin: 8
+    contentItem: RowLayout {
         spacing: 8
         SymbolImage {
             name: "clock.arrow.trianglehead.counterclockwise.rotate.90"
@@ -46,7 +44,11 @@ Rectangle {
             }
         }
     }
+    background: Rectangle {
+        radius: 11
+        color: entry.shown ? Qt.alpha(AppTheme.accent, 0.12) : "transparent"
+    }
 
-    TapHandler { onTapped: entry.clicked() }
+    FocusRing { radius: 13 }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 }

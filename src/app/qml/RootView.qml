@@ -18,7 +18,8 @@ Item {
     readonly property int detailMinimumWidth: 760
     readonly property int detailMinimumHeight: 590
     readonly property int minimumContentWidth: sidebarMinimumWidth + detailMinimumWidth
-    readonly property int minimumContentHeight: detailMinimumHeight
+    // Tall enough for the detail area and for the whole sidebar, down to its footer.
+    readonly property int minimumContentHeight: Math.max(detailMinimumHeight, sidebarContent.implicitHeight + 24)
     readonly property alias state: viewState
 
     RootViewState {
@@ -74,6 +75,7 @@ Item {
             }
 
             ColumnLayout {
+                id: sidebarContent
                 anchors.fill: parent
                 anchors.margins: 12
                 spacing: 16
@@ -160,7 +162,7 @@ Item {
                     }
                 }
 
-                Item { Layout.fillHeight: true; Layout.minimumHeight: 16 }
+                Item { Layout.fillHeight: true; Layout.minimumHeight: 16; implicitHeight: 16 }
 
                 OperationHistoryEntry {
                     Layout.fillWidth: true

@@ -1,9 +1,10 @@
 import QtQuick
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Mirelune.Style
 
 // One sidebar row: the section's symbol, title and subtitle. The moving highlight is drawn by the sidebar.
-Item {
+T.AbstractButton {
     id: row
     property string sectionId
     property string title
@@ -11,20 +12,19 @@ Item {
     property string symbol
     property bool active: false
     property bool selected: false
-    signal clicked()
 
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: 54
+    leftPadding: 13
+    rightPadding: 13
     objectName: "sectionRow-" + sectionId
+    hoverEnabled: true
 
     Accessible.role: Accessible.Button
     Accessible.name: title + "，" + subtitle
     Accessible.selected: selected
-    Accessible.onPressAction: row.clicked()
 
-    RowLayout {
-        anchors.fill: parent
-        anchors.leftMargin: 13
-        anchors.rightMargin: 13
+    contentItem: RowLayout {
         spacing: 12
 
         SymbolImage {
@@ -58,9 +58,10 @@ Item {
             }
         }
     }
+    background: null
 
     onActiveChanged: if (!AppTheme.reduceMotion) bounce.restart()
 
-    TapHandler { onTapped: row.clicked() }
+    FocusRing { radius: 16 }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 }

@@ -85,14 +85,14 @@ Item {
                                 implicitHeight: 34
                                 hoverEnabled: true
                                 focusPolicy: Qt.TabFocus
-                                ToolTip.visible: hovered
-                                ToolTip.delay: 600
-                                ToolTip.text: modelData.toolTip
                                 Accessible.role: Accessible.Button
                                 Accessible.name: modelData.accessibleLabel
                                 Accessible.description: modelData.accessibleHint + "，" + SpaceCleanupPageSwitch.accessibleValue(current)
                                 Accessible.selected: current
                                 onClicked: root.navigation.spaceCleanupPage = modelData.id
+
+                                HelpTip { text: switchButton.modelData.toolTip }
+                                FocusRing { radius: 13 }
 
                                 Shortcut {
                                     sequence: switchButton.modelData.shortcut

@@ -4,15 +4,13 @@ import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 
 // One record of the history list: domain, title, completion time, status counts and the succeeded
-// capacity. `row` is one entry of the page presenter's `rows`.
+// capacity. `row` is one entry of the page presenter's `rows`. The list's row around it is what
+// assistive technology reads.
 ColumnLayout {
     id: root
     property var row
 
     spacing: 8
-    Accessible.role: Accessible.ListItem
-    Accessible.name: row.accessibleName
-    Accessible.description: qsTr("选择后显示只读详情")
 
     RowLayout {
         Layout.fillWidth: true

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
@@ -25,17 +26,12 @@ Item {
         return -1
     }
 
-    // Moves the selection to the record before (-1) or after (+1) the selected one.
-    function selectNeighbour(step) {
-        const rows = presenter.rows
-        const next = Math.max(0, Math.min(rows.length - 1, selectedIndex + step))
-        if (next < rows.length)
-            viewModel.selectedID = rows[next].id
-    }
-
+    // The selected record stays in view and is where the keyboard enters the list.
     onSelectedIndexChanged: {
-        if (selectedIndex >= 0)
-            recordList.positionViewAtIndex(selectedIndex, ListView.Contain)
+        if (selectedIndex < 0)
+            return
+        recordList.focusIndex = selectedIndex
+        recordList.positionViewAtIndex(selectedIndex, ListView.Contain)
     }
 
     Component.onCompleted: {
@@ -203,7 +199,9 @@ Item {
                             Layout.topMargin: 8
                             notices: root.presenter.noticeRows
                         }
-                        ListView {
+                        // Tab enters the list at the selected record; the arrows move the selection,
+                        // and a record opens from anywhere on its row.
+                        KeyboardListView {
                             id: recordList
                             objectName: "recordList"
                             Layout.fillWidth: true
@@ -211,33 +209,40 @@ Item {
                             clip: true
                             spacing: 2
                             model: root.presenter.rows
-                            activeFocusOnTab: true
-                            Keys.onUpPressed: root.selectNeighbour(-1)
-                            Keys.onDownPressed: root.selectNeighbour(1)
                             Accessible.role: Accessible.List
                             Accessible.name: root.presenter.listAccessibleName
-                            delegate: Rectangle {
+                            onRowChosenByKeyboard: index => root.viewModel.selectedID = root.presenter.rows[index].id
+                            delegate: T.ItemDelegate {
                                 id: rowCell
                                 objectName: "recordRow"
                                 required property var modelData
                                 readonly property bool selected: modelData.id === root.viewModel.selectedID
                                 width: recordList.width
                                 implicitHeight: rowContent.implicitHeight + 8
-                                radius: 9
-                                color: selected ? Qt.alpha(AppTheme.accent, 0.16) : "transparent"
-                                OperationHistoryRow {
-                                    id: rowContent
-                                    x: 12
-                                    y: 4
-                                    width: parent.width - 24
-                                    row: rowCell.modelData
+                                padding: 0
+                                hoverEnabled: true
+                                // Reached through the list's own Tab walk.
+                                focusPolicy: Qt.ClickFocus
+                                Accessible.name: modelData.accessibleName
+                                Accessible.description: qsTr("选择后显示只读详情")
+                                Accessible.selected: selected
+                                onClicked: root.viewModel.selectedID = modelData.id
+                                background: Rectangle {
+                                    radius: 9
+                                    color: rowCell.selected ? Qt.alpha(AppTheme.accent, 0.16)
+                                         : rowCell.hovered ? Qt.rgba(1, 1, 1, 0.045) : "transparent"
                                 }
-                                TapHandler {
-                                    onTapped: {
-                                        recordList.forceActiveFocus()
-                                        root.viewModel.selectedID = rowCell.modelData.id
+                                contentItem: Item {
+                                    implicitHeight: rowContent.implicitHeight
+                                    OperationHistoryRow {
+                                        id: rowContent
+                                        x: 12
+                                        y: 4
+                                        width: parent.width - 24
+                                        row: rowCell.modelData
                                     }
                                 }
+                                FocusRing { radius: 11 }
                             }
                         }
                     }
@@ -300,14 +305,18 @@ Item {
         focus: true
         padding: 24
         closePolicy: Popup.CloseOnEscape
-        onOpened: clearCancelButton.forceActiveFocus()
+        onOpened: clearCancelButton.forceActiveFocus(clearPresence.initialFocusReason)
         onClosed: root.showsClearConfirmation = false
 
-        background: Rectangle {
+        background: OverlaySurface {
             radius: 18
-            color: AppTheme.cardSurface
-            border.width: 1
             border.color: Qt.rgba(1, 1, 1, 0.16)
+        }
+        OverlayPresence {
+            id: clearPresence
+            popup: clearDialog
+            name: clearDialog.title
+            description: clearDialogMessage.text
         }
 
         contentItem: ColumnLayout {
@@ -323,6 +332,7 @@ Item {
                 wrapMode: Text.Wrap
             }
             Text {
+                id: clearDialogMessage
                 Layout.fillWidth: true
                 text: qsTr("此操作只删除 Mire Lune 本机保存的历史摘要与只读详情，不会移动或删除废纸篓中的文件。取消或按 Escape 不会改变任何记录。")
                 textFormat: Text.PlainText

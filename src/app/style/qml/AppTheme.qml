@@ -12,6 +12,10 @@ QtObject {
     readonly property color obsidian: Qt.rgba(0.025, 0.035, 0.09, 1)
     readonly property color cardSurface: Qt.rgba(0.105, 0.085, 0.18, 0.96)
     readonly property color recessedSurface: Qt.rgba(1, 1, 1, 0.065)
+    // The card colour laid on the darkest base, fully opaque: the face of sheets and dialogs, which
+    // nothing behind them shows through.
+    readonly property color overlaySurface: Qt.rgba(0.105 * 0.96 + 0.025 * 0.04, 0.085 * 0.96 + 0.035 * 0.04,
+                                                    0.18 * 0.96 + 0.09 * 0.04, 1)
     // The translucent fill that stands in for the system's ultra-thin material.
     readonly property color ultraThinMaterial: Qt.rgba(0.16, 0.15, 0.26, 0.55)
 

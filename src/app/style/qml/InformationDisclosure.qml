@@ -10,7 +10,7 @@ Rectangle {
     property string summary
     property string symbol: "info.circle"
     property color tint: AppTheme.accent
-    property bool isExpanded: false
+    property alias isExpanded: header.expanded
     default property alias content: body.data
 
     radius: 11
@@ -25,17 +25,15 @@ Rectangle {
         width: root.width - 32
         spacing: 0
 
-        Item {
+        DisclosureToggle {
+            id: header
+            objectName: "disclosureHeader"
             Layout.fillWidth: true
-            implicitHeight: header.implicitHeight
-            implicitWidth: header.implicitWidth
-            Accessible.role: Accessible.Button
-            Accessible.name: root.title
-            Accessible.description: root.isExpanded ? qsTr("收起完整说明") : qsTr("展开查看完整说明")
+            accessibleName: root.title
+            expandHint: qsTr("展开查看完整说明")
+            collapseHint: qsTr("收起完整说明")
 
-            RowLayout {
-                id: header
-                width: parent.width
+            contentItem: RowLayout {
                 spacing: 8
                 SymbolImage {
                     name: root.symbol
@@ -66,13 +64,12 @@ Rectangle {
                     }
                 }
                 SymbolImage {
-                    name: root.isExpanded ? "chevron.down" : "chevron.right"
+                    name: header.chevron
                     color: AppTheme.secondaryText
                     size: 16
                     Layout.alignment: Qt.AlignTop
                 }
             }
-            TapHandler { onTapped: root.isExpanded = !root.isExpanded }
         }
 
         ColumnLayout {

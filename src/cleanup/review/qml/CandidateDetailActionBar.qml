@@ -39,10 +39,8 @@ Item {
             enabled: root.hasCandidate
             Accessible.name: qsTr("在 Finder 中显示当前候选")
             Accessible.description: helpText
-            ToolTip.visible: hovered && helpText !== ""
-            ToolTip.delay: 600
-            ToolTip.text: helpText
             onClicked: if (root.hasCandidate) root.revealRequested()
+            HelpTip { text: reveal.helpText }
         }
         SymbolButton {
             id: preview
@@ -54,10 +52,8 @@ Item {
             enabled: root.hasCandidate
             Accessible.name: qsTr("快速查看当前候选")
             Accessible.description: helpText
-            ToolTip.visible: hovered && helpText !== ""
-            ToolTip.delay: 600
-            ToolTip.text: helpText
             onClicked: if (root.hasCandidate) root.previewRequested()
+            HelpTip { text: preview.helpText }
         }
         AbstractButton {
             id: ignoreMenuButton
@@ -73,10 +69,9 @@ Item {
             Accessible.role: Accessible.ButtonMenu
             Accessible.name: qsTr("选择当前候选的精确忽略范围")
             Accessible.description: helpText
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
-            ToolTip.text: helpText
             onClicked: ignoreMenu.open()
+            HelpTip { text: ignoreMenuButton.helpText }
+            FocusRing { radius: 12 }
             contentItem: RowLayout {
                 spacing: 6
                 SymbolImage {
@@ -103,12 +98,14 @@ Item {
                 objectName: "ignoreMenu"
                 y: ignoreMenuButton.height + 4
                 padding: 4
-                background: Rectangle {
+                background: OverlaySurface {
                     implicitWidth: 200
                     radius: 10
-                    color: AppTheme.cardSurface
-                    border.width: 1
-                    border.color: Qt.rgba(1, 1, 1, 0.14)
+                }
+                OverlayPresence {
+                    popup: ignoreMenu
+                    role: Accessible.PopupMenu
+                    name: ignoreMenuButton.Accessible.name
                 }
                 IgnoreScopeMenuItem {
                     objectName: "ignoreCandidateItem"

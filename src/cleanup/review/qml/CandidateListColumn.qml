@@ -56,6 +56,7 @@ Rectangle {
                 selectedTextColor: AppTheme.primaryText
                 selectByMouse: true
                 Accessible.name: qsTr("搜索候选文件完整路径")
+                FocusRing { radius: 11 }
                 background: Rectangle {
                     radius: 8
                     color: Qt.rgba(0, 0, 0, 0.22)
@@ -92,9 +93,7 @@ Rectangle {
                     enabled: root.review.canClearSelection
                     Accessible.name: qsTr("清除本类别全部清理选择")
                     Accessible.description: qsTr("取消勾选本类别中的全部候选")
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 600
-                    ToolTip.text: qsTr("取消勾选本类别中的全部候选")
+                    HelpTip { text: qsTr("取消勾选本类别中的全部候选") }
                     onClicked: root.review.clearSelection()
                 }
                 SymbolButton {
@@ -103,9 +102,7 @@ Rectangle {
                     enabled: root.review.canSelectAll
                     Accessible.name: qsTr("选择本类别全部候选用于清理")
                     Accessible.description: qsTr("主动勾选本类别中的全部候选")
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 600
-                    ToolTip.text: qsTr("主动勾选本类别中的全部候选")
+                    HelpTip { text: qsTr("主动勾选本类别中的全部候选") }
                     onClicked: root.review.selectAll()
                 }
             }
@@ -118,10 +115,9 @@ Rectangle {
                 text: qsTr("清除搜索")
                 Accessible.name: qsTr("清除候选路径搜索")
                 Accessible.description: qsTr("恢复显示全部候选")
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: qsTr("恢复显示全部候选")
                 onClicked: root.review.clearSearch()
+                HelpTip { text: qsTr("恢复显示全部候选") }
+                FocusRing { radius: 6 }
                 contentItem: RowLayout {
                     spacing: 4
                     SymbolImage {
@@ -147,7 +143,9 @@ Rectangle {
             color: Qt.rgba(1, 1, 1, 0.1)
         }
 
-        ListView {
+        // Tab walks the rows in order and Space ticks the row whose box has the focus; the arrows
+        // move the highlight with the focus.
+        KeyboardListView {
             id: list
             objectName: "candidateList"
             Layout.fillWidth: true
@@ -158,19 +156,11 @@ Rectangle {
             bottomMargin: 6
             model: root.review.candidates
             boundsBehavior: Flickable.StopAtBounds
-            keyNavigationEnabled: false
-            activeFocusOnTab: true
             Accessible.role: Accessible.List
             Accessible.name: qsTr("可清理项目候选列表")
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-            Keys.onUpPressed: root.review.moveHighlight(-1)
-            Keys.onDownPressed: root.review.moveHighlight(1)
-            Keys.onSpacePressed: {
-                const row = root.review.highlightedRow
-                if (row >= 0 && itemAtIndex(row))
-                    itemAtIndex(row).selectionToggled(!itemAtIndex(row).isSelected)
-            }
+            onRowChosenByKeyboard: index => root.review.highlightedCandidateID = itemAtIndex(index).candidateID
 
             Connections {
                 target: root.review
@@ -190,7 +180,7 @@ Rectangle {
                 width: ListView.view.width
                 highlighted: candidateID === root.review.highlightedCandidateID
                 onHighlightRequested: {
-                    list.forceActiveFocus()
+                    focusTarget.forceActiveFocus(Qt.MouseFocusReason)
                     root.review.highlightedCandidateID = candidateID
                 }
                 onSelectionToggled: selected => root.review.setCandidateSelected(candidateID, selected)

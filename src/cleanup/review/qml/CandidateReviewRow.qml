@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
@@ -7,7 +6,8 @@ import Mirelune.Cleanup.Widgets
 // One line of the review sheet's candidate list: a check box that ticks the file for cleanup, then
 // its name, full path and size. Pressing the line highlights it (`highlightRequested`); the check
 // box only reports the wished tick (`selectionToggled`) and never highlights. The row applies no
-// rule: `isSelected` comes from the selection's owner, who decides.
+// rule: `isSelected` comes from the selection's owner, who decides. The tick box is the row's stop
+// for the keyboard: Space ticks the row whose box has the focus.
 Item {
     id: root
     property string candidateID
@@ -17,6 +17,9 @@ Item {
     property string toggleLabel
     property bool isSelected
     property bool highlighted
+
+    // The control that takes the keyboard focus for this row: its tick box.
+    readonly property Item focusTarget: checkBox
 
     signal selectionToggled(bool selected)
     signal highlightRequested()
@@ -54,25 +57,19 @@ Item {
         anchors.topMargin: 4 + 6
         spacing: 8
 
-        AbstractButton {
+        TickBox {
             id: checkBox
             objectName: "candidateCheckBox"
             Layout.alignment: Qt.AlignTop
-            implicitWidth: 22
-            implicitHeight: 22
-            // The box's own label; the screen reader hears the shorter accessibility label.
+            symbolSize: 20
+            // Reached through the list's own Tab walk, which keeps the rows in order.
+            focusPolicy: Qt.ClickFocus
+            // The box's own label; assistive technology hears the designed label with the file's name.
             text: root.toggleLabel
-            Accessible.role: Accessible.CheckBox
-            Accessible.name: qsTr("勾选此候选用于清理")
-            Accessible.checkable: true
-            Accessible.checked: root.isSelected
+            checkState: root.isSelected ? Qt.Checked : Qt.Unchecked
+            Accessible.name: AccessibleText.targeted(qsTr("勾选此候选用于清理"), root.fileName)
+            Accessible.description: root.path
             onClicked: root.selectionToggled(!root.isSelected)
-            contentItem: SymbolImage {
-                name: root.isSelected ? "checkmark.square.fill" : "square"
-                size: 20
-                color: root.isSelected ? AppTheme.accent : AppTheme.secondaryText
-            }
-            background: null
         }
 
         ColumnLayout {

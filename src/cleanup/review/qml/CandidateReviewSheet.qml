@@ -26,7 +26,8 @@ import Mirelune.Cleanup.Review
 //   dismissed()                    the sheet has closed, however ("完成", Return, Escape); the page
 //                                  forgets the reviewed result. The sheet has already ended a preview
 //                                  started from it and cleared a pending file-action alert.
-// Size: at least 760 × 590, ideally 1020 × 700, centred in the window.
+// Size: ideally 1020 × 700, centred in the window's content area below its menu bar and kept a
+// margin inside it, so that it fits a window at its minimum size too.
 Popup {
     id: sheet
     property string resultID
@@ -38,10 +39,13 @@ Popup {
 
     signal dismissed()
 
-    parent: T.Overlay.overlay
+    readonly property int frameMargin: 16
+    // The window's content area (an application window's is below its menu bar).
+    parent: T.Overlay.overlay && T.Overlay.overlay.Window.window ? T.Overlay.overlay.Window.window.contentItem
+                                                                 : T.Overlay.overlay
     anchors.centerIn: parent
-    width: Math.max(760, Math.min(1020, (parent ? parent.width : 1020) - 48))
-    height: Math.max(590, Math.min(700, (parent ? parent.height : 700) - 48))
+    width: Math.min(1020, (parent ? parent.width : 1020) - 2 * frameMargin)
+    height: Math.min(700, (parent ? parent.height : 700) - 2 * frameMargin)
     modal: true
     focus: true
     padding: 0
@@ -71,12 +75,15 @@ Popup {
     }
 
     T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
-    background: Rectangle {
+    background: OverlaySurface {
         radius: 18
         color: AppTheme.obsidian
-        border.width: 1
         border.color: Qt.rgba(1, 1, 1, 0.12)
-        clip: true
+    }
+    OverlayPresence {
+        popup: sheet
+        name: reviewModel.locationName
+        description: sheetIntroduction.text
     }
 
     Shortcut {
@@ -112,6 +119,7 @@ Popup {
                     Accessible.name: text
                 }
                 Text {
+                    id: sheetIntroduction
                     Layout.fillWidth: true
                     text: qsTr("高亮用于查看证据，勾选才会进入清理确认；两者互不改变。")
                     textFormat: Text.PlainText
@@ -128,10 +136,8 @@ Popup {
                 prominent: true
                 Accessible.name: qsTr("完成候选详情检查")
                 Accessible.description: qsTr("关闭候选详情；不会更改当前勾选")
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: qsTr("关闭候选详情；不会更改当前勾选")
                 onClicked: sheet.close()
+                HelpTip { text: qsTr("关闭候选详情；不会更改当前勾选") }
             }
         }
 
@@ -198,6 +204,8 @@ Popup {
         width: Math.min(620, sheet.width - 96)
         height: Math.min(520, sheet.height - 96)
         modal: true
+        // With the focus, Escape closes the preview only, and Tab reaches "关闭预览".
+        focus: true
         padding: 0
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onRaisedChanged: raised ? open() : close()
@@ -211,11 +219,11 @@ Popup {
             NumberAnimation { property: "opacity"; to: 0; duration: AppTheme.motionDuration("hover") }
         }
         T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
-        background: Rectangle {
-            radius: 14
-            color: AppTheme.cardSurface
-            border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.14)
+        background: OverlaySurface {}
+        OverlayPresence {
+            popup: previewPopup
+            name: AccessibleText.targeted(qsTr("预览"), previewPopup.content.fileName ?? "")
+            description: previewPopup.content.kindText ?? ""
         }
         contentItem: FilePreviewPane {
             kind: previewPopup.content.kind ?? "summary"

@@ -18,6 +18,7 @@ Dialog {
     signal cancelled()
 
     modal: true
+    focus: true
     anchors.centerIn: parent
     width: Math.min(480, parent ? parent.width - 48 : 480)
     padding: 24
@@ -35,11 +36,11 @@ Dialog {
         NumberAnimation { property: "opacity"; to: 0; duration: AppTheme.motionDuration("hover") }
     }
 
-    background: Rectangle {
-        radius: 14
-        color: AppTheme.cardSurface
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.14)
+    background: OverlaySurface {}
+    OverlayPresence {
+        popup: dialog
+        name: dialog.title
+        description: dialog.message
     }
     T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.45) }
 

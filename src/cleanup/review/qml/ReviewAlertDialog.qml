@@ -15,6 +15,7 @@ Dialog {
     signal acknowledged()
 
     modal: true
+    focus: true
     anchors.centerIn: parent
     width: Math.min(420, parent ? parent.width - 48 : 420)
     padding: 24
@@ -37,11 +38,11 @@ Dialog {
         onActivated: dialog.close()
     }
 
-    background: Rectangle {
-        radius: 14
-        color: AppTheme.cardSurface
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.14)
+    background: OverlaySurface {}
+    OverlayPresence {
+        popup: dialog
+        name: dialog.title
+        description: dialog.message
     }
     T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.45) }
 

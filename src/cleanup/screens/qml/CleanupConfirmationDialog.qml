@@ -21,7 +21,7 @@ Popup {
     width: Math.min(520, (parent ? parent.width : 520) - 64)
     padding: 28
 
-    onOpened: cancelButton.forceActiveFocus()
+    onOpened: cancelButton.forceActiveFocus(presence.initialFocusReason)
 
     T.Overlay.modal: Rectangle {
         color: Qt.rgba(0.01, 0.015, 0.05, AppTheme.reduceTransparency ? 0.85 : 0.6)
@@ -37,11 +37,15 @@ Popup {
         MotionAnimation { property: "opacity"; from: 1; to: 0; motion: "hover" }
     }
 
-    background: Rectangle {
+    background: OverlaySurface {
         radius: 18
-        color: AppTheme.cardSurface
-        border.width: 1
         border.color: Qt.rgba(1, 1, 1, 0.16)
+    }
+    OverlayPresence {
+        id: presence
+        popup: root
+        name: root.title
+        description: root.message
     }
 
     contentItem: ColumnLayout {

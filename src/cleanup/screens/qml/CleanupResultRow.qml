@@ -33,26 +33,18 @@ LiquidGlassSurface {
             Layout.fillWidth: true
             spacing: 16
 
-            AbstractButton {
+            TickBox {
                 id: tickBox
                 objectName: "resultTickBox"
                 Layout.alignment: Qt.AlignTop
                 enabled: root.row.canTick ?? false
-                implicitWidth: 24
-                implicitHeight: 24
-                opacity: enabled ? 1 : 0.4
-                Accessible.role: Accessible.CheckBox
+                symbolSize: TextStyle.title3 + 4
+                tristate: true
+                checkState: root.row.tickState === "all" ? Qt.Checked
+                          : root.row.tickState === "none" || root.row.tickState === undefined ? Qt.Unchecked
+                          : Qt.PartiallyChecked
                 Accessible.name: root.row.tickAccessibleLabel ?? ""
-                Accessible.checked: root.row.tickState === "all"
                 onClicked: root.selectionAction(root.row.tickRequest)
-                contentItem: SymbolImage {
-                    name: root.row.tickSymbol ?? "square"
-                    size: TextStyle.title3 + 4
-                    color: AppTheme[root.row.tickTone ?? "secondaryText"]
-                    scale: tickBox.down ? 0.9 : 1
-                    Behavior on scale { MotionAnimation { motion: "hover" } }
-                }
-                background: Item {}
             }
 
             SymbolImage {
@@ -141,6 +133,7 @@ LiquidGlassSurface {
                     text: qsTr("逐项复核")
                     symbol: "list.bullet.rectangle"
                     enabled: root.row.canReview ?? false
+                    Accessible.name: AccessibleText.targeted(text, root.row.name ?? "")
                     onClicked: root.reviewAction()
                 }
             }
@@ -152,30 +145,15 @@ LiquidGlassSurface {
             visible: root.row.hasDetail ?? false
             spacing: 8
 
-            AbstractButton {
+            DisclosureToggle {
                 id: disclosureButton
                 objectName: "resultDisclosureToggle"
-                Accessible.role: Accessible.Button
-                Accessible.name: text
                 text: root.isExpanded ? qsTr("收起详情") : qsTr("查看详情")
-                onClicked: root.isExpanded = !root.isExpanded
-                contentItem: RowLayout {
-                    spacing: 4
-                    SymbolImage {
-                        name: root.isExpanded ? "chevron.down" : "chevron.right"
-                        size: TextStyle.caption + 3
-                        color: AppTheme.secondaryText
-                    }
-                    Text {
-                        text: disclosureButton.text
-                        textFormat: Text.PlainText
-                        color: disclosureButton.hovered ? AppTheme.primaryText : AppTheme.secondaryText
-                        font.pixelSize: TextStyle.caption
-                        font.weight: Font.Medium
-                        Accessible.ignored: true
-                    }
-                }
-                background: Item {}
+                accessibleName: AccessibleText.targeted(text, root.row.name ?? "")
+                expanded: root.isExpanded
+                onClicked: root.isExpanded = expanded
+                font.pixelSize: TextStyle.caption
+                font.weight: Font.Medium
             }
 
             ColumnLayout {

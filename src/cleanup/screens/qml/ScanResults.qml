@@ -209,9 +209,7 @@ ColumnLayout {
                 text: qsTr("导出计划")
                 symbol: "doc.badge.arrow.up"
                 enabled: root.presenter.canExport
-                hoverEnabled: true
-                ToolTip.visible: hovered
-                ToolTip.text: root.presenter.exportHelp
+                HelpTip { text: root.presenter.exportHelp }
                 Accessible.name: qsTr("导出磁盘清理计划")
                 Accessible.description: qsTr("打开保存面板；只导出当前选择的只读快照，不会执行清理")
                 onClicked: root.exportAction()
@@ -222,9 +220,7 @@ ColumnLayout {
                 symbol: "trash"
                 prominent: true
                 enabled: root.presenter.canCleanup
-                hoverEnabled: true
-                ToolTip.visible: hovered
-                ToolTip.text: root.presenter.cleanupHelp
+                HelpTip { text: root.presenter.cleanupHelp }
                 onClicked: root.cleanupAction()
             }
         }

@@ -12,7 +12,7 @@ ColumnLayout {
     property var receipt
     property real columnMinimumWidth: 160
     property real columnSpacing: 8
-    property bool metadataExpanded: false
+    property alias metadataExpanded: metadataToggle.expanded
     readonly property ExecutionReceiptPresenter presenter: ExecutionReceiptPresenter { receipt: root.receipt }
 
     spacing: 24
@@ -68,33 +68,15 @@ ColumnLayout {
     ColumnLayout {
         Layout.fillWidth: true
         spacing: 0
-        Item {
+        DisclosureToggle {
+            id: metadataToggle
             objectName: "receiptMetadataToggle"
             Layout.fillWidth: true
-            implicitHeight: toggleRow.implicitHeight
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("收据信息")
-            Accessible.description: qsTr("展开后显示收据和冻结计划标识、执行时间及中止状态")
-            Accessible.onPressAction: root.metadataExpanded = !root.metadataExpanded
-            RowLayout {
-                id: toggleRow
-                width: parent.width
-                spacing: 6
-                SymbolImage {
-                    name: root.metadataExpanded ? "chevron.down" : "chevron.right"
-                    size: 16
-                    color: AppTheme.secondaryText
-                }
-                Text {
-                    Layout.fillWidth: true
-                    text: qsTr("收据信息")
-                    textFormat: Text.PlainText
-                    color: AppTheme.primaryText
-                    font.pixelSize: TextStyle.body
-                    Accessible.ignored: true
-                }
-            }
-            TapHandler { onTapped: root.metadataExpanded = !root.metadataExpanded }
+            text: qsTr("收据信息")
+            expandHint: qsTr("展开后显示收据和冻结计划标识、执行时间及中止状态")
+            collapseHint: expandHint
+            textColor: AppTheme.primaryText
+            font.pixelSize: TextStyle.body
         }
         ColumnLayout {
             objectName: "receiptMetadata"

@@ -11,12 +11,14 @@ import Mirelune.Cleanup.Widgets
 //
 // The dialog is Qt Quick's own file dialog, drawn inside the window. Once it shows, it is dressed in
 // the style kit's colours (its path bar would otherwise be white on white) and the panel's message
-// "只读审阅文件，不构成执行授权。" is placed in its header, under the path bar.
+// "只读审阅文件，不构成执行授权。" is placed in its header, under the path bar. Help tips of
+// the screen hide as the panel opens.
 Item {
     id: root
     signal saveFinished(var result)
 
     function presentSavePanel(text, suggestedFilename) {
+        OverlayState.noteOpening()
         const panel = panelComponent.createObject(root)
         panel.session.present(text, suggestedFilename)
         panel.open()

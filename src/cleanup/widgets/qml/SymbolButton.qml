@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Mirelune.Style
 
 // A large push button with a symbol before its title, bordered or, with `prominent`, filled with
-// the accent colour.
+// the accent colour. Its focus ring shows where the keyboard focus is.
 Button {
     id: control
     property string symbol
@@ -43,4 +43,6 @@ Button {
         border.width: control.prominent ? 0 : 1
         border.color: Qt.rgba(1, 1, 1, control.hovered ? 0.28 : 0.16)
     }
+
+    FocusRing { radius: 12 }
 }

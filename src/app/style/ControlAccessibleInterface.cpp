@@ -1,0 +1,151 @@
+#include "ControlAccessibleInterface.h"
+
+#include <QQuickItem>
+
+namespace {
+
+// Set while Qt Quick's own interface for a control is being made, so that the factory below lets
+// Qt Quick answer that one request.
+bool makingQuickInterface = false;
+
+QAccessibleInterface *controlInterfaceFactory(const QString &className, QObject *object)
+{
+    if (makingQuickInterface || className != u"QQuickControl")
+        return nullptr;
+    auto *control = qobject_cast<QQuickItem *>(object);
+    if (!control)
+        return nullptr;
+    // Asked again, the request walks on to Qt Quick's factory, which keys on QQuickItem, and
+    // registers Qt Quick's interface under the control. The request this factory answers then
+    // registers this interface in its place, so that every later request for the control gets it;
+    // this interface deletes Qt Quick's when it goes.
+    makingQuickInterface = true;
+    QAccessibleInterface *quick = QAccessible::queryAccessibleInterface(control);
+    makingQuickInterface = false;
+    if (!quick)
+        return nullptr;
+    return new ControlAccessibleInterface(control, quick);
+}
+
+} // namespace
+
+void ControlAccessibleInterface::install()
+{
+    QAccessible::installFactory(controlInterfaceFactory);
+}
+
+ControlAccessibleInterface::ControlAccessibleInterface(QQuickItem *control,
+                                                       QAccessibleInterface *quickInterface)
+    : m_control(control), m_quick(quickInterface), m_quickId(QAccessible::uniqueId(quickInterface))
+{
+    m_enabledWatch = QObject::connect(control, &QQuickItem::enabledChanged, control, [control] {
+        QAccessible::State changed;
+        changed.disabled = true;
+        changed.focusable = true;
+        QAccessibleStateChangeEvent event(control, changed);
+        QAccessible::updateAccessibility(&event);
+    });
+}
+
+ControlAccessibleInterface::~ControlAccessibleInterface()
+{
+    QObject::disconnect(m_enabledWatch);
+    // Qt Quick's interface stays registered under the control until it is deleted here.
+    QAccessible::deleteAccessibleInterface(m_quickId);
+}
+
+bool ControlAccessibleInterface::isValid() const
+{
+    return m_control && m_quick->isValid();
+}
+
+QObject *ControlAccessibleInterface::object() const
+{
+    return m_control;
+}
+
+QWindow *ControlAccessibleInterface::window() const
+{
+    return m_quick->window();
+}
+
+QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+ControlAccessibleInterface::relations(QAccessible::Relation match) const
+{
+    return m_quick->relations(match);
+}
+
+QAccessibleInterface *ControlAccessibleInterface::focusChild() const
+{
+    return m_quick->focusChild();
+}
+
+QAccessibleInterface *ControlAccessibleInterface::childAt(int x, int y) const
+{
+    return m_quick->childAt(x, y);
+}
+
+QAccessibleInterface *ControlAccessibleInterface::parent() const
+{
+    return m_quick->parent();
+}
+
+QAccessibleInterface *ControlAccessibleInterface::child(int index) const
+{
+    return m_quick->child(index);
+}
+
+int ControlAccessibleInterface::childCount() const
+{
+    return m_quick->childCount();
+}
+
+int ControlAccessibleInterface::indexOfChild(const QAccessibleInterface *child) const
+{
+    return m_quick->indexOfChild(child);
+}
+
+QString ControlAccessibleInterface::text(QAccessible::Text t) const
+{
+    return m_quick->text(t);
+}
+
+void ControlAccessibleInterface::setText(QAccessible::Text t, const QString &text)
+{
+    m_quick->setText(t, text);
+}
+
+QRect ControlAccessibleInterface::rect() const
+{
+    return m_quick->rect();
+}
+
+QAccessible::Role ControlAccessibleInterface::role() const
+{
+    return m_quick->role();
+}
+
+QAccessible::State ControlAccessibleInterface::state() const
+{
+    QAccessible::State state = m_quick->state();
+    if (m_control && !m_control->isEnabled()) {
+        state.disabled = true;
+        state.focusable = false;
+    }
+    return state;
+}
+
+QColor ControlAccessibleInterface::foregroundColor() const
+{
+    return m_quick->foregroundColor();
+}
+
+QColor ControlAccessibleInterface::backgroundColor() const
+{
+    return m_quick->backgroundColor();
+}
+
+void *ControlAccessibleInterface::interface_cast(QAccessible::InterfaceType type)
+{
+    return m_quick->interface_cast(type);
+}

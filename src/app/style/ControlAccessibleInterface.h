@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QAccessibleInterface>
+#include <QPointer>
+
+class QQuickItem;
+
+// What assistive technology reads of a Qt Quick control, with its disabled state. Qt Quick 6.4
+// reports every item as enabled, so a greyed-out button sounds usable; this interface takes Qt
+// Quick's own one for the control and answers everything through it, adding only "disabled" (and
+// "not focusable") while the control or an item around it is disabled, and telling assistive
+// technology when that changes. install() puts it in place for every control of the process; call
+// it once before the first window. UI thread only, like the controls.
+class ControlAccessibleInterface : public QAccessibleInterface
+{
+public:
+    static void install();
+
+    ControlAccessibleInterface(QQuickItem *control, QAccessibleInterface *quickInterface);
+    ~ControlAccessibleInterface() override;
+
+    bool isValid() const override;
+    QObject *object() const override;
+    QWindow *window() const override;
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match = QAccessible::AllRelations) const override;
+    QAccessibleInterface *focusChild() const override;
+    QAccessibleInterface *childAt(int x, int y) const override;
+    QAccessibleInterface *parent() const override;
+    QAccessibleInterface *child(int index) const override;
+    int childCount() const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text t, const QString &text) override;
+    QRect rect() const override;
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+    QColor foregroundColor() const override;
+    QColor backgroundColor() const override;
+    void *interface_cast(QAccessible::InterfaceType type) override;
+
+private:
+    QPointer<QQuickItem> m_control;
+    QAccessibleInterface *m_quick;
+    QAccessible::Id m_quickId;
+    QMetaObject::Connection m_enabledWatch;
+};

@@ -1,0 +1,431 @@
+#include "AccessibleText.h"
+#include "AccessibleTree.h"
+#include "ControlAccessibleInterface.h"
+#include "FocusScroller.h"
+#include "QmlTestHarness.h"
+
+#include <QAccessibleInterface>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// A screen built in a harness window that has the keyboard focus, with accessibility on as for a
+// screen reader.
+class ScreenHabitsScreen
+{
+public:
+    explicit ScreenHabitsScreen(const QByteArray &source, QSize size = QSize(640, 480))
+    {
+        ControlAccessibleInterface::install();
+        m_root = m_harness.create(source, {}, size);
+        EXPECT_TRUE(m_root);
+        AccessibleTree::activate();
+        m_harness.window()->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_harness.window()));
+    }
+    ~ScreenHabitsScreen()
+    {
+        EXPECT_TRUE(m_harness.warnings().isEmpty()) << m_harness.warnings().join(u'\n').toStdString();
+    }
+
+    QQuickWindow *window() const { return m_harness.window(); }
+    QQuickItem *item(const QString &name) const
+    {
+        return QmlTestHarness::findItem(window()->contentItem(), name);
+    }
+    QString focusedName() const
+    {
+        return window()->activeFocusItem() ? window()->activeFocusItem()->objectName() : QString();
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QTest::keyClick(window(), key, modifiers);
+    }
+    void click(QQuickItem *target) const
+    {
+        ASSERT_TRUE(target);
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+    void hover(QQuickItem *target) const
+    {
+        QTest::mouseMove(window(),
+                         target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+    static bool ringShown(const QQuickItem *control)
+    {
+        const QQuickItem *ring =
+            QmlTestHarness::findItem(const_cast<QQuickItem *>(control), QStringLiteral("focusRing"));
+        return ring && ring->isVisible();
+    }
+    QStringList warnings() const { return m_harness.warnings(); }
+
+private:
+    QmlTestHarness m_harness;
+    QObject *m_root = nullptr;
+};
+
+QAccessibleInterface *screenHabitsReader(QQuickItem *item)
+{
+    return QAccessible::queryAccessibleInterface(item);
+}
+
+// The control's attached tooltip, which holds whether its tip is asked to show.
+QObject *screenHabitsToolTip(QQuickItem *control)
+{
+    for (QObject *child : control->children()) {
+        if (child->inherits("QQuickToolTipAttached"))
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ScreenHabitsFocus, TheRingShowsForTheKeyboardOnlyAndTabScrollsEachButtonIntoView)
+{
+    ScreenHabitsScreen screen(R"(
+import QtQuick
+import QtQuick.Controls.Basic
+import Mirelune.Style
+Item {
+    Flickable {
+        objectName: "page"
+        width: 400; height: 300
+        contentHeight: column.height
+        clip: true
+        Column {
+            id: column
+            Repeater {
+                model: 12
+                delegate: Button {
+                    required property int index
+                    objectName: "button" + index
+                    width: 200; height: 60
+                    text: "按钮 " + index
+                    FocusRing {}
+                }
+            }
+        }
+    }
+}
+)");
+    QQuickItem *page = screen.item(QStringLiteral("page"));
+    ASSERT_TRUE(page);
+    for (int index = 0; index < 12; ++index) {
+        screen.press(Qt::Key_Tab);
+        QQuickItem *button = screen.item(u"button"_qs + QString::number(index));
+        ASSERT_EQ(screen.focusedName(), button->objectName());
+        EXPECT_TRUE(ScreenHabitsScreen::ringShown(button)) << index;
+        EXPECT_TRUE(FocusScroller::isInView(button))
+            << index << " at " << page->property("contentY").toReal();
+    }
+    EXPECT_GT(page->property("contentY").toReal(), 400.0);
+    for (int index = 10; index >= 0; --index) {
+        screen.press(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(FocusScroller::isInView(screen.item(u"button"_qs + QString::number(index)))) << index;
+    }
+    EXPECT_EQ(page->property("contentY").toReal(), 0.0);
+
+    // A click gives the focus without the ring.
+    QQuickItem *first = screen.item(QStringLiteral("button1"));
+    screen.click(first);
+    EXPECT_TRUE(first->hasActiveFocus());
+    EXPECT_FALSE(ScreenHabitsScreen::ringShown(first));
+}
+
+TEST(ScreenHabitsFocus, RevealMovesAViewByTheLeastThatShowsTheItemWithinItsRange)
+{
+    ScreenHabitsScreen screen(R"(
+import QtQuick
+Item {
+    Flickable {
+        objectName: "view"
+        width: 400; height: 300
+        contentHeight: 1000
+        Rectangle { objectName: "target"; width: 100; height: 60 }
+    }
+}
+)");
+    QQuickItem *view = screen.item(QStringLiteral("view"));
+    QQuickItem *target = screen.item(QStringLiteral("target"));
+    struct Case
+    {
+        const char *what;
+        qreal y, height, startY, expectedY;
+    };
+    // View 300 high over content 1000 high: offsets run from 0 to 700; the margin is 12.
+    const Case cases[] = {
+        {"already in view", 100, 60, 0, 0},
+        {"below the view", 400, 60, 0, 460 + 12 - 300},
+        {"above the view", 100, 60, 300, 100 - 12},
+        {"taller than the view shows its top", 500, 400, 0, 500},
+        {"at the end stops at the last offset", 950, 50, 0, 700},
+        {"at the start stops at the first offset", 4, 40, 200, 0},
+    };
+    for (const Case &c : cases) {
+        view->setProperty("contentY", c.startY);
+        target->setY(c.y);
+        target->setHeight(c.height);
+        FocusScroller::reveal(target);
+        EXPECT_DOUBLE_EQ(view->property("contentY").toReal(), c.expectedY) << c.what;
+    }
+}
+
+TEST(ScreenHabitsFocus, AListIsOneTabStopWalkedRowByRowInOrderAndLeftAtItsEnds)
+{
+    ScreenHabitsScreen screen(R"(
+import QtQuick
+import QtQuick.Controls.Basic
+import Mirelune.Style
+Item {
+    property int chosen: -1
+    Button { objectName: "before"; text: "之前"; FocusRing {} }
+    KeyboardListView {
+        objectName: "list"
+        y: 50; width: 300; height: 200
+        clip: true
+        model: 40
+        onRowChosenByKeyboard: index => parent.chosen = index
+        delegate: Button {
+            required property int index
+            objectName: "row" + index
+            width: 300; height: 40
+            text: "行 " + index
+            focusPolicy: Qt.ClickFocus
+            FocusRing {}
+        }
+    }
+    Button { objectName: "after"; y: 270; text: "之后"; FocusRing {} }
+}
+)");
+    screen.press(Qt::Key_Tab);
+    EXPECT_EQ(screen.focusedName(), u"before");
+    for (int index = 0; index < 40; ++index) {
+        screen.press(Qt::Key_Tab);
+        ASSERT_EQ(screen.focusedName(), u"row"_qs + QString::number(index));
+        QQuickItem *row = screen.window()->activeFocusItem();
+        EXPECT_TRUE(ScreenHabitsScreen::ringShown(row)) << index;
+        EXPECT_TRUE(FocusScroller::isInView(row)) << index;
+    }
+    screen.press(Qt::Key_Tab);
+    EXPECT_EQ(screen.focusedName(), u"after");
+
+    // Coming back enters at the row focused last; the arrows move and report the row they reach.
+    screen.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(screen.focusedName(), u"row39");
+    screen.press(Qt::Key_Up);
+    EXPECT_EQ(screen.focusedName(), u"row38");
+    EXPECT_EQ(screen.item(QStringLiteral("list"))->parentItem()->property("chosen").toInt(), 38);
+    screen.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(screen.focusedName(), u"row37");
+
+    // A clicked row is where the keyboard goes on from, without a ring.
+    QQuickItem *row36 = screen.item(QStringLiteral("row36"));
+    screen.click(row36);
+    EXPECT_FALSE(ScreenHabitsScreen::ringShown(row36));
+    screen.press(Qt::Key_Tab);
+    EXPECT_EQ(screen.focusedName(), u"row37");
+}
+
+TEST(ScreenHabitsAccessibility, TickBoxesReadAsCheckBoxesWithTheirStateAndOnlyTheirOwnerTicks)
+{
+    ScreenHabitsScreen screen(R"(
+import QtQuick
+import Mirelune.Style
+Column {
+    property int clicks: 0
+    Repeater {
+        model: [Qt.Unchecked, Qt.PartiallyChecked, Qt.Checked]
+        delegate: TickBox {
+            required property int index
+            required property int modelData
+            objectName: "box" + index
+            tristate: true
+            checkState: modelData
+            Accessible.name: AccessibleText.targeted("选择", "位置 " + index)
+            onClicked: parent.clicks += 1
+        }
+    }
+    TickBox { objectName: "disabledBox"; enabled: false; Accessible.name: "不可用" }
+}
+)");
+    struct Expected
+    {
+        const char *box;
+        bool checked;
+        bool mixed;
+    };
+    for (const Expected &e :
+         {Expected{"box0", false, false}, Expected{"box1", false, true}, Expected{"box2", true, false}}) {
+        QQuickItem *box = screen.item(QString::fromLatin1(e.box));
+        QAccessibleInterface *reader = screenHabitsReader(box);
+        ASSERT_TRUE(reader) << e.box;
+        EXPECT_EQ(reader->role(), QAccessible::CheckBox) << e.box;
+        EXPECT_EQ(bool(reader->state().checked), e.checked) << e.box;
+        EXPECT_EQ(bool(reader->state().checkStateMixed), e.mixed) << e.box;
+        EXPECT_FALSE(reader->state().disabled) << e.box;
+    }
+    EXPECT_EQ(screenHabitsReader(screen.item(QStringLiteral("box1")))->text(QAccessible::Name),
+              u"选择：位置 1");
+    EXPECT_TRUE(screenHabitsReader(screen.item(QStringLiteral("disabledBox")))->state().disabled);
+
+    // Pressing reports the wish and leaves the shown state to the owner.
+    QQuickItem *partial = screen.item(QStringLiteral("box1"));
+    screen.click(partial);
+    EXPECT_EQ(partial->parentItem()->property("clicks").toInt(), 1);
+    EXPECT_EQ(partial->property("checkState").toInt(), int(Qt::PartiallyChecked));
+    EXPECT_TRUE(AccessibleTree::problems(screen.window()->contentItem()).isEmpty())
+        << AccessibleTree::problems(screen.window()->contentItem()).join(u'\n').toStdString();
+}
+
+TEST(ScreenHabitsAccessibility, ADisabledControlReadsAsDisabledForAsLongAsItIs)
+{
+    ScreenHabitsScreen screen(R"(
+import QtQuick
+import QtQuick.Controls.Basic
+Item {
+    Button { objectName: "button"; text: "快速查看"; Accessible.name: text; enabled: false }
+}
+)");
+    QQuickItem *button = screen.item(QStringLiteral("button"));
+    QAccessibleInterface *reader = screenHabitsReader(button);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->role(), QAccessible::PushButton);
+    EXPECT_EQ(reader->text(QAccessible::Name), u"快速查看");
+    EXPECT_TRUE(reader->state().disabled);
+    EXPECT_FALSE(reader->state().focusable);
+
+    button->setEnabled(true);
+    EXPECT_FALSE(reader->state().disabled);
+    EXPECT_TRUE(reader->state().focusable);
+    // The interface answers for the same control throughout.
+    EXPECT_EQ(screenHabitsReader(button), reader);
+    EXPECT_EQ(reader->object(), button);
+
+    // Disabled by the item around it counts too.
+    button->parentItem()->setEnabled(false);
+    EXPECT_TRUE(reader->state().disabled);
+}
+
+TEST(ScreenHabitsOverlays, ADialogIsNamedByItsTitleWithItsMessageAndItsOpeningHidesHelpTips)
+{
+    ScreenHabitsScreen screen(R"(
+import QtQuick
+import QtQuick.Controls.Basic
+import Mirelune.Style
+Item {
+    property alias dialog: dialog
+    Button {
+        objectName: "helped"
+        text: "导出计划"
+        Accessible.name: text
+        HelpTip { text: "导出当前选择的只读清理计划"; delay: 0 }
+        onClicked: dialog.open()
+    }
+    Popup {
+        id: dialog
+        objectName: "dialog"
+        x: 100; y: 100; width: 300; height: 150
+        modal: true
+        focus: true
+        background: OverlaySurface {}
+        contentItem: Text { text: "消息" }
+        OverlayPresence { popup: dialog; name: "确认？"; description: "此操作不会删除文件。" }
+    }
+}
+)");
+    QQuickItem *helped = screen.item(QStringLiteral("helped"));
+    QObject *tip = screenHabitsToolTip(helped);
+    ASSERT_TRUE(tip);
+    auto tipShown = [&] {
+        auto *shared = tip->property("toolTip").value<QObject *>();
+        return tip->property("visible").toBool() && shared && shared->property("visible").toBool();
+    };
+    screen.hover(helped);
+    EXPECT_TRUE(QTest::qWaitFor(tipShown));
+
+    QObject *dialog = helped->parentItem()->property("dialog").value<QObject *>();
+    ASSERT_TRUE(dialog);
+    screen.click(helped);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }));
+    EXPECT_FALSE(tip->property("visible").toBool()) << "the tip of the control that opened the dialog hides";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tipShown(); }));
+
+    const QList<AccessibleNode> nodes = AccessibleTree::collect(screen.window()->contentItem());
+    const AccessibleNode *named = AccessibleTree::find(nodes, QStringLiteral("确认？"));
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->role, QAccessible::Dialog);
+    EXPECT_EQ(named->description, u"此操作不会删除文件。");
+
+    // Once the dialog has gone, the tip comes back with the pointer.
+    screen.press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }));
+    QTest::mouseMove(screen.window(), QPoint(600, 400));
+    screen.hover(helped);
+    EXPECT_TRUE(QTest::qWaitFor(tipShown));
+}
+
+TEST(ScreenHabitsAccessibility, TheScreenWalkNamesEachBrokenRule)
+{
+    struct Case
+    {
+        const char *body;
+        const char *problem;
+    };
+    const Case cases[] = {
+        {"Button { text: \"无名\"; Accessible.description: \"说明\" }", "an interactive item without a name"},
+        {"Column { Button { Accessible.name: \"逐项复核\" } Button { Accessible.name: \"逐项复核\" } }",
+         "the name \"逐项复核\" repeats in the screen"},
+        {"ListView { width: 200; height: 200; model: 2; Accessible.role: Accessible.List; Accessible.name: "
+         "\"候选\"\n"
+         "  delegate: CheckBox { Accessible.name: \"勾选此候选用于清理\" } }",
+         "the name \"勾选此候选用于清理\" repeats in the list 候选"},
+        {"Rectangle { width: 50; height: 50; TapHandler {} }",
+         "no role or name for a Tab stop or click area"},
+        {"Item { width: 50; height: 50; enabled: false; Accessible.role: Accessible.Button; Accessible.name: "
+         "\"按钮\" }",
+         "an item whose disabled state differs from what it shows"},
+        {"AbstractButton { Accessible.role: Accessible.CheckBox; Accessible.name: \"选择\"; checkable: true "
+         "}",
+         "a tick box built on a button"},
+        {"Item { width: 20; height: 20; activeFocusOnTab: true }",
+         "no role or name for a Tab stop or click area"},
+        {"Popup { id: popup; visible: true; contentItem: Text { text: \"消息\" }\n"
+         "  OverlayPresence { popup: popup; name: \"确认？\" } }",
+         "a dialog without its title as name and its message as description"},
+    };
+    for (const Case &c : cases) {
+        const QByteArray source =
+            "import QtQuick\nimport QtQuick.Controls.Basic\nimport Mirelune.Style\nItem {\n" +
+            QByteArray(c.body) + "\n}\n";
+        ScreenHabitsScreen screen(source);
+        const QStringList problems = AccessibleTree::problems(screen.window()->contentItem());
+        const bool found = std::any_of(problems.cbegin(), problems.cend(), [&](const QString &problem) {
+            return problem.startsWith(QString::fromUtf8(c.problem));
+        });
+        EXPECT_TRUE(found) << c.problem << "\nfound: " << problems.join(u'\n').toStdString();
+    }
+}
+
+TEST(ScreenHabitsOverlays, EscapeClosesTheAboutAndSettingsWindows)
+{
+    for (const char *window : {"AboutWindow", "SettingsWindow"}) {
+        QmlTestHarness harness;
+        auto *shown = qobject_cast<QQuickWindow *>(
+            harness.create("import Mirelune.App\n" + QByteArray(window) + " {}\n"));
+        ASSERT_TRUE(shown) << window;
+        shown->show();
+        shown->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shown)) << window;
+        QTest::keyClick(shown, Qt::Key_Escape);
+        EXPECT_FALSE(shown->isVisible()) << window;
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "FileTreeBuilder.h"
+#include "MireluneApp.h"
+#include "TemporaryHome.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+class CleanupViewModel;
+class QQuickItem;
+class QQuickWindow;
+
+// The whole application over a temporary home with files in the four cleanup places: the real main
+// window, the real scanner, the real Trash executor and the home's own Trash. Any QML warning fails
+// the test.
+class ApplicationWindowFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QQuickWindow *window() const { return m_app->mainWindow(); }
+    QQuickItem *item(const QString &name) const;
+    QQuickItem *item(const char *name) const { return item(QString::fromLatin1(name)); }
+    QQuickItem *itemIn(const char *container, const char *name) const;
+    bool waitForItem(const char *name) const;
+    // Waits until the item is gone or hidden, such as the content of a popup that closes. Offscreen,
+    // nothing but a new frame moves an exit transition on, so the wait asks for frames.
+    bool waitUntilHidden(const char *name) const;
+    void click(QQuickItem *target);
+    // Whether the popup holding `inside` has finished growing into place: a click while it still
+    // scales up can land beside a small target on a busy machine.
+    static bool popupHasSettled(QQuickItem *inside);
+    // The tick box of the review sheet's row that shows `path`.
+    QQuickItem *checkBoxOfCandidate(const QString &path) const;
+    // Scrolls the page so that `target` is in view.
+    void reveal(QQuickItem *target);
+    void savePicture(const QString &name);
+    CleanupViewModel *viewModel() const;
+    QString pageKey() const;
+    // Opens the cleanup section and scans; returns when the results are shown.
+    void scanToResults();
+
+    TemporaryHome m_home;
+    std::optional<FileTreeBuilder> m_caches;
+    std::unique_ptr<MireluneApp> m_app;
+    QStringList m_warnings;
+    QtMessageHandler m_previousHandler = nullptr;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QAccessible>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QQuickItem;
+
+// One item of a screen as assistive technology reads it: its role, name, description and state,
+// and the list and the dialog it lies in (their names; empty outside one).
+struct AccessibleNode
+{
+    QQuickItem *item = nullptr;
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name;
+    QString description;
+    QAccessible::State state;
+    QString list;
+    QString dialog;
+
+    // A control the user acts on: a button, tick box, row, tab, menu item or editable field.
+    bool isInteractive() const;
+};
+
+// Walks a screen the way a screen reader takes it: the QML item tree under a root (a window's
+// content item includes the popups open over it), every visible item with an accessible interface,
+// in tree order. Tests of every screen check the rules all screens keep (problems()) and add their
+// own expectations over collect() through find().
+namespace AccessibleTree {
+
+// Turns accessibility on as a screen reader's arrival does, so that the controls already built
+// publish their roles and states. Call it once the screen is built.
+void activate();
+
+QList<AccessibleNode> collect(QQuickItem *root);
+
+// One sentence per break of the rules every screen keeps: every interactive item (and every Tab stop
+// and click area) has a role and a name; interactive names are unique within their list, else their
+// dialog, else the screen; a tick box is a check box control, read with its checked and mixed
+// state; a disabled item says so and an enabled one does not; a dialog has a name and a description.
+// Controls built after activate() that set none of their Accessible properties are only seen as
+// Tab stops: offscreen, Qt Quick attaches nothing to them.
+QStringList problems(QQuickItem *root);
+
+// The first node named `name` (with `role`, unless NoRole), or nullptr.
+const AccessibleNode *find(const QList<AccessibleNode> &nodes, const QString &name,
+                           QAccessible::Role role = QAccessible::NoRole);
+
+} // namespace AccessibleTree
