@@ -1,7 +1,7 @@
 #include "FileSystemHealthDocumentAccess.h"
 
-#include "SmallFile.h"
 #include "StandardLocations.h"
+#include "StoredFileReader.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -11,7 +11,7 @@
 namespace {
 
 // Far above what the bounded series can hold; anything longer is not a document of ours.
-constexpr qsizetype fileSystemHealthDocumentLimit = 4 * 1024 * 1024;
+constexpr qint64 fileSystemHealthDocumentLimit = 4 * 1024 * 1024;
 
 QString fileSystemHealthDocumentPath(const QString &directory)
 {
@@ -32,14 +32,17 @@ QString FileSystemHealthDocumentAccess::defaultDirectory()
 
 std::expected<std::optional<QByteArray>, int> FileSystemHealthDocumentAccess::read()
 {
-    std::expected<QByteArray, int> bytes =
-        SmallFile::readOrError(fileSystemHealthDocumentPath(m_directory), fileSystemHealthDocumentLimit);
+    // The same bounded, non-blocking read of a regular file as every other stored document.
+    std::expected<QByteArray, SystemError> bytes =
+        StoredFileReader::read(fileSystemHealthDocumentPath(m_directory), fileSystemHealthDocumentLimit);
     if (bytes)
         return std::optional<QByteArray>(std::move(*bytes));
     // Only a file that is not there is no document; a folder that cannot be searched gives EACCES.
-    if (bytes.error() == ENOENT)
-        return std::optional<QByteArray>();
-    return std::unexpected(bytes.error());
+    if (const std::optional<int> code = bytes.error().posixCode())
+        return *code == ENOENT ? std::expected<std::optional<QByteArray>, int>(std::optional<QByteArray>())
+                               : std::unexpected(*code);
+    // A pipe, a device or a file far too long for a trend document.
+    return std::unexpected(bytes.error().code == qint64(StoredFileReader::Refusal::tooLarge) ? EFBIG : EINVAL);
 }
 
 bool FileSystemHealthDocumentAccess::write(const QByteArray &bytes)
