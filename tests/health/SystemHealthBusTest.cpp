@@ -1,4 +1,5 @@
 #include "FixedClock.h"
+#include "PrivateSessionBus.h"
 #include "SystemHealthIndicatorReader.h"
 #include "SystemHealthSampler.h"
 
@@ -7,11 +8,12 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -52,38 +54,24 @@ private:
     QVariant m_value;
 };
 
-// A bus daemon of the test's own standing in for the system bus, with the session manager and the
+// A bus of the test's own standing in for the system bus, with the session manager and the
 // power-profile service as the test sets them up.
 class SystemHealthBusTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_daemon.start(
-            QStringLiteral("dbus-daemon"),
-            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        ASSERT_TRUE(m_daemon.waitForStarted());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_daemon.canReadLine(); }, 10000));
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        m_bus.emplace();
+        ASSERT_TRUE(m_bus->isRunning());
     }
 
     void TearDown() override
     {
         m_peers.clear();
-        for (const QString &name : m_connectionNames)
-            QDBusConnection::disconnectFromBus(name);
-        m_connectionNames.clear();
-        m_daemon.kill();
-        m_daemon.waitForFinished();
+        m_bus.reset();
     }
 
-    QDBusConnection connect(const QString &name)
-    {
-        m_connectionNames.append(name);
-        QDBusConnection bus = QDBusConnection::connectToBus(m_address, name);
-        EXPECT_TRUE(bus.isConnected()) << bus.lastError().message().toStdString();
-        return bus;
-    }
+    QDBusConnection connect(const QString &name) { return m_bus->connect(name); }
 
     // Owns `service` on its own connection and serves `path` with one property (silent when invalid).
     HealthBusPropertyPeer *serve(const QString &service, const QString &path, const QString &interface,
@@ -125,9 +113,7 @@ protected:
         return future.result();
     }
 
-    QProcess m_daemon;
-    QString m_address;
-    QStringList m_connectionNames;
+    std::optional<PrivateSessionBus> m_bus;
     std::vector<std::unique_ptr<HealthBusPropertyPeer>> m_peers;
     QTemporaryDir m_empty;
     FixedClock m_clock;
