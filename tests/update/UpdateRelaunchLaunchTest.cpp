@@ -211,6 +211,8 @@ TEST_F(MireluneLaunch, WithoutTheFlagItStartsNormallyWhateverItsArguments)
     for (const QStringList &arguments : argumentLists) {
         const QString session = m_home.path() + u"/.runtime-" + QString::number(launches.size());
         QDir().mkpath(session);
+        // A session folder others may read is refused by Qt, and the copies would meet elsewhere.
+        QFile::setPermissions(session, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(session));
         launches.push_back(std::make_unique<ScriptedParent>(launch(arguments)));
     }
