@@ -9,17 +9,8 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
-
-Q_IMPORT_QML_PLUGIN(Mirelune_StylePlugin)
-Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_ReviewPlugin)
-Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_ScreensPlugin)
-Q_IMPORT_QML_PLUGIN(Mirelune_HistoryPlugin)
-Q_IMPORT_QML_PLUGIN(Mirelune_AppModelPlugin)
-Q_IMPORT_QML_PLUGIN(Mirelune_AppPlugin)
 
 namespace {
 
