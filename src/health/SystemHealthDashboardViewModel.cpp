@@ -68,7 +68,10 @@ QCoro::Task<> SystemHealthDashboardViewModel::activate(SystemHealthSamplingConsu
     co_await loadPreferences();
     if (!self)
         co_return;
-    co_await pass(registration);
+    // Each call is made before its co_await, so no temporary of the call spans the suspension
+    // (GCC 12 destroys such temporaries twice).
+    QCoro::Task<> firstPass = pass(registration);
+    co_await firstPass;
     if (!self || registration.isCancelled() || m_registrations.empty() ||
         m_appliedConfigurationID != configurationID || !automaticRefreshEnabled)
         co_return;
@@ -113,11 +116,13 @@ QCoro::Task<> SystemHealthDashboardViewModel::runLoop(QString configurationID, q
     const SystemHealthLoopSleep sleep = m_loopSleep;
     // The wait comes before the pass: activation has just sampled.
     while (!cancellation.isCancelled()) {
-        co_await sleep(currentInterval(), cancellation);
+        QCoro::Task<> wait = sleep(currentInterval(), cancellation);
+        co_await wait;
         if (!self || cancellation.isCancelled() || !m_automaticRefreshEnabled || m_registrations.empty() ||
             m_appliedConfigurationID != configurationID)
             break;
-        co_await pass(cancellation);
+        QCoro::Task<> loopPass = pass(cancellation);
+        co_await loopPass;
         if (!self)
             break;
     }

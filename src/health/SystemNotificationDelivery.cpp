@@ -53,8 +53,10 @@ QCoro::Task<> SystemNotificationDelivery::deliverNewReminders(QList<SystemHealth
         publish(decision);
         if (decision != NotificationAuthorizationDecision::granted)
             continue;
-        co_await scheduler->deliverReminderNotification(QStringLiteral("mirelune-reminder-") + reminderKey,
-                                                        reminder.title, body(reminder));
+        // Made before its co_await, so no temporary of the call spans the suspension.
+        QCoro::Task<bool> posting = scheduler->deliverReminderNotification(
+            QStringLiteral("mirelune-reminder-") + reminderKey, reminder.title, body(reminder));
+        co_await posting;
         if (!self)
             co_return;
     }

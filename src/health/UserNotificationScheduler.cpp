@@ -39,5 +39,8 @@ QCoro::Task<NotificationAuthorizationDecision> UserNotificationScheduler::reques
 QCoro::Task<bool> UserNotificationScheduler::deliverReminderNotification(QString id, QString title, QString body)
 {
     std::shared_ptr<NotificationAuthorizationCenter> center = m_center;
-    co_return co_await center->add({std::move(id), std::move(title), std::move(body)});
+    // Calls are made before their co_await, so no temporary of the call spans the suspension (GCC 12
+    // destroys such temporaries twice).
+    QCoro::Task<bool> posting = center->add({std::move(id), std::move(title), std::move(body)});
+    co_return co_await posting;
 }

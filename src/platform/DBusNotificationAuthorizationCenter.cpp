@@ -46,8 +46,11 @@ QCoro::Task<NotificationAuthorizationStatus> DBusNotificationAuthorizationCenter
         co_return NotificationAuthorizationStatus::other;
     // Keep what the coroutine needs: the caller may let go of this object while the call is out.
     std::shared_ptr<KeyValueStore> defaults = m_defaults;
-    const QDBusMessage reply =
-        co_await m_bus.asyncCall(notificationCenterCall(QStringLiteral("GetServerInformation")), callTimeoutMilliseconds);
+    // The call is made before its co_await, so no temporary of it spans the suspension (GCC 12
+    // destroys such temporaries twice).
+    const QDBusPendingCall call =
+        m_bus.asyncCall(notificationCenterCall(QStringLiteral("GetServerInformation")), callTimeoutMilliseconds);
+    const QDBusMessage reply = co_await call;
     if (reply.type() != QDBusMessage::ReplyMessage) {
         qCInfo(lcPlatform, "No notification service answers (%s); the permission stays undecided.",
                qUtf8Printable(reply.errorMessage()));
@@ -66,7 +69,8 @@ QCoro::Task<bool> DBusNotificationAuthorizationCenter::add(UserNotificationReque
     QDBusMessage notify = notificationCenterCall(QStringLiteral("Notify"));
     notify << QStringLiteral("Mire Lune") << 0u << QString() << request.title << request.body << QStringList()
            << QVariantMap{{QStringLiteral("x-mirelune-request-id"), request.identifier}} << qint32(-1);
-    const QDBusMessage reply = co_await m_bus.asyncCall(notify, callTimeoutMilliseconds);
+    const QDBusPendingCall call = m_bus.asyncCall(notify, callTimeoutMilliseconds);
+    const QDBusMessage reply = co_await call;
     const bool accepted = reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1 &&
                           reply.arguments().constFirst().userType() == QMetaType::UInt;
     if (!accepted)

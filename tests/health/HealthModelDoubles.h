@@ -7,6 +7,7 @@
 #include "InMemorySystemHealthDocumentAccess.h"
 
 #include <QList>
+#include <QCoroFuture>
 #include <QMutex>
 #include <QPromise>
 #include <QWaitCondition>

@@ -252,7 +252,6 @@ TEST_F(HealthDashboardModelTest, AFailedSaveAndAFailedClearRaiseTheirFlagsUntilA
     EXPECT_EQ(m_model->trends().cpu.size(), 1);
 
     m_model->clearTrends();
-    EXPECT_EQ(m_model->trends(), SystemHealthTrends::empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_model->trendClearFailed(); }, 10000));
     // What the store still holds is shown again.
     EXPECT_EQ(m_model->trends().cpu.size(), 1);

@@ -92,7 +92,7 @@ TEST(HealthScoreRules, ScoreTitleAndBasisFromTheDeductionsInForce)
              warning.memoryPressure = MemoryPressureLevel::warning;
              return warning;
          }(),
-         SustainedLoadState::sustained, StoragePressureLevel::tight, 50, "需要关注",
+         SustainedLoadState::sustained, StoragePressureLevel::tight, 58, "需要关注",
          "评分依据：存储紧张 −18、持续高负载 −12、内存压力偏高 −8；单次峰值、内存占用率、运行时间与核心数均不参与扣分。"},
         {healthScoreSample(), SustainedLoadState::sustained, StoragePressureLevel::ample, 84, "状态良好",
          "评分依据：持续高负载 −12；单次峰值、内存占用率、运行时间与核心数均不参与扣分。"},

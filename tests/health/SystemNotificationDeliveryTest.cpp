@@ -10,6 +10,7 @@
 #include "SystemNotificationDelivery.h"
 #include "UserNotificationScheduler.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QTemporaryDir>
