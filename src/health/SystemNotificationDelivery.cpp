@@ -64,19 +64,20 @@ QCoro::Task<> SystemNotificationDelivery::deliverNewReminders(QList<SystemHealth
 
 QCoro::Task<NotificationAuthorizationDecision> SystemNotificationDelivery::refreshDecision()
 {
-    QPointer<SystemNotificationDelivery> self(this);
-    const std::shared_ptr<SystemNotificationScheduling> scheduler = m_scheduler;
-    const NotificationAuthorizationDecision decision = co_await scheduler->authorizationDecision();
-    if (self)
-        publish(decision);
-    co_return decision;
+    return publishAnswer(m_scheduler, m_scheduler->authorizationDecision());
 }
 
 QCoro::Task<NotificationAuthorizationDecision> SystemNotificationDelivery::requestAuthorization()
 {
+    return publishAnswer(m_scheduler, m_scheduler->requestAuthorization());
+}
+
+QCoro::Task<NotificationAuthorizationDecision>
+SystemNotificationDelivery::publishAnswer([[maybe_unused]] std::shared_ptr<SystemNotificationScheduling> scheduler,
+                                          QCoro::Task<NotificationAuthorizationDecision> question)
+{
     QPointer<SystemNotificationDelivery> self(this);
-    const std::shared_ptr<SystemNotificationScheduling> scheduler = m_scheduler;
-    const NotificationAuthorizationDecision decision = co_await scheduler->requestAuthorization();
+    const NotificationAuthorizationDecision decision = co_await question;
     if (self)
         publish(decision);
     co_return decision;

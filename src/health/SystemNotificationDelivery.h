@@ -46,6 +46,10 @@ Q_SIGNALS:
     void lastDecisionChanged();
 
 private:
+    // Publishes the scheduler's answer when it comes; `scheduler` is kept until then.
+    QCoro::Task<NotificationAuthorizationDecision>
+    publishAnswer(std::shared_ptr<SystemNotificationScheduling> scheduler,
+                  QCoro::Task<NotificationAuthorizationDecision> question);
     void publish(NotificationAuthorizationDecision decision);
 
     std::shared_ptr<SystemNotificationScheduling> m_scheduler;
