@@ -1,6 +1,7 @@
 #include "SystemHealthLoopSleep.h"
 
-#include <QCoroSignal>
+#include <QCoroFuture>
+#include <QPromise>
 #include <QTimer>
 
 #include <algorithm>
@@ -13,15 +14,23 @@ QCoro::Task<> healthLoopTimerWait(double seconds, CancellationToken cancellation
 {
     if (cancellation.isCancelled())
         co_return;
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    const QFuture<void> done = promise->future();
+    const auto finish = [promise] {
+        if (!promise->future().isFinished())
+            promise->finish();
+    };
     QTimer timer;
     timer.setSingleShot(true);
     // Passes are seconds apart; letting the system group the wake-up with others costs nothing.
     timer.setTimerType(Qt::CoarseTimer);
     timer.setInterval(std::chrono::milliseconds(qint64(std::max(seconds, 0.0) * 1000)));
-    // A cancel on the UI thread ends the wait at once: the timer fires now instead of later.
-    std::stop_callback wake(cancellation.stopToken(), [&timer] { timer.setInterval(0); timer.start(); });
+    QObject::connect(&timer, &QTimer::timeout, &timer, finish);
+    // A cancel (on the UI thread) ends the wait at once.
+    const std::stop_callback wake(cancellation.stopToken(), finish);
     timer.start();
-    co_await qCoro(&timer, &QTimer::timeout);
+    co_await done;
 }
 
 } // namespace

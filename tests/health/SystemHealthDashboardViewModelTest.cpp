@@ -307,3 +307,23 @@ TEST_F(HealthDashboardModelTest, ReminderChoicesGoThroughTheEngineAndDismissingR
 }
 
 } // namespace
+
+namespace {
+
+TEST(HealthLoopTimerWait, ACancelEndsAnHourLongWaitAtOnceAndAShortWaitEndsByItself)
+{
+    CancellationToken cancellation;
+    QCoro::Task<> hour = timerLoopSleep()(3600, cancellation);
+    EXPECT_FALSE(hour.isReady());
+    cancellation.cancel();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hour.isReady(); }, 5000));
+
+    QCoro::Task<> moment = timerLoopSleep()(0.01, CancellationToken());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return moment.isReady(); }, 5000));
+    // An already cancelled wait does not wait at all.
+    CancellationToken cancelled;
+    cancelled.cancel();
+    EXPECT_TRUE(timerLoopSleep()(3600, cancelled).isReady());
+}
+
+} // namespace
