@@ -19,9 +19,9 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -88,12 +88,12 @@ int main(int argc, char *argv[])
         std::make_shared<SystemHealthSampler>(indicators),
         std::make_shared<SystemHealthTrendStore>(
             std::make_shared<FileSystemHealthDocumentAccess>(home.filePath(QStringLiteral("system-health")))),
-        std::make_shared<SystemHealthReminderEngine>(std::make_shared<InMemorySystemHealthReminderPreferenceStore>(
-            SystemHealthReminderPreferences({SystemHealthReminderKind::diskPressure,
-                                             SystemHealthReminderKind::sustainedCPU,
-                                             SystemHealthReminderKind::memoryPressure,
-                                             SystemHealthReminderKind::battery}))),
-        std::make_shared<InjectedApplicationActivation>(true), [indicators] { return indicators->lastLowPowerMode(); });
+        std::make_shared<SystemHealthReminderEngine>(
+            std::make_shared<InMemorySystemHealthReminderPreferenceStore>(SystemHealthReminderPreferences(
+                {SystemHealthReminderKind::diskPressure, SystemHealthReminderKind::sustainedCPU,
+                 SystemHealthReminderKind::memoryPressure, SystemHealthReminderKind::battery}))),
+        std::make_shared<InjectedApplicationActivation>(true),
+        [indicators] { return indicators->lastLowPowerMode(); });
 
     int passes = 0;
     qint64 passWallNanoseconds = 0;
@@ -129,9 +129,10 @@ int main(int argc, char *argv[])
 
     std::printf("passes in the sampling minute: %d\n", passes);
     if (passes > 0)
-        std::printf("time per pass: %.2f ms wall, %.2f ms processor (the minute's processor time less the idle "
-                    "minute's, per pass)\n",
-                    double(passWallNanoseconds) / passes / 1e6, (sampling - idle) / passes * 1000);
+        std::printf(
+            "time per pass: %.2f ms wall, %.2f ms processor (the minute's processor time less the idle "
+            "minute's, per pass)\n",
+            double(passWallNanoseconds) / passes / 1e6, (sampling - idle) / passes * 1000);
     std::printf("processor time: sampling minute %.3f s, idle minute %.3f s\n", sampling, idle);
     std::printf("sampling adds %.3f %% of one core (target at most 0.5 %%)\n",
                 healthBenchShare(sampling) - healthBenchShare(idle));

@@ -21,8 +21,9 @@ constexpr qint64 healthModelCpuWindowSeconds = 60;
 
 SystemHealthDashboardViewModel::SystemHealthDashboardViewModel(
     std::shared_ptr<SystemHealthSampling> sampler, std::shared_ptr<SystemHealthTrendStore> trendStore,
-    std::shared_ptr<SystemHealthReminderEngine> reminderEngine, std::shared_ptr<ApplicationActivation> activation,
-    LowPowerModeSource lowPowerMode, SystemHealthLoopSleep loopSleep, QObject *parent)
+    std::shared_ptr<SystemHealthReminderEngine> reminderEngine,
+    std::shared_ptr<ApplicationActivation> activation, LowPowerModeSource lowPowerMode,
+    SystemHealthLoopSleep loopSleep, QObject *parent)
     : QObject(parent), m_sampler(std::move(sampler)), m_trendStore(std::move(trendStore)),
       m_reminderEngine(std::move(reminderEngine)), m_activation(std::move(activation)),
       m_lowPowerMode(std::move(lowPowerMode)), m_loopSleep(std::move(loopSleep)),
@@ -48,12 +49,14 @@ void SystemHealthDashboardViewModel::setScanningProvider(std::function<bool()> p
     m_isScanning = std::move(provider);
 }
 
-QCoro::Task<> SystemHealthDashboardViewModel::activate(SystemHealthSamplingConsumer consumer, QString configurationID,
-                                                       bool automaticRefreshEnabled, double preferredBaseInterval)
+QCoro::Task<> SystemHealthDashboardViewModel::activate(SystemHealthSamplingConsumer consumer,
+                                                       QString configurationID, bool automaticRefreshEnabled,
+                                                       double preferredBaseInterval)
 {
     QPointer<SystemHealthDashboardViewModel> self(this);
-    auto registered = std::find_if(m_registrations.begin(), m_registrations.end(),
-                                   [&](const Registration &registration) { return registration.consumer == consumer; });
+    auto registered =
+        std::find_if(m_registrations.begin(), m_registrations.end(),
+                     [&](const Registration &registration) { return registration.consumer == consumer; });
     if (registered == m_registrations.end()) {
         m_registrations.push_back({consumer, CancellationToken()});
         registered = std::prev(m_registrations.end());
@@ -80,8 +83,9 @@ QCoro::Task<> SystemHealthDashboardViewModel::activate(SystemHealthSamplingConsu
 
 void SystemHealthDashboardViewModel::deactivate(const SystemHealthSamplingConsumer &consumer)
 {
-    const auto registered = std::find_if(m_registrations.begin(), m_registrations.end(),
-                                         [&](const Registration &registration) { return registration.consumer == consumer; });
+    const auto registered =
+        std::find_if(m_registrations.begin(), m_registrations.end(),
+                     [&](const Registration &registration) { return registration.consumer == consumer; });
     if (registered == m_registrations.end())
         return;
     registered->cancellation.cancel();
@@ -219,7 +223,8 @@ QCoro::Task<> SystemHealthDashboardViewModel::pass(CancellationToken cancellatio
     setSampling(false);
 }
 
-double SystemHealthDashboardViewModel::interval(bool active, bool lowPower, bool scanning, bool screenLocked) const
+double SystemHealthDashboardViewModel::interval(bool active, bool lowPower, bool scanning,
+                                                bool screenLocked) const
 {
     double seconds = m_preferredBaseInterval;
     if (!active || lowPower)
@@ -233,7 +238,8 @@ double SystemHealthDashboardViewModel::interval(bool active, bool lowPower, bool
 
 double SystemHealthDashboardViewModel::currentInterval() const
 {
-    return interval(m_activation->isActive(), m_lowPowerMode(), m_isScanning(), m_sample && m_sample->screenLocked);
+    return interval(m_activation->isActive(), m_lowPowerMode(), m_isScanning(),
+                    m_sample && m_sample->screenLocked);
 }
 
 QCoro::Task<> SystemHealthDashboardViewModel::loadPreferences()
@@ -277,9 +283,8 @@ QCoro::Task<> SystemHealthDashboardViewModel::runReminderChange(bool enabled, Sy
 
 void SystemHealthDashboardViewModel::dismissReminder(const SystemHealthReminder &reminder)
 {
-    if (m_reminders.removeIf([&](const SystemHealthReminder &raised) {
-            return raised.identity() == reminder.identity();
-        }) > 0)
+    if (m_reminders.removeIf(
+            [&](const SystemHealthReminder &raised) { return raised.identity() == reminder.identity(); }) > 0)
         Q_EMIT remindersChanged();
 }
 

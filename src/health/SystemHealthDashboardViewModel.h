@@ -11,8 +11,8 @@
 #include "SystemHealthReminderEngine.h"
 #include "SystemHealthReminderPreferences.h"
 #include "SystemHealthSample.h"
-#include "SystemHealthSamplingConsumer.h"
 #include "SystemHealthSampling.h"
+#include "SystemHealthSamplingConsumer.h"
 #include "SystemHealthTrendStore.h"
 #include "SystemHealthTrends.h"
 
@@ -58,8 +58,10 @@ public:
     SystemHealthDashboardViewModel(std::shared_ptr<SystemHealthSampling> sampler,
                                    std::shared_ptr<SystemHealthTrendStore> trendStore,
                                    std::shared_ptr<SystemHealthReminderEngine> reminderEngine,
-                                   std::shared_ptr<ApplicationActivation> activation, LowPowerModeSource lowPowerMode,
-                                   SystemHealthLoopSleep loopSleep = timerLoopSleep(), QObject *parent = nullptr);
+                                   std::shared_ptr<ApplicationActivation> activation,
+                                   LowPowerModeSource lowPowerMode,
+                                   SystemHealthLoopSleep loopSleep = timerLoopSleep(),
+                                   QObject *parent = nullptr);
     ~SystemHealthDashboardViewModel() override;
 
     // The providers a screen may replace at any time; by default no analysis result and no scan.

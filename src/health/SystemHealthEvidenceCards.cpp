@@ -23,11 +23,12 @@ QString evidenceCardsText(const char *text)
 HealthEvidenceCard evidenceCardsCard(const char *id, const char *category, const char *symbol,
                                      HealthEvidence evidence)
 {
-    return {QString::fromLatin1(id), evidenceCardsText(category), QString::fromLatin1(symbol), std::move(evidence)};
+    return {QString::fromLatin1(id), evidenceCardsText(category), QString::fromLatin1(symbol),
+            std::move(evidence)};
 }
 
-HealthRecommendation evidenceCardsRecommendation(const char *action, const char *canSolve, const char *cannotSolve,
-                                                 HealthToolTarget target)
+HealthRecommendation evidenceCardsRecommendation(const char *action, const char *canSolve,
+                                                 const char *cannotSolve, HealthToolTarget target)
 {
     return {evidenceCardsText(action), evidenceCardsText(canSolve), evidenceCardsText(cannotSolve), target};
 }
@@ -38,18 +39,21 @@ HealthEvidenceCard memory(const SystemHealthSample &sample)
 {
     const QString raw = sample.memoryPressureRawValue ? QString::number(*sample.memoryPressureRawValue)
                                                       : evidenceCardsText("不可得");
-    const double usedShare = sample.physicalMemoryBytes == 0
-                                 ? 0
-                                 : std::min(1.0, double(sample.memoryUsedBytes) / double(sample.physicalMemoryBytes));
+    const double usedShare =
+        sample.physicalMemoryBytes == 0
+            ? 0
+            : std::min(1.0, double(sample.memoryUsedBytes) / double(sample.physicalMemoryBytes));
     HealthEvidence evidence;
-    evidence.value = evidenceCardsText("%1（原始档位 %2）").arg(MemoryPressureLevels::title(sample.memoryPressure), raw);
-    evidence.basis = evidenceCardsText("判据为系统内存压力事实 kern.memorystatus_vm_pressure_level；占用率 %1 与压缩 %2 "
-                                       "仅作证据，不参与档位判定。")
-                         .arg(SystemHealthFormatters::percent(usedShare),
-                              SystemHealthFormatters::bytes(qint64(std::min<quint64>(
-                                  sample.compressorBytes, quint64(std::numeric_limits<qint64>::max())))));
-    evidence.duration =
-        evidenceCardsText("本档位自最近一次采样起生效；窗口 %1").arg(SystemHealthFormatters::duration(evidenceCardsWindowSeconds));
+    evidence.value =
+        evidenceCardsText("%1（原始档位 %2）").arg(MemoryPressureLevels::title(sample.memoryPressure), raw);
+    evidence.basis =
+        evidenceCardsText("判据为系统内存压力事实 kern.memorystatus_vm_pressure_level；占用率 %1 与压缩 %2 "
+                          "仅作证据，不参与档位判定。")
+            .arg(SystemHealthFormatters::percent(usedShare),
+                 SystemHealthFormatters::bytes(qint64(std::min<quint64>(
+                     sample.compressorBytes, quint64(std::numeric_limits<qint64>::max())))));
+    evidence.duration = evidenceCardsText("本档位自最近一次采样起生效；窗口 %1")
+                            .arg(SystemHealthFormatters::duration(evidenceCardsWindowSeconds));
     evidence.updatedAt = sample.capturedAt;
     switch (sample.memoryPressure) {
     case MemoryPressureLevel::warning:
@@ -64,23 +68,26 @@ HealthEvidenceCard memory(const SystemHealthSample &sample)
                                         "无法在此状态下给出任何内存档位。", HealthToolTarget::evidenceCard);
         break;
     case MemoryPressureLevel::normal:
-        evidence.recommendation =
-            evidenceCardsRecommendation("无需操作", "说明当前没有系统级内存压力。",
-                                        "不能解释个别应用自身的内存占用感受。", HealthToolTarget::evidenceCard);
+        evidence.recommendation = evidenceCardsRecommendation("无需操作", "说明当前没有系统级内存压力。",
+                                                              "不能解释个别应用自身的内存占用感受。",
+                                                              HealthToolTarget::evidenceCard);
         break;
     }
     return evidenceCardsCard("memory", "内存压力", "memorychip", std::move(evidence));
 }
 
-HealthEvidenceCard processor(const SystemHealthSample &sample, SustainedLoadState load, qsizetype windowReadings)
+HealthEvidenceCard processor(const SystemHealthSample &sample, SustainedLoadState load,
+                             qsizetype windowReadings)
 {
     HealthEvidence evidence;
-    evidence.value = evidenceCardsText("当前负载 %1 · %2")
-                         .arg(SystemHealthFormatters::percent(sample.cpuLoad), SustainedLoadStates::title(load));
-    evidence.basis = evidenceCardsText("持续判据：窗口 %1 内至少 %2 个样本、其中 ≥%3% 达到 %4；单次峰值不参与判定。")
-                         .arg(SystemHealthFormatters::duration(evidenceCardsWindowSeconds),
-                              QString::number(SystemHealthScore::sustainedLoadMinimumReadings), QString::number(80),
-                              SystemHealthFormatters::percent(SystemHealthScore::highLoad));
+    evidence.value =
+        evidenceCardsText("当前负载 %1 · %2")
+            .arg(SystemHealthFormatters::percent(sample.cpuLoad), SustainedLoadStates::title(load));
+    evidence.basis =
+        evidenceCardsText("持续判据：窗口 %1 内至少 %2 个样本、其中 ≥%3% 达到 %4；单次峰值不参与判定。")
+            .arg(SystemHealthFormatters::duration(evidenceCardsWindowSeconds),
+                 QString::number(SystemHealthScore::sustainedLoadMinimumReadings), QString::number(80),
+                 SystemHealthFormatters::percent(SystemHealthScore::highLoad));
     evidence.duration = evidenceCardsText("窗口内有效样本 %1 个（核心数 %2 不参与健康扣分）")
                             .arg(QString::number(windowReadings), QString::number(sample.processorCount));
     evidence.updatedAt = sample.capturedAt;
@@ -108,11 +115,10 @@ HealthEvidenceCard storage(const SystemHealthSample &sample, StoragePressureLeve
                            const SpaceAnalysisLink &link)
 {
     HealthEvidence evidence;
-    const QString share =
-        sample.volumeTotalBytes < 1
-            ? evidenceCardsText("（比例不可得）")
-            : evidenceCardsText("（%1）")
-                  .arg(SystemHealthFormatters::percent(double(sample.volumeFreeBytes) / double(sample.volumeTotalBytes)));
+    const QString share = sample.volumeTotalBytes < 1
+                              ? evidenceCardsText("（比例不可得）")
+                              : evidenceCardsText("（%1）").arg(SystemHealthFormatters::percent(
+                                    double(sample.volumeFreeBytes) / double(sample.volumeTotalBytes)));
     evidence.value = evidenceCardsText("%1 · 可用 %2 / 共 %3")
                          .arg(StoragePressureLevels::title(pressure),
                               SystemHealthFormatters::bytes(sample.volumeFreeBytes),
@@ -127,8 +133,9 @@ HealthEvidenceCard storage(const SystemHealthSample &sample, StoragePressureLeve
     else if (!link.finishedAt)
         analysisTime = evidenceCardsText("空间分析结果时间 %1").arg(evidenceCardsText("未知"));
     else
-        analysisTime = evidenceCardsText("空间分析结果时间 %1")
-                           .arg(DisplayDate::abbreviated(*link.finishedAt, DisplayDate::TimeStyle::shortened));
+        analysisTime =
+            evidenceCardsText("空间分析结果时间 %1")
+                .arg(DisplayDate::abbreviated(*link.finishedAt, DisplayDate::TimeStyle::shortened));
     evidence.duration = evidenceCardsText("容量为即时读数；") + analysisTime;
     evidence.updatedAt = sample.capturedAt;
     switch (pressure) {
@@ -140,8 +147,8 @@ HealthEvidenceCard storage(const SystemHealthSample &sample, StoragePressureLeve
             "不会自动删除任何文件；本应用只把逐项确认的项目移入废纸篓。", HealthToolTarget::spaceCleanup);
         break;
     case StoragePressureLevel::ample:
-        evidence.recommendation = evidenceCardsRecommendation("无需操作", "说明可用容量充足。",
-                                                              "不能预测未来的容量变化。", HealthToolTarget::spaceCleanup);
+        evidence.recommendation = evidenceCardsRecommendation(
+            "无需操作", "说明可用容量充足。", "不能预测未来的容量变化。", HealthToolTarget::spaceCleanup);
         break;
     case StoragePressureLevel::unavailable:
         evidence.recommendation =
@@ -156,21 +163,23 @@ HealthEvidenceCard battery(const SystemHealthSample &sample)
 {
     HealthEvidence evidence;
     if (sample.battery)
-        evidence.value = evidenceCardsText("%1 · %2")
-                             .arg(SystemHealthFormatters::percent(sample.battery->level),
-                                  sample.battery->isCharging ? evidenceCardsText("正在充电") : evidenceCardsText("未充电"));
+        evidence.value = evidenceCardsText("%1 · %2").arg(
+            SystemHealthFormatters::percent(sample.battery->level),
+            sample.battery->isCharging ? evidenceCardsText("正在充电") : evidenceCardsText("未充电"));
     else
         evidence.value = evidenceCardsText("电池状态不可得（本机可能为台式机）");
-    evidence.basis = evidenceCardsText("判据为电源状态接口读取的电量与充电状态；低电量模式%1。")
-                         .arg(sample.lowPowerModeEnabled ? evidenceCardsText("已开启") : evidenceCardsText("未开启"));
+    evidence.basis =
+        evidenceCardsText("判据为电源状态接口读取的电量与充电状态；低电量模式%1。")
+            .arg(sample.lowPowerModeEnabled ? evidenceCardsText("已开启") : evidenceCardsText("未开启"));
     evidence.duration = sample.battery ? evidenceCardsText("即时读数") : evidenceCardsText("无电池数据");
     evidence.updatedAt = sample.capturedAt;
-    evidence.recommendation =
-        sample.battery
-            ? evidenceCardsRecommendation("按需接通电源", "补充电量，避免中途断电。",
-                                          "不会改变系统电源策略，也不会清理任何数据。", HealthToolTarget::batteryStatus)
-            : evidenceCardsRecommendation("无需操作", "说明本机没有可读取的电池。",
-                                          "不会改变系统电源策略，也不会清理任何数据。", HealthToolTarget::batteryStatus);
+    evidence.recommendation = sample.battery
+                                  ? evidenceCardsRecommendation("按需接通电源", "补充电量，避免中途断电。",
+                                                                "不会改变系统电源策略，也不会清理任何数据。",
+                                                                HealthToolTarget::batteryStatus)
+                                  : evidenceCardsRecommendation("无需操作", "说明本机没有可读取的电池。",
+                                                                "不会改变系统电源策略，也不会清理任何数据。",
+                                                                HealthToolTarget::batteryStatus);
     return evidenceCardsCard("battery", "电池状态", "battery.50", std::move(evidence));
 }
 

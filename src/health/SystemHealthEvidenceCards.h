@@ -13,7 +13,8 @@ namespace SystemHealthEvidenceCards {
 
 HealthEvidenceCard memory(const SystemHealthSample &sample);
 // `windowReadings` is the number of processor readings in the 60-second window.
-HealthEvidenceCard processor(const SystemHealthSample &sample, SustainedLoadState load, qsizetype windowReadings);
+HealthEvidenceCard processor(const SystemHealthSample &sample, SustainedLoadState load,
+                             qsizetype windowReadings);
 // Quotes the latest space-analysis result read-only; building the card never starts a scan.
 HealthEvidenceCard storage(const SystemHealthSample &sample, StoragePressureLevel pressure,
                            const SpaceAnalysisLink &link);

@@ -16,8 +16,14 @@ struct SystemHealthSamplingConsumer
     Kind kind = Kind::dashboard;
     QUuid id;
 
-    static SystemHealthSamplingConsumer dashboard(QUuid id = QUuid::createUuid()) { return {Kind::dashboard, id}; }
-    static SystemHealthSamplingConsumer menuBar(QUuid id = QUuid::createUuid()) { return {Kind::menuBar, id}; }
+    static SystemHealthSamplingConsumer dashboard(QUuid id = QUuid::createUuid())
+    {
+        return {Kind::dashboard, id};
+    }
+    static SystemHealthSamplingConsumer menuBar(QUuid id = QUuid::createUuid())
+    {
+        return {Kind::menuBar, id};
+    }
 
     bool operator==(const SystemHealthSamplingConsumer &) const = default;
 };

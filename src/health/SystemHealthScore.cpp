@@ -19,8 +19,10 @@ SustainedLoadState sustainedLoad(const QList<double> &loads)
     if (loads.size() < sustainedLoadMinimumReadings)
         return SustainedLoadState::sampling;
     // A load that is not a number fails the comparison and so never counts as high.
-    const auto high = std::count_if(loads.cbegin(), loads.cend(), [](double load) { return load >= highLoad; });
-    return double(high) / double(loads.size()) >= 0.8 ? SustainedLoadState::sustained : SustainedLoadState::steady;
+    const auto high =
+        std::count_if(loads.cbegin(), loads.cend(), [](double load) { return load >= highLoad; });
+    return double(high) / double(loads.size()) >= 0.8 ? SustainedLoadState::sustained
+                                                      : SustainedLoadState::steady;
 }
 
 StoragePressureLevel storagePressure(const SystemHealthSample &sample)
@@ -35,7 +37,8 @@ StoragePressureLevel storagePressure(const SystemHealthSample &sample)
     return StoragePressureLevel::ample;
 }
 
-int score(const std::optional<SystemHealthSample> &sample, SustainedLoadState load, StoragePressureLevel storage)
+int score(const std::optional<SystemHealthSample> &sample, SustainedLoadState load,
+          StoragePressureLevel storage)
 {
     if (!sample)
         return best;

@@ -28,7 +28,8 @@ StoragePressureLevel storagePressure(const SystemHealthSample &sample);
 
 // 96 without a sample; otherwise the storage base less the deductions for sustained load, memory
 // pressure and a missing network; between 45 and 96.
-int score(const std::optional<SystemHealthSample> &sample, SustainedLoadState load, StoragePressureLevel storage);
+int score(const std::optional<SystemHealthSample> &sample, SustainedLoadState load,
+          StoragePressureLevel storage);
 QString title(int score);
 // The deductions in force, in the order storage, load, memory, network.
 QString basis(const std::optional<SystemHealthSample> &sample, SustainedLoadState load,

@@ -5,8 +5,8 @@
 
 #include <QCoreApplication>
 
-SystemNotificationDelivery::SystemNotificationDelivery(std::shared_ptr<SystemNotificationScheduling> scheduler,
-                                                       QObject *parent)
+SystemNotificationDelivery::SystemNotificationDelivery(
+    std::shared_ptr<SystemNotificationScheduling> scheduler, QObject *parent)
     : QObject(parent), m_scheduler(std::move(scheduler))
 {
 }
@@ -72,9 +72,9 @@ QCoro::Task<NotificationAuthorizationDecision> SystemNotificationDelivery::reque
     return publishAnswer(m_scheduler, m_scheduler->requestAuthorization());
 }
 
-QCoro::Task<NotificationAuthorizationDecision>
-SystemNotificationDelivery::publishAnswer([[maybe_unused]] std::shared_ptr<SystemNotificationScheduling> scheduler,
-                                          QCoro::Task<NotificationAuthorizationDecision> question)
+QCoro::Task<NotificationAuthorizationDecision> SystemNotificationDelivery::publishAnswer(
+    [[maybe_unused]] std::shared_ptr<SystemNotificationScheduling> scheduler,
+    QCoro::Task<NotificationAuthorizationDecision> question)
 {
     QPointer<SystemNotificationDelivery> self(this);
     const NotificationAuthorizationDecision decision = co_await question;

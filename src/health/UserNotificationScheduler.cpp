@@ -36,7 +36,8 @@ QCoro::Task<NotificationAuthorizationDecision> UserNotificationScheduler::reques
     co_return decision(co_await center->authorizationStatus());
 }
 
-QCoro::Task<bool> UserNotificationScheduler::deliverReminderNotification(QString id, QString title, QString body)
+QCoro::Task<bool> UserNotificationScheduler::deliverReminderNotification(QString id, QString title,
+                                                                         QString body)
 {
     std::shared_ptr<NotificationAuthorizationCenter> center = m_center;
     // Calls are made before their co_await, so no temporary of the call spans the suspension (GCC 12

@@ -20,8 +20,8 @@ QDBusMessage notificationCenterCall(const QString &method)
 
 } // namespace
 
-DBusNotificationAuthorizationCenter::DBusNotificationAuthorizationCenter(std::shared_ptr<KeyValueStore> defaults,
-                                                                         QDBusConnection sessionBus)
+DBusNotificationAuthorizationCenter::DBusNotificationAuthorizationCenter(
+    std::shared_ptr<KeyValueStore> defaults, QDBusConnection sessionBus)
     : m_defaults(std::move(defaults)), m_bus(std::move(sessionBus))
 {
 }
@@ -48,8 +48,8 @@ QCoro::Task<NotificationAuthorizationStatus> DBusNotificationAuthorizationCenter
     std::shared_ptr<KeyValueStore> defaults = m_defaults;
     // The call is made before its co_await, so no temporary of it spans the suspension (GCC 12
     // destroys such temporaries twice).
-    const QDBusPendingCall call =
-        m_bus.asyncCall(notificationCenterCall(QStringLiteral("GetServerInformation")), callTimeoutMilliseconds);
+    const QDBusPendingCall call = m_bus.asyncCall(
+        notificationCenterCall(QStringLiteral("GetServerInformation")), callTimeoutMilliseconds);
     const QDBusMessage reply = co_await call;
     if (reply.type() != QDBusMessage::ReplyMessage) {
         qCInfo(lcPlatform, "No notification service answers (%s); the permission stays undecided.",

@@ -21,8 +21,8 @@ struct SettingsOpenerPanel
 const QList<SettingsOpenerPanel> &settingsOpenerPanels()
 {
     static const QList<SettingsOpenerPanel> panels{
-        {u"x-apple.systempreferences:com.apple.preference.notifications", QStringList{QStringLiteral("notifications")},
-         QStringList{QStringLiteral("kcm_notifications")}},
+        {u"x-apple.systempreferences:com.apple.preference.notifications",
+         QStringList{QStringLiteral("notifications")}, QStringList{QStringLiteral("kcm_notifications")}},
         {u"x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension",
          QStringList{QStringLiteral("privacy")}, QStringList{}},
         {u"/System/Applications/System Settings.app", QStringList{}, QStringList{}},
@@ -33,7 +33,8 @@ const QList<SettingsOpenerPanel> &settingsOpenerPanels()
 
 } // namespace
 
-DesktopSystemSettingsOpener::DesktopSystemSettingsOpener(ProgramFinder findProgram, ProcessStarter startProcess)
+DesktopSystemSettingsOpener::DesktopSystemSettingsOpener(ProgramFinder findProgram,
+                                                         ProcessStarter startProcess)
     : m_findProgram(std::move(findProgram)), m_startProcess(std::move(startProcess))
 {
 }

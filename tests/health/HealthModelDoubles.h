@@ -1,13 +1,13 @@
 #pragma once
 
 #include "FixedClock.h"
+#include "InMemorySystemHealthDocumentAccess.h"
 #include "SystemHealthDocumentAccessing.h"
 #include "SystemHealthLoopSleep.h"
 #include "SystemHealthSampling.h"
-#include "InMemorySystemHealthDocumentAccess.h"
 
-#include <QList>
 #include <QCoroFuture>
+#include <QList>
 #include <QMutex>
 #include <QPromise>
 #include <QWaitCondition>

@@ -1,7 +1,7 @@
+#include "SystemHealthDashboardViewModel.h"
 #include "HealthModelDoubles.h"
 #include "InMemorySystemHealthReminderPreferenceStore.h"
 #include "InjectedApplicationActivation.h"
-#include "SystemHealthDashboardViewModel.h"
 
 #include <QTest>
 
@@ -44,16 +44,21 @@ protected:
         m_sampler->setSample(healthModelCalmSample());
         m_trendStore = std::make_shared<SystemHealthTrendStore>(m_documents);
         m_engine = std::make_shared<SystemHealthReminderEngine>(
-            std::make_shared<InMemorySystemHealthReminderPreferenceStore>(SystemHealthReminderPreferences(enabled)));
+            std::make_shared<InMemorySystemHealthReminderPreferenceStore>(
+                SystemHealthReminderPreferences(enabled)));
         m_model = std::make_unique<SystemHealthDashboardViewModel>(
-            m_sampler, m_trendStore, m_engine, m_activation, [this] { return m_lowPower; }, m_sleep.function());
+            m_sampler, m_trendStore, m_engine, m_activation, [this] { return m_lowPower; },
+            m_sleep.function());
         m_model->setScanningProvider([this] { return m_scanning; });
     }
 
-    static void finish(QCoro::Task<> &task) { EXPECT_TRUE(QTest::qWaitFor([&] { return task.isReady(); }, 10000)); }
+    static void finish(QCoro::Task<> &task)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return task.isReady(); }, 10000));
+    }
 
-    void activate(const SystemHealthSamplingConsumer &consumer, const QString &configuration, bool automatic = true,
-                  double base = 5)
+    void activate(const SystemHealthSamplingConsumer &consumer, const QString &configuration,
+                  bool automatic = true, double base = 5)
     {
         QCoro::Task<> task = m_model->activate(consumer, configuration, automatic, base);
         finish(task);
@@ -70,14 +75,16 @@ protected:
     {
         const int before = m_sampler->calls();
         ASSERT_TRUE(m_sleep.wake());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_sampler->calls() > before && !m_model->isSampling(); }, 10000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return m_sampler->calls() > before && !m_model->isSampling(); }, 10000));
     }
 
     std::shared_ptr<ScriptedHealthSampler> m_sampler = std::make_shared<ScriptedHealthSampler>();
     std::shared_ptr<GatedHealthDocumentAccess> m_documents = std::make_shared<GatedHealthDocumentAccess>();
     std::shared_ptr<SystemHealthTrendStore> m_trendStore;
     std::shared_ptr<SystemHealthReminderEngine> m_engine;
-    std::shared_ptr<InjectedApplicationActivation> m_activation = std::make_shared<InjectedApplicationActivation>();
+    std::shared_ptr<InjectedApplicationActivation> m_activation =
+        std::make_shared<InjectedApplicationActivation>();
     bool m_lowPower = false;
     bool m_scanning = false;
     ManualHealthLoopSleep m_sleep;
@@ -284,7 +291,8 @@ TEST_F(HealthDashboardModelTest, APassPublishesTheScoreTheCardsInOrderAndTheProv
     QStringList ids;
     for (const HealthEvidenceCard &card : m_model->evidenceCards())
         ids.append(card.id);
-    EXPECT_EQ(ids, (QStringList{QStringLiteral("memory"), QStringLiteral("cpu"), QStringLiteral("storage"), QStringLiteral("battery")}));
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("memory"), QStringLiteral("cpu"), QStringLiteral("storage"),
+                                QStringLiteral("battery")}));
     EXPECT_EQ(m_model->evidenceCards()[2].evidence.recommendation.action,
               QStringLiteral("在「空间清理」查看统计结果后逐项决定"));
 }
@@ -292,8 +300,8 @@ TEST_F(HealthDashboardModelTest, APassPublishesTheScoreTheCardsInOrderAndTheProv
 TEST_F(HealthDashboardModelTest, ReminderChoicesGoThroughTheEngineAndDismissingRemovesTheKind)
 {
     m_model->setReminderEnabled(true, SystemHealthReminderKind::battery);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_model->preferences().isEnabled(SystemHealthReminderKind::battery); },
-                                10000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_model->preferences().isEnabled(SystemHealthReminderKind::battery); }, 10000));
     SystemHealthSample sample = healthModelCalmSample();
     sample.battery = BatterySnapshot{0.1, false, std::nullopt};
     m_sampler->setSample(sample);

@@ -1,3 +1,4 @@
+#include "SystemNotificationDelivery.h"
 #include "DBusNotificationAuthorizationCenter.h"
 #include "FileKeyValueStore.h"
 #include "HealthModelDoubles.h"
@@ -7,7 +8,6 @@
 #include "PrivateSessionBus.h"
 #include "SystemHealthDashboardViewModel.h"
 #include "SystemHealthReminderEngine.h"
-#include "SystemNotificationDelivery.h"
 #include "UserNotificationScheduler.h"
 
 #include <QDBusArgument>
@@ -22,7 +22,8 @@ namespace {
 
 const QDateTime deliveryMoment(QDate(2026, 12, 14), QTime(9, 30, 15, 900), Qt::UTC);
 
-SystemHealthReminder deliveryReminder(SystemHealthReminderKind kind, const QDateTime &raisedAt = deliveryMoment)
+SystemHealthReminder deliveryReminder(SystemHealthReminderKind kind,
+                                      const QDateTime &raisedAt = deliveryMoment)
 {
     return {kind, SystemHealthReminderKinds::title(kind), SystemHealthReminderEngine::message(kind),
             SystemHealthReminderEngine::target(kind), raisedAt};
@@ -88,15 +89,17 @@ protected:
     {
         QDBusConnection bus = m_bus->connect(QStringLiteral("delivery-server"));
         m_server = std::make_unique<DeliveryNotificationServer>(bus);
-        EXPECT_TRUE(bus.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), m_server.get()));
+        EXPECT_TRUE(
+            bus.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), m_server.get()));
         EXPECT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
         return m_server.get();
     }
 
-    std::shared_ptr<DBusNotificationAuthorizationCenter> liveCenter(std::shared_ptr<KeyValueStore> defaults = nullptr)
+    std::shared_ptr<DBusNotificationAuthorizationCenter>
+    liveCenter(std::shared_ptr<KeyValueStore> defaults = nullptr)
     {
-        return std::make_shared<DBusNotificationAuthorizationCenter>(defaults ? defaults : m_defaults,
-                                                                     m_bus->connect(QStringLiteral("delivery-app")));
+        return std::make_shared<DBusNotificationAuthorizationCenter>(
+            defaults ? defaults : m_defaults, m_bus->connect(QStringLiteral("delivery-app")));
     }
 
     std::optional<PrivateSessionBus> m_bus;
@@ -109,7 +112,8 @@ protected:
 TEST_F(NotificationDeliveryTest, ANewReminderIsPostedOnceWithTheDesignedFields)
 {
     DeliveryNotificationServer *server = serve();
-    m_defaults->set(QLatin1String(DBusNotificationAuthorizationCenter::recordKey), QStringLiteral("authorized"));
+    m_defaults->set(QLatin1String(DBusNotificationAuthorizationCenter::recordKey),
+                    QStringLiteral("authorized"));
     auto delivery = std::make_unique<SystemNotificationDelivery>(
         std::make_shared<UserNotificationScheduler>(liveCenter()));
     const QList<SystemHealthReminder> reminders{deliveryReminder(SystemHealthReminderKind::diskPressure)};
@@ -122,8 +126,10 @@ TEST_F(NotificationDeliveryTest, ANewReminderIsPostedOnceWithTheDesignedFields)
     EXPECT_EQ(notify[0].toString(), QStringLiteral("Mire Lune"));
     EXPECT_EQ(notify[1].toUInt(), 0u);
     EXPECT_EQ(notify[3].toString(), QStringLiteral("存储压力提醒"));
-    EXPECT_EQ(notify[4].toString(),
-              QStringLiteral("可用容量低于 10% 已持续 10 分钟。可在「空间清理」中查看统计后再决定是否处理。\n落点：空间清理"));
+    EXPECT_EQ(
+        notify[4].toString(),
+        QStringLiteral(
+            "可用容量低于 10% 已持续 10 分钟。可在「空间清理」中查看统计后再决定是否处理。\n落点：空间清理"));
     EXPECT_TRUE(notify[5].toStringList().isEmpty());
     const QVariantMap hints = qdbus_cast<QVariantMap>(notify[6]);
     EXPECT_EQ(hints.value(QStringLiteral("x-mirelune-request-id")).toString(),
@@ -142,17 +148,19 @@ TEST_F(NotificationDeliveryTest, OnlyNewKeysAskThePermissionOnceEach)
     deliveryResult(delivery.deliverNewReminders({}));
     EXPECT_EQ(center->statusQuestions(), 2);
     ASSERT_EQ(center->posted().size(), 2);
-    EXPECT_EQ(center->posted()[1].identifier,
-              QStringLiteral("mirelune-reminder-battery@%1").arg(deliveryMoment.addSecs(5).toSecsSinceEpoch()));
+    EXPECT_EQ(
+        center->posted()[1].identifier,
+        QStringLiteral("mirelune-reminder-battery@%1").arg(deliveryMoment.addSecs(5).toSecsSinceEpoch()));
     // A moment before 1970 keeps its sign and drops the fraction toward zero.
-    EXPECT_EQ(SystemNotificationDelivery::key(deliveryReminder(SystemHealthReminderKind::battery,
-                                                               QDateTime::fromMSecsSinceEpoch(-1500, Qt::UTC))),
+    EXPECT_EQ(SystemNotificationDelivery::key(deliveryReminder(
+                  SystemHealthReminderKind::battery, QDateTime::fromMSecsSinceEpoch(-1500, Qt::UTC))),
               QStringLiteral("battery@-1"));
 }
 
 TEST_F(NotificationDeliveryTest, AReminderRaisedWithoutPermissionIsNeverPostedLater)
 {
-    auto center = std::make_shared<InjectedNotificationAuthorizationCenter>(NotificationAuthorizationStatus::denied);
+    auto center =
+        std::make_shared<InjectedNotificationAuthorizationCenter>(NotificationAuthorizationStatus::denied);
     SystemNotificationDelivery delivery(std::make_shared<UserNotificationScheduler>(center));
     const QList<SystemHealthReminder> reminders{deliveryReminder(SystemHealthReminderKind::sustainedCPU)};
     deliveryResult(delivery.deliverNewReminders(reminders));
@@ -183,7 +191,8 @@ TEST_F(NotificationDeliveryTest, TheCentersStatusMapsToADecision)
         EXPECT_EQ(deliveryResult(delivery.refreshDecision()), row.decision);
         EXPECT_EQ(delivery.lastDecision(), row.decision);
         deliveryResult(delivery.deliverNewReminders({deliveryReminder(SystemHealthReminderKind::battery)}));
-        EXPECT_EQ(center->posted().size(), row.decision == NotificationAuthorizationDecision::granted ? 1 : 0);
+        EXPECT_EQ(center->posted().size(),
+                  row.decision == NotificationAuthorizationDecision::granted ? 1 : 0);
     }
 }
 
@@ -201,18 +210,21 @@ TEST_F(NotificationDeliveryTest, ARequestRecordsThePermissionOnlyWhenTheServiceA
 
     // A later run reads the record from the same defaults file.
     auto reread = std::make_shared<FileKeyValueStore>(m_defaultsFile);
-    EXPECT_EQ(deliveryResult(liveCenter(reread)->authorizationStatus()), NotificationAuthorizationStatus::authorized);
+    EXPECT_EQ(deliveryResult(liveCenter(reread)->authorizationStatus()),
+              NotificationAuthorizationStatus::authorized);
 }
 
 TEST_F(NotificationDeliveryTest, WithoutASessionBusThePermissionIsOtherAndNothingIsPosted)
 {
     QDBusConnection nowhere = QDBusConnection::connectToBus(
-        QStringLiteral("unix:path=%1").arg(m_folder.filePath(QStringLiteral("no-bus"))), QStringLiteral("delivery-nowhere"));
+        QStringLiteral("unix:path=%1").arg(m_folder.filePath(QStringLiteral("no-bus"))),
+        QStringLiteral("delivery-nowhere"));
     ASSERT_FALSE(nowhere.isConnected());
     auto center = std::make_shared<DBusNotificationAuthorizationCenter>(m_defaults, nowhere);
     EXPECT_EQ(deliveryResult(center->authorizationStatus()), NotificationAuthorizationStatus::other);
     EXPECT_EQ(deliveryResult(center->requestAuthorization()), NotificationAuthorizationStatus::other);
-    EXPECT_FALSE(deliveryResult(center->add({QStringLiteral("id"), QStringLiteral("t"), QStringLiteral("b")})));
+    EXPECT_FALSE(
+        deliveryResult(center->add({QStringLiteral("id"), QStringLiteral("t"), QStringLiteral("b")})));
     SystemNotificationDelivery delivery(std::make_shared<UserNotificationScheduler>(center));
     deliveryResult(delivery.deliverNewReminders({deliveryReminder(SystemHealthReminderKind::battery)}));
     EXPECT_EQ(delivery.lastDecision(), NotificationAuthorizationDecision::unknown);
@@ -226,9 +238,11 @@ TEST_F(NotificationDeliveryTest, AttachingFollowsTheFirstModelOnly)
         low.battery = BatterySnapshot{0.1, false, std::nullopt};
         sampler->setSample(low);
         return std::make_unique<SystemHealthDashboardViewModel>(
-            sampler, std::make_shared<SystemHealthTrendStore>(std::make_shared<InMemorySystemHealthDocumentAccess>()),
-            std::make_shared<SystemHealthReminderEngine>(std::make_shared<InMemorySystemHealthReminderPreferenceStore>(
-                SystemHealthReminderPreferences({SystemHealthReminderKind::battery}))),
+            sampler,
+            std::make_shared<SystemHealthTrendStore>(std::make_shared<InMemorySystemHealthDocumentAccess>()),
+            std::make_shared<SystemHealthReminderEngine>(
+                std::make_shared<InMemorySystemHealthReminderPreferenceStore>(
+                    SystemHealthReminderPreferences({SystemHealthReminderKind::battery}))),
             std::make_shared<InjectedApplicationActivation>(), [] { return false; });
     };
     auto firstSampler = std::make_shared<ScriptedHealthSampler>();

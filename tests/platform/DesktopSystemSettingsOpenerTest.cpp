@@ -14,9 +14,12 @@ struct SettingsOpenerStart
 
 TEST(DesktopSystemSettingsOpener, EachKnownAddressStartsTheDesktopsSettingsAtItsPanel)
 {
-    const QString notifications = QStringLiteral("x-apple.systempreferences:com.apple.preference.notifications");
-    const QString fullDiskAccess = QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
-    const QString privacy = QStringLiteral("x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension");
+    const QString notifications =
+        QStringLiteral("x-apple.systempreferences:com.apple.preference.notifications");
+    const QString fullDiskAccess =
+        QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
+    const QString privacy =
+        QStringLiteral("x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension");
     const QString application = QStringLiteral("/System/Applications/System Settings.app");
     const QString gnome = QStringLiteral("/usr/bin/gnome-control-center");
     const QString plasma = QStringLiteral("/usr/bin/systemsettings");
@@ -50,15 +53,17 @@ TEST(DesktopSystemSettingsOpener, EachKnownAddressStartsTheDesktopsSettingsAtIts
                 return true;
             });
         EXPECT_EQ(opener.open(row.address), row.started.has_value()) << row.address.toStdString();
-        EXPECT_EQ(starts, row.started ? QList<SettingsOpenerStart>{*row.started} : QList<SettingsOpenerStart>{})
+        EXPECT_EQ(starts,
+                  row.started ? QList<SettingsOpenerStart>{*row.started} : QList<SettingsOpenerStart>{})
             << row.address.toStdString();
     }
 }
 
 TEST(DesktopSystemSettingsOpener, AProgramThatCannotBeStartedAnswersFalse)
 {
-    DesktopSystemSettingsOpener opener([](const QString &) { return QStringLiteral("/usr/bin/gnome-control-center"); },
-                                       [](const QString &, const QStringList &) { return false; });
+    DesktopSystemSettingsOpener opener(
+        [](const QString &) { return QStringLiteral("/usr/bin/gnome-control-center"); },
+        [](const QString &, const QStringList &) { return false; });
     EXPECT_FALSE(opener.open(QStringLiteral("x-apple.systempreferences:com.apple.preference.notifications")));
 }
 
