@@ -3,10 +3,10 @@
 #include "AccessibilityPreferences.h"
 #include "ApplicationBundle.h"
 #include "CleanupOperationHistoryAdapter.h"
+#include "ControlAccessibleInterface.h"
 #include "DBusNotificationAuthorizationCenter.h"
 #include "DesktopReduceMotion.h"
 #include "DesktopSystemSettingsOpener.h"
-#include "ControlAccessibleInterface.h"
 #include "FileIgnoreRuleRepository.h"
 #include "FileKeyValueStore.h"
 #include "FileSystemHealthDocumentAccess.h"
@@ -30,7 +30,8 @@
 
 MireluneApp::MireluneApp(QObject *parent) : MireluneApp(PlatformServices{}, parent) {}
 
-MireluneApp::MireluneApp(PlatformServices services, QObject *parent) : QObject(parent), m_services(std::move(services))
+MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
+    : QObject(parent), m_services(std::move(services))
 {
     if (!m_services.settingsOpener)
         m_services.settingsOpener = std::make_shared<DesktopSystemSettingsOpener>();
@@ -104,7 +105,8 @@ SystemHealthDashboardViewModel *MireluneApp::healthDashboard()
             std::make_shared<SystemHealthTrendStore>(std::make_shared<FileSystemHealthDocumentAccess>()),
             std::make_shared<SystemHealthReminderEngine>(
                 std::make_shared<UserDefaultsSystemHealthReminderPreferenceStore>(*m_userDefaults, this)),
-            m_services.activation, [indicators] { return indicators->lastLowPowerMode(); }, timerLoopSleep(), this);
+            m_services.activation, [indicators] { return indicators->lastLowPowerMode(); }, timerLoopSleep(),
+            this);
     }
     return m_healthDashboard;
 }
@@ -114,8 +116,8 @@ SystemNotificationDelivery *MireluneApp::notificationDelivery()
     if (!m_notificationDelivery) {
         settings(); // the notification permission is recorded in the user defaults
         m_notificationDelivery = new SystemNotificationDelivery(
-            std::make_shared<UserNotificationScheduler>(
-                std::make_shared<DBusNotificationAuthorizationCenter>(m_userDefaults, m_services.sessionBus())),
+            std::make_shared<UserNotificationScheduler>(std::make_shared<DBusNotificationAuthorizationCenter>(
+                m_userDefaults, m_services.sessionBus())),
             this);
     }
     return m_notificationDelivery;

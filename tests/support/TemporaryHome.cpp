@@ -5,8 +5,12 @@
 #include <QDir>
 
 namespace {
-const char *const variables[] = {"HOME",           "XDG_DATA_HOME",   "XDG_CACHE_HOME",
-                                 "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS"};
+const char *const variables[] = {"HOME",
+                                 "XDG_DATA_HOME",
+                                 "XDG_CACHE_HOME",
+                                 "XDG_CONFIG_HOME",
+                                 "XDG_RUNTIME_DIR",
+                                 "DBUS_SESSION_BUS_ADDRESS"};
 }
 
 TemporaryHome::TemporaryHome(const QString &sessionBusAddress)
@@ -24,9 +28,9 @@ TemporaryHome::TemporaryHome(const QString &sessionBusAddress)
     qputenv("XDG_CACHE_HOME", (home + u"/.cache").toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home + u"/.config").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", (home + u"/.runtime").toLocal8Bit());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", sessionBusAddress.isEmpty()
-                                            ? (u"unix:path=" + home + u"/.runtime/no-session-bus").toLocal8Bit()
-                                            : sessionBusAddress.toLocal8Bit());
+    qputenv("DBUS_SESSION_BUS_ADDRESS",
+            sessionBusAddress.isEmpty() ? (u"unix:path=" + home + u"/.runtime/no-session-bus").toLocal8Bit()
+                                        : sessionBusAddress.toLocal8Bit());
 }
 
 TemporaryHome::~TemporaryHome()
