@@ -72,7 +72,7 @@ QCoro::Task<> SystemHealthDashboardViewModel::activate(SystemHealthSamplingConsu
     if (!self)
         co_return;
     // Each call is made before its co_await, so no temporary of the call spans the suspension
-    // (GCC 12 destroys such temporaries twice).
+    // (GCC 12 can destroy such a temporary twice).
     QCoro::Task<> firstPass = pass(registration);
     co_await firstPass;
     if (!self || registration.isCancelled() || m_registrations.empty() ||

@@ -41,7 +41,7 @@ QCoro::Task<bool> UserNotificationScheduler::deliverReminderNotification(QString
 {
     std::shared_ptr<NotificationAuthorizationCenter> center = m_center;
     // Calls are made before their co_await, so no temporary of the call spans the suspension (GCC 12
-    // destroys such temporaries twice).
+    // can destroy such a temporary twice).
     QCoro::Task<bool> posting = center->add({std::move(id), std::move(title), std::move(body)});
     co_return co_await posting;
 }

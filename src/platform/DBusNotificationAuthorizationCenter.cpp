@@ -47,7 +47,7 @@ QCoro::Task<NotificationAuthorizationStatus> DBusNotificationAuthorizationCenter
     // Keep what the coroutine needs: the caller may let go of this object while the call is out.
     std::shared_ptr<KeyValueStore> defaults = m_defaults;
     // The call is made before its co_await, so no temporary of it spans the suspension (GCC 12
-    // destroys such temporaries twice).
+    // can destroy such a temporary twice).
     const QDBusPendingCall call = m_bus.asyncCall(
         notificationCenterCall(QStringLiteral("GetServerInformation")), callTimeoutMilliseconds);
     const QDBusMessage reply = co_await call;
