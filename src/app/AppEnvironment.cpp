@@ -55,6 +55,17 @@ OperationHistorySource *AppEnvironment::operationHistory()
     return m_factories.operationHistory ? built(m_operationHistory, m_factories.operationHistory) : nullptr;
 }
 
+SystemHealthDashboardViewModel *AppEnvironment::healthDashboard()
+{
+    return m_factories.healthDashboard ? built(m_healthDashboard, m_factories.healthDashboard) : nullptr;
+}
+
+SystemNotificationDelivery *AppEnvironment::notificationDelivery()
+{
+    return m_factories.notificationDelivery ? built(m_notificationDelivery, m_factories.notificationDelivery)
+                                            : nullptr;
+}
+
 void AppEnvironment::openWindow(const QString &identifier)
 {
     Q_EMIT windowRequested(identifier);

@@ -4,6 +4,8 @@
 #include "AppSettings.h"
 #include "CleanupViewModel.h"
 #include "OperationHistorySource.h"
+#include "SystemHealthDashboardViewModel.h"
+#include "SystemNotificationDelivery.h"
 
 #include <QObject>
 #include <QUrl>
@@ -28,6 +30,9 @@ class AppEnvironment : public QObject
     Q_PROPERTY(QUrl brandMarkUrl READ brandMarkUrl CONSTANT)
     // What each new history page is built from; null when the root gave none.
     Q_PROPERTY(OperationHistorySource *operationHistory READ operationHistory CONSTANT)
+    // The one health model and the reminder delivery; null when the root gave none.
+    Q_PROPERTY(SystemHealthDashboardViewModel *healthDashboard READ healthDashboard CONSTANT)
+    Q_PROPERTY(SystemNotificationDelivery *notificationDelivery READ notificationDelivery CONSTANT)
 
 public:
     template <typename T>
@@ -43,6 +48,8 @@ public:
         // keeps a private empty one; the sink is required by any environment that builds the page.
         Factory<IgnoreListStore> ignoreList = {};
         std::function<std::shared_ptr<CleanupHistoryStoring>()> cleanupHistory = {};
+        Factory<SystemHealthDashboardViewModel> healthDashboard = {};
+        Factory<SystemNotificationDelivery> notificationDelivery = {};
     };
 
     AppEnvironment(Factories factories, QUrl brandMarkUrl, QObject *parent = nullptr);
@@ -55,6 +62,8 @@ public:
     AppNavigationState *navigation();
     QUrl brandMarkUrl() const { return m_brandMarkUrl; }
     OperationHistorySource *operationHistory();
+    SystemHealthDashboardViewModel *healthDashboard();
+    SystemNotificationDelivery *notificationDelivery();
 
     // A new view model for a cleanable-items page, owned by `owner` (the page) and discarded with it,
     // which cancels its scan and run: the live scanner over the user's four cleanup locations, the
@@ -87,4 +96,6 @@ private:
     AppSettings *m_settings = nullptr;
     AppNavigationState *m_navigation = nullptr;
     OperationHistorySource *m_operationHistory = nullptr;
+    SystemHealthDashboardViewModel *m_healthDashboard = nullptr;
+    SystemNotificationDelivery *m_notificationDelivery = nullptr;
 };

@@ -3,12 +3,22 @@
 #include "AccessibilityPreferences.h"
 #include "ApplicationBundle.h"
 #include "CleanupOperationHistoryAdapter.h"
-#include "DesktopReduceMotion.h"
 #include "ControlAccessibleInterface.h"
+#include "DBusNotificationAuthorizationCenter.h"
+#include "DesktopReduceMotion.h"
+#include "DesktopSystemSettingsOpener.h"
 #include "FileIgnoreRuleRepository.h"
 #include "FileKeyValueStore.h"
+#include "FileSystemHealthDocumentAccess.h"
 #include "Symbols.h"
+#include "SystemApplicationActivation.h"
+#include "SystemHealthDashboardViewModel.h"
+#include "SystemHealthIndicatorReader.h"
+#include "SystemHealthSampler.h"
+#include "SystemNotificationDelivery.h"
 #include "TrayIcon.h"
+#include "UserDefaultsSystemHealthReminderPreferenceStore.h"
+#include "UserNotificationScheduler.h"
 #include "WorkspaceTrashOpener.h"
 
 #include <QCoreApplication>
@@ -18,8 +28,15 @@
 #include <QQuickWindow>
 #include <QScreen>
 
-MireluneApp::MireluneApp(QObject *parent) : QObject(parent)
+MireluneApp::MireluneApp(QObject *parent) : MireluneApp(PlatformServices{}, parent) {}
+
+MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
+    : QObject(parent), m_services(std::move(services))
 {
+    if (!m_services.settingsOpener)
+        m_services.settingsOpener = std::make_shared<DesktopSystemSettingsOpener>();
+    if (!m_services.activation)
+        m_services.activation = std::make_shared<SystemApplicationActivation>();
     const ApplicationBundle bundle = ApplicationBundle::main();
     const QString brandMark = bundle.resourcePath(QStringLiteral("BrandMark"), QStringLiteral("svg"));
 
@@ -35,7 +52,9 @@ MireluneApp::MireluneApp(QObject *parent) : QObject(parent)
                                         .navigation = [this] { return navigation(); },
                                         .operationHistory = [this] { return m_operationHistory; },
                                         .ignoreList = [this] { return m_ignoreList.get(); },
-                                        .cleanupHistory = [this] { return m_cleanupHistory; }},
+                                        .cleanupHistory = [this] { return m_cleanupHistory; },
+                                        .healthDashboard = [this] { return healthDashboard(); },
+                                        .notificationDelivery = [this] { return notificationDelivery(); }},
                                        brandMark.isEmpty() ? QUrl() : QUrl::fromLocalFile(brandMark), this);
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppEnvironment::install(&m_engine, m_environment);
@@ -43,7 +62,7 @@ MireluneApp::MireluneApp(QObject *parent) : QObject(parent)
     connect(m_environment, &AppEnvironment::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     Symbols::registerFont();
     // Reduce Motion follows the desktop's animation switch; Reduce Transparency has no desktop source.
-    auto *desktopMotion = new DesktopReduceMotion(QDBusConnection::sessionBus(), this);
+    auto *desktopMotion = new DesktopReduceMotion(m_services.sessionBus(), this);
     connect(desktopMotion, &DesktopReduceMotion::reduceMotionChanged, AccessibilityPreferences::instance(),
             &AccessibilityPreferences::setReduceMotion);
     ControlAccessibleInterface::install();
@@ -71,6 +90,37 @@ AppNavigationState *MireluneApp::navigation()
     if (!m_navigation)
         m_navigation = std::make_unique<AppNavigationState>();
     return m_navigation.get();
+}
+
+SystemHealthDashboardViewModel *MireluneApp::healthDashboard()
+{
+    if (!m_healthDashboard) {
+        settings(); // the reminder choices live in the user defaults
+        auto indicators = std::make_shared<SystemHealthIndicatorReader>(
+            QStringLiteral("/proc"), QStringLiteral("/sys"), SystemHealthIndicatorReader::liveHomeFolder(),
+            SystemHealthIndicatorReader::liveInterfaces(), m_services.systemBus());
+        // The trend document is read on the trend store's worker, not here.
+        m_healthDashboard = new SystemHealthDashboardViewModel(
+            std::make_shared<SystemHealthSampler>(indicators),
+            std::make_shared<SystemHealthTrendStore>(std::make_shared<FileSystemHealthDocumentAccess>()),
+            std::make_shared<SystemHealthReminderEngine>(
+                std::make_shared<UserDefaultsSystemHealthReminderPreferenceStore>(*m_userDefaults, this)),
+            m_services.activation, [indicators] { return indicators->lastLowPowerMode(); }, timerLoopSleep(),
+            this);
+    }
+    return m_healthDashboard;
+}
+
+SystemNotificationDelivery *MireluneApp::notificationDelivery()
+{
+    if (!m_notificationDelivery) {
+        settings(); // the notification permission is recorded in the user defaults
+        m_notificationDelivery = new SystemNotificationDelivery(
+            std::make_shared<UserNotificationScheduler>(std::make_shared<DBusNotificationAuthorizationCenter>(
+                m_userDefaults, m_services.sessionBus())),
+            this);
+    }
+    return m_notificationDelivery;
 }
 
 void MireluneApp::start()
@@ -134,8 +184,14 @@ void MireluneApp::openWindow(const QString &identifier)
             if (!visible)
                 window->deleteLater();
         });
-        if (identifier == u"main")
+        if (identifier == u"main") {
+            // The delivery follows the reminders from the first frame on; a reopened window finds it
+            // attached already.
+            connect(
+                window, &QQuickWindow::frameSwapped, this,
+                [this] { notificationDelivery()->attach(healthDashboard()); }, Qt::SingleShotConnection);
             Q_EMIT mainWindowCreated(window);
+        }
     }
     (*slot)->show();
     (*slot)->raise();

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "AppEnvironment.h"
+#include "ApplicationActivation.h"
 #include "IgnoreListStore.h"
 #include "OperationHistoryStore.h"
+#include "SystemSettingsOpening.h"
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -13,6 +16,8 @@
 
 class QQuickWindow;
 class KeyValueStore;
+class SystemHealthDashboardViewModel;
+class SystemNotificationDelivery;
 class TrayIcon;
 
 // The composition root. Owns every long-lived store and view model of the application, builds the
@@ -24,7 +29,20 @@ class MireluneApp : public QObject
     Q_OBJECT
 
 public:
+    // The platform services the application reaches; the live ones unless a test hands in its own.
+    // The buses are connected only when a component first needs them, never while starting.
+    struct PlatformServices
+    {
+        std::function<QDBusConnection()> sessionBus = [] { return QDBusConnection::sessionBus(); };
+        std::function<QDBusConnection()> systemBus = [] { return QDBusConnection::systemBus(); };
+        // Null: the desktop's settings program.
+        std::shared_ptr<SystemSettingsOpening> settingsOpener;
+        // Null: the windowing system's application state.
+        std::shared_ptr<ApplicationActivation> activation;
+    };
+
     explicit MireluneApp(QObject *parent = nullptr);
+    explicit MireluneApp(PlatformServices services, QObject *parent = nullptr);
     ~MireluneApp() override;
 
     // Opens the main window and installs the tray item.
@@ -32,6 +50,11 @@ public:
 
     AppSettings *settings();
     AppNavigationState *navigation();
+    // The one health model and the one reminder delivery, built on first use. The delivery follows the
+    // model's reminders from the first frame of the first main window on, for the rest of the process.
+    SystemHealthDashboardViewModel *healthDashboard();
+    SystemNotificationDelivery *notificationDelivery();
+    const std::shared_ptr<SystemSettingsOpening> &settingsOpener() const { return m_services.settingsOpener; }
     AppEnvironment *environment() { return m_environment; }
     // The one history store of the process: the history page reads it, and the cleanup and uninstall
     // screens record their runs in it through their history sinks.
@@ -50,6 +73,7 @@ private:
     void toggleMenuBarPanel();
     void placeMenuBarPanel(QQuickWindow *panel) const;
 
+    PlatformServices m_services;
     QQmlEngine m_engine;
     std::shared_ptr<KeyValueStore> m_userDefaults;
     std::unique_ptr<AppSettings> m_settings;
@@ -62,6 +86,8 @@ private:
     std::unique_ptr<IgnoreListStore> m_ignoreList;
     // How the cleanable-items pages record their finished runs in the history store.
     std::shared_ptr<CleanupHistoryStoring> m_cleanupHistory;
+    SystemHealthDashboardViewModel *m_healthDashboard = nullptr;
+    SystemNotificationDelivery *m_notificationDelivery = nullptr;
     AppEnvironment *m_environment = nullptr;
     TrayIcon *m_tray = nullptr;
     QPointer<QQuickWindow> m_mainWindow;

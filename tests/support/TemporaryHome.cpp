@@ -5,10 +5,15 @@
 #include <QDir>
 
 namespace {
-const char *const variables[] = {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"};
+const char *const variables[] = {"HOME",
+                                 "XDG_DATA_HOME",
+                                 "XDG_CACHE_HOME",
+                                 "XDG_CONFIG_HOME",
+                                 "XDG_RUNTIME_DIR",
+                                 "DBUS_SESSION_BUS_ADDRESS"};
 }
 
-TemporaryHome::TemporaryHome()
+TemporaryHome::TemporaryHome(const QString &sessionBusAddress)
 {
     for (const char *name : variables) {
         m_previous.insert(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
@@ -23,6 +28,9 @@ TemporaryHome::TemporaryHome()
     qputenv("XDG_CACHE_HOME", (home + u"/.cache").toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home + u"/.config").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", (home + u"/.runtime").toLocal8Bit());
+    qputenv("DBUS_SESSION_BUS_ADDRESS",
+            sessionBusAddress.isEmpty() ? (u"unix:path=" + home + u"/.runtime/no-session-bus").toLocal8Bit()
+                                        : sessionBusAddress.toLocal8Bit());
 }
 
 TemporaryHome::~TemporaryHome()

@@ -10,10 +10,13 @@
 
 // A fresh home folder for one test: HOME and the XDG data, cache, config and runtime folders point
 // into a temporary directory until the object is destroyed, when the previous values come back.
+// The session bus address points at nothing (or at the test's own bus), so that no test reaches the
+// desktop's session services, its notification server above all.
 class TemporaryHome
 {
 public:
-    TemporaryHome();
+    // `sessionBusAddress`: the test's own bus; none points the session bus at nothing.
+    explicit TemporaryHome(const QString &sessionBusAddress = {});
     ~TemporaryHome();
 
     TemporaryHome(const TemporaryHome &) = delete;

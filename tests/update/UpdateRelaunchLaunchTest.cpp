@@ -41,20 +41,6 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        // No session bus unless a test brings its own: the copies started here decide by the lock
-        // file in the temporary home's session folder, and reach nothing on the desktop's bus.
-        m_previousBus = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")
-                            ? std::optional(qgetenv("DBUS_SESSION_BUS_ADDRESS"))
-                            : std::nullopt;
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(m_home.path()) + "/no-bus");
-    }
-
-    void TearDown() override
-    {
-        if (m_previousBus)
-            qputenv("DBUS_SESSION_BUS_ADDRESS", *m_previousBus);
-        else
-            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
 
     QString sessionLock() const { return m_home.path() + u"/.runtime/Mirelune/instance.lock"; }
@@ -83,8 +69,10 @@ protected:
         return entries;
     }
 
+    // No session bus unless a test brings its own (the temporary home points it at nothing): the
+    // copies started here decide by the lock file in the home's session folder, and reach nothing on
+    // the desktop's bus.
     TemporaryHome m_home;
-    std::optional<QByteArray> m_previousBus;
 };
 
 bool isPipe(const QByteArray &target)

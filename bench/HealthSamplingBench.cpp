@@ -1,0 +1,143 @@
+// What the health sampling loop costs: the real dashboard model over the live sampler, a file trend
+// store in a temporary folder and the reminder engine with all four reminders on, sampled by one
+// consumer at the automatic cadence with the application counted active (a pass every 5 s) for one
+// minute, then left without a consumer for one minute. Processor time of this process is read from
+// /proc/self/stat at each boundary; vmstat -n 5 13 runs beside the sampling minute as a yardstick and
+// its processor time comes from wait4.
+#include "FileSystemHealthDocumentAccess.h"
+#include "InMemorySystemHealthReminderPreferenceStore.h"
+#include "InjectedApplicationActivation.h"
+#include "SystemHealthDashboardViewModel.h"
+#include "SystemHealthIndicatorReader.h"
+#include "SystemHealthSampler.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+extern char **environ;
+
+namespace {
+
+constexpr int healthBenchMinuteMilliseconds = 60'000;
+
+// User plus system processor time of this process, in seconds.
+double healthBenchOwnProcessorSeconds()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // Fields after the command name, which ends with the last ')': state is field 3, utime 14, stime 15.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const double ticks = double(fields.value(11).toLongLong() + fields.value(12).toLongLong());
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+void healthBenchRunFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+pid_t healthBenchStartVmstat()
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    char program[] = "vmstat";
+    char quiet[] = "-n";
+    char delay[] = "5";
+    char count[] = "13";
+    char *arguments[] = {program, quiet, delay, count, nullptr};
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, program, &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        std::fprintf(stderr, "vmstat could not be started (%d); run scripts/setup\n", error);
+        return -1;
+    }
+    return pid;
+}
+
+double healthBenchShare(double processorSeconds)
+{
+    return processorSeconds / (healthBenchMinuteMilliseconds / 1000.0) * 100;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir home;
+    auto indicators = std::make_shared<SystemHealthIndicatorReader>();
+    SystemHealthDashboardViewModel model(
+        std::make_shared<SystemHealthSampler>(indicators),
+        std::make_shared<SystemHealthTrendStore>(
+            std::make_shared<FileSystemHealthDocumentAccess>(home.filePath(QStringLiteral("system-health")))),
+        std::make_shared<SystemHealthReminderEngine>(
+            std::make_shared<InMemorySystemHealthReminderPreferenceStore>(SystemHealthReminderPreferences(
+                {SystemHealthReminderKind::diskPressure, SystemHealthReminderKind::sustainedCPU,
+                 SystemHealthReminderKind::memoryPressure, SystemHealthReminderKind::battery}))),
+        std::make_shared<InjectedApplicationActivation>(true),
+        [indicators] { return indicators->lastLowPowerMode(); });
+
+    int passes = 0;
+    qint64 passWallNanoseconds = 0;
+    QElapsedTimer passTimer;
+    QObject::connect(&model, &SystemHealthDashboardViewModel::isSamplingChanged, &model, [&] {
+        if (model.isSampling()) {
+            passTimer.start();
+        } else {
+            ++passes;
+            passWallNanoseconds += passTimer.nsecsElapsed();
+        }
+    });
+
+    const SystemHealthSamplingConsumer consumer = SystemHealthSamplingConsumer::dashboard();
+    const double start = healthBenchOwnProcessorSeconds();
+    const pid_t vmstat = healthBenchStartVmstat();
+    QCoro::Task<> activation = model.activate(consumer, QStringLiteral("true-automatic"), true, 5);
+    healthBenchRunFor(healthBenchMinuteMilliseconds);
+    model.deactivate(consumer);
+    const double sampled = healthBenchOwnProcessorSeconds();
+    double vmstatSeconds = -1;
+    if (vmstat > 0) {
+        int status = 0;
+        rusage usage{};
+        if (wait4(vmstat, &status, 0, &usage) == vmstat)
+            vmstatSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+    const double idleStart = healthBenchOwnProcessorSeconds();
+    healthBenchRunFor(healthBenchMinuteMilliseconds);
+    const double idle = healthBenchOwnProcessorSeconds() - idleStart;
+    const double sampling = sampled - start;
+
+    std::printf("passes in the sampling minute: %d\n", passes);
+    if (passes > 0)
+        std::printf(
+            "time per pass: %.2f ms wall, %.2f ms processor (the minute's processor time less the idle "
+            "minute's, per pass)\n",
+            double(passWallNanoseconds) / passes / 1e6, (sampling - idle) / passes * 1000);
+    std::printf("processor time: sampling minute %.3f s, idle minute %.3f s\n", sampling, idle);
+    std::printf("sampling adds %.3f %% of one core (target at most 0.5 %%)\n",
+                healthBenchShare(sampling) - healthBenchShare(idle));
+    if (vmstatSeconds >= 0)
+        std::printf("vmstat -n 5 13 beside it: %.3f s, %.3f %% of one core\n", vmstatSeconds,
+                    healthBenchShare(vmstatSeconds));
+    return 0;
+}
