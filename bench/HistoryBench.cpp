@@ -6,6 +6,7 @@
 //
 // The folder (a fresh temporary one by default) receives "operation-history.json" and a copy.
 
+#include "OperationHistoryDetailText.h"
 #include "OperationHistoryEnvelope.h"
 #include "OperationHistoryPaths.h"
 #include "OperationHistoryStore.h"
@@ -270,6 +271,12 @@ int historyBenchLoad(const QString &folder)
         return 1;
     std::printf("load %.3f\nload-peak-kib %lld\nload-held-kib %lld\n", double(timer.nsecsElapsed()) / 1e9,
                 historyBenchStatusKiB("VmHWM:"), historyBenchStatusKiB("VmRSS:"));
+    // What selecting a record costs the history page: its detail texts, on the UI thread.
+    timer.restart();
+    const OperationHistoryDetailText detail = OperationHistoryDetailText::of(loaded->records[1]);
+    if (!detail.plan || !detail.receipt)
+        return 1;
+    std::printf("detail %.3f\n", double(timer.nsecsElapsed()) / 1e9);
     return 0;
 }
 
@@ -350,7 +357,9 @@ int main(int argc, char **argv)
                     historyBenchValue(loaded.output, "load-held-kib") / 1024.0);
         std::printf("  python json.load: %7.2f s wall, %.2f s processor, peak %.0f MiB\n", python.wallSeconds,
                     python.processorSeconds, double(python.peakKiB) / 1024.0);
-        std::printf("  cold load / python (process wall): %.2f\n", loaded.wallSeconds / python.wallSeconds);
+        std::printf("  cold load / python (process wall): %.2f; processor %.2f\n", loaded.wallSeconds / python.wallSeconds,
+                    loaded.processorSeconds / python.processorSeconds);
+        std::printf("  detail of one record (selection on the page): %.2f s\n", historyBenchValue(loaded.output, "detail"));
         std::fflush(stdout);
     }
     return 0;
