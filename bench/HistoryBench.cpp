@@ -105,7 +105,7 @@ OperationHistoryRecord historyBenchRecord(int index, int minutes)
         receipt.items.append({planned.id, item, path, planned.category, planned.estimatedBytes,
                               moved ? QStringLiteral("succeeded") : QStringLiteral("skipped"),
                               moved ? QStringLiteral("execution.movedToTrash")
-                                    : QStringLiteral("execution.identityChanged"),
+                                    : QStringLiteral("execution.skip.identityChanged"),
                               moved ? QStringLiteral("已移到废纸篓。")
                                     : QStringLiteral("执行前复核发现文件已变化（大小或修改时间不同），已跳过。"),
                               moved ? planned.estimatedBytes : 0});
