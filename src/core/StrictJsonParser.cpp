@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,12 +18,47 @@ QString text(const char *source)
     return QCoreApplication::translate("StrictJsonParser", source);
 }
 
+// A byte of the document that, when the parser steps past it, leaves where it is in `cursor`: the
+// parser tells its handler nothing about positions, and the elements of a streamed array are kept
+// as their own text.
+struct StrictJsonTrackedByte
+{
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char *;
+    using reference = const char &;
+
+    const char *at;
+    const char **cursor;
+
+    reference operator*() const { return *at; }
+    StrictJsonTrackedByte &operator++()
+    {
+        *cursor = ++at;
+        return *this;
+    }
+    StrictJsonTrackedByte operator++(int)
+    {
+        StrictJsonTrackedByte before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const StrictJsonTrackedByte &other) const { return at == other.at; }
+};
+
 // Builds the value as the parser reports it, the way nlohmann's own DOM builder does, and stops at
 // the first thing it refuses.
 class StrictDocumentBuilder
 {
 public:
     explicit StrictDocumentBuilder(Json &root) : m_root(root) {}
+    // Hands the elements of the top object's array member `member` to `sink` instead of keeping them.
+    StrictDocumentBuilder(Json &root, std::string_view member, const ArrayElementSink &sink,
+                          const char *const *cursor)
+        : m_root(root), m_streamedMember(member), m_sink(&sink), m_cursor(cursor)
+    {
+    }
 
     const std::optional<QString> &failure() const { return m_failure; }
 
@@ -70,6 +106,13 @@ private:
         std::size_t index = 0;
     };
 
+    // Whether the innermost open container is the streamed array.
+    bool inStreamedArray() const
+    {
+        return m_sink && m_open.size() == 2 && m_open[0].value->is_object() && m_open[1].value->is_array()
+            && m_open[0].key == m_streamedMember;
+    }
+
     // Where the next value goes, as stored in the document.
     Json *place(Json value)
     {
@@ -80,6 +123,10 @@ private:
         Json &container = *m_open.back().value;
         if (container.is_array()) {
             ++m_open.back().index;
+            if (inStreamedArray()) {
+                m_element = std::move(value);
+                return &m_element;
+            }
             container.push_back(std::move(value));
             return &container.back();
         }
@@ -89,7 +136,10 @@ private:
 
     bool addValue(Json value)
     {
+        const bool streamed = inStreamedArray();
         place(std::move(value));
+        if (streamed)
+            (*m_sink)(m_open.back().index - 1, std::move(m_element), {});
         return true;
     }
 
@@ -98,6 +148,9 @@ private:
         if (int(m_open.size()) >= maximumDepth)
             return refuse(
                 QCoreApplication::translate("StrictJsonParser", "嵌套超过 %1 层").arg(maximumDepth));
+        // The parser has just stepped past the opening bracket.
+        if (inStreamedArray())
+            m_elementStart = *m_cursor - 1;
         Json *container = place(std::move(empty));
         m_open.push_back({container, {}, 0});
         return true;
@@ -106,6 +159,10 @@ private:
     bool closeContainer()
     {
         m_open.pop_back();
+        // The parser has just stepped past the closing bracket.
+        if (inStreamedArray())
+            (*m_sink)(m_open.back().index - 1, std::move(m_element),
+                      QByteArrayView(m_elementStart, *m_cursor - m_elementStart));
         return true;
     }
 
@@ -135,6 +192,11 @@ private:
     }
 
     Json &m_root;
+    std::string_view m_streamedMember;
+    const ArrayElementSink *m_sink = nullptr;
+    const char *const *m_cursor = nullptr;
+    Json m_element;
+    const char *m_elementStart = nullptr;
     std::vector<OpenContainer> m_open;
     Json *m_member = nullptr;
     std::optional<QString> m_failure;
@@ -142,20 +204,40 @@ private:
 
 } // namespace
 
-std::expected<nlohmann::json, QString> parse(QByteArrayView bytes)
+namespace {
+
+template <typename Input>
+std::expected<nlohmann::json, QString> parseWith(Json &root, StrictDocumentBuilder &builder, Input first, Input last)
 {
-    Json root;
-    StrictDocumentBuilder builder(root);
     bool accepted = false;
     try {
-        accepted = Json::sax_parse(bytes.begin(), bytes.end(), &builder, Json::input_format_t::json, true);
+        accepted = Json::sax_parse(std::move(first), std::move(last), &builder, Json::input_format_t::json, true);
     } catch (const Json::exception &error) {
         return std::unexpected(QCoreApplication::translate("StrictJsonParser", "JSON 无法解析：%1")
                                    .arg(QString::fromUtf8(error.what())));
     }
     if (!accepted)
         return std::unexpected(builder.failure().value_or(text("不是有效的 JSON")));
-    return root;
+    return std::move(root);
+}
+
+} // namespace
+
+std::expected<nlohmann::json, QString> parse(QByteArrayView bytes)
+{
+    Json root;
+    StrictDocumentBuilder builder(root);
+    return parseWith(root, builder, bytes.begin(), bytes.end());
+}
+
+std::expected<nlohmann::json, QString> parse(QByteArrayView bytes, std::string_view arrayMember,
+                                             const ArrayElementSink &sink)
+{
+    const char *cursor = bytes.begin();
+    Json root;
+    StrictDocumentBuilder builder(root, arrayMember, sink, &cursor);
+    return parseWith(root, builder, StrictJsonTrackedByte{bytes.begin(), &cursor},
+                     StrictJsonTrackedByte{bytes.end(), &cursor});
 }
 
 } // namespace StrictJsonParser

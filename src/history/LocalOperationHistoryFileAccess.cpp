@@ -36,10 +36,20 @@ std::expected<QByteArray, SystemError> LocalOperationHistoryFileAccess::readData
 std::expected<void, SystemError> LocalOperationHistoryFileAccess::writeAtomically(const QByteArray &data,
                                                                                  const QString &path) const
 {
+    return writePiecesAtomically(QList<QByteArrayView>{data}, path);
+}
+
+std::expected<void, SystemError> LocalOperationHistoryFileAccess::writePiecesAtomically(const QList<QByteArrayView> &pieces,
+                                                                                 const QString &path) const
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return std::unexpected(fileDeviceError(file));
-    if (file.write(data) != data.size() || !file.commit())
+    for (const QByteArrayView piece : pieces) {
+        if (file.write(piece.data(), piece.size()) != piece.size())
+            return std::unexpected(fileDeviceError(file));
+    }
+    if (!file.commit())
         return std::unexpected(fileDeviceError(file));
     return {};
 }

@@ -11,6 +11,8 @@ public:
     bool fileExists(const QString &path) const override;
     std::expected<QByteArray, SystemError> readData(const QString &path) const override;
     std::expected<void, SystemError> writeAtomically(const QByteArray &data, const QString &path) const override;
+    std::expected<void, SystemError> writePiecesAtomically(const QList<QByteArrayView> &pieces,
+                                                     const QString &path) const override;
     std::expected<void, SystemError> removeItem(const QString &path) const override;
     std::expected<void, SystemError> createDirectory(const QString &path) const override;
 };

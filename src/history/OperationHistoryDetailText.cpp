@@ -34,8 +34,10 @@ QString itemCount(qsizetype count)
 
 } // namespace
 
-OperationHistoryDetailText OperationHistoryDetailText::of(const OperationHistoryRecord &record)
+OperationHistoryDetailText OperationHistoryDetailText::of(const OperationHistoryRecord &listed)
 {
+    // The store hands out its records without plan and receipt; they are decoded only for the detail.
+    const OperationHistoryRecord record = listed.withDetail();
     OperationHistoryDetailText text;
     if (record.detailAvailability == OperationHistoryDetailAvailability::complete && record.plan
         && record.receipt) {

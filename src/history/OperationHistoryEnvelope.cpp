@@ -1,6 +1,8 @@
 #include "OperationHistoryEnvelope.h"
 
+#include "OperationHistoryDocumentText.h"
 #include "OperationHistoryJson.h"
+#include "OperationHistoryRecordEncoder.h"
 #include "StrictJsonParser.h"
 
 #include <QCoreApplication>
@@ -36,9 +38,16 @@ OperationHistoryEnvelope OperationHistoryEnvelope::fromJson(JsonObjectReader rea
 
 QByteArray OperationHistoryEnvelope::encoded() const
 {
-    // nlohmann's objects keep their keys sorted.
-    const std::string text = toJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
-    return QByteArray(text.data(), qsizetype(text.size()));
+    const OperationHistoryRecordEncoder encoder;
+    QList<QByteArray> entryTexts;
+    for (const OperationHistoryRecord &record : entries)
+        entryTexts.append(encoder.encoded(record));
+    const OperationHistoryDocumentText::Frame frame = OperationHistoryDocumentText::frame(
+        schemaVersion, legacyMigrationVersion, migrationNotes, !entries.isEmpty());
+    QByteArray bytes;
+    for (const QByteArrayView piece : OperationHistoryDocumentText::pieces(frame, entryTexts))
+        bytes.append(piece);
+    return bytes;
 }
 
 std::expected<qint64, QString> OperationHistoryEnvelope::schemaVersionOf(const nlohmann::json &document)

@@ -3,6 +3,8 @@
 #include "SystemError.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include <expected>
@@ -21,6 +23,10 @@ public:
     virtual std::expected<QByteArray, SystemError> readData(const QString &path) const = 0;
     // Replaces the file as a whole: a reader sees the old or the new content, never a mixture.
     virtual std::expected<void, SystemError> writeAtomically(const QByteArray &data, const QString &path) const = 0;
+    // The same with the data given in pieces, written one after another, so that a large document
+    // need not be put together in memory first. By default the pieces are joined for writeAtomically.
+    virtual std::expected<void, SystemError> writePiecesAtomically(const QList<QByteArrayView> &pieces,
+                                                             const QString &path) const;
     virtual std::expected<void, SystemError> removeItem(const QString &path) const = 0;
     // Creates the folder and every missing folder above it; an existing folder is fine.
     virtual std::expected<void, SystemError> createDirectory(const QString &path) const = 0;

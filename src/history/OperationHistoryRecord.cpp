@@ -1,6 +1,7 @@
 #include "OperationHistoryRecord.h"
 
 #include "OperationHistoryJson.h"
+#include "StrictJsonParser.h"
 
 #include <algorithm>
 
@@ -112,4 +113,63 @@ OperationHistoryRecord OperationHistoryRecord::fromJson(JsonObjectReader reader)
     if (std::optional<JsonObjectReader> receipt = reader.optionalObject("receipt"))
         record.receipt = OperationHistoryReceiptSnapshot::fromJson(*receipt);
     return record;
+}
+
+namespace {
+
+// The whole record decoded from its stored text, or nothing.
+std::optional<OperationHistoryRecord> decodedRecordText(const QByteArray &text)
+{
+    const std::expected<nlohmann::json, QString> json = StrictJsonParser::parse(text);
+    if (!json)
+        return std::nullopt;
+    JsonObjectReader reader(*json, {});
+    OperationHistoryRecord record = OperationHistoryRecord::fromJson(reader);
+    if (reader.failed())
+        return std::nullopt;
+    return record;
+}
+
+} // namespace
+
+OperationHistoryRecord OperationHistoryRecord::withDetail() const
+{
+    if ((!plan || plan.held()) && (!receipt || receipt.held()))
+        return *this;
+    OperationHistoryRecord whole = *this;
+    std::optional<OperationHistoryRecord> decoded = decodedRecordText(storedText);
+    whole.plan = decoded ? std::move(decoded->plan) : std::nullopt;
+    whole.receipt = decoded ? std::move(decoded->receipt) : std::nullopt;
+    return whole;
+}
+
+OperationHistoryRecord OperationHistoryRecord::leftInText(QByteArray text) const
+{
+    OperationHistoryRecord kept = *this;
+    kept.storedText = std::move(text);
+    if (plan)
+        kept.plan = decltype(plan)::leftInText([stored = kept.storedText]() -> std::optional<OperationHistoryPlanSnapshot> {
+            const std::optional<OperationHistoryRecord> whole = decodedRecordText(stored);
+            return whole ? whole->plan.decoded() : std::nullopt;
+        });
+    if (receipt)
+        kept.receipt =
+            decltype(receipt)::leftInText([stored = kept.storedText]() -> std::optional<OperationHistoryReceiptSnapshot> {
+                const std::optional<OperationHistoryRecord> whole = decodedRecordText(stored);
+                return whole ? whole->receipt.decoded() : std::nullopt;
+            });
+    return kept;
+}
+
+bool OperationHistoryRecord::operator==(const OperationHistoryRecord &other) const
+{
+    // Parts left in the same text are the same parts; they are not decoded to be compared.
+    const bool sameBytes = storedText.constData() == other.storedText.constData()
+                           && storedText.size() == other.storedText.size();
+    const bool sameText = !storedText.isEmpty() && (sameBytes || storedText == other.storedText) && !plan.held()
+                          && !other.plan.held() && !receipt.held() && !other.receipt.held();
+    return id == other.id && planID == other.planID && receiptID == other.receiptID && domain == other.domain
+           && completedAt == other.completedAt && summary == other.summary
+           && detailAvailability == other.detailAvailability && detailMessage == other.detailMessage
+           && (sameText || (plan == other.plan && receipt == other.receipt));
 }

@@ -5,8 +5,10 @@
 #include "JsonObjectReader.h"
 #include "OperationHistoryPlanSnapshot.h"
 #include "OperationHistoryReceiptSnapshot.h"
+#include "OperationHistoryRecordPart.h"
 #include "StoredWords.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QUuid>
@@ -82,11 +84,22 @@ struct OperationHistoryRecord
     OperationHistorySummarySnapshot summary;
     OperationHistoryDetailAvailability detailAvailability = OperationHistoryDetailAvailability::complete;
     std::optional<QString> detailMessage;
-    std::optional<OperationHistoryPlanSnapshot> plan;
-    std::optional<OperationHistoryReceiptSnapshot> receipt;
+    OperationHistoryRecordPart<OperationHistoryPlanSnapshot> plan;
+    OperationHistoryRecordPart<OperationHistoryReceiptSnapshot> receipt;
+    // The record's own bytes in the history document (as an element of "entries", indented as it
+    // stands there), set by the store once the record has been read from the file or written to it.
+    // Records never change, so the store writes them again from these bytes, and it keeps and hands
+    // out such a record with its plan and receipt left in this text. Not part of the record's value.
+    QByteArray storedText;
 
     nlohmann::json toJson() const;
     static OperationHistoryRecord fromJson(JsonObjectReader reader);
 
-    bool operator==(const OperationHistoryRecord &) const = default;
+    // The record with its plan and receipt held, decoded from the stored text in one go when they
+    // were left there.
+    OperationHistoryRecord withDetail() const;
+    // The record as the store keeps it: `text` as its stored text, its plan and receipt left there.
+    OperationHistoryRecord leftInText(QByteArray text) const;
+
+    bool operator==(const OperationHistoryRecord &other) const;
 };

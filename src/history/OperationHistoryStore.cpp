@@ -2,14 +2,16 @@
 
 #include "OperationHistoryLegacyImport.h"
 #include "OperationHistoryOrder.h"
-#include "StrictJsonParser.h"
+#include "OperationHistoryEnvelope.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 OperationHistoryStore::OperationHistoryStore(OperationHistoryPaths paths, qsizetype maximumEntryCount,
-                                             std::shared_ptr<const OperationHistoryFileAccessing> files)
-    : m_state(std::make_shared<State>(State{std::move(paths), maximumEntryCount, std::move(files), std::nullopt})),
+                                             std::shared_ptr<const OperationHistoryFileAccessing> files,
+                                             std::shared_ptr<const OperationHistoryRecordEncoder> encoder)
+    : m_state(std::make_shared<State>(
+          State{std::move(paths), maximumEntryCount, std::move(files), std::move(encoder), std::nullopt})),
       m_executor(QStringLiteral("OperationHistoryStore"))
 {
 }
@@ -29,89 +31,81 @@ QFuture<OperationHistoryReading::ChangeResult> OperationHistoryStore::clear()
     return m_executor.run([state = m_state] { return state->clear(); });
 }
 
-std::expected<OperationHistoryEnvelope, OperationHistoryStoreError> OperationHistoryStore::State::loadEnvelope()
+std::expected<OperationHistoryStoredDocument, OperationHistoryStoreError> OperationHistoryStore::State::loadDocument()
 {
-    if (cachedEnvelope)
-        return *cachedEnvelope;
+    if (cachedDocument)
+        return *cachedDocument;
     if (files->fileExists(paths.historyFilePath)) {
         auto decoded = decodeUnifiedFile();
         if (decoded)
-            cachedEnvelope = *decoded;
+            cachedDocument = *decoded;
         return decoded;
     }
     const OperationHistoryLegacyImport imported =
         OperationHistoryLegacyImport::run(paths, *files, maximumEntryCount);
-    OperationHistoryEnvelope envelope;
-    envelope.migrationNotes = imported.notices;
-    envelope.entries = imported.records;
-    if (const auto written = persist(envelope); !written)
+    OperationHistoryStoredDocument document;
+    document.migrationNotes = imported.notices;
+    for (const OperationHistoryRecord &record : imported.records)
+        document.entries.append(OperationHistoryStoredDocument::kept(record, *encoder));
+    if (const auto written = persist(document); !written)
         return std::unexpected(written.error());
-    cachedEnvelope = envelope;
-    return envelope;
+    cachedDocument = document;
+    return document;
 }
 
-std::expected<OperationHistoryEnvelope, OperationHistoryStoreError>
+std::expected<OperationHistoryStoredDocument, OperationHistoryStoreError>
 OperationHistoryStore::State::decodeUnifiedFile() const
 {
-    const std::expected<QByteArray, SystemError> bytes = files->readData(paths.historyFilePath);
+    std::expected<QByteArray, SystemError> bytes = files->readData(paths.historyFilePath);
     if (!bytes)
         return std::unexpected(OperationHistoryStoreError::unifiedFileUnreadable(bytes.error().description));
-    const std::expected<nlohmann::json, QString> document = StrictJsonParser::parse(*bytes);
-    if (!document)
-        return std::unexpected(OperationHistoryStoreError::unifiedFileCorrupt(document.error()));
-    // The version alone first: a document of another version is refused as such, whatever its shape.
-    const std::expected<qint64, QString> version = OperationHistoryEnvelope::schemaVersionOf(*document);
-    if (!version)
-        return std::unexpected(OperationHistoryStoreError::unifiedFileCorrupt(version.error()));
-    if (*version != OperationHistoryEnvelope::currentSchemaVersion)
-        return std::unexpected(OperationHistoryStoreError::unsupportedSchemaVersion(*version));
-    std::expected<OperationHistoryEnvelope, QString> envelope =
-        OperationHistoryEnvelope::fromDocument(*document);
-    if (!envelope)
-        return std::unexpected(OperationHistoryStoreError::unifiedFileCorrupt(envelope.error()));
-    envelope->entries = OperationHistoryOrder::sortedAndLimited(std::move(envelope->entries), maximumEntryCount);
-    return *envelope;
+    auto document = OperationHistoryStoredDocument::read(*bytes, *encoder);
+    // The records keep copies of their own texts; the file's bytes go before the records are sorted.
+    bytes = QByteArray();
+    if (document)
+        document->entries = OperationHistoryOrder::sortedAndLimited(std::move(document->entries), maximumEntryCount);
+    return document;
 }
 
 std::expected<void, OperationHistoryStoreError>
-OperationHistoryStore::State::persist(const OperationHistoryEnvelope &envelope) const
+OperationHistoryStore::State::persist(const OperationHistoryStoredDocument &document) const
 {
     const QString folder = QFileInfo(paths.historyFilePath).path();
     if (const auto made = files->createDirectory(folder); !made)
         return std::unexpected(OperationHistoryStoreError::persistenceFailed(made.error().description));
-    if (const auto written = files->writeAtomically(envelope.encoded(), paths.historyFilePath); !written)
+    const OperationHistoryStoredDocument::Text text = document.text();
+    if (const auto written = files->writePiecesAtomically(text.pieces(), paths.historyFilePath); !written)
         return std::unexpected(OperationHistoryStoreError::persistenceFailed(written.error().description));
     return {};
 }
 
 OperationHistoryReading::LoadResult OperationHistoryStore::State::load()
 {
-    const auto envelope = loadEnvelope();
-    if (!envelope)
-        return std::unexpected(envelope.error());
-    return OperationHistoryLoadOutcome{envelope->entries, envelope->migrationNotes};
+    const auto document = loadDocument();
+    if (!document)
+        return std::unexpected(document.error());
+    return OperationHistoryLoadOutcome{document->entries, document->migrationNotes};
 }
 
 OperationHistoryStore::AppendResult OperationHistoryStore::State::append(const OperationHistoryRecord &record)
 {
-    const auto current = loadEnvelope();
+    const auto current = loadDocument();
     if (!current)
         return std::unexpected(current.error());
-    OperationHistoryEnvelope updated = *current;
-    updated.schemaVersion = OperationHistoryEnvelope::currentSchemaVersion;
-    updated.entries.prepend(record);
+    OperationHistoryStoredDocument updated = *current;
+    updated.entries.prepend(OperationHistoryStoredDocument::kept(record, *encoder));
     updated.entries = OperationHistoryOrder::sortedAndLimited(std::move(updated.entries), maximumEntryCount);
     if (const auto written = persist(updated); !written)
         return written;
-    cachedEnvelope = std::move(updated);
+    cachedDocument = std::move(updated);
     return {};
 }
 
 OperationHistoryReading::ChangeResult OperationHistoryStore::State::clear()
 {
     qint64 legacyMigrationVersion = OperationHistoryEnvelope::currentLegacyMigrationVersion;
-    if (cachedEnvelope) {
-        legacyMigrationVersion = cachedEnvelope->legacyMigrationVersion;
+    if (cachedDocument) {
+        legacyMigrationVersion = cachedDocument->legacyMigrationVersion;
     } else if (files->fileExists(paths.historyFilePath)) {
         if (const auto stored = decodeUnifiedFile())
             legacyMigrationVersion = stored->legacyMigrationVersion;
@@ -126,11 +120,11 @@ OperationHistoryReading::ChangeResult OperationHistoryStore::State::clear()
                     .arg(removed.error().description)));
     }
 
-    OperationHistoryEnvelope cleared;
+    OperationHistoryStoredDocument cleared;
     cleared.legacyMigrationVersion = legacyMigrationVersion;
     cleared.migrationNotes = {OperationHistoryEnvelope::clearedNotice()};
     if (const auto written = persist(cleared); !written)
         return written;
-    cachedEnvelope = std::move(cleared);
+    cachedDocument = std::move(cleared);
     return {};
 }

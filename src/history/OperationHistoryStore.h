@@ -1,9 +1,10 @@
 #pragma once
 
 #include "LocalOperationHistoryFileAccess.h"
-#include "OperationHistoryEnvelope.h"
 #include "OperationHistoryPaths.h"
 #include "OperationHistoryReading.h"
+#include "OperationHistoryRecordEncoder.h"
+#include "OperationHistoryStoredDocument.h"
 #include "SerialExecutor.h"
 
 #include <QFuture>
@@ -19,7 +20,10 @@
 // older files). Records are never changed after they are written.
 //
 // After the first successful operation the last document read or written is kept in memory, so loads
-// touch no file; changes made to the file by others meanwhile are not seen.
+// touch no file; changes made to the file by others meanwhile are not seen. What is kept is each
+// record's stored text beside its summary (OperationHistoryStoredDocument): a write streams the texts
+// of the records already stored and encodes only a new one; the records handed out by load() carry
+// no plan and receipt, which the history detail decodes from the text when it shows a record.
 //
 // Serialised object: load, append and clear run one at a time, in call order, on the store's own
 // worker; callers await the futures. Created once by the composition root and shared by the history
@@ -35,7 +39,9 @@ public:
         OperationHistoryPaths paths = OperationHistoryPaths::standard(),
         qsizetype maximumEntryCount = standardMaximumEntryCount,
         std::shared_ptr<const OperationHistoryFileAccessing> files =
-            std::make_shared<LocalOperationHistoryFileAccess>());
+            std::make_shared<LocalOperationHistoryFileAccess>(),
+        std::shared_ptr<const OperationHistoryRecordEncoder> encoder =
+            std::make_shared<OperationHistoryRecordEncoder>());
 
     const OperationHistoryPaths &paths() const { return m_state->paths; }
     qsizetype maximumEntryCount() const { return m_state->maximumEntryCount; }
@@ -55,11 +61,12 @@ private:
         OperationHistoryPaths paths;
         qsizetype maximumEntryCount;
         std::shared_ptr<const OperationHistoryFileAccessing> files;
-        std::optional<OperationHistoryEnvelope> cachedEnvelope;
+        std::shared_ptr<const OperationHistoryRecordEncoder> encoder;
+        std::optional<OperationHistoryStoredDocument> cachedDocument;
 
-        std::expected<OperationHistoryEnvelope, OperationHistoryStoreError> loadEnvelope();
-        std::expected<OperationHistoryEnvelope, OperationHistoryStoreError> decodeUnifiedFile() const;
-        std::expected<void, OperationHistoryStoreError> persist(const OperationHistoryEnvelope &envelope) const;
+        std::expected<OperationHistoryStoredDocument, OperationHistoryStoreError> loadDocument();
+        std::expected<OperationHistoryStoredDocument, OperationHistoryStoreError> decodeUnifiedFile() const;
+        std::expected<void, OperationHistoryStoreError> persist(const OperationHistoryStoredDocument &document) const;
         LoadResult load();
         AppendResult append(const OperationHistoryRecord &record);
         ChangeResult clear();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 std::expected<nlohmann::json, QString> strictlyParsed(const char *text)
@@ -93,4 +96,52 @@ TEST(StrictJsonParser, NumbersTooLargeForAFieldAreRefusedByTheFieldsReader)
     JsonObjectReader reader(*parsed, {});
     EXPECT_EQ(reader.integer("whole"), 4);
     EXPECT_FALSE(reader.failure());
+}
+
+TEST(StrictJsonParser, HandsOverTheElementsOfOneArrayWithTheirText)
+{
+    struct Element
+    {
+        std::size_t index;
+        nlohmann::json value;
+        std::string text;
+    };
+    const auto streamed = [](const std::string &document) {
+        std::vector<Element> elements;
+        const auto parsed = StrictJsonParser::parse(
+            QByteArrayView(document.data(), qsizetype(document.size())), "entries",
+            [&elements](std::size_t index, nlohmann::json &&value, QByteArrayView text) {
+                elements.push_back({index, std::move(value), text.toByteArray().toStdString()});
+            });
+        return std::make_pair(parsed, elements);
+    };
+
+    const std::string document = "{\"a\": [{\"x\": 1}], \"entries\": [\n    {\n      \"id\": 10,\n      \"n\": [1, {\"y\": "
+                                 "\"}\"}]\n    }, 7 ,[ 2.5 ],{}\n  ], \"z\": {\"entries\": [{\"k\": 1}]}}";
+    const auto [parsed, elements] = streamed(document);
+    ASSERT_TRUE(parsed) << parsed.error().toStdString();
+    // The member is left empty; everything else, an inner "entries" included, is kept.
+    EXPECT_EQ(*parsed, nlohmann::json::parse(R"({"a": [{"x": 1}], "entries": [], "z": {"entries": [{"k": 1}]}})"));
+    ASSERT_EQ(elements.size(), 4U);
+    EXPECT_EQ(elements[0].index, 0U);
+    EXPECT_EQ(elements[0].value, nlohmann::json::parse(R"({"id": 10, "n": [1, {"y": "}"}]})"));
+    EXPECT_EQ(elements[0].text, "{\n      \"id\": 10,\n      \"n\": [1, {\"y\": \"}\"}]\n    }");
+    EXPECT_EQ(elements[1].index, 1U);
+    EXPECT_EQ(elements[1].value, 7);
+    EXPECT_EQ(elements[1].text, "");
+    EXPECT_EQ(elements[2].text, "[ 2.5 ]");
+    EXPECT_EQ(elements[3].index, 3U);
+    EXPECT_EQ(elements[3].text, "{}");
+
+    // The same refusals, with the same places, as when the document is kept whole.
+    for (const std::string &refused : {std::string(R"({"entries": [{"a": 1}, {"b": 1, "b": 2}]})"),
+                                       std::string(R"({"entries": [{"a": 1}], "entries": []})"),
+                                       std::string(R"({"entries": [{"a": 1}, {"b": 1e400}]})"),
+                                       std::string(R"({"entries": [{"a": 1}, )")}) {
+        const auto whole = StrictJsonParser::parse(QByteArrayView(refused.data(), qsizetype(refused.size())));
+        const auto [streamedResult, handed] = streamed(refused);
+        ASSERT_FALSE(whole) << refused;
+        ASSERT_FALSE(streamedResult) << refused;
+        EXPECT_EQ(streamedResult.error(), whole.error()) << refused;
+    }
 }

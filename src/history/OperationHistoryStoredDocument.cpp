@@ -1,0 +1,96 @@
+#include "OperationHistoryStoredDocument.h"
+
+#include "JsonObjectReader.h"
+#include "OperationHistoryDocumentText.h"
+#include "OperationHistoryEnvelope.h"
+#include "StrictJsonParser.h"
+
+#include <optional>
+
+namespace {
+
+// Takes the records in as the parser hands them over: the first failure is kept (later records are
+// not decoded), but the parse goes on, since the document as a whole is judged first.
+class OperationHistoryEntryCollector
+{
+public:
+    explicit OperationHistoryEntryCollector(const OperationHistoryRecordEncoder &encoder) : m_encoder(encoder) {}
+
+    void take(std::size_t index, nlohmann::json &&value, QByteArrayView text)
+    {
+        if (m_failure)
+            return;
+        const nlohmann::json json = std::move(value);
+        JsonObjectReader reader(json, QStringLiteral("entries[%1]").arg(qulonglong(index)));
+        const OperationHistoryRecord record = OperationHistoryRecord::fromJson(reader);
+        if (reader.failure()) {
+            m_failure = *reader.failure();
+            return;
+        }
+        // Kept as it stands in the file when that is exactly how it is written; otherwise as the
+        // encoder writes it.
+        if (text == QByteArrayView(OperationHistoryDocumentText::entryText(json)))
+            m_entries.append(record.leftInText(text.toByteArray()));
+        else
+            m_entries.append(OperationHistoryStoredDocument::kept(record, m_encoder));
+    }
+
+    const std::optional<QString> &failure() const { return m_failure; }
+    QList<OperationHistoryRecord> takeEntries() { return std::move(m_entries); }
+
+private:
+    const OperationHistoryRecordEncoder &m_encoder;
+    QList<OperationHistoryRecord> m_entries;
+    std::optional<QString> m_failure;
+};
+
+} // namespace
+
+std::expected<OperationHistoryStoredDocument, OperationHistoryStoreError>
+OperationHistoryStoredDocument::read(QByteArrayView bytes, const OperationHistoryRecordEncoder &encoder)
+{
+    OperationHistoryEntryCollector collector(encoder);
+    const StrictJsonParser::ArrayElementSink sink = [&collector](std::size_t index, nlohmann::json &&value,
+                                                                 QByteArrayView text) {
+        collector.take(index, std::move(value), text);
+    };
+    const std::expected<nlohmann::json, QString> frame = StrictJsonParser::parse(bytes, "entries", sink);
+    if (!frame)
+        return std::unexpected(OperationHistoryStoreError::unifiedFileCorrupt(frame.error()));
+    // The version alone first: a document of another version is refused as such, whatever its shape.
+    const std::expected<qint64, QString> version = OperationHistoryEnvelope::schemaVersionOf(*frame);
+    if (!version)
+        return std::unexpected(OperationHistoryStoreError::unifiedFileCorrupt(version.error()));
+    if (*version != OperationHistoryEnvelope::currentSchemaVersion)
+        return std::unexpected(OperationHistoryStoreError::unsupportedSchemaVersion(*version));
+    // The envelope's own keys come before its records, as when the document is decoded whole.
+    const std::expected<OperationHistoryEnvelope, QString> envelope = OperationHistoryEnvelope::fromDocument(*frame);
+    if (!envelope)
+        return std::unexpected(OperationHistoryStoreError::unifiedFileCorrupt(envelope.error()));
+    if (collector.failure())
+        return std::unexpected(OperationHistoryStoreError::unifiedFileCorrupt(*collector.failure()));
+    OperationHistoryStoredDocument document;
+    document.legacyMigrationVersion = envelope->legacyMigrationVersion;
+    document.migrationNotes = envelope->migrationNotes;
+    document.entries = collector.takeEntries();
+    return document;
+}
+
+OperationHistoryRecord OperationHistoryStoredDocument::kept(const OperationHistoryRecord &record,
+                                                            const OperationHistoryRecordEncoder &encoder)
+{
+    if (!record.storedText.isEmpty() && !record.plan.held() && !record.receipt.held())
+        return record;
+    return record.leftInText(encoder.encoded(record));
+}
+
+OperationHistoryStoredDocument::Text OperationHistoryStoredDocument::text() const
+{
+    Text text{OperationHistoryDocumentText::frame(OperationHistoryEnvelope::currentSchemaVersion,
+                                                  legacyMigrationVersion, migrationNotes, !entries.isEmpty()),
+              {}};
+    text.entryTexts.reserve(entries.size());
+    for (const OperationHistoryRecord &record : entries)
+        text.entryTexts.append(record.storedText);
+    return text;
+}
