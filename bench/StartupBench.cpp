@@ -3,8 +3,9 @@
 // Each launch is a new process in a throwaway home with its own session bus; the three kinds
 // alternate, round after round. See bench/README.md.
 //
-//   mirelune_startup_bench [rounds]        measures (under an X server: xvfb-run -a ...)
-//   mirelune_startup_bench --child <kind>  one of the two reference windows, started by the bench
+//   mirelune_startup_bench [--warm-shader-cache] [rounds] [application]
+//                                           measures (under an X server: xvfb-run -a ...)
+//   mirelune_startup_bench --child <kind>   one of the two reference windows, started by the bench
 
 #include "FirstFrameReport.h"
 
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <signal.h>
@@ -137,8 +139,10 @@ int movedHigh(int descriptor)
 }
 
 // The environment of one launch: this process's, with the home, the XDG folders, the session bus
-// and the first-frame descriptor replaced.
-std::vector<std::string> launchEnvironment(const QString &folder, const QString &busAddress)
+// and the first-frame descriptor replaced; with `shaderCache`, the graphics driver keeps its compiled
+// shaders there instead of in the throwaway home.
+std::vector<std::string> launchEnvironment(const QString &folder, const QString &busAddress,
+                                           const QString &shaderCache)
 {
     const std::string root = QFile::encodeName(folder).toStdString();
     const std::vector<std::pair<std::string, std::string>> replaced = {
@@ -150,6 +154,7 @@ std::vector<std::string> launchEnvironment(const QString &folder, const QString 
         {"XDG_RUNTIME_DIR", root + "/runtime"},
         {"DBUS_SESSION_BUS_ADDRESS", busAddress.toStdString()},
         {"MIRELUNE_FIRST_FRAME_FD", std::to_string(firstFrameDescriptor)},
+        {"MESA_SHADER_CACHE_DIR", shaderCache.isEmpty() ? root + "/home/.cache/mesa_shader_cache" : shaderCache.toStdString()},
     };
     std::vector<std::string> environment;
     for (char **entry = environ; *entry; ++entry) {
@@ -239,12 +244,30 @@ private:
 struct LaunchFigures
 {
     double firstFrameMs = 0;
+    // User and system time of all the process's threads up to the first frame.
+    double processorMs = 0;
     double residentMib = 0;
 };
 
+// User and system time of a running process, all threads, from /proc/<pid>/stat; 0 when unknown.
+double processorMsOf(pid_t pid)
+{
+    QFile stat(u"/proc/%1/stat"_qs.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray contents = stat.readAll();
+    // The fields after the command name, which is in parentheses and may hold blanks; utime and
+    // stime are the 14th and 15th fields of the line.
+    const QList<QByteArray> fields = contents.mid(contents.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    const double ticks = fields[11].toDouble() + fields[12].toDouble();
+    return ticks * 1000.0 / double(::sysconf(_SC_CLK_TCK));
+}
+
 // Starts `arguments` in a new throwaway home with its own session bus, waits for its first-frame
 // line, ends it. Nothing when it did not report a frame in time.
-std::optional<LaunchFigures> launchOnce(const std::vector<std::string> &arguments)
+std::optional<LaunchFigures> launchOnce(const std::vector<std::string> &arguments, const QString &shaderCache)
 {
     QTemporaryDir folder(QDir::tempPath() + u"/mirelune-startup-XXXXXX");
     const QString root = folder.path();
@@ -271,7 +294,7 @@ std::optional<LaunchFigures> launchOnce(const std::vector<std::string> &argument
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     std::vector<std::string> argumentTexts = arguments;
     std::vector<char *> argv = pointersTo(argumentTexts);
-    std::vector<std::string> environmentTexts = launchEnvironment(root, bus.address());
+    std::vector<std::string> environmentTexts = launchEnvironment(root, bus.address(), shaderCache);
     std::vector<char *> envp = pointersTo(environmentTexts);
 
     pid_t child = -1;
@@ -294,6 +317,7 @@ std::optional<LaunchFigures> launchOnce(const std::vector<std::string> &argument
         line.push_back(character);
     }
     const double arrived = monotonicMs();
+    const double processor = processorMsOf(child);
     ::close(ours);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
@@ -307,7 +331,7 @@ std::optional<LaunchFigures> launchOnce(const std::vector<std::string> &argument
         return std::nullopt;
     }
     const double residentKib = std::atof(line.c_str() + prefix.size());
-    return LaunchFigures{arrived - started, residentKib / 1024.0};
+    return LaunchFigures{arrived - started, processor, residentKib / 1024.0};
 }
 
 double median(std::vector<double> values)
@@ -322,6 +346,7 @@ struct Contender
     const char *name;
     std::vector<std::string> arguments;
     std::vector<double> frames;
+    std::vector<double> processors;
     std::vector<double> residents;
 };
 
@@ -332,49 +357,61 @@ double loadAverage()
     return load;
 }
 
-int measure(int rounds)
+int measure(int rounds, const std::string &application, bool warmShaderCache)
 {
     const std::string self = ownExecutable();
     std::vector<Contender> contenders = {
-        {"application", {MIRELUNE_EXECUTABLE}, {}, {}},
-        {"hello-world", {self, "--child", "hello"}, {}, {}},
-        {"same stack", {self, "--child", "same-stack"}, {}, {}},
+        {"application", {application}, {}, {}, {}},
+        {"hello-world", {self, "--child", "hello"}, {}, {}, {}},
+        {"same stack", {self, "--child", "same-stack"}, {}, {}, {}},
     };
-    std::printf("application: %s\nload average before: %.1f\n", MIRELUNE_EXECUTABLE, loadAverage());
-    // One untimed round warms the disk cache and the font cache.
-    for (Contender &contender : contenders) {
-        if (!launchOnce(contender.arguments))
+    // Each kind keeps its own driver cache, so that none finds the shaders of another.
+    std::vector<std::unique_ptr<QTemporaryDir>> shaderCaches;
+    for (size_t index = 0; index < contenders.size() && warmShaderCache; ++index)
+        shaderCaches.push_back(std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/mirelune-shaders-XXXXXX"));
+    const auto shaderCacheOf = [&](size_t index) { return warmShaderCache ? shaderCaches[index]->path() : QString(); };
+
+    std::printf("application: %s\ngraphics driver's shader cache: %s\nload average before: %.1f\n",
+                application.c_str(), warmShaderCache ? "kept from launch to launch" : "new at each launch",
+                loadAverage());
+    // One untimed round warms the disk cache and the font cache (and the shader caches when kept).
+    for (size_t index = 0; index < contenders.size(); ++index) {
+        if (!launchOnce(contenders[index].arguments, shaderCacheOf(index)))
             return 1;
     }
-    std::printf("%-6s", "round");
+    std::printf("first frame in ms (processor ms, resident MiB at it)\n%-6s", "round");
     for (const Contender &contender : contenders)
-        std::printf("  %24s", contender.name);
+        std::printf("  %-24s", contender.name);
     std::printf("\n");
     for (int round = 1; round <= rounds; ++round) {
         std::printf("%-6d", round);
-        for (Contender &contender : contenders) {
-            const std::optional<LaunchFigures> figures = launchOnce(contender.arguments);
+        for (size_t index = 0; index < contenders.size(); ++index) {
+            Contender &contender = contenders[index];
+            const std::optional<LaunchFigures> figures = launchOnce(contender.arguments, shaderCacheOf(index));
             if (!figures)
                 return 1;
             contender.frames.push_back(figures->firstFrameMs);
+            contender.processors.push_back(figures->processorMs);
             contender.residents.push_back(figures->residentMib);
-            std::printf("  %9.0f ms %8.1f MiB", figures->firstFrameMs, figures->residentMib);
+            std::printf("  %5.0f (%5.0f, %5.1f)     ", figures->firstFrameMs, figures->processorMs,
+                        figures->residentMib);
         }
         std::printf("\n");
         std::fflush(stdout);
     }
-    std::printf("load average after: %.1f\n\nmedians of %d launches (first frame; resident at it):\n",
-                loadAverage(), rounds);
+    std::printf("load average after: %.1f\n\nmedians of %d launches:\n", loadAverage(), rounds);
     for (const Contender &contender : contenders) {
         const auto [lowest, highest] = std::minmax_element(contender.frames.begin(), contender.frames.end());
-        std::printf("  %-12s %5.0f ms (%.0f to %.0f)   %6.1f MiB\n", contender.name, median(contender.frames),
-                    *lowest, *highest, median(contender.residents));
+        std::printf("  %-12s first frame %5.0f ms (%.0f to %.0f), processor %5.0f ms, resident %6.1f MiB\n",
+                    contender.name, median(contender.frames), *lowest, *highest, median(contender.processors),
+                    median(contender.residents));
     }
-    const Contender &application = contenders[0];
+    const Contender &app = contenders[0];
     for (size_t other = 1; other < contenders.size(); ++other) {
-        std::printf("application / %-11s first frame %.2f, resident %.2f\n", contenders[other].name,
-                    median(application.frames) / median(contenders[other].frames),
-                    median(application.residents) / median(contenders[other].residents));
+        std::printf("application / %-11s first frame %.2f, processor %.2f, resident %.2f\n", contenders[other].name,
+                    median(app.frames) / median(contenders[other].frames),
+                    median(app.processors) / median(contenders[other].processors),
+                    median(app.residents) / median(contenders[other].residents));
     }
     return 0;
 }
@@ -385,10 +422,14 @@ int main(int argc, char *argv[])
 {
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
         return runChild(argc, argv, QByteArray(argv[2]));
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : defaultRounds;
-    if (rounds < 1) {
-        std::fprintf(stderr, "usage: %s [rounds]\n", argv[0]);
+    int next = 1;
+    const bool warmShaderCache = next < argc && std::strcmp(argv[next], "--warm-shader-cache") == 0;
+    next += warmShaderCache ? 1 : 0;
+    const int rounds = next < argc ? std::atoi(argv[next++]) : defaultRounds;
+    const std::string application = next < argc ? argv[next++] : MIRELUNE_EXECUTABLE;
+    if (rounds < 1 || next < argc) {
+        std::fprintf(stderr, "usage: %s [--warm-shader-cache] [rounds] [application]\n", argv[0]);
         return 2;
     }
-    return measure(rounds);
+    return measure(rounds, application, warmShaderCache);
 }
