@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
@@ -45,12 +46,13 @@ struct FirstFrameReportWindow
     }
     bool showAndWaitForFrame()
     {
-        bool swapped = false;
-        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { swapped = true; },
+        // Swapped on the render thread, and again after the wait: the flag lives as long as the window.
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] { swapped = true; },
                          Qt::DirectConnection);
         window.show();
-        return QTest::qWaitFor([&] { return swapped; }, 10000);
+        return QTest::qWaitFor([&] { return swapped.load(); }, 10000);
     }
+    std::atomic<bool> swapped = false;
     QQuickWindow window;
 };
 
