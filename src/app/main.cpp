@@ -1,6 +1,7 @@
 #include "AppLogging.h"
 #include "ApplicationBundle.h"
 #include "ApplicationLocale.h"
+#include "FirstFrameReport.h"
 #include "MireluneApp.h"
 #include "SingleInstance.h"
 #include "UpdateRelaunchGate.h"
@@ -28,6 +29,8 @@ int main(int argc, char *argv[])
     const std::vector<std::string> arguments(argv, argv + argc);
     if (!UpdateRelaunchGate::enter(arguments, ApplicationBundle::main()))
         std::exit(64);
+    // The start-up bench's report of the first frame; inert unless the bench asked for it.
+    FirstFrameReport firstFrame = FirstFrameReport::fromEnvironment();
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirelune"));
@@ -56,6 +59,8 @@ int main(int argc, char *argv[])
         qCInfo(lcApp, "Main window shown at a later launch's request.");
         app.openWindow(QStringLiteral("main"));
     });
+    QObject::connect(&app, &MireluneApp::mainWindowCreated, &app,
+                     [&firstFrame](QQuickWindow *window) { firstFrame.watch(window); });
     app.start();
     return QApplication::exec();
 }

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Mirelune.App
-import Mirelune.History
-import Mirelune.Cleanup.Screens
 
 // The main window: the root view over the app-wide models, with the application menu.
 ApplicationWindow {
@@ -57,28 +55,14 @@ ApplicationWindow {
         sectionComponents: ({ cleanup: cleanupSection })
     }
 
-    // The cleanup section; each time it is shown it builds a new cleanable-items page, whose view
-    // model lives as long as the page.
+    // The pages of the detail area load their files, and the modules those import, when they are
+    // first shown; the first frame needs none of them.
     Component {
         id: cleanupSection
-        SpaceCleanupView {
-            navigation: AppEnvironment.navigation
-            cleanableContent: cleanupPageComponent
-        }
+        Loader { source: Qt.resolvedUrl("CleanupSection.qml") }
     }
-    Component {
-        id: cleanupPageComponent
-        CleanupView {
-            id: page
-            objectName: "cleanupView"
-            navigation: AppEnvironment.navigation
-            viewModel: AppEnvironment.createCleanupViewModel(page)
-            candidateActions: AppEnvironment.createCandidateFileActions(page)
-        }
-    }
-
     Component {
         id: historyPage
-        OperationHistoryView { source: AppEnvironment.operationHistory }
+        Loader { source: Qt.resolvedUrl("OperationHistoryPage.qml") }
     }
 }

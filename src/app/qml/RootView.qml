@@ -85,6 +85,9 @@ Item {
                     Layout.leftMargin: 12
                     Layout.rightMargin: 12
                     Layout.topMargin: 8
+                    // Loaded at twice the size it is drawn, so smooth scaling averages each 2 × 2
+                    // block as a mipmap level would; building mipmaps would cost the first frame a
+                    // pass of its own.
                     Image {
                         source: root.brandMarkUrl
                         sourceSize: Qt.size(80, 80)
@@ -92,7 +95,6 @@ Item {
                         Layout.preferredHeight: 40
                         fillMode: Image.PreserveAspectFit
                         smooth: true
-                        mipmap: true
                         Accessible.ignored: true
                     }
                     Text {
