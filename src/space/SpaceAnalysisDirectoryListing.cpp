@@ -87,9 +87,11 @@ void SpaceAnalysisDirectoryListing::readEntries(int folder, const DirectoryOpenC
         } else if (entry.kind == Entry::Kind::directory) {
             m_subfolders.push_back(std::make_unique<SpaceAnalysisDirectoryListing>(nullptr, name->view(), m_depth + 1));
         } else if (entry.kind == Entry::Kind::package) {
-            entry.allocatedBytes =
-                SpaceAnalysisPackageMeasure::allocatedBytes(folder, name->bytes, openFolder, cancellation);
-            entry.logicalBytes = entry.allocatedBytes;
+            const SpaceAnalysisPackageMeasure::Size size =
+                SpaceAnalysisPackageMeasure::measure(folder, name->bytes, openFolder, cancellation);
+            entry.allocatedBytes = size.allocatedBytes;
+            entry.logicalBytes = size.allocatedBytes;
+            entry.isCutShort = size.cutShort;
         }
     }
     m_readable = reader.errorCode() == 0;

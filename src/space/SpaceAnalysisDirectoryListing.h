@@ -48,6 +48,8 @@ public:
         std::uint16_t nameLength = 0;
         Kind kind = Kind::unknownStatus;
         bool isHardLinked = false;
+        // A package whose measurement a cancellation cut short.
+        bool isCutShort = false;
     };
 
     enum class State : std::uint8_t { waiting, queued, listing, listed };

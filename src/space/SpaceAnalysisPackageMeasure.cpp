@@ -25,8 +25,8 @@ struct SpacePackageLevel
 
 namespace SpaceAnalysisPackageMeasure {
 
-qint64 allocatedBytes(int parentDescriptor, const char *name, const DirectoryOpenCall &openFolder,
-                      const CancellationToken &cancellation)
+Size measure(int parentDescriptor, const char *name, const DirectoryOpenCall &openFolder,
+             const CancellationToken &cancellation)
 {
     qint64 total = 0;
     qint64 listedFolders = 0;
@@ -54,7 +54,7 @@ qint64 allocatedBytes(int parentDescriptor, const char *name, const DirectoryOpe
     };
 
     if (!enter(parentDescriptor, name))
-        return total;
+        return {total, true};
     while (!levels.empty()) {
         SpacePackageLevel &level = levels.back();
         if (level.next >= level.subfolders.size()) {
@@ -64,9 +64,9 @@ qint64 allocatedBytes(int parentDescriptor, const char *name, const DirectoryOpe
         const char *subfolder = level.subfolders.data() + level.next;
         level.next += std::char_traits<char>::length(subfolder) + 1;
         if (!enter(level.folder.get(), subfolder))
-            break;
+            return {total, true};
     }
-    return total;
+    return {total, false};
 }
 
 } // namespace SpaceAnalysisPackageMeasure

@@ -12,8 +12,15 @@
 // after every 128 listed folders and then returns what it has summed. Any thread.
 namespace SpaceAnalysisPackageMeasure {
 
+struct Size
+{
+    qint64 allocatedBytes = 0;
+    // The measurement stopped for a cancellation; the size is what was summed until then.
+    bool cutShort = false;
+};
+
 // `name` is the package's entry in the open folder `parentDescriptor`.
-qint64 allocatedBytes(int parentDescriptor, const char *name, const DirectoryOpenCall &openFolder,
-                      const CancellationToken &cancellation);
+Size measure(int parentDescriptor, const char *name, const DirectoryOpenCall &openFolder,
+             const CancellationToken &cancellation);
 
 } // namespace SpaceAnalysisPackageMeasure

@@ -123,6 +123,10 @@ private:
             case SpaceListedKind::package:
                 facts.kind = SpaceAnalysisEntryKind::package;
                 addMeasured(frame.node, name, facts);
+                // Its partial size stands, and the walk stops here: nothing after it may pass for
+                // complete, even when this was the last entry of the scan.
+                if (listed.isCutShort)
+                    return false;
                 break;
             case SpaceListedKind::symbolicLink:
                 facts.kind = SpaceAnalysisEntryKind::symbolicLink;
