@@ -345,6 +345,11 @@ const SpaceWalkCase spaceWalkCases[] = {
      }},
 };
 
+void PrintTo(const SpaceWalkCase &walkCase, std::ostream *stream)
+{
+    *stream << walkCase.name;
+}
+
 class SpaceAnalysisScannerWalkCases : public testing::TestWithParam<SpaceWalkCase>
 {
 };
