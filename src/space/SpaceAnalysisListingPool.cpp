@@ -52,7 +52,9 @@ void SpaceAnalysisListingPool::await(SpaceAnalysisDirectoryListing &listing)
         finish(listing, false);
         return;
     }
+    m_awaited = &listing;
     m_listed.wait(lock, [&listing] { return listing.state == State::listed; });
+    m_awaited = nullptr;
 }
 
 void SpaceAnalysisListingPool::release(const SpaceAnalysisDirectoryListing &listing)
@@ -62,10 +64,11 @@ void SpaceAnalysisListingPool::release(const SpaceAnalysisDirectoryListing &list
     bool roomAgain = false;
     {
         const std::lock_guard lock(m_lock);
-        const bool hadRoom = hasRoom();
         --m_waitingListings;
         m_waitingEntries -= listing.entries().size();
-        roomAgain = !hadRoom && hasRoom();
+        roomAgain = m_full && hasRoom();
+        if (roomAgain)
+            m_full = false;
     }
     if (roomAgain)
         m_work.notify_all();
@@ -78,57 +81,89 @@ void SpaceAnalysisListingPool::drain()
     for (SpaceAnalysisDirectoryListing *listing : m_queue)
         listing->state = SpaceAnalysisDirectoryListing::State::waiting;
     m_queue.clear();
+    m_draining = true;
     m_listed.wait(lock, [this] { return m_underWay == 0; });
+    m_draining = false;
     m_waitingListings = 0;
     m_waitingEntries = 0;
+    m_full = false;
 }
 
 void SpaceAnalysisListingPool::work()
 {
     std::unique_lock lock(m_lock);
+    // The folder this worker goes on with: the one the walk will want next after the one just read.
+    SpaceAnalysisDirectoryListing *listing = nullptr;
     for (;;) {
-        m_work.wait(lock, [this] { return m_stopping || (m_accepting && !m_queue.empty() && hasRoom()); });
-        if (m_stopping)
-            return;
-        SpaceAnalysisDirectoryListing *listing = m_queue.back();
-        m_queue.pop_back();
-        listing->state = SpaceAnalysisDirectoryListing::State::listing;
+        if (!listing) {
+            ++m_idleWorkers;
+            m_work.wait(lock, [this] { return m_stopping || (m_accepting && !m_queue.empty() && hasRoom()); });
+            --m_idleWorkers;
+            if (m_stopping)
+                return;
+            listing = m_queue.front();
+            m_queue.pop_front();
+            listing->state = SpaceAnalysisDirectoryListing::State::listing;
+        }
         ++m_underWay;
         lock.unlock();
         listing->list(m_openFolder, m_cancellation);
         lock.lock();
         --m_underWay;
-        finish(*listing, true);
-        lock.unlock();
-        m_listed.notify_all();
-        lock.lock();
+        SpaceAnalysisDirectoryListing *const read = listing;
+        listing = finish(*read, true);
+        if (read == m_awaited || m_draining) {
+            lock.unlock();
+            m_listed.notify_one();
+            lock.lock();
+        }
     }
 }
 
-void SpaceAnalysisListingPool::finish(SpaceAnalysisDirectoryListing &listing, bool byWorker)
+SpaceAnalysisDirectoryListing *SpaceAnalysisListingPool::finish(SpaceAnalysisDirectoryListing &listing, bool byWorker)
 {
     listing.state = SpaceAnalysisDirectoryListing::State::listed;
     listing.listedByWorker = byWorker;
     if (byWorker) {
         ++m_waitingListings;
         m_waitingEntries += listing.entries().size();
+        if (m_waitingListings >= spacePoolMaximumWaitingListings || m_waitingEntries >= spacePoolMaximumWaitingEntries)
+            m_full = true;
     }
     // After a drain the walk is about to free these listings: they are not offered.
     if (!m_accepting)
-        return;
-    bool offered = false;
+        return nullptr;
+    std::vector<SpaceAnalysisDirectoryListing *> subfolders;
     for (const std::unique_ptr<SpaceAnalysisDirectoryListing> &subfolder : listing.subfolders()) {
-        if (!subfolder->isListable())
-            continue;
-        subfolder->state = SpaceAnalysisDirectoryListing::State::queued;
-        m_queue.push_back(subfolder.get());
-        offered = true;
+        if (subfolder->isListable())
+            subfolders.push_back(subfolder.get());
     }
-    if (offered)
-        m_work.notify_all();
+    // The walk takes the last subfolder first: a worker goes straight on with it, so that a chain of
+    // folders costs no hand-over, and offers the others.
+    SpaceAnalysisDirectoryListing *next = nullptr;
+    if (byWorker && !subfolders.empty() && hasRoom()) {
+        next = subfolders.back();
+        next->state = SpaceAnalysisDirectoryListing::State::listing;
+        subfolders.pop_back();
+    }
+    for (SpaceAnalysisDirectoryListing *subfolder : subfolders) {
+        subfolder->state = SpaceAnalysisDirectoryListing::State::queued;
+        m_queue.push_back(subfolder);
+    }
+    // A worker is woken for each folder that the walk will not want at once: when the walk read this
+    // folder itself it takes the last subfolder next, and a woken worker would only find it gone.
+    // Waking costs more than a small folder takes to read.
+    const std::size_t wanted = byWorker ? subfolders.size() : subfolders.size() - std::min<std::size_t>(subfolders.size(), 1);
+    for (std::size_t woken = 0; woken < std::min(wanted, std::size_t(m_idleWorkers)); ++woken)
+        m_work.notify_one();
+    return next;
 }
 
 bool SpaceAnalysisListingPool::hasRoom() const
 {
-    return m_waitingListings < spacePoolMaximumWaitingListings && m_waitingEntries < spacePoolMaximumWaitingEntries;
+    // Once full, the workers wait until the walk has merged half of what waits, rather than waking
+    // for every listing it merges.
+    const int divisor = m_full ? 2 : 1;
+    return m_waitingListings < spacePoolMaximumWaitingListings / divisor &&
+           m_waitingEntries < spacePoolMaximumWaitingEntries / std::size_t(divisor);
 }
