@@ -36,18 +36,18 @@ SpaceAnalysisDirectoryListing::SpaceAnalysisDirectoryListing(std::shared_ptr<Uni
 {
 }
 
-void SpaceAnalysisDirectoryListing::list(const DirectoryOpenCall &openFolder, const CancellationToken &cancellation)
+void SpaceAnalysisDirectoryListing::list(const DirectoryOpenCall &openFolder, const CancellationToken &cancellation,
+                                         std::atomic<int> *openDescriptors)
 {
     const int parent = m_parent ? m_parent->get() : AT_FDCWD;
-    auto folder = std::make_shared<UniqueFileDescriptor>(
-        openFolder(parent, m_name.constData(), SpaceAnalysisFileStatus::folderOpenFlags));
+    UniqueFileDescriptor folder(openFolder(parent, m_name.constData(), SpaceAnalysisFileStatus::folderOpenFlags));
     // The parent's descriptor is only needed for this open; the last subfolder to open it closes it.
     m_parent.reset();
     m_name = QByteArray();
-    if (!folder->isValid())
+    if (!folder.isValid())
         return;
     try {
-        readEntries(folder->get(), openFolder, cancellation);
+        readEntries(folder.get(), openFolder, cancellation);
     } catch (const std::bad_alloc &) {
         // Out of memory while reading: the folder counts as unreadable rather than half read.
         m_readable = false;
@@ -59,9 +59,22 @@ void SpaceAnalysisDirectoryListing::list(const DirectoryOpenCall &openFolder, co
         m_subfolders = decltype(m_subfolders)();
         return;
     }
+    const bool hasListableSubfolder =
+        std::any_of(m_subfolders.begin(), m_subfolders.end(),
+                    [](const std::unique_ptr<SpaceAnalysisDirectoryListing> &subfolder) { return subfolder->isListable(); });
+    if (!hasListableSubfolder)
+        return;
+    if (openDescriptors)
+        openDescriptors->fetch_add(1, std::memory_order_relaxed);
+    const std::shared_ptr<UniqueFileDescriptor> shared(new UniqueFileDescriptor(std::move(folder)),
+                                                       [openDescriptors](UniqueFileDescriptor *descriptor) {
+                                                           delete descriptor;
+                                                           if (openDescriptors)
+                                                               openDescriptors->fetch_sub(1, std::memory_order_relaxed);
+                                                       });
     for (const std::unique_ptr<SpaceAnalysisDirectoryListing> &subfolder : m_subfolders) {
         if (subfolder->isListable())
-            subfolder->m_parent = folder;
+            subfolder->m_parent = shared;
     }
 }
 

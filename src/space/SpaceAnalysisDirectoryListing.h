@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,8 +64,11 @@ public:
     bool isListable() const { return m_depth <= deepestListedDepth; }
 
     // Opens and reads the folder. Reads to the end whatever happens; only the measurement of a
-    // package stops early on a cancellation (and its partial size stands).
-    void list(const DirectoryOpenCall &openFolder, const CancellationToken &cancellation);
+    // package stops early on a cancellation (and its partial size stands). The folder's descriptor
+    // stays open for its subfolders until the last of them has opened its own; `openDescriptors`,
+    // when given, counts the descriptors kept open that way.
+    void list(const DirectoryOpenCall &openFolder, const CancellationToken &cancellation,
+              std::atomic<int> *openDescriptors = nullptr);
 
     bool isReadable() const { return m_readable; }
     const std::vector<Entry> &entries() const { return m_entries; }

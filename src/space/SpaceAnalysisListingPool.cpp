@@ -4,11 +4,13 @@
 
 namespace {
 
-// How far the workers may read ahead of the walk: enough to keep them busy while the walk merges,
-// few enough that the read-ahead stays small beside the outcome and its descriptors (one per
-// listing with unopened subfolders) far below the process's limit.
-constexpr int spacePoolMaximumWaitingListings = 256;
-constexpr std::size_t spacePoolMaximumWaitingEntries = 32768;
+// How far the workers may read ahead of the walk. The walk can use a worker only for folders it
+// reaches later, so the read-ahead has to be deep to keep them busy; it stays small beside the
+// outcome (about 10 bytes per entry of a scan of a million), and the descriptors it keeps open
+// stay far below the usual limit of 1,024 per process.
+constexpr int spacePoolMaximumWaitingListings = 16384;
+constexpr std::size_t spacePoolMaximumWaitingEntries = 131072;
+constexpr int spacePoolMaximumOpenDescriptors = 256;
 
 } // namespace
 
@@ -47,7 +49,7 @@ void SpaceAnalysisListingPool::await(SpaceAnalysisDirectoryListing &listing)
             m_queue.erase(std::find(m_queue.rbegin(), m_queue.rend(), &listing).base() - 1);
         listing.state = State::listing;
         lock.unlock();
-        listing.list(m_openFolder, m_cancellation);
+        listing.list(m_openFolder, m_cancellation, &m_openDescriptors);
         lock.lock();
         finish(listing, false);
         return;
@@ -59,13 +61,15 @@ void SpaceAnalysisListingPool::await(SpaceAnalysisDirectoryListing &listing)
 
 void SpaceAnalysisListingPool::release(const SpaceAnalysisDirectoryListing &listing)
 {
-    if (!listing.listedByWorker)
+    if (m_workers.empty())
         return;
     bool roomAgain = false;
     {
         const std::lock_guard lock(m_lock);
-        --m_waitingListings;
-        m_waitingEntries -= listing.entries().size();
+        if (listing.listedByWorker) {
+            --m_waitingListings;
+            m_waitingEntries -= listing.entries().size();
+        }
         roomAgain = m_full && hasRoom();
         if (roomAgain)
             m_full = false;
@@ -97,7 +101,16 @@ void SpaceAnalysisListingPool::work()
     for (;;) {
         if (!listing) {
             ++m_idleWorkers;
-            m_work.wait(lock, [this] { return m_stopping || (m_accepting && !m_queue.empty() && hasRoom()); });
+            m_work.wait(lock, [this] {
+                if (m_stopping)
+                    return true;
+                // Full: the walk wakes the workers once it has merged half of the read-ahead.
+                if (!hasRoom()) {
+                    m_full = true;
+                    return false;
+                }
+                return m_accepting && !m_queue.empty();
+            });
             --m_idleWorkers;
             if (m_stopping)
                 return;
@@ -107,7 +120,7 @@ void SpaceAnalysisListingPool::work()
         }
         ++m_underWay;
         lock.unlock();
-        listing->list(m_openFolder, m_cancellation);
+        listing->list(m_openFolder, m_cancellation, &m_openDescriptors);
         lock.lock();
         --m_underWay;
         SpaceAnalysisDirectoryListing *const read = listing;
@@ -127,7 +140,7 @@ SpaceAnalysisDirectoryListing *SpaceAnalysisListingPool::finish(SpaceAnalysisDir
     if (byWorker) {
         ++m_waitingListings;
         m_waitingEntries += listing.entries().size();
-        if (m_waitingListings >= spacePoolMaximumWaitingListings || m_waitingEntries >= spacePoolMaximumWaitingEntries)
+        if (!hasRoom())
             m_full = true;
     }
     // After a drain the walk is about to free these listings: they are not offered.
@@ -165,5 +178,6 @@ bool SpaceAnalysisListingPool::hasRoom() const
     // for every listing it merges.
     const int divisor = m_full ? 2 : 1;
     return m_waitingListings < spacePoolMaximumWaitingListings / divisor &&
-           m_waitingEntries < spacePoolMaximumWaitingEntries / std::size_t(divisor);
+           m_waitingEntries < spacePoolMaximumWaitingEntries / std::size_t(divisor) &&
+           m_openDescriptors.load(std::memory_order_relaxed) < spacePoolMaximumOpenDescriptors / divisor;
 }

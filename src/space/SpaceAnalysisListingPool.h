@@ -4,6 +4,7 @@
 #include "SpaceAnalysisDirectoryListing.h"
 #include "TimedDirectoryOpen.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -68,6 +69,8 @@ private:
     // Listings read by workers and not yet released by the walk, and their entries.
     int m_waitingListings = 0;
     std::size_t m_waitingEntries = 0;
+    // Folder descriptors kept open for subfolders not yet opened (changed without the lock).
+    std::atomic<int> m_openDescriptors{0};
     // The read-ahead reached its bound and has not yet fallen to half of it.
     bool m_full = false;
     bool m_accepting = false;
