@@ -124,12 +124,11 @@ void SpaceAnalysisListingPool::work()
         lock.lock();
         --m_underWay;
         SpaceAnalysisDirectoryListing *const read = listing;
+        // The lock is held from here until the next folder counts as under way, so that drain()
+        // never sees the pool idle while this worker holds a folder to go on with.
         listing = finish(*read, true);
-        if (read == m_awaited || m_draining) {
-            lock.unlock();
+        if (read == m_awaited || m_draining)
             m_listed.notify_one();
-            lock.lock();
-        }
     }
 }
 
