@@ -2,6 +2,7 @@
 // under Library/Caches of a generated home, with a warm cache, in wall and processor time, and
 // measures the scan's peak memory per candidate. See bench/README.md.
 
+#include "BenchMeasure.h"
 #include "DiskScanner.h"
 #include "StandardLocations.h"
 
@@ -14,12 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <random>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -59,73 +56,13 @@ void buildTree(const QString &caches)
     }
 }
 
-// Wall and processor time (user and system, all threads) of one run, in milliseconds.
-struct Timing
-{
-    qint64 wall = 0;
-    qint64 processor = 0;
-};
-
-qint64 milliseconds(const timeval &time)
-{
-    return qint64(time.tv_sec) * 1000 + time.tv_usec / 1000;
-}
-
-qint64 processorMilliseconds(const rusage &usage)
-{
-    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
-}
-
-qint64 selfProcessorMilliseconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return processorMilliseconds(usage);
-}
+using BenchMeasure::Timing;
 
 // find with its output to /dev/null; its processor time comes from wait4.
 Timing timeFind(const QString &root)
 {
     const QByteArray rootBytes = QFile::encodeName(root);
-    const char *const arguments[]{"find",    rootBytes.constData(), "-type", "f",
-                                  "-printf", "%b %s %T@ %i %D\\n",  nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer timer;
-    timer.start();
-    pid_t child = 0;
-    const int failure =
-        ::posix_spawnp(&child, "find", &actions, nullptr, const_cast<char *const *>(arguments), environ);
-    if (failure != 0) {
-        std::fprintf(stderr, "find: %s\n", std::strerror(failure));
-        std::exit(1);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    const qint64 wall = timer.elapsed();
-    posix_spawn_file_actions_destroy(&actions);
-    return {wall, processorMilliseconds(usage)};
-}
-
-// Kilobytes of the given line ("VmRSS:", "VmHWM:") of /proc/self/status.
-qint64 statusKilobytes(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
-void resetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
+    return BenchMeasure::runChild({"find", rootBytes.constData(), "-type", "f", "-printf", "%b %s %T@ %i %D\\n"}).timing;
 }
 
 // Microseconds per open of one folder through the timed open (a hop to a worker and back) and
@@ -147,30 +84,6 @@ std::pair<double, double> openMicroseconds(const QString &caches)
     return {timed, direct};
 }
 
-qint64 median(std::vector<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-Timing median(const std::vector<Timing> &timings)
-{
-    std::vector<qint64> walls;
-    std::vector<qint64> processors;
-    for (const Timing &timing : timings) {
-        walls.push_back(timing.wall);
-        processors.push_back(timing.processor);
-    }
-    return {median(walls), median(processors)};
-}
-
-double loadAverage()
-{
-    double load = 0;
-    ::getloadavg(&load, 1);
-    return load;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -189,11 +102,11 @@ int main(int argc, char **argv)
 
     DiskScanner scanner(locations);
     const auto scanOnce = [&scanner] {
-        const qint64 processorBefore = selfProcessorMilliseconds();
+        const qint64 processorBefore = BenchMeasure::selfProcessorMilliseconds();
         QElapsedTimer timer;
         timer.start();
         const CleanupScanReport report = scanner.scan({}, [](const CleanupScanProgress &) {}).result();
-        return Timing{timer.elapsed(), selfProcessorMilliseconds() - processorBefore};
+        return Timing{timer.elapsed(), BenchMeasure::selfProcessorMilliseconds() - processorBefore};
     };
 
     // Warm the cache, then measure memory on the process's first scan, before any earlier report
@@ -201,12 +114,12 @@ int main(int argc, char **argv)
     // what its report still holds afterwards.
     timeFind(caches);
     {
-        const qint64 before = statusKilobytes("VmRSS:");
-        resetPeakMemory();
+        const qint64 before = BenchMeasure::statusKilobytes("VmRSS:");
+        BenchMeasure::resetPeakMemory();
         const CleanupScanReport report = scanner.scan({}, [](const CleanupScanProgress &) {}).result();
         const qint64 candidates = report.allCandidates().size();
-        const qint64 peak = statusKilobytes("VmHWM:");
-        const qint64 held = statusKilobytes("VmRSS:");
+        const qint64 peak = BenchMeasure::statusKilobytes("VmHWM:");
+        const qint64 held = BenchMeasure::statusKilobytes("VmRSS:");
         std::printf("candidates: %lld\n", candidates);
         std::printf(
             "memory: peak %lld KiB above rest (%.0f bytes per candidate); held by the report %lld KiB "
@@ -215,7 +128,7 @@ int main(int argc, char **argv)
             (held - before) * 1024.0 / std::max<qint64>(candidates, 1));
     }
 
-    const double loadBefore = loadAverage();
+    const double loadBefore = BenchMeasure::loadAverage();
     std::vector<Timing> findTimes;
     std::vector<Timing> scanTimes;
     for (int run = 0; run < runs; ++run) {
@@ -224,9 +137,9 @@ int main(int argc, char **argv)
     }
     const auto [timedOpen, directOpen] = openMicroseconds(caches);
     std::printf("one folder open: %.1f us through the worker, %.1f us directly\n", timedOpen, directOpen);
-    const Timing find = median(findTimes);
-    const Timing scan = median(scanTimes);
-    std::printf("load average (1 min): %.2f before the runs, %.2f after\n", loadBefore, loadAverage());
+    const Timing find = BenchMeasure::median(findTimes);
+    const Timing scan = BenchMeasure::median(scanTimes);
+    std::printf("load average (1 min): %.2f before the runs, %.2f after\n", loadBefore, BenchMeasure::loadAverage());
     std::printf("medians of %d warm runs, wall (processor, all threads):\n", runs);
     std::printf("find: %lld ms (%lld ms), DiskScanner: %lld ms (%lld ms)\n", find.wall, find.processor,
                 scan.wall, scan.processor);

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 #include <sys/stat.h>
 
 struct DiskScanner::LocationOutcome
@@ -65,15 +64,6 @@ CleanupScanResult makeResult(const ScanLocation &location, const ScanContext &co
 }
 
 } // namespace
-
-DiskScannerOptions::MonotonicClock DiskScannerOptions::continuousClock()
-{
-    return [] {
-        timespec now{};
-        ::clock_gettime(CLOCK_BOOTTIME, &now);
-        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-    };
-}
 
 namespace {
 

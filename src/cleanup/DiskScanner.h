@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DiskScanning.h"
+#include "MonotonicClock.h"
 #include "ScanLocation.h"
 #include "SerialExecutor.h"
 #include "TimedDirectoryOpen.h"
@@ -20,9 +21,9 @@ struct DiskScannerOptions
 {
     // A reading of a clock that keeps counting while the machine sleeps; progress is throttled
     // with it.
-    using MonotonicClock = std::function<std::chrono::nanoseconds()>;
+    using MonotonicClock = ::MonotonicClock;
     // CLOCK_BOOTTIME.
-    static MonotonicClock continuousClock();
+    static MonotonicClock continuousClock() { return continuousMonotonicClock(); }
 
     // Progress is considered every this many inspected files of a location; 0 turns in-walk
     // progress off.

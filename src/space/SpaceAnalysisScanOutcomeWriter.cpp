@@ -1,5 +1,7 @@
 #include "SpaceAnalysisScanOutcomeWriter.h"
 
+#include "SaturatingSum.h"
+
 #include <algorithm>
 
 namespace {
@@ -72,7 +74,7 @@ qsizetype SpaceAnalysisScanOutcomeWriter::addEntry(qsizetype parentNode, QByteAr
         ++parent.fileCount;
     const bool measured = facts.kind == SpaceAnalysisEntryKind::regularFile || facts.kind == SpaceAnalysisEntryKind::package;
     if (measured && facts.counted)
-        parent.ownFileBytes += facts.allocatedBytes;
+        parent.ownFileBytes = SaturatingSum::add(parent.ownFileBytes, facts.allocatedBytes);
     m_storage.entries.append(record);
     return entryCount() - 1;
 }
@@ -89,9 +91,11 @@ SpaceAnalysisSharedOutcome SpaceAnalysisScanOutcomeWriter::finish(const SpaceAna
     // child's total before its parent's.
     for (std::size_t index = m_storage.nodes.size(); index-- > 0;) {
         SpaceAnalysisNodeRecord &node = m_storage.nodes[index];
-        node.totalBytes += node.ownFileBytes;
-        if (node.parentNode != spaceAnalysisNoIndex)
-            m_storage.nodes[node.parentNode].totalBytes += node.totalBytes;
+        node.totalBytes = SaturatingSum::add(node.totalBytes, node.ownFileBytes);
+        if (node.parentNode != spaceAnalysisNoIndex) {
+            SpaceAnalysisNodeRecord &parent = m_storage.nodes[node.parentNode];
+            parent.totalBytes = SaturatingSum::add(parent.totalBytes, node.totalBytes);
+        }
     }
     auto outcome = std::make_shared<const SpaceAnalysisScanOutcome>(std::move(m_storage), summary, deduplication);
     m_storage = SpaceAnalysisOutcomeStorage{};

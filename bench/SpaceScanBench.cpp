@@ -1,0 +1,292 @@
+// Times the space-analysis scanner against du -s and gdu over one tree of 1,000,000 entries with a
+// warm cache, in wall and processor time, measures its memory per entry and checks its total
+// against find. See bench/README.md.
+
+#include "BenchMeasure.h"
+#include "SpaceAnalysisScanner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <unordered_set>
+#include <vector>
+
+using BenchMeasure::Timing;
+
+namespace {
+
+constexpr int spaceBenchEntries = 1'000'000;
+constexpr int spaceBenchFolders = 50'000;
+constexpr int spaceBenchHardLinks = 10'000;
+constexpr int spaceBenchSymbolicLinks = 10'000;
+constexpr int spaceBenchPackages = 5;
+constexpr int spaceBenchPackageFolders = 20;
+constexpr int spaceBenchFilesPerPackageFolder = 50;
+constexpr int spaceBenchSparseFiles = 5;
+constexpr qint64 spaceBenchSparseSize = qint64(4) << 30;
+constexpr int spaceBenchRuns = 5;
+
+void spaceBenchFail(const QByteArray &what)
+{
+    std::perror(what.constData());
+    std::exit(1);
+}
+
+void spaceBenchMakeFolder(const QByteArray &path)
+{
+    if (::mkdir(path.constData(), 0755) != 0)
+        spaceBenchFail(path);
+}
+
+void spaceBenchWriteFile(const QByteArray &path, const char *data, std::size_t size)
+{
+    const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor < 0 || (size > 0 && ::write(descriptor, data, size) != qint64(size)))
+        spaceBenchFail(path);
+    ::close(descriptor);
+}
+
+// A name of the tree: mostly ASCII, every 20th one not.
+QByteArray spaceBenchName(const char *ascii, const char *other, int index, const char *suffix = "")
+{
+    return QByteArray(index % 20 == 7 ? other : ascii) + QByteArray::number(index) + suffix;
+}
+
+// Folders of varied depth (up to 40) and fan-out; files spread so that a few folders hold
+// thousands and many hold a few; most files empty, the others up to 8 KiB; 1 % hard links, 1 %
+// symbolic links, a few packages of 1,000 singly linked files, a few large sparse files.
+void spaceBenchBuildTree(const QByteArray &root)
+{
+    std::mt19937 random(30);
+    struct Folder
+    {
+        QByteArray path;
+        int depth;
+    };
+    std::vector<Folder> folders{{root, 0}};
+    spaceBenchMakeFolder(root);
+    int entries = 0;
+    for (int i = 0; i < spaceBenchFolders; ++i) {
+        const bool deepen = random() % 10 < 6 && folders.size() > 1;
+        std::size_t parent = deepen ? folders.size() - 1 - random() % std::min<std::size_t>(64, folders.size() - 1)
+                                    : random() % folders.size();
+        if (folders[parent].depth >= 40)
+            parent = random() % folders.size();
+        const QByteArray path = folders[parent].path + '/' + spaceBenchName("d", "目录", i);
+        spaceBenchMakeFolder(path);
+        folders.push_back({path, folders[parent].depth + 1});
+        ++entries;
+    }
+    const auto anyFolder = [&] { return folders[random() % folders.size()].path; };
+
+    for (int p = 0; p < spaceBenchPackages; ++p) {
+        const QByteArray package = anyFolder() + "/Tool" + QByteArray::number(p) + ".app";
+        spaceBenchMakeFolder(package);
+        spaceBenchMakeFolder(package + "/Contents");
+        ++entries;
+        for (int f = 0; f < spaceBenchPackageFolders; ++f) {
+            const QByteArray folder = package + "/Contents/r" + QByteArray::number(f);
+            spaceBenchMakeFolder(folder);
+            for (int i = 0; i < spaceBenchFilesPerPackageFolder; ++i)
+                spaceBenchWriteFile(folder + "/part" + QByteArray::number(i), "package", 7);
+        }
+    }
+    for (int s = 0; s < spaceBenchSparseFiles; ++s) {
+        const QByteArray path = anyFolder() + "/disk" + QByteArray::number(s) + ".img";
+        const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (descriptor < 0 || ::pwrite(descriptor, "sparse", 6, spaceBenchSparseSize - 6) != 6)
+            spaceBenchFail(path);
+        ::close(descriptor);
+        ++entries;
+    }
+
+    const int files = spaceBenchEntries - entries - spaceBenchHardLinks - spaceBenchSymbolicLinks;
+    const std::string data(8192, 'b');
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<QByteArray> linkTargets;
+    for (int i = 0; i < files; ++i) {
+        // Cubing a uniform number crowds the files into the first folders.
+        const double u = unit(random);
+        const std::size_t folder = std::size_t(u * u * u * double(folders.size()));
+        const QByteArray path = folders[folder].path + '/' + spaceBenchName("f", "照片", i, ".dat");
+        spaceBenchWriteFile(path, data.data(), random() % 100 < 55 ? 0 : 1 + random() % 8192);
+        if (i % (files / spaceBenchHardLinks) == 0 && linkTargets.size() < std::size_t(spaceBenchHardLinks))
+            linkTargets.push_back(path);
+        if (i % 100'000 == 0)
+            std::printf("  %d of %d files\n", i, files);
+    }
+    for (std::size_t i = 0; i < linkTargets.size(); ++i) {
+        const QByteArray path = anyFolder() + "/h" + QByteArray::number(qulonglong(i));
+        if (::link(linkTargets[i].constData(), path.constData()) != 0)
+            spaceBenchFail(path);
+    }
+    for (int i = 0; i < spaceBenchSymbolicLinks; ++i) {
+        const QByteArray path = anyFolder() + "/l" + QByteArray::number(i);
+        if (::symlink(i % 2 ? ".." : "f1.dat", path.constData()) != 0)
+            spaceBenchFail(path);
+    }
+}
+
+// The allocated bytes of the regular files below `root`, each device and inode once, as find
+// reports them.
+qint64 spaceBenchFindTotal(const QString &root)
+{
+    QProcess find;
+    find.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-printf"),
+                                        QStringLiteral("%D:%i %b\\n")});
+    find.waitForFinished(-1);
+    std::unordered_set<std::string> seen;
+    qint64 blocks = 0;
+    const QByteArray output = find.readAllStandardOutput();
+    for (qsizetype start = 0; start < output.size();) {
+        qsizetype end = output.indexOf('\n', start);
+        if (end < 0)
+            end = output.size();
+        const QByteArrayView line(output.constData() + start, end - start);
+        const qsizetype space = line.indexOf(' ');
+        if (seen.emplace(line.first(space).data(), std::size_t(space)).second)
+            blocks += line.sliced(space + 1).toLongLong();
+        start = end + 1;
+    }
+    return blocks * 512;
+}
+
+Timing spaceBenchScan(SpaceAnalysisScanner &scanner, const SpaceAnalysisScope &scope,
+                      SpaceAnalysisSharedOutcome *kept = nullptr)
+{
+    const qint64 processorBefore = BenchMeasure::selfProcessorMilliseconds();
+    QElapsedTimer timer;
+    timer.start();
+    SpaceAnalysisSharedOutcome outcome = scanner.scan({scope}, {}, [](const SpaceAnalysisScanProgress &) {}).result();
+    const Timing timing{timer.elapsed(), BenchMeasure::selfProcessorMilliseconds() - processorBefore};
+    if (kept)
+        *kept = std::move(outcome);
+    return timing;
+}
+
+qint64 spaceBenchNameBytes(const SpaceAnalysisScanOutcome &outcome)
+{
+    qint64 bytes = 0;
+    for (qsizetype i = 0; i < outcome.entryCount(); ++i)
+        bytes += outcome.entry(i).displayName.toUtf8().size();
+    for (qsizetype i = 1; i < outcome.nodeCount(); ++i)
+        bytes += outcome.node(i).displayName.toUtf8().size();
+    return bytes;
+}
+
+void spaceBenchPrint(const char *name, const Timing &timing)
+{
+    std::printf("  %-28s %6lld ms wall, %6lld ms processor\n", name, timing.wall, timing.processor);
+}
+
+void spaceBenchRatio(const char *name, const Timing &scanner, const Timing &peer)
+{
+    std::printf("  scanner / %-6s wall %.2f, processor %.2f\n", name,
+                double(scanner.wall) / double(std::max<qint64>(peer.wall, 1)),
+                double(scanner.processor) / double(std::max<qint64>(peer.processor, 1)));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir temporary;
+    // A tree from an earlier run may be passed to skip building it; a missing one is built there.
+    const QString root = argc > 1 ? QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1])))
+                                  : temporary.path() + u"/tree";
+    if (!QFileInfo::exists(root)) {
+        std::printf("building a tree of %d entries at %s …\n", spaceBenchEntries, qPrintable(root));
+        const QString building = root + u".building";
+        QDir(building).removeRecursively();
+        spaceBenchBuildTree(QFile::encodeName(building));
+        if (::rename(QFile::encodeName(building).constData(), QFile::encodeName(root).constData()) != 0)
+            spaceBenchFail(QFile::encodeName(root));
+    }
+    const QByteArray rootBytes = QFile::encodeName(root);
+    const SpaceAnalysisScope scope{QStringLiteral("tree"), root, SpaceAnalysisScopeSource::chosenDirectory};
+    const bool hasGdu = !QStandardPaths::findExecutable(QStringLiteral("gdu")).isEmpty();
+    const std::vector<const char *> du{"du", "-s", rootBytes.constData()};
+    const std::vector<const char *> gdu{"gdu", "-n", "-p", "-s", "-c", rootBytes.constData()};
+
+    // Warm the cache, then measure memory on the process's first scan, before any earlier outcome
+    // has left freed memory in the heap: the peak above the resting size with the outcome held, less
+    // the names it keeps.
+    BenchMeasure::runChild(du);
+    SpaceAnalysisScanner scanner;
+    SpaceAnalysisSharedOutcome outcome;
+    const qint64 before = BenchMeasure::statusKilobytes("VmRSS:");
+    BenchMeasure::resetPeakMemory();
+    spaceBenchScan(scanner, scope, &outcome);
+    const qint64 peak = BenchMeasure::statusKilobytes("VmHWM:");
+    const qint64 inspected = outcome->summary().inspectedEntryCount;
+    const qint64 names = spaceBenchNameBytes(*outcome);
+    std::printf("entries inspected: %lld (%lld entries, %lld folders, %lld unreadable, %lld links skipped)\n",
+                inspected, qlonglong(outcome->entryCount()), qlonglong(outcome->nodeCount()),
+                qlonglong(outcome->summary().unreadableDirectoryCount),
+                qlonglong(outcome->summary().skippedSymbolicLinkCount));
+    std::printf("memory: peak %lld KiB above rest, names %lld KiB: %.1f bytes per entry besides names "
+                "(aim: at most 80), names %.1f bytes per entry\n",
+                peak - before, names / 1024, (double(peak - before) * 1024 - double(names)) / double(inspected),
+                double(names) / double(inspected));
+
+    const double loadBefore = BenchMeasure::loadAverage();
+    std::vector<Timing> scannerTimes;
+    std::vector<Timing> duTimes;
+    std::vector<Timing> gduTimes;
+    qint64 gduPeak = 0;
+    for (int run = 0; run < spaceBenchRuns; ++run) {
+        scannerTimes.push_back(spaceBenchScan(scanner, scope));
+        duTimes.push_back(BenchMeasure::runChild(du).timing);
+        if (hasGdu) {
+            const BenchMeasure::ChildRun gduRun = BenchMeasure::runChild(gdu);
+            gduTimes.push_back(gduRun.timing);
+            gduPeak = std::max(gduPeak, gduRun.peakKilobytes);
+        }
+    }
+    SpaceAnalysisScannerOptions oneWorker;
+    oneWorker.workerCount = 1;
+    SpaceAnalysisScanner single(oneWorker);
+    const Timing singleTime = spaceBenchScan(single, scope);
+    const double loadAfter = BenchMeasure::loadAverage();
+
+    std::printf("processors: %u; scanner workers: %d; load average (1 min): %.2f before the runs, %.2f after\n",
+                std::thread::hardware_concurrency(), SpaceAnalysisScannerOptions::defaultWorkerCount(), loadBefore,
+                loadAfter);
+    std::printf("medians of %d warm runs, alternating:\n", spaceBenchRuns);
+    const Timing scannerMedian = BenchMeasure::median(scannerTimes);
+    const Timing duMedian = BenchMeasure::median(duTimes);
+    spaceBenchPrint("scanner", scannerMedian);
+    spaceBenchPrint("du -s", duMedian);
+    if (hasGdu)
+        spaceBenchPrint("gdu -n -p -s -c", BenchMeasure::median(gduTimes));
+    else
+        std::printf("  gdu: not installed, skipped (scripts/setup installs it)\n");
+    spaceBenchPrint("scanner, one worker (once)", singleTime);
+    spaceBenchRatio("du", scannerMedian, duMedian);
+    if (hasGdu) {
+        spaceBenchRatio("gdu", scannerMedian, BenchMeasure::median(gduTimes));
+        std::printf("  gdu peak resident: %lld KiB, %.0f bytes per entry\n", gduPeak,
+                    double(gduPeak) * 1024 / double(inspected));
+    }
+
+    const qint64 findTotal = spaceBenchFindTotal(root);
+    const qint64 scanned = outcome->summary().scannedTotalBytes;
+    std::printf("total: scanner %lld bytes, find %lld bytes: %s\n", scanned, findTotal,
+                scanned == findTotal ? "equal" : "DIFFERENT");
+    return scanned == findTotal ? 0 : 1;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "CancellationToken.h"
+#include "SpaceAnalysisOutcomeStorage.h"
+#include "TimedDirectoryOpen.h"
+#include "UniqueFileDescriptor.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One folder of a space-analysis scope as a worker read it: the status of every entry in listing
+// order, packages already measured, and a listing still to be read for every subfolder. The folder
+// is opened relative to its parent's descriptor (a scope root by its absolute path) without
+// following a link, so a folder replaced by a link, or a root that has vanished, is unreadable and
+// nothing behind it is read. A folder deeper than `deepestListedDepth` is never opened.
+//
+// Made by its parent's listing (or by the scope walk for a root), read once by one thread, then
+// handed to the scope walk, which merges it into the outcome. Scheduling state is kept by
+// SpaceAnalysisListingPool under its lock.
+class SpaceAnalysisDirectoryListing
+{
+public:
+    // Folders below this many levels under the scope root are not listed.
+    static constexpr int deepestListedDepth = 64;
+
+    struct Entry
+    {
+        enum class Kind : std::uint8_t {
+            // The status could not be read: the entry leaves no trace but a count.
+            unknownStatus,
+            regularFile,
+            directory,
+            package,
+            symbolicLink,
+            other,
+        };
+
+        qint64 allocatedBytes = 0;
+        qint64 logicalBytes = 0;
+        qint64 modifiedSeconds = 0;
+        // For a regular file with two or more links.
+        SpaceAnalysisHardLinkKey hardLink;
+        std::uint32_t nameOffset = 0;
+        std::uint16_t nameLength = 0;
+        Kind kind = Kind::unknownStatus;
+        bool isHardLinked = false;
+        // A package whose measurement a cancellation cut short.
+        bool isCutShort = false;
+    };
+
+    enum class State : std::uint8_t { waiting, queued, listing, listed };
+
+    // A scope root.
+    explicit SpaceAnalysisDirectoryListing(QByteArray absolutePath);
+    // A subfolder, one level below its parent, named as in the parent's listing.
+    SpaceAnalysisDirectoryListing(std::shared_ptr<UniqueFileDescriptor> parent, QByteArrayView name, int depth);
+
+    int depth() const { return m_depth; }
+    bool isListable() const { return m_depth <= deepestListedDepth; }
+
+    // Opens and reads the folder. Reads to the end whatever happens; only the measurement of a
+    // package stops early on a cancellation (and its partial size stands). The folder's descriptor
+    // stays open for its subfolders until the last of them has opened its own; `openDescriptors`,
+    // when given, counts the descriptors kept open that way.
+    void list(const DirectoryOpenCall &openFolder, const CancellationToken &cancellation,
+              std::atomic<int> *openDescriptors = nullptr);
+
+    bool isReadable() const { return m_readable; }
+    const std::vector<Entry> &entries() const { return m_entries; }
+    QByteArrayView name(const Entry &entry) const
+    {
+        return QByteArrayView(m_names.data() + entry.nameOffset, qsizetype(entry.nameLength));
+    }
+    // The listings of the `directory` entries, in listing order.
+    std::vector<std::unique_ptr<SpaceAnalysisDirectoryListing>> &subfolders() { return m_subfolders; }
+
+    // Guarded by the pool's lock.
+    State state = State::waiting;
+    bool listedByWorker = false;
+
+private:
+    void readEntries(int folder, const DirectoryOpenCall &openFolder, const CancellationToken &cancellation);
+
+    std::shared_ptr<UniqueFileDescriptor> m_parent;
+    QByteArray m_name;
+    int m_depth = 0;
+    bool m_readable = false;
+    std::vector<Entry> m_entries;
+    std::string m_names;
+    std::vector<std::unique_ptr<SpaceAnalysisDirectoryListing>> m_subfolders;
+};

@@ -1,0 +1,10 @@
+#include "SpaceAnalysisScannerOptions.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+int SpaceAnalysisScannerOptions::defaultWorkerCount()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 8);
+}

@@ -1,0 +1,129 @@
+#include "SpaceAnalysisScanRun.h"
+
+#include "FixedClock.h"
+#include "SpaceAnalysisOutcomeComparison.h"
+#include "SpaceAnalysisOutcomeInvariants.h"
+#include "SpaceAnalysisScanTree.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <fcntl.h>
+
+namespace {
+
+// About 530 entries in folders of varied fan-out and depth (files of varied size, hard links
+// between folders, links, a pipe) and, in a second scope, a package of 300 folders.
+QList<SpaceAnalysisScope> spaceConcurrencyTree(SpaceAnalysisScanTree &tree)
+{
+    FileTreeBuilder &files = tree.files();
+    for (int a = 0; a < 6; ++a) {
+        for (int b = 0; b < 2 * (a + 1); ++b) {
+            const QString folder = QStringLiteral("s/a%1/b%2").arg(a).arg(b);
+            for (int f = 0; f < 12; ++f)
+                files.fileOfSize(folder + QStringLiteral("/f%1").arg(f), (a * 7 + b * 3 + f) % 5 * 1500);
+            if (b % 3 == 0)
+                files.file(folder + QStringLiteral("/deep/er/still/leaf"), "leaf");
+        }
+    }
+    for (int i = 0; i < 10; ++i)
+        files.hardLink(QStringLiteral("s/a5/b0/link%1").arg(i), QStringLiteral("s/a1/b1/f%1").arg(i));
+    files.symlink(QStringLiteral("s/a3/up"), QStringLiteral("..")).symlink(QStringLiteral("s/a0/b0/f0-link"), QStringLiteral("f0"));
+    tree.fifo(QStringLiteral("s/a4/pipe"));
+    for (int p = 0; p < 300; ++p)
+        files.file(QStringLiteral("apps/bin/Big.app/Contents/p%1/x").arg(p), "x");
+    return {tree.scope(QStringLiteral("s")), tree.scope(QStringLiteral("apps"))};
+}
+
+SpaceAnalysisScannerOptions spaceConcurrencyOptions(int workers)
+{
+    SpaceAnalysisScannerOptions options;
+    options.clock = FixedClock().clock();
+    // Every look at the throttle finds a report due.
+    auto ticks = std::make_shared<std::atomic<qint64>>(0);
+    options.monotonicClock = [ticks] { return std::chrono::nanoseconds(std::chrono::seconds(ticks->fetch_add(1))); };
+    options.workerCount = workers;
+    return options;
+}
+
+SpaceAnalysisSharedOutcome spaceConcurrencyScan(const QList<SpaceAnalysisScope> &scopes, const SpaceAnalysisScannerOptions &options,
+                                                const CancellationToken &cancellation = {},
+                                                const SpaceAnalysisScanProgressHandler &progress = {})
+{
+    return SpaceAnalysisScanRun::run(scopes, options, cancellation, progress);
+}
+
+qsizetype spaceConcurrencyPackageEntry(const SpaceAnalysisScanOutcome &outcome)
+{
+    for (qsizetype i = 0; i < outcome.entryCount(); ++i) {
+        if (outcome.entryKind(i) == SpaceAnalysisEntryKind::package)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(SpaceAnalysisScannerConcurrency, OneAndEightWorkersGiveTheSameOutcome)
+{
+    SpaceAnalysisScanTree tree;
+    const QList<SpaceAnalysisScope> scopes = spaceConcurrencyTree(tree);
+    const SpaceAnalysisSharedOutcome one = spaceConcurrencyScan(scopes, spaceConcurrencyOptions(1));
+    const SpaceAnalysisSharedOutcome eight = spaceConcurrencyScan(scopes, spaceConcurrencyOptions(8));
+
+    EXPECT_EQ(SpaceAnalysisOutcomeComparison::differences(*eight, *one), QStringList());
+    EXPECT_EQ(SpaceAnalysisOutcomeInvariants::violations(*one), QStringList());
+    EXPECT_EQ(one->deduplication().hardLinkGroupCount, 10);
+    EXPECT_EQ(one->deduplication().hardLinkMemberCount, 10);
+    EXPECT_GT(one->entryCount(), 500);
+}
+
+TEST(SpaceAnalysisScannerConcurrency, CancellingInsideAScopeLeavesAPrefixOfTheCompleteOutcome)
+{
+    SpaceAnalysisScanTree tree;
+    const QList<SpaceAnalysisScope> scopes = spaceConcurrencyTree(tree);
+    const SpaceAnalysisSharedOutcome complete = spaceConcurrencyScan(scopes, spaceConcurrencyOptions(1));
+
+    // The second report inside the first scope (at 512 inspected entries) cancels the scan.
+    CancellationToken cancellation;
+    int reports = 0;
+    const SpaceAnalysisSharedOutcome partial =
+        spaceConcurrencyScan(scopes, spaceConcurrencyOptions(8), cancellation, [&](const SpaceAnalysisScanProgress &report) {
+            if (++reports == 3)
+                cancellation.cancel();
+            EXPECT_LE(report.inspectedEntryCount, 512);
+        });
+
+    EXPECT_TRUE(partial->summary().cancelled);
+    EXPECT_EQ(partial->summary().inspectedEntryCount, 512);
+    EXPECT_LT(partial->entryCount(), complete->entryCount());
+    EXPECT_EQ(partial->scopes().size(), 1) << "the second scope is never started";
+    EXPECT_EQ(SpaceAnalysisOutcomeComparison::prefixDifferences(*partial, *complete), QStringList());
+    EXPECT_EQ(SpaceAnalysisOutcomeInvariants::violations(*partial), QStringList());
+}
+
+TEST(SpaceAnalysisScannerConcurrency, CancellingInsideAPackageKeepsItsPartialSizeAndAPrefix)
+{
+    SpaceAnalysisScanTree tree;
+    const QList<SpaceAnalysisScope> scopes = spaceConcurrencyTree(tree);
+    const SpaceAnalysisSharedOutcome complete = spaceConcurrencyScan(scopes, spaceConcurrencyOptions(1));
+
+    CancellationToken cancellation;
+    SpaceAnalysisScannerOptions options = spaceConcurrencyOptions(1);
+    options.directoryOpenCall = [cancellation](int parent, const char *name, int flags) {
+        if (std::strcmp(name, "p150") == 0)
+            CancellationToken(cancellation).cancel();
+        return ::openat(parent, name, flags);
+    };
+    const SpaceAnalysisSharedOutcome partial = spaceConcurrencyScan(scopes, options, cancellation);
+
+    EXPECT_TRUE(partial->summary().cancelled);
+    EXPECT_EQ(SpaceAnalysisOutcomeComparison::prefixDifferences(*partial, *complete), QStringList());
+    EXPECT_EQ(SpaceAnalysisOutcomeInvariants::violations(*partial), QStringList());
+    // The package is the last entry recorded, with what was summed before the cancellation.
+    const qsizetype package = spaceConcurrencyPackageEntry(*partial);
+    ASSERT_EQ(package, partial->entryCount() - 1);
+    EXPECT_GT(partial->entryAllocatedBytes(package), 0);
+    EXPECT_LT(partial->entryAllocatedBytes(package), complete->entryAllocatedBytes(package));
+}
