@@ -139,7 +139,7 @@ TEST_F(KeyboardWalkEndToEndTest, TabReachesSidebarPageAndEveryReviewRowInOrderAn
     const CleanupScanResult caches = viewModel()->report()->results.first();
     QStringList rowOrder;
     for (const CleanupFileCandidate &candidate : viewModel()->visibleCandidates(caches))
-        rowOrder.append(QFileInfo(candidate.path).fileName());
+        rowOrder.append(QFileInfo(candidate.path()).fileName());
     ASSERT_EQ(rowOrder.size(), 32);
     QStringList sheetStops;
     QStringList rowsReached;
