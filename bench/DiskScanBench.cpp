@@ -1,6 +1,7 @@
-// Times the cleanup disk scan against find(1) over the same tree of 200,000 files in nested folders
-// under Library/Caches of a generated home, with a warm cache, in wall and processor time, and
-// measures the scan's peak memory per candidate. See bench/README.md.
+// Times the cleanup disk scan against find(1) over the same tree of 200,000 files (or 1,000,000 with
+// --million) in nested folders under Library/Caches of a generated home, with a warm cache, in wall
+// and processor time, and measures the scan's peak and held memory per candidate. See
+// bench/README.md.
 
 #include "BenchMeasure.h"
 #include "DiskScanner.h"
@@ -22,15 +23,16 @@
 
 namespace {
 
-// 50 application folders, each with 20 folders of 4 folders of 50 files: 200,000 files in 5,050
-// folders, of 0 to 8 KiB.
-constexpr int applications = 50;
+// 50 application folders (250 with --million), each with 20 folders of 4 folders of 50 files:
+// 200,000 files in 5,050 folders (1,000,000 in 25,250), of 0 to 8 KiB.
+constexpr int defaultApplications = 50;
+constexpr int millionApplications = 250;
 constexpr int folders = 20;
 constexpr int subfolders = 4;
 constexpr int filesPerFolder = 50;
 constexpr int runs = 5;
 
-void buildTree(const QString &caches)
+void buildTree(const QString &caches, int applications)
 {
     std::mt19937 random(8);
     std::uniform_int_distribution<int> size(0, 8192);
@@ -89,15 +91,18 @@ std::pair<double, double> openMicroseconds(const QString &caches)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    QStringList arguments = application.arguments().mid(1);
+    const bool million = arguments.removeAll(QStringLiteral("--million")) > 0;
+    const int applications = million ? millionApplications : defaultApplications;
     QTemporaryDir temporary;
     // An existing home from an earlier run may be passed to skip building the tree.
-    const QString home = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path() + u"/home";
+    const QString home = !arguments.isEmpty() ? arguments.first() : temporary.path() + u"/home";
     const StandardLocations locations(home, home + u"/.local/share", home + u"/.cache", home + u"/.config");
     const QString caches = locations.userCachesDirectory();
     if (!QFileInfo::exists(caches)) {
         std::printf("building %d files under %s …\n", applications * folders * subfolders * filesPerFolder,
                     qPrintable(caches));
-        buildTree(caches);
+        buildTree(caches, applications);
     }
 
     DiskScanner scanner(locations);
@@ -117,7 +122,9 @@ int main(int argc, char **argv)
         const qint64 before = BenchMeasure::statusKilobytes("VmRSS:");
         BenchMeasure::resetPeakMemory();
         const CleanupScanReport report = scanner.scan({}, [](const CleanupScanProgress &) {}).result();
-        const qint64 candidates = report.allCandidates().size();
+        qint64 candidates = 0;
+        for (const CleanupScanResult &result : report.results)
+            candidates += result.candidates.size();
         const qint64 peak = BenchMeasure::statusKilobytes("VmHWM:");
         const qint64 held = BenchMeasure::statusKilobytes("VmRSS:");
         std::printf("candidates: %lld\n", candidates);

@@ -172,7 +172,7 @@ CandidateFileActionCoordinator::findCandidate(const QString &candidateID) const
         return std::nullopt;
     for (const CleanupScanResult &result : m_viewModel->report()->results) {
         for (const CleanupFileCandidate &candidate : result.candidates) {
-            if (candidate.id == candidateID)
+            if (candidate.id() == candidateID)
                 return Found{candidate, result.coverage};
         }
     }

@@ -37,12 +37,12 @@ std::optional<CandidateFileIdentityFailure> identityMismatch(const CleanupFileCa
     case CandidateFileIdentity::Kind::regularFile:
         break;
     }
-    if (current.deviceID != candidate.deviceID)
+    if (current.deviceID != candidate.deviceID())
         return CandidateFileIdentityFailure::of(Kind::deviceChanged);
-    if (current.inode != candidate.inode)
+    if (current.inode != candidate.inode())
         return CandidateFileIdentityFailure::of(Kind::inodeChanged);
-    if (current.modifiedSeconds != candidate.modifiedSeconds ||
-        current.modifiedNanoseconds != candidate.modifiedNanoseconds)
+    if (current.modifiedSeconds != candidate.modifiedSeconds() ||
+        current.modifiedNanoseconds != candidate.modifiedNanoseconds())
         return CandidateFileIdentityFailure::of(Kind::modificationTimeChanged);
     return std::nullopt;
 }

@@ -9,10 +9,10 @@ CandidateFileIdentityValidator::CandidateFileIdentityValidator(
 std::expected<QString, CandidateFileIdentityFailure>
 CandidateFileIdentityValidator::validate(const CleanupFileCandidate &candidate) const
 {
-    const std::expected<CandidateFileIdentity, int> current = m_reader->identity(candidate.path);
+    const std::expected<CandidateFileIdentity, int> current = m_reader->identity(candidate.path());
     if (!current)
         return std::unexpected(CandidateFileIdentityFailure::unavailable(current.error()));
     if (const auto mismatch = identityMismatch(candidate, *current))
         return std::unexpected(*mismatch);
-    return candidate.path;
+    return candidate.path();
 }

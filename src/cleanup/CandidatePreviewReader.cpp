@@ -89,7 +89,7 @@ std::expected<CandidatePreview, CandidatePreviewFailure>
 readCandidatePreview(const CleanupFileCandidate &candidate)
 {
     using IdentityKind = CandidateFileIdentityFailure::Kind;
-    UniqueFileDescriptor file(::open(QFile::encodeName(candidate.path).constData(),
+    UniqueFileDescriptor file(::open(QFile::encodeName(candidate.path()).constData(),
                                      O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.isValid()) {
         const int error = errno;
@@ -108,7 +108,7 @@ readCandidatePreview(const CleanupFileCandidate &candidate)
         return std::unexpected(stale(*mismatch));
 
     CandidatePreview preview;
-    preview.fileName = QFileInfo(candidate.path).fileName();
+    preview.fileName = QFileInfo(candidate.path()).fileName();
     preview.byteCount = qint64(status.st_size);
 
     QByteArray head;

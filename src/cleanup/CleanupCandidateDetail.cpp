@@ -141,14 +141,14 @@ CleanupCandidateDetail CleanupCandidateDetail::of(const CleanupFileCandidate &ca
 {
     CleanupCandidateDetail detail;
     detail.candidate = candidate;
-    detail.evidence.category = CandidateCategory::cleanup(candidate.locationID);
-    detail.evidence.origin = candidate.evidenceOrigin;
-    detail.evidence.sourcePath = candidate.path;
+    detail.evidence.category = CandidateCategory::cleanup(candidate.locationID());
+    detail.evidence.origin = candidate.evidenceOrigin();
+    detail.evidence.sourcePath = candidate.path();
     detail.evidence.lastModifiedAt = StoredDate::fromUnixSeconds(
-        double(candidate.modifiedSeconds) + double(candidate.modifiedNanoseconds) / 1'000'000'000.0);
+        double(candidate.modifiedSeconds()) + double(candidate.modifiedNanoseconds()) / 1'000'000'000.0);
     for (const ScanCoverage &record : coverage) {
-        if (record.context.id == candidate.evidenceOrigin.context.id &&
-            record.scope.id == candidate.evidenceOrigin.scopeID) {
+        if (record.context.id == candidate.evidenceOrigin().context.id &&
+            record.scope.id == candidate.evidenceOrigin().scopeID) {
             detail.coverage = record;
             break;
         }
@@ -233,9 +233,9 @@ QVariantMap CleanupCandidateDetail::toVariantMap() const
         {QStringLiteral("categoryName"), categoryName()},
         {QStringLiteral("categoryIdentifier"), categoryIdentifier()},
         {QStringLiteral("sourcePath"), evidence.sourcePath},
-        {QStringLiteral("allocatedBytesText"), bytes.string(candidate.allocatedBytes)},
-        {QStringLiteral("logicalBytesText"), candidate.logicalBytes != candidate.allocatedBytes
-                                                 ? bytes.string(candidate.logicalBytes)
+        {QStringLiteral("allocatedBytesText"), bytes.string(candidate.allocatedBytes())},
+        {QStringLiteral("logicalBytesText"), candidate.logicalBytes() != candidate.allocatedBytes()
+                                                 ? bytes.string(candidate.logicalBytes())
                                                  : QString()},
         {QStringLiteral("modifiedAtText"),
          evidence.lastModifiedAt ? numericDateTime(*evidence.lastModifiedAt) : trCleanupCandidateDetail("未取得")},

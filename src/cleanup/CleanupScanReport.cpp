@@ -13,8 +13,13 @@ QList<ScanCoverage> CleanupScanReport::coverage() const
 QList<CleanupFileCandidate> CleanupScanReport::allCandidates() const
 {
     QList<CleanupFileCandidate> candidates;
-    for (const CleanupScanResult &result : results)
-        candidates.append(result.candidates);
+    for (const CleanupScanResult &result : results) {
+        // A first list is shared rather than copied: most reports have one large location.
+        if (candidates.isEmpty())
+            candidates = result.candidates;
+        else
+            candidates.append(result.candidates);
+    }
     return candidates;
 }
 

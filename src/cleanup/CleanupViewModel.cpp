@@ -98,7 +98,7 @@ QList<CleanupFileCandidate> CleanupViewModel::visibleCandidates(const CleanupSca
 int CleanupViewModel::selectedCount(const CleanupScanResult &result) const
 {
     return int(std::ranges::count_if(result.candidates, [this](const CleanupFileCandidate &candidate) {
-        return m_selectedIDs.contains(candidate.id) && !m_ignoreList->isIgnored(candidate);
+        return m_selectedIDs.contains(candidate.id()) && !m_ignoreList->isIgnored(candidate);
     }));
 }
 
@@ -114,7 +114,7 @@ QString CleanupViewModel::selectedPathSummary() const
     const QList<CleanupFileCandidate> snapshot = selectedCandidatesSnapshot();
     QStringList shown;
     for (qsizetype index = 0; index < snapshot.size() && index < 3; ++index)
-        shown.append(snapshot[index].path);
+        shown.append(snapshot[index].path());
     const QString joined = shown.join(u'；');
     if (snapshot.size() <= 3)
         return joined;
@@ -136,7 +136,7 @@ QList<CleanupFileCandidate> CleanupViewModel::selectedCandidatesSnapshot() const
     if (!m_report)
         return snapshot;
     for (const CleanupFileCandidate &candidate : m_report->allCandidates()) {
-        if (m_selectedIDs.contains(candidate.id) && !m_ignoreList->isIgnored(candidate))
+        if (m_selectedIDs.contains(candidate.id()) && !m_ignoreList->isIgnored(candidate))
             snapshot.append(candidate);
     }
     return snapshot;
@@ -148,8 +148,8 @@ void CleanupViewModel::updateSelectionSummary()
     qint64 bytes = 0;
     qint64 review = 0;
     for (const CleanupFileCandidate &candidate : snapshot) {
-        bytes = SaturatingSum::add(bytes, candidate.allocatedBytes);
-        if (candidate.risk != CleanupRisk::safe)
+        bytes = SaturatingSum::add(bytes, candidate.allocatedBytes());
+        if (candidate.risk() != CleanupRisk::safe)
             ++review;
     }
     m_selectedFileCount = snapshot.size();
@@ -175,9 +175,9 @@ void CleanupViewModel::setSelected(bool selected, const CleanupScanResult &resul
         return;
     for (const CleanupFileCandidate &candidate : visibleCandidates(result)) {
         if (selected)
-            m_selectedIDs.insert(candidate.id);
+            m_selectedIDs.insert(candidate.id());
         else
-            m_selectedIDs.remove(candidate.id);
+            m_selectedIDs.remove(candidate.id());
     }
     updateSelectionSummary();
 }
@@ -189,9 +189,9 @@ void CleanupViewModel::setSelected(bool selected, const CleanupFileCandidate &ca
     if (selected) {
         if (m_ignoreList->isIgnored(candidate))
             return;
-        m_selectedIDs.insert(candidate.id);
+        m_selectedIDs.insert(candidate.id());
     } else {
-        m_selectedIDs.remove(candidate.id);
+        m_selectedIDs.remove(candidate.id());
     }
     updateSelectionSummary();
 }
@@ -209,7 +209,7 @@ void CleanupViewModel::setCandidateSelected(const QString &candidateID, bool sel
     if (!m_report)
         return;
     for (const CleanupFileCandidate &candidate : m_report->allCandidates()) {
-        if (candidate.id == candidateID) {
+        if (candidate.id() == candidateID) {
             setSelected(selected, candidate);
             return;
         }
@@ -224,7 +224,7 @@ void CleanupViewModel::reconcileIgnoredSelection()
     }
     for (const CleanupFileCandidate &candidate : m_report->allCandidates()) {
         if (m_ignoreList->isIgnored(candidate))
-            m_selectedIDs.remove(candidate.id);
+            m_selectedIDs.remove(candidate.id());
     }
     updateSelectionSummary();
 }

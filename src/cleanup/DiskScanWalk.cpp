@@ -37,6 +37,8 @@ struct Level
 
     DIR *stream;
     QString prefix;
+    // The same prefix as UTF-8, which candidates' identifiers are made of.
+    QByteArray prefixBytes;
     QByteArray names;
     std::vector<Entry> entries;
     // The next entry to visit, and the next one to consider for an early open.
@@ -77,17 +79,6 @@ QString shownName(QByteArrayView bytes)
     return QString::fromUtf8(bytes);
 }
 
-// The tail of `text` from `from` on, sharing its buffer instead of copying it: a candidate's path
-// is the end of its identifier, so the two need one allocation between them. Writing to either
-// string later copies it first, as with any shared string.
-QString sharedTail(const QString &text, qsizetype from)
-{
-    QString::DataPointer tail = text.data_ptr();
-    tail.setBegin(tail.data() + from);
-    tail.size -= from;
-    return QString(std::move(tail));
-}
-
 // The file-name extension, lower-cased: the text after the last dot, when that dot is neither the
 // first nor the last character of the name.
 QString lowerCasedExtension(QStringView name)
@@ -104,21 +95,24 @@ bool isPackage(QStringView name)
 }
 
 // A number in decimal, formatted in place: a candidate's identifier needs two of them, and the
-// scan makes hundreds of thousands of identifiers.
+// scan makes up to millions of identifiers.
 class DecimalText
 {
 public:
     explicit DecimalText(quint64 value)
     {
         do {
-            m_digits[--m_start] = char16_t(u'0' + value % 10);
+            m_digits[--m_start] = char('0' + value % 10);
             value /= 10;
         } while (value != 0);
     }
-    QStringView view() const { return QStringView(m_digits.data() + m_start, m_digits.size() - m_start); }
+    QByteArrayView view() const
+    {
+        return QByteArrayView(m_digits.data() + m_start, qsizetype(m_digits.size() - m_start));
+    }
 
 private:
-    std::array<char16_t, 20> m_digits;
+    std::array<char, 20> m_digits;
     std::size_t m_start = 20;
 };
 
@@ -145,7 +139,8 @@ class Walker
 {
 public:
     Walker(const DiskScanWalk::Settings &settings, ScanAccumulator &accumulator)
-        : m_settings(settings), m_accumulator(accumulator), m_observation(accumulator.observation)
+        : m_settings(settings), m_accumulator(accumulator), m_observation(accumulator.observation),
+          m_locationIDBytes(settings.location.id.toUtf8())
     {
     }
 
@@ -196,7 +191,9 @@ private:
             m_observation.recordPOSIX(path, code, m_levels.empty(), std::nullopt, true);
             return false;
         }
-        Level level{stream, path.endsWith(u'/') ? path : path + u'/', {}, {}, 0, 0, {}, 0};
+        QString prefix = path.endsWith(u'/') ? path : path + u'/';
+        QByteArray prefixBytes = prefix.toUtf8();
+        Level level{stream, std::move(prefix), std::move(prefixBytes), {}, {}, 0, 0, {}, 0};
         errno = 0;
         while (const dirent *entry = ::readdir(stream)) {
             const char *name = entry->d_name;
@@ -291,20 +288,17 @@ private:
     }
 
     // Most names are ASCII and every file of most locations is a candidate, so a file's name is
-    // turned into text only where a rule or an issue needs it, and an ASCII name goes straight
-    // into the candidate's identifier.
+    // turned into text only where a rule or an issue needs it; its bytes, once known to be UTF-8,
+    // go straight into the candidate's identifier.
     void visitFile(const struct stat &status, QByteArrayView name)
     {
         ++m_accumulator.inspectedFileCount;
         const ScanMatchRule &rule = m_settings.location.matchRule;
         if (rule.isAllRegularFiles() || rule.matches(lowerCasedExtension(shownName(name)))) {
-            if (isAscii(name)) {
-                addCandidate(status, QLatin1StringView(name));
-            } else if (const std::optional<QString> text = decodedName(name)) {
-                addCandidate(status, *text);
-            } else {
+            if (isAscii(name) || decodedName(name))
+                addCandidate(status, name);
+            else
                 recordUnreadableName(entryPath(QString::fromUtf8(name)));
-            }
         }
         const qint64 batch = m_settings.progressBatchSize;
         if (batch > 0 && m_accumulator.inspectedFileCount % batch == 0 && m_settings.batchReached)
@@ -312,18 +306,29 @@ private:
     }
 
     // The identifier is made here, once, at its final size; the path is its tail.
-    template <typename Name> void addCandidate(const struct stat &status, const Name &name)
+    void addCandidate(const struct stat &status, QByteArrayView name)
     {
         const qint64 bytes = allocatedBytes(status);
         const DecimalText device{quint64(status.st_dev)};
         const DecimalText inode{quint64(status.st_ino)};
-        const QString &prefix = m_levels.back().prefix;
-        QString id =
-            m_settings.location.id + u'|' + device.view() + u'|' + inode.view() + u'|' + prefix + name;
-        const qsizetype pathStart = id.size() - prefix.size() - name.size();
-        m_accumulator.found.push_back({std::move(id), pathStart, bytes, status.st_size, status.st_mtim.tv_sec,
-                                       status.st_mtim.tv_nsec, quint64(status.st_dev),
-                                       quint64(status.st_ino)});
+        const QByteArray &prefix = m_levels.back().prefixBytes;
+        const qsizetype pathStart = m_locationIDBytes.size() + device.view().size() + inode.view().size() + 3;
+        QList<CleanupFileCandidate> &found = m_accumulator.found;
+        CleanupFileCandidate &candidate = found.emplace_back(
+            m_settings.candidateLocation,
+            CleanupCandidateText::ofIdentifier(
+                {m_locationIDBytes, "|", device.view(), "|", inode.view(), "|", prefix, name}, pathStart));
+        if (found.capacity() != m_foundCapacity) {
+            m_foundCapacity = found.capacity();
+            preferLargePages(found.constData(), std::size_t(m_foundCapacity));
+        }
+        candidate.setAllocatedBytes(bytes);
+        candidate.setLogicalBytes(status.st_size);
+        candidate.setModifiedAt(QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec, Qt::UTC));
+        candidate.setModifiedSeconds(status.st_mtim.tv_sec);
+        candidate.setModifiedNanoseconds(status.st_mtim.tv_nsec);
+        candidate.setDeviceID(quint64(status.st_dev));
+        candidate.setInode(quint64(status.st_ino));
         ++m_accumulator.candidateFileCount;
         m_accumulator.candidateBytes += bytes;
     }
@@ -365,6 +370,8 @@ private:
     // A deque, so that a level stays where it is while deeper ones are added.
     std::deque<Level> m_levels;
     int m_opensInFlight = 0;
+    const QByteArray m_locationIDBytes;
+    qsizetype m_foundCapacity = 0;
 };
 
 } // namespace
@@ -384,44 +391,42 @@ bool DiskScanWalk::walk(int rootDescriptor, const Settings &settings, ScanAccumu
     return Walker(settings, accumulator).run(rootDescriptor);
 }
 
-QList<CleanupFileCandidate> DiskScanWalk::candidatesLargestFirst(
-    const ScanLocation &location, const CandidateEvidenceOrigin &evidenceOrigin, std::deque<FoundFile> found)
+QList<CleanupFileCandidate> DiskScanWalk::candidatesLargestFirst(QList<CleanupFileCandidate> found)
 {
-    // Sorting small keys and then taking each record once is cheaper than moving the records
-    // themselves; the position breaks ties, which keeps equal sizes in walk order.
+    // Sorting small keys and then moving each candidate once is cheaper than sorting the candidates
+    // themselves, and needs no second list; the position breaks ties, which keeps equal sizes in
+    // walk order.
     struct Key
     {
         qint64 allocatedBytes;
         std::size_t position;
     };
+    const std::size_t count = std::size_t(found.size());
     std::vector<Key> order;
-    order.reserve(found.size());
-    for (std::size_t position = 0; position < found.size(); ++position)
-        order.push_back({found[position].allocatedBytes, position});
+    order.reserve(count);
+    for (std::size_t position = 0; position < count; ++position)
+        order.push_back({found[qsizetype(position)].allocatedBytes(), position});
     std::sort(order.begin(), order.end(), [](const Key &a, const Key &b) {
         return a.allocatedBytes != b.allocatedBytes ? a.allocatedBytes > b.allocatedBytes
                                                     : a.position < b.position;
     });
 
-    QList<CleanupFileCandidate> candidates;
-    candidates.reserve(qsizetype(found.size()));
-    preferLargePages(candidates.constData(), found.size());
-    for (const Key &key : order) {
-        FoundFile &file = found[key.position];
-        CleanupFileCandidate &candidate = candidates.emplace_back();
-        candidate.path = sharedTail(file.id, file.pathStart);
-        candidate.id = std::move(file.id);
-        candidate.locationID = location.id;
-        candidate.rootPath = location.rootPath;
-        candidate.allocatedBytes = file.allocatedBytes;
-        candidate.logicalBytes = file.logicalBytes;
-        candidate.modifiedAt = QDateTime::fromSecsSinceEpoch(file.modifiedSeconds, Qt::UTC);
-        candidate.modifiedSeconds = file.modifiedSeconds;
-        candidate.modifiedNanoseconds = file.modifiedNanoseconds;
-        candidate.deviceID = file.deviceID;
-        candidate.inode = file.inode;
-        candidate.risk = location.risk;
-        candidate.evidenceOrigin = evidenceOrigin;
+    // Place i takes the candidate at order[i].position. Each cycle of that permutation is followed
+    // once, and a placed slot is marked by pointing at itself.
+    CleanupFileCandidate *candidates = found.data();
+    for (std::size_t start = 0; start < count; ++start) {
+        if (order[start].position == start)
+            continue;
+        CleanupFileCandidate held = std::move(candidates[start]);
+        std::size_t place = start;
+        while (order[place].position != start) {
+            const std::size_t from = order[place].position;
+            candidates[place] = std::move(candidates[from]);
+            order[place].position = place;
+            place = from;
+        }
+        candidates[place] = std::move(held);
+        order[place].position = place;
     }
-    return candidates;
+    return found;
 }

@@ -11,24 +11,7 @@
 #include <QtGlobal>
 
 #include <chrono>
-#include <deque>
 #include <functional>
-
-// A regular file that is to become a candidate: its identifier, whose tail is its path, and the
-// status that its identity and size come from. The walk keeps these small records and makes the
-// candidates once, after the walk, in their final order.
-struct FoundFile
-{
-    QString id;
-    // Where the path starts in `id`.
-    qsizetype pathStart = 0;
-    qint64 allocatedBytes = 0;
-    qint64 logicalBytes = 0;
-    qint64 modifiedSeconds = 0;
-    qint64 modifiedNanoseconds = 0;
-    quint64 deviceID = 0;
-    quint64 inode = 0;
-};
 
 // The running state of one location's walk.
 struct ScanAccumulator
@@ -39,9 +22,9 @@ struct ScanAccumulator
     qint64 inspectedFileCount = 0;
     qint64 candidateFileCount = 0;
     qint64 candidateBytes = 0;
-    // In the order the walk met them. Kept in small blocks, so that a growing record list is never
-    // copied or moved to fresh memory.
-    std::deque<FoundFile> found;
+    // The candidates, in the order the walk met them. A list of relocatable values grows in place
+    // (a large one is remapped, never copied), so a long walk does not hold two copies at once.
+    QList<CleanupFileCandidate> found;
     ScanObservation observation;
 };
 
@@ -59,6 +42,8 @@ public:
     struct Settings
     {
         const ScanLocation &location;
+        // What the location's candidates share; every candidate of the walk points at it.
+        const QSharedDataPointer<CleanupCandidateLocation> &candidateLocation;
         std::chrono::duration<double> directoryOpenTimeout;
         const DirectoryOpenCall &directoryOpenCall;
         // Every this many inspected files `batchReached` is called (never with 0).
@@ -77,9 +62,7 @@ public:
     // either way, and what it found so far stays in `accumulator`.
     static bool walk(int rootDescriptor, const Settings &settings, ScanAccumulator &accumulator);
 
-    // The candidates of what a walk found, largest allocated size first; equal sizes keep the order
-    // in which the walk met them. Each is stamped with the location and `evidenceOrigin`.
-    static QList<CleanupFileCandidate> candidatesLargestFirst(const ScanLocation &location,
-                                                              const CandidateEvidenceOrigin &evidenceOrigin,
-                                                              std::deque<FoundFile> found);
+    // The candidates a walk found, largest allocated size first; equal sizes keep the order in which
+    // the walk met them. Put in order where they are, without a second list.
+    static QList<CleanupFileCandidate> candidatesLargestFirst(QList<CleanupFileCandidate> found);
 };

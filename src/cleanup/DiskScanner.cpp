@@ -41,15 +41,25 @@ ScanIssue rootIssue(const ScanScope &scope, ScanIssueKind kind, std::optional<Re
     return issue;
 }
 
+// What the candidates of `location` found in this scan share.
+QSharedDataPointer<CleanupCandidateLocation> candidateLocationOf(const ScanLocation &location,
+                                                                 const ScanContext &context)
+{
+    QSharedDataPointer<CleanupCandidateLocation> shared(new CleanupCandidateLocation);
+    shared->locationID = location.id;
+    shared->rootPath = location.rootPath;
+    shared->risk = location.risk;
+    shared->evidenceOrigin = {context, location.id, location.evidenceRule(), std::nullopt};
+    return shared;
+}
+
 // The location's result from its finished walk: candidates largest first (a stable sort, so equal
 // sizes keep the walk's order) and the observation closed as completed, or partial after a gap,
 // unless it already ended otherwise.
-CleanupScanResult makeResult(const ScanLocation &location, const ScanContext &context,
-                             ScanAccumulator &accumulator)
+CleanupScanResult makeResult(const ScanLocation &location, ScanAccumulator &accumulator)
 {
-    const CandidateEvidenceOrigin origin{context, location.id, location.evidenceRule(), std::nullopt};
     QList<CleanupFileCandidate> candidates =
-        DiskScanWalk::candidatesLargestFirst(location, origin, std::move(accumulator.found));
+        DiskScanWalk::candidatesLargestFirst(std::move(accumulator.found));
     ScanObservation observation = accumulator.observation;
     observation.finish();
     return {location.id,
@@ -154,7 +164,7 @@ DiskScanner::LocationOutcome DiskScanner::scanLocation(const ScanLocation &locat
     ScanObservation &observation = accumulator.observation;
     if (cancellation.isCancelled()) {
         observation.finish(CoverageStatus::cancelled);
-        return {makeResult(location, context, accumulator), 0};
+        return {makeResult(location, accumulator), 0};
     }
 
     observation.begin();
@@ -167,11 +177,14 @@ DiskScanner::LocationOutcome DiskScanner::scanLocation(const ScanLocation &locat
             AT_FDCWD, root, m_options.directoryOpenTimeout, m_options.directoryOpenCall);
         if (opened.descriptor < 0) {
             observation.recordPOSIX(location.rootPath, opened.errorCode, true, std::nullopt, true);
-            return {makeResult(location, context, accumulator), 0};
+            return {makeResult(location, accumulator), 0};
         }
         const TrashFolderRule trashFolders(m_options.homeTrashDirectory);
+        const QSharedDataPointer<CleanupCandidateLocation> candidateLocation =
+            candidateLocationOf(location, context);
         const DiskScanWalk::Settings settings{
             location,
+            candidateLocation,
             m_options.directoryOpenTimeout,
             m_options.directoryOpenCall,
             m_options.progressBatchSize,
@@ -182,7 +195,7 @@ DiskScanner::LocationOutcome DiskScanner::scanLocation(const ScanLocation &locat
         if (!DiskScanWalk::walk(opened.descriptor, settings, accumulator))
             observation.finish(CoverageStatus::cancelled);
         const qint64 inspected = accumulator.inspectedFileCount;
-        return {makeResult(location, context, accumulator), inspected};
+        return {makeResult(location, accumulator), inspected};
     }
 
     if (::lstat(root.constData(), &status) != 0) {
@@ -201,7 +214,7 @@ DiskScanner::LocationOutcome DiskScanner::scanLocation(const ScanLocation &locat
             QCoreApplication::translate("DiskScanner", "范围入口不是可扫描目录"), false));
         observation.finish(CoverageStatus::skipped);
     }
-    return {makeResult(location, context, accumulator), 0};
+    return {makeResult(location, accumulator), 0};
 }
 
 void DiskScanner::reportBatch(const CleanupScanProgress &locationStart, const ScanAccumulator &accumulator,

@@ -24,7 +24,7 @@ ExecutionItemResult resultFor(const CleanupFileCandidate &candidate, qint64 orde
                               ExecutionReceiptItemStatus status, ExecutionResultReasonCode code, QString text,
                               qint64 bytes = 0)
 {
-    return {candidate.id, order, candidate.path, status, code, std::move(text), bytes};
+    return {candidate.id(), order, candidate.path(), status, code, std::move(text), bytes};
 }
 
 } // namespace
@@ -73,7 +73,7 @@ CleanupExecutionReport TrashCleanupExecutor::run(const QList<CleanupFileCandidat
     report.startedAt = m_clock();
     report.requestedCount = candidates.size();
     for (const CleanupFileCandidate &candidate : candidates)
-        report.requestedBytes = SaturatingSum::add(report.requestedBytes, candidate.allocatedBytes);
+        report.requestedBytes = SaturatingSum::add(report.requestedBytes, candidate.allocatedBytes());
     const auto publish = [&](const QString &currentPath, qint64 completed) {
         if (progress)
             progress({currentPath, completed, report.requestedCount, report.movedBytes,
@@ -102,7 +102,7 @@ CleanupExecutionReport TrashCleanupExecutor::run(const QList<CleanupFileCandidat
         const TrashFolderRule trashFolders(m_homeTrashDirectory);
         auto validated = ExecutionSafetyCore::validateCleanup(candidate, m_allowedRootPaths, trashFolders);
         const auto skip = [&](const ExecutionValidationFailure &failure) {
-            report.failures.append({candidate.path, failure.reasonText});
+            report.failures.append({candidate.path(), failure.reasonText});
             report.itemResults.append(resultFor(candidate, k, ExecutionReceiptItemStatus::skipped,
                                                 failure.reasonCode, failure.reasonText));
         };
@@ -112,16 +112,16 @@ CleanupExecutionReport TrashCleanupExecutor::run(const QList<CleanupFileCandidat
                        m_trashMover->moveEntryToTrash(validated->parentDirectory.get(), validated->name,
                                                       validated->path, validated->identity)) {
             ++report.movedCount;
-            report.movedBytes = SaturatingSum::add(report.movedBytes, candidate.allocatedBytes);
+            report.movedBytes = SaturatingSum::add(report.movedBytes, candidate.allocatedBytes());
             report.itemResults.append(resultFor(
                 candidate, k, ExecutionReceiptItemStatus::succeeded, ExecutionResultReasonCode::movedToTrash,
                 QCoreApplication::translate("TrashCleanupExecutor", "已通过执行前安全复验并移入废纸篓。"),
-                candidate.allocatedBytes));
+                candidate.allocatedBytes()));
         } else if (TrashMoving::isEntryChanged(moved.error())) {
             skip(ExecutionSafetyCore::cleanupEntryChanged());
         } else {
             const ExecutionValidationFailure failure = ExecutionSafetyCore::moveFailure(moved.error());
-            report.failures.append({candidate.path, failure.reasonText});
+            report.failures.append({candidate.path(), failure.reasonText});
             report.itemResults.append(resultFor(candidate, k, ExecutionReceiptItemStatus::failed,
                                                 failure.reasonCode, failure.reasonText));
         }
@@ -129,7 +129,7 @@ CleanupExecutionReport TrashCleanupExecutor::run(const QList<CleanupFileCandidat
         const qint64 processed = k + 1;
         const bool batchEnds = m_progressBatchSize > 0 && processed % m_progressBatchSize == 0;
         if ((batchEnds || processed == candidates.size()) && !cancellation.isCancelled())
-            publish(candidate.path, processed);
+            publish(candidate.path(), processed);
     }
 
     report.finishedAt = m_clock();

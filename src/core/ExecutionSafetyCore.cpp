@@ -22,8 +22,8 @@ QString cleanupIdentityText()
 Validation validateCleanup(const CleanupFileCandidate &candidate, const QSet<QString> &allowedRootPaths,
                            const TrashFolderRule &trashFolders)
 {
-    const QString root = StandardizedPath::of(candidate.rootPath);
-    const QString item = StandardizedPath::of(candidate.path);
+    const QString root = StandardizedPath::of(candidate.rootPath());
+    const QString item = StandardizedPath::of(candidate.path());
     if (!allowedRootPaths.contains(root))
         return std::unexpected(ExecutionValidationFailure{
             ExecutionResultReasonCode::pathOutsideAllowedRoot,
@@ -48,8 +48,8 @@ Validation validateCleanup(const CleanupFileCandidate &candidate, const QSet<QSt
                                         "文件类型已变化，目标不再是扫描时的普通文件，已安全跳过。")});
     const auto changed = ExecutionSafetyCoreWalk::compareIdentity(
         examined->status,
-        {candidate.deviceID, candidate.inode, candidate.logicalBytes, candidate.modifiedSeconds,
-         candidate.modifiedNanoseconds},
+        {candidate.deviceID(), candidate.inode(), candidate.logicalBytes(), candidate.modifiedSeconds(),
+         candidate.modifiedNanoseconds()},
         cleanupIdentityText(),
         QCoreApplication::translate("ExecutionSafetyCore", "文件容量或修改时间已变化，请重新扫描后再决定。"));
     if (changed)

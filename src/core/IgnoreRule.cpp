@@ -41,8 +41,8 @@ IgnoreRule newRule(IgnoreRuleKind kind, const QString &displayName, const QStrin
 IgnoreRule IgnoreRule::cleanupCandidate(const CleanupFileCandidate &candidate, const Clock &clock)
 {
     return newRule(
-        IgnoreRuleKind::cleanupCandidate(candidate.locationID, StandardizedPath::of(candidate.path)),
-        lastPathComponent(candidate.path), candidate.path, clock);
+        IgnoreRuleKind::cleanupCandidate(candidate.locationID(), StandardizedPath::of(candidate.path())),
+        lastPathComponent(candidate.path()), candidate.path(), clock);
 }
 
 IgnoreRule IgnoreRule::fixedPath(const QString &path, const std::optional<QString> &displayName,

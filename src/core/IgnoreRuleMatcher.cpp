@@ -46,8 +46,8 @@ IgnoreRuleMatcher::IgnoreRuleMatcher(const QList<IgnoreRule> &rules)
 
 bool IgnoreRuleMatcher::isIgnored(const CleanupFileCandidate &candidate) const
 {
-    const QString path = comparablePath(candidate.path);
-    const QString locationID = CanonicalText::canonical(candidate.locationID);
+    const QString path = comparablePath(candidate.path());
+    const QString locationID = CanonicalText::canonical(candidate.locationID());
     for (const IgnoreRuleKind &kind : m_kinds) {
         if (kind.tag() == Tag::fixedPath && kind.path() == path)
             return true;

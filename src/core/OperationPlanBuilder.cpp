@@ -55,8 +55,8 @@ template <typename T, typename KeyOf> QList<T> stableSorted(const QList<T> &valu
 QList<CleanupFileCandidate> cleanupOrder(const QList<CleanupFileCandidate> &candidates)
 {
     return stableSorted(candidates, [](const CleanupFileCandidate &c) {
-        return SortKey{0, CanonicalText::canonical(c.locationID), CanonicalText::canonical(c.path),
-                       CanonicalText::canonical(c.id)};
+        return SortKey{0, CanonicalText::canonical(c.locationID()), CanonicalText::canonical(c.path()),
+                       CanonicalText::canonical(c.id())};
     });
 }
 
@@ -187,19 +187,19 @@ OperationPlan makePlan(const QUuid &id, OperationPlanDomain domain, const QDateT
 OperationPlanItem cleanupItem(const CleanupFileCandidate &c, qint64 order)
 {
     OperationPlanItem item;
-    item.id = c.id;
+    item.id = c.id();
     item.state = OperationPlanItemState::planned;
-    item.category = OperationPlanItemCategory::cleanup(c.locationID);
+    item.category = OperationPlanItemCategory::cleanup(c.locationID());
     item.order = order;
-    item.identity = {c.path,         c.rootPath,        IdentitySnapshotItemType::cleanupRegularFile,
-                     c.deviceID,     c.inode,           c.allocatedBytes,
-                     c.logicalBytes, c.modifiedSeconds, c.modifiedNanoseconds,
+    item.identity = {c.path(),         c.rootPath(),        IdentitySnapshotItemType::cleanupRegularFile,
+                     c.deviceID(),     c.inode(),           c.allocatedBytes(),
+                     c.logicalBytes(), c.modifiedSeconds(), c.modifiedNanoseconds(),
                      std::nullopt};
-    item.evidence.category = CandidateCategory::cleanup(c.locationID);
-    item.evidence.origin = c.evidenceOrigin;
-    item.evidence.sourcePath = c.path;
-    item.evidence.lastModifiedAt = modificationInstant(c.modifiedSeconds, c.modifiedNanoseconds);
-    item.estimatedBytes = c.allocatedBytes;
+    item.evidence.category = CandidateCategory::cleanup(c.locationID());
+    item.evidence.origin = c.evidenceOrigin();
+    item.evidence.sourcePath = c.path();
+    item.evidence.lastModifiedAt = modificationInstant(c.modifiedSeconds(), c.modifiedNanoseconds());
+    item.estimatedBytes = c.allocatedBytes();
     item.safetyBoundary = OperationPlanSafetyBoundary::cleanupRegularFileOnly;
     return item;
 }

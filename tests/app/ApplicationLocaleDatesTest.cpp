@@ -30,10 +30,10 @@ TEST(ApplicationLocaleDates, HistoryAndInspectorDatesAreChineseUnderTheCLocale)
     ApplicationLocale::install();
 
     CleanupFileCandidate candidate;
-    candidate.locationID = QStringLiteral("user-caches");
-    candidate.path = QStringLiteral("/home/u/Library/Caches/app/data.cache");
-    candidate.modifiedSeconds =
-        QDateTime(QDate(2026, 12, 14), QTime(15, 30, 5), Qt::LocalTime).toSecsSinceEpoch();
+    candidate.setLocationID(QStringLiteral("user-caches"));
+    candidate.setPath(QStringLiteral("/home/u/Library/Caches/app/data.cache"));
+    candidate.setModifiedSeconds(
+        QDateTime(QDate(2026, 12, 14), QTime(15, 30, 5), Qt::LocalTime).toSecsSinceEpoch());
     const QString inspected = CleanupCandidateDetail::of(candidate, {})
                                   .toVariantMap()
                                   .value(QStringLiteral("modifiedAtText"))

@@ -43,7 +43,7 @@ public:
     std::expected<QString, CandidateFileIdentityFailure>
     validate(const CleanupFileCandidate &candidate) const override
     {
-        return candidate.path;
+        return candidate.path();
     }
 };
 
@@ -169,7 +169,7 @@ TEST_F(CandidateFileActionCoordinatorTest, PreviewChecksTheOpenedFileItselfAndRe
         {piped, CandidateFileIdentityFailure::of(Kind::notRegularFile)},
     };
     for (const auto &swapped : cases) {
-        SCOPED_TRACE(swapped.candidate.path.toStdString());
+        SCOPED_TRACE(swapped.candidate.path().toStdString());
         const auto read = readCandidatePreview(swapped.candidate);
         ASSERT_FALSE(read.has_value());
         EXPECT_EQ(read.error(),
@@ -187,7 +187,7 @@ TEST_F(CandidateFileActionCoordinatorTest, PreviewChecksTheOpenedFileItselfAndRe
 TEST_F(CandidateFileActionCoordinatorTest, UnchangedFileThatCannotBeReadRaisesThePreviewUnavailableAlert)
 {
     const CleanupFileCandidate candidate = recorded(u"locked.log"_qs, "private text");
-    ASSERT_EQ(::chmod(QFile::encodeName(candidate.path).constData(), 0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(candidate.path()).constData(), 0), 0);
     // The user may look the file up, so its identity still matches; only reading it is refused.
     const QString top = QDir(m_home.path() + u"/..").absolutePath();
     for (QDir folder(root()); folder.absolutePath().startsWith(top); folder.cdUp()) {
@@ -379,7 +379,7 @@ TEST_F(CandidateFileActionCoordinatorTest, ALargePictureIsReadAndDecodedOnAWorke
     QTimer::singleShot(0, &coordinator, [&] { timerFired = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return timerFired; }, 2000));
     coordinator.revealInFinder(other);
-    EXPECT_EQ(m_revealer->revealedPaths(), QStringList{other.path});
+    EXPECT_EQ(m_revealer->revealedPaths(), QStringList{other.path()});
     EXPECT_TRUE(coordinator.isPreviewLoading());
 
     reader->open();
@@ -443,7 +443,7 @@ TEST_F(CandidateFileActionCoordinatorTest, ScreenActionsFindCandidatesByIdInTheC
     model.startScan();
     scripted->finish(0, scanned.result());
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == CleanupViewModel::Phase::completed; }));
-    const QString id = model.report()->results[0].candidates.at(0).id;
+    const QString id = model.report()->results[0].candidates.at(0).id();
 
     CandidateFileActionCoordinator coordinator(m_revealer);
     coordinator.revealCandidate(id);

@@ -9,15 +9,17 @@ namespace {
 CleanupFileCandidate cachesCandidate(const QUuid &scan)
 {
     CleanupFileCandidate candidate;
-    candidate.id = u"user-caches|1|2|/home/u/Library/Caches/app/data.cache"_qs;
-    candidate.locationID = u"user-caches"_qs;
-    candidate.path = u"/home/u/Library/Caches/app/data.cache"_qs;
-    candidate.allocatedBytes = 8192;
-    candidate.logicalBytes = 8192;
-    candidate.modifiedSeconds = 1'700'000'000;
-    candidate.evidenceOrigin.context.id = scan;
-    candidate.evidenceOrigin.context.ruleVersion = u"fixed-rules-1"_qs;
-    candidate.evidenceOrigin.scopeID = u"user-caches"_qs;
+    candidate.setId(u"user-caches|1|2|/home/u/Library/Caches/app/data.cache"_qs);
+    candidate.setLocationID(u"user-caches"_qs);
+    candidate.setPath(u"/home/u/Library/Caches/app/data.cache"_qs);
+    candidate.setAllocatedBytes(8192);
+    candidate.setLogicalBytes(8192);
+    candidate.setModifiedSeconds(1'700'000'000);
+    CandidateEvidenceOrigin origin;
+    origin.context.id = scan;
+    origin.context.ruleVersion = u"fixed-rules-1"_qs;
+    origin.scopeID = u"user-caches"_qs;
+    candidate.setEvidenceOrigin(origin);
     return candidate;
 }
 
@@ -122,7 +124,7 @@ TEST(CleanupCandidateDetailTest, WithoutACoverageRecordSaysTheCoverageIsUnknown)
 {
     const QUuid scan = QUuid::createUuid();
     CleanupFileCandidate candidate = cachesCandidate(scan);
-    candidate.logicalBytes = 5000;
+    candidate.setLogicalBytes(5000);
     CleanupCandidateDetail detail = CleanupCandidateDetail::of(
         candidate, {coverageOf(QUuid::createUuid(), u"user-caches"_qs, CoverageStatus::completed)});
     EXPECT_FALSE(detail.coverage.has_value());
@@ -137,7 +139,7 @@ TEST(CleanupCandidateDetailTest, WithoutACoverageRecordSaysTheCoverageIsUnknown)
     EXPECT_FALSE(shown.value(u"logicalBytesText"_qs).toString().isEmpty()) << "logical size differs";
     EXPECT_NE(shown.value(u"modifiedAtText"_qs).toString(), u"未取得");
 
-    detail.candidate.logicalBytes = detail.candidate.allocatedBytes;
+    detail.candidate.setLogicalBytes(detail.candidate.allocatedBytes());
     detail.evidence.lastModifiedAt.reset();
     shown = detail.toVariantMap();
     EXPECT_TRUE(shown.value(u"logicalBytesText"_qs).toString().isEmpty());

@@ -19,20 +19,20 @@ OperationPlan planFor(const QList<CleanupFileCandidate> &candidates, const QDate
     for (qsizetype k = 0; k < candidates.size(); ++k) {
         const CleanupFileCandidate &candidate = candidates.at(k);
         OperationPlanItem item;
-        item.id = candidate.id;
-        item.category = OperationPlanItemCategory::cleanup(candidate.locationID);
+        item.id = candidate.id();
+        item.category = OperationPlanItemCategory::cleanup(candidate.locationID());
         item.order = k;
-        item.identity.originalPath = candidate.path;
-        item.identity.scanRootPath = candidate.rootPath;
-        item.identity.deviceID = candidate.deviceID;
-        item.identity.inode = candidate.inode;
-        item.identity.allocatedBytes = candidate.allocatedBytes;
-        item.identity.logicalBytes = candidate.logicalBytes;
-        item.identity.modifiedSeconds = candidate.modifiedSeconds;
-        item.identity.modifiedNanoseconds = candidate.modifiedNanoseconds;
-        item.estimatedBytes = candidate.allocatedBytes;
+        item.identity.originalPath = candidate.path();
+        item.identity.scanRootPath = candidate.rootPath();
+        item.identity.deviceID = candidate.deviceID();
+        item.identity.inode = candidate.inode();
+        item.identity.allocatedBytes = candidate.allocatedBytes();
+        item.identity.logicalBytes = candidate.logicalBytes();
+        item.identity.modifiedSeconds = candidate.modifiedSeconds();
+        item.identity.modifiedNanoseconds = candidate.modifiedNanoseconds();
+        item.estimatedBytes = candidate.allocatedBytes();
         plan.items.append(item);
-        plan.estimatedBytes = SaturatingSum::add(plan.estimatedBytes, candidate.allocatedBytes);
+        plan.estimatedBytes = SaturatingSum::add(plan.estimatedBytes, candidate.allocatedBytes());
     }
     plan.warnings = {OperationPlanWarning::trashOnly,
                      OperationPlanWarning::executionIdentityRevalidationRequired};

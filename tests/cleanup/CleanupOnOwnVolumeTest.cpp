@@ -88,7 +88,7 @@ TEST_F(CleanupOnOwnVolumeTest, ASecondRunOffersNothingFromTheVolumeTrashAndEvery
     // Had they been offered, this is what moving them would have done: refused by the last re-check.
     QList<CleanupFileCandidate> fromTheTrash = first.candidates;
     for (CleanupFileCandidate &candidate : fromTheTrash)
-        candidate.path = volumeTrash + u"/files/" + QFileInfo(candidate.path).fileName();
+        candidate.setPath(volumeTrash + u"/files/" + QFileInfo(candidate.path()).fileName());
     const CleanupExecutionReport refused = runToEnd(executor, fromTheTrash);
     EXPECT_EQ(refused.movedCount, 0);
     for (const ExecutionItemResult &result : refused.itemResults)
@@ -99,8 +99,8 @@ TEST_F(CleanupOnOwnVolumeTest, ASecondRunOffersNothingFromTheVolumeTrashAndEvery
     ASSERT_FALSE(trashList.isEmpty() || trashRestore.isEmpty()) << "trash-cli is missing; run scripts/setup";
     const QString listing = runTrashTool(trashList, {});
     for (const CleanupFileCandidate &candidate : first.candidates) {
-        EXPECT_TRUE(listing.contains(u' ' + candidate.path + u'\n')) << listing.toStdString();
-        runTrashTool(trashRestore, {candidate.path}, "0\n");
+        EXPECT_TRUE(listing.contains(u' ' + candidate.path() + u'\n')) << listing.toStdString();
+        runTrashTool(trashRestore, {candidate.path()}, "0\n");
     }
     QFile installer(downloads() + u"/setup.dmg");
     ASSERT_TRUE(installer.open(QIODevice::ReadOnly));

@@ -37,7 +37,7 @@ ScanCoverage coverage(QList<ScanIssue> issues, qint64 issueCount, qint64 accessI
 CleanupFileCandidate candidate(const QString &id)
 {
     CleanupFileCandidate value;
-    value.id = id;
+    value.setId(id);
     return value;
 }
 
@@ -152,7 +152,7 @@ TEST(CleanupScanReport, JoinsTheResultsInOrderAndCountsAccessIssuesBeyondTheSamp
 
     QStringList ids;
     for (const CleanupFileCandidate &c : report.allCandidates())
-        ids.append(c.id);
+        ids.append(c.id());
     EXPECT_EQ(ids, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(report.coverage(),
               (QList<ScanCoverage>{first.coverage[0], second.coverage[0], second.coverage[1]}));

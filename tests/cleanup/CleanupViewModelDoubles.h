@@ -72,12 +72,13 @@ public:
         for (qsizetype index = 0; index < candidates.size(); ++index) {
             const CleanupFileCandidate &candidate = candidates[index];
             report.requestedCount += 1;
-            report.requestedBytes += candidate.allocatedBytes;
+            report.requestedBytes += candidate.allocatedBytes();
             report.movedCount += 1;
-            report.movedBytes += candidate.allocatedBytes;
-            report.itemResults.append({candidate.id, index, candidate.path, ExecutionReceiptItemStatus::succeeded,
-                                       ExecutionResultReasonCode::movedToTrash, QStringLiteral("已移到废纸篓"),
-                                       candidate.allocatedBytes});
+            report.movedBytes += candidate.allocatedBytes();
+            report.itemResults.append({candidate.id(), index, candidate.path(),
+                                       ExecutionReceiptItemStatus::succeeded,
+                                       ExecutionResultReasonCode::movedToTrash,
+                                       QStringLiteral("已移到废纸篓"), candidate.allocatedBytes()});
         }
         return report;
     }

@@ -38,7 +38,7 @@ TEST(CleanupViewModelRealFilesTest, ScansSelectsIgnoresExportsAndMovesFilesIntoT
     ASSERT_EQ(model.selectedFileCount(), 3);
 
     const auto keptFile = std::ranges::find_if(
-        caches.candidates, [](const CleanupFileCandidate &c) { return c.path.endsWith(u"kept.cache"); });
+        caches.candidates, [](const CleanupFileCandidate &c) { return c.path().endsWith(u"kept.cache"); });
     ASSERT_NE(keptFile, caches.candidates.end());
     const CleanupFileCandidate kept = *keptFile;
     bool added = false;
@@ -49,12 +49,12 @@ TEST(CleanupViewModelRealFilesTest, ScansSelectsIgnoresExportsAndMovesFilesIntoT
     ASSERT_TRUE(QTest::qWaitFor([&] { return added; }));
     model.reconcileIgnoredSelection();
     EXPECT_EQ(model.selectedFileCount(), 2);
-    EXPECT_FALSE(model.selectedCandidateIDSet().contains(kept.id));
+    EXPECT_FALSE(model.selectedCandidateIDSet().contains(kept.id()));
 
     const auto exported = model.makeOperationPlanExport();
     ASSERT_TRUE(exported.has_value());
     EXPECT_EQ(exported->plan.items.size(), 2);
-    EXPECT_FALSE(exported->text.contains(kept.path));
+    EXPECT_FALSE(exported->text.contains(kept.path()));
 
     model.startCleanup();
     ASSERT_TRUE(QTest::qWaitFor(
@@ -64,10 +64,10 @@ TEST(CleanupViewModelRealFilesTest, ScansSelectsIgnoresExportsAndMovesFilesIntoT
     EXPECT_EQ(model.lastExecutionReport()->movedCount, 2);
     EXPECT_NE(model.frozenOperationPlan()->id, exported->plan.id);
     for (const CleanupFileCandidate &candidate : caches.candidates) {
-        const bool moved = candidate.id != kept.id;
+        const bool moved = candidate.id() != kept.id();
         const QString inTrash =
-            locations.trashDirectory() + u"/files/" + QFileInfo(candidate.path).fileName();
-        EXPECT_EQ(QFileInfo::exists(candidate.path), !moved) << candidate.path.toStdString();
+            locations.trashDirectory() + u"/files/" + QFileInfo(candidate.path()).fileName();
+        EXPECT_EQ(QFileInfo::exists(candidate.path()), !moved) << candidate.path().toStdString();
         EXPECT_EQ(QFileInfo::exists(inTrash), moved) << inTrash.toStdString();
     }
     ASSERT_EQ(history->appendCalls().size(), 1);

@@ -115,7 +115,8 @@ TEST_F(CleanupViewModelTest, SelectionFollowsTheIgnoreListAndSummarisesPaths)
     EXPECT_EQ(m_model->selectedReviewFileCount(), 0);
     const QList<CleanupFileCandidate> &files = caches().candidates;
     EXPECT_EQ(m_model->selectedPathSummary(),
-              QStringList({files[0].path, files[1].path, files[2].path}).join(u'；') + u"；另有 1 个文件");
+              QStringList({files[0].path(), files[1].path(), files[2].path()}).join(u'；') +
+                  u"；另有 1 个文件");
     m_model->setSelected(true, downloads().candidates[0]);
     EXPECT_EQ(m_model->selectedReviewFileCount(), 1);
 
@@ -130,17 +131,17 @@ TEST_F(CleanupViewModelTest, SelectionFollowsTheIgnoreListAndSummarisesPaths)
     ASSERT_TRUE(QTest::qWaitFor([&] { return added; }));
     EXPECT_EQ(m_model->ignoredCandidateCount(), 1);
     m_model->reconcileIgnoredSelection();
-    EXPECT_FALSE(m_model->selectedCandidateIDSet().contains(ignored.id));
+    EXPECT_FALSE(m_model->selectedCandidateIDSet().contains(ignored.id()));
     EXPECT_EQ(m_model->selectedFileCount(), 4);
-    EXPECT_EQ(m_model->selectedBytes(), caches().totalBytes - ignored.allocatedBytes + 4096);
+    EXPECT_EQ(m_model->selectedBytes(), caches().totalBytes - ignored.allocatedBytes() + 4096);
     m_model->setSelected(true, ignored);
-    EXPECT_FALSE(m_model->selectedCandidateIDSet().contains(ignored.id));
+    EXPECT_FALSE(m_model->selectedCandidateIDSet().contains(ignored.id()));
     EXPECT_EQ(m_model->selectedCount(caches()), 3);
     EXPECT_EQ(m_model->visibleCandidates(caches()).size(), 3);
 
     m_model->setSelected(false, downloads().candidates[0]);
     EXPECT_EQ(m_model->selectedPathSummary(),
-              QStringList({files[1].path, files[2].path, files[3].path}).join(u'；'));
+              QStringList({files[1].path(), files[2].path(), files[3].path()}).join(u'；'));
 }
 
 TEST_F(CleanupViewModelTest, StartCleanupGuardsChangeNothing)

@@ -104,7 +104,7 @@ TEST_F(DiskScannerFixture, NamesThatAreNotUtf8AreSkippedAndNeverBecomeCandidates
     const CleanupScanReport report = scan(diskScanner);
     const CleanupScanResult &result = report.results[0];
     ASSERT_EQ(result.candidates.size(), 1);
-    EXPECT_EQ(result.candidates[0].path, home(u"Logs/good.log"_qs));
+    EXPECT_EQ(result.candidates[0].path(), home(u"Logs/good.log"_qs));
 
     const ScanCoverage &coverage = result.coverage[0];
     EXPECT_EQ(coverage.status, CoverageStatus::partial);

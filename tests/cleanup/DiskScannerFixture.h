@@ -75,7 +75,7 @@ protected:
     {
         QStringList paths;
         for (const CleanupFileCandidate &candidate : candidates)
-            paths.append(candidate.path);
+            paths.append(candidate.path());
         paths.sort();
         return paths;
     }

@@ -13,7 +13,7 @@ QStringList idsOf(const QList<CleanupFileCandidate> &candidates)
 {
     QStringList ids;
     for (const CleanupFileCandidate &candidate : candidates)
-        ids.append(candidate.id);
+        ids.append(candidate.id());
     return ids;
 }
 
@@ -165,7 +165,7 @@ TEST_F(DiskScannerHomeTest, EachLocationEndsWithItsStatusIssuesAndCandidatesLarg
     for (const CleanupScanResult &result : report.results) {
         qint64 total = 0;
         for (const CleanupFileCandidate &candidate : result.candidates)
-            total += candidate.allocatedBytes;
+            total += candidate.allocatedBytes();
         EXPECT_EQ(result.totalBytes, total) << result.id.toStdString();
         EXPECT_EQ(result.fileCount, result.candidates.size()) << result.id.toStdString();
     }
@@ -182,38 +182,38 @@ TEST_F(DiskScannerHomeTest, CandidatesCarryTheFileIdentityAndAllocatedBytesFromB
     ASSERT_EQ(all.size(), 9);
 
     for (const CleanupFileCandidate &candidate : all) {
-        SCOPED_TRACE(candidate.path.toStdString());
-        const struct stat status = statusOf(candidate.path);
-        EXPECT_EQ(candidate.logicalBytes, status.st_size);
-        EXPECT_EQ(candidate.allocatedBytes,
+        SCOPED_TRACE(candidate.path().toStdString());
+        const struct stat status = statusOf(candidate.path());
+        EXPECT_EQ(candidate.logicalBytes(), status.st_size);
+        EXPECT_EQ(candidate.allocatedBytes(),
                   status.st_blocks > 0 ? qint64(status.st_blocks) * 512 : status.st_size);
-        EXPECT_EQ(candidate.deviceID, quint64(status.st_dev));
-        EXPECT_EQ(candidate.inode, quint64(status.st_ino));
-        EXPECT_EQ(candidate.modifiedSeconds, status.st_mtim.tv_sec);
-        EXPECT_EQ(candidate.modifiedNanoseconds, status.st_mtim.tv_nsec);
-        EXPECT_EQ(candidate.modifiedAt, QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec, Qt::UTC));
-        EXPECT_EQ(candidate.evidenceOrigin.context.id, report.results[0].coverage[0].context.id);
-        EXPECT_EQ(candidate.evidenceOrigin.scopeID, candidate.locationID);
-        EXPECT_EQ(candidate.evidenceOrigin.matchedValue, std::nullopt);
+        EXPECT_EQ(candidate.deviceID(), quint64(status.st_dev));
+        EXPECT_EQ(candidate.inode(), quint64(status.st_ino));
+        EXPECT_EQ(candidate.modifiedSeconds(), status.st_mtim.tv_sec);
+        EXPECT_EQ(candidate.modifiedNanoseconds(), status.st_mtim.tv_nsec);
+        EXPECT_EQ(candidate.modifiedAt(), QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec, Qt::UTC));
+        EXPECT_EQ(candidate.evidenceOrigin().context.id, report.results[0].coverage[0].context.id);
+        EXPECT_EQ(candidate.evidenceOrigin().scopeID, candidate.locationID());
+        EXPECT_EQ(candidate.evidenceOrigin().matchedValue, std::nullopt);
     }
     const CleanupFileCandidate &setup = report.results[3].candidates[1];
-    EXPECT_EQ(setup.locationID, u"downloaded-installers"_qs);
-    EXPECT_EQ(setup.rootPath, home(QStringLiteral("Downloads")));
-    EXPECT_EQ(setup.risk, CleanupRisk::review);
-    EXPECT_EQ(setup.evidenceOrigin.reasonCode, CandidateRuleCode::downloadedInstallers);
-    EXPECT_EQ(report.results[1].candidates[0].evidenceOrigin.reasonCode, CandidateRuleCode::userLogs);
-    EXPECT_EQ(report.results[1].candidates[0].risk, CleanupRisk::safe);
+    EXPECT_EQ(setup.locationID(), u"downloaded-installers"_qs);
+    EXPECT_EQ(setup.rootPath(), home(QStringLiteral("Downloads")));
+    EXPECT_EQ(setup.risk(), CleanupRisk::review);
+    EXPECT_EQ(setup.evidenceOrigin().reasonCode, CandidateRuleCode::downloadedInstallers);
+    EXPECT_EQ(report.results[1].candidates[0].evidenceOrigin().reasonCode, CandidateRuleCode::userLogs);
+    EXPECT_EQ(report.results[1].candidates[0].risk(), CleanupRisk::safe);
 
     // A file of holes only has no blocks and counts its size; a sparse file with data counts only
     // the blocks it has.
     const QString cachesRoot = home(QStringLiteral("Library/Caches"));
     const CleanupFileCandidate &holes = report.results[0].candidates[0];
-    ASSERT_EQ(holes.path, cachesRoot + u"/holes-only");
-    EXPECT_EQ(holes.allocatedBytes, 1 << 20);
+    ASSERT_EQ(holes.path(), cachesRoot + u"/holes-only");
+    EXPECT_EQ(holes.allocatedBytes(), 1 << 20);
     const CleanupFileCandidate &tail = report.results[0].candidates[3];
-    ASSERT_EQ(tail.path, cachesRoot + u"/sparse-tail");
-    EXPECT_GT(tail.allocatedBytes, 0);
-    EXPECT_LT(tail.allocatedBytes, tail.logicalBytes);
+    ASSERT_EQ(tail.path(), cachesRoot + u"/sparse-tail");
+    EXPECT_GT(tail.allocatedBytes(), 0);
+    EXPECT_LT(tail.allocatedBytes(), tail.logicalBytes());
 
     EXPECT_EQ(report.startedAt, m_clock.now());
     EXPECT_EQ(report.results[0].coverage[0].context.startedAt, m_clock.now());
@@ -366,14 +366,14 @@ TEST_F(DiskScannerFixture, NamesBeyondAsciiKeepTheirTextInPathAndIdentifier)
         expectedIDs.sort();
         EXPECT_EQ(ids, expectedIDs);
         for (const CleanupFileCandidate &candidate : report.results[0].candidates) {
-            EXPECT_TRUE(candidate.id.endsWith(u'|' + candidate.path)) << candidate.id.toStdString();
-            paths.append(candidate.path);
+            EXPECT_TRUE(candidate.id().endsWith(u'|' + candidate.path())) << candidate.id().toStdString();
+            paths.append(candidate.path());
         }
         // Changing a copy of a path leaves the candidate as it was.
-        QString changed = report.results[0].candidates[0].path;
+        QString changed = report.results[0].candidates[0].path();
         changed.append(u".changed"_qs);
-        EXPECT_TRUE(report.results[0].candidates[0].id.endsWith(u'|' + paths[0]));
-        EXPECT_FALSE(report.results[0].candidates[0].path.endsWith(u".changed"_qs));
+        EXPECT_TRUE(report.results[0].candidates[0].id().endsWith(u'|' + paths[0]));
+        EXPECT_FALSE(report.results[0].candidates[0].path().endsWith(u".changed"_qs));
     }
     // Paths taken from a report stay intact after the report is gone.
     paths.sort();

@@ -110,7 +110,7 @@ protected:
             outside.file(nameOf(i), "outside the allowed roots");
             candidates.append(
                 RecordedCandidates::cleanupFile(caches.root(), caches.path(u"App/mid/" + nameOf(i))));
-            plannedInodes.insert(quint64(candidates.last().inode));
+            plannedInodes.insert(quint64(candidates.last().inode()));
         }
     }
 
@@ -281,7 +281,7 @@ protected:
                 const QString planned = folder + u'/' + name;
                 caches.file(planned, "planned");
                 candidates.append(RecordedCandidates::cleanupFile(caches.root(), caches.path(planned)));
-                plannedInodes.insert(candidates.last().inode);
+                plannedInodes.insert(candidates.last().inode());
                 const QByteArray path = QFile::encodeName(caches.path(planned));
                 const QByteArray impostor = path + ".x";
                 const QString outsideName = folder + u'-' + name;
@@ -362,7 +362,7 @@ protected:
     qsizetype indexOf(const QString &path) const
     {
         for (qsizetype i = 0; i < candidates.size(); ++i) {
-            if (candidates.at(i).path == path)
+            if (candidates.at(i).path() == path)
                 return i;
         }
         return -1;
@@ -417,8 +417,8 @@ TEST_F(TrashCleanupExecutorEntrySwapTest, AChangeInEitherWindowIsPutBackAndRepor
         // Everything is where it was: each planned file at its name, each change undone.
         for (const CleanupFileCandidate &candidate : std::as_const(candidates)) {
             struct stat status;
-            ASSERT_EQ(::lstat(QFile::encodeName(candidate.path).constData(), &status), 0);
-            EXPECT_EQ(quint64(status.st_ino), candidate.inode) << candidate.path.toStdString();
+            ASSERT_EQ(::lstat(QFile::encodeName(candidate.path()).constData(), &status), 0);
+            EXPECT_EQ(quint64(status.st_ino), candidate.inode()) << candidate.path().toStdString();
         }
     }
     settleAndExpectNothingOutsideMoved();

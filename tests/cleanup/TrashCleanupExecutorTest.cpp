@@ -87,7 +87,7 @@ TEST_F(TrashCleanupExecutorTest, ProgressComesBeforeTheFirstItemAfterEveryBatchA
     const auto movedBytesUpTo = [&](int count) {
         qint64 bytes = 0;
         for (int i = 0; i < count; ++i)
-            bytes += candidates.at(i).allocatedBytes;
+            bytes += candidates.at(i).allocatedBytes();
         return bytes;
     };
     const struct
@@ -101,7 +101,7 @@ TEST_F(TrashCleanupExecutorTest, ProgressComesBeforeTheFirstItemAfterEveryBatchA
         const CleanupExecutionReport report = runToEnd(executor, candidates, {}, log.handler());
         QList<CleanupExecutionProgress> expected;
         for (const int after : row.reportedAfter)
-            expected.append({after == 0 ? reviewing : candidates.at(after - 1).path, after, 60,
+            expected.append({after == 0 ? reviewing : candidates.at(after - 1).path(), after, 60,
                              movedBytesUpTo(after), 0});
         EXPECT_EQ(log.records(), expected) << "batch " << row.batch;
         EXPECT_EQ(report.movedCount, 60);
@@ -131,7 +131,7 @@ TEST_F(TrashCleanupExecutorTest, MovesIntoTheUsersTrashWhereTrashToolsListAndRes
     ASSERT_EQ(::rename(QFile::encodeName(caches.path(QStringLiteral("Browser/copy.db"))).constData(),
                        QFile::encodeName(caches.path(QStringLiteral("Browser/replaced.db"))).constData()),
               0);
-    const ino_t indexInode = inodeOf(candidates.at(3).path);
+    const ino_t indexInode = inodeOf(candidates.at(3).path());
 
     const OperationPlan plan = planFor(candidates, clock.now());
     TrashCleanupExecutor executor(locations, 25, nullptr, clock.clock());
@@ -143,19 +143,21 @@ TEST_F(TrashCleanupExecutorTest, MovesIntoTheUsersTrashWhereTrashToolsListAndRes
     const Status expected[] = {Status::succeeded, Status::skipped, Status::succeeded, Status::succeeded};
     for (qsizetype k = 0; k < 4; ++k) {
         const ExecutionItemResult &result = report.itemResults.at(k);
-        EXPECT_EQ(result.itemID, candidates.at(k).id);
+        EXPECT_EQ(result.itemID, candidates.at(k).id());
         EXPECT_EQ(result.order, k);
-        EXPECT_EQ(result.originalPath, candidates.at(k).path);
+        EXPECT_EQ(result.originalPath, candidates.at(k).path());
         EXPECT_EQ(result.status, expected[k]) << k;
-        EXPECT_EQ(result.actualBytes, expected[k] == Status::succeeded ? candidates.at(k).allocatedBytes : 0);
+        EXPECT_EQ(result.actualBytes,
+                  expected[k] == Status::succeeded ? candidates.at(k).allocatedBytes() : 0);
     }
     EXPECT_EQ(report.itemResults.at(0).reasonText, movedText);
     EXPECT_EQ(report.itemResults.at(1).reasonCode, Code::identityChanged);
     EXPECT_EQ(report.itemResults.at(1).reasonText, identityText);
-    EXPECT_EQ(report.failures, QList<CleanupFailure>{(CleanupFailure{candidates.at(1).path, identityText})});
+    EXPECT_EQ(report.failures,
+              QList<CleanupFailure>{(CleanupFailure{candidates.at(1).path(), identityText})});
     EXPECT_EQ(report.movedCount, 3);
     EXPECT_EQ(report.requestedCount, 4);
-    EXPECT_TRUE(QFile::exists(candidates.at(1).path));
+    EXPECT_TRUE(QFile::exists(candidates.at(1).path()));
     EXPECT_EQ(inodeOf(locations.trashDirectory() + u"/files/index.bin"), indexInode);
 
     const auto receipt = ExecutionReceiptBuilder().build(plan, resultSetOf(report), QUuid::createUuid());
@@ -164,21 +166,21 @@ TEST_F(TrashCleanupExecutorTest, MovesIntoTheUsersTrashWhereTrashToolsListAndRes
 
     const QString listing = runTrashTool(trashList, {});
     for (const qsizetype moved : {0, 2, 3})
-        EXPECT_TRUE(listing.contains(u' ' + candidates.at(moved).path + u'\n')) << listing.toStdString();
-    EXPECT_FALSE(listing.contains(candidates.at(1).path));
+        EXPECT_TRUE(listing.contains(u' ' + candidates.at(moved).path() + u'\n')) << listing.toStdString();
+    EXPECT_FALSE(listing.contains(candidates.at(1).path()));
 
-    runTrashTool(trashRestore, {candidates.at(0).path}, "0\n");
-    QFile restored(candidates.at(0).path);
+    runTrashTool(trashRestore, {candidates.at(0).path()}, "0\n");
+    QFile restored(candidates.at(0).path());
     ASSERT_TRUE(restored.open(QIODevice::ReadOnly));
     EXPECT_EQ(restored.readAll(), "page cache");
-    EXPECT_FALSE(runTrashTool(trashList, {}).contains(candidates.at(0).path));
+    EXPECT_FALSE(runTrashTool(trashList, {}).contains(candidates.at(0).path()));
 }
 
 TEST_F(TrashCleanupExecutorTest, ARefusedMoveIsAFailureWithTheSystemsReason)
 {
     const QList<CleanupFileCandidate> candidates = filesIn(QStringLiteral("refused"), 3);
-    injected->setFailure(candidates.at(0).path, SystemError::fromErrno(EACCES));
-    injected->setFailure(candidates.at(1).path, SystemError::fromErrno(EXDEV));
+    injected->setFailure(candidates.at(0).path(), SystemError::fromErrno(EACCES));
+    injected->setFailure(candidates.at(1).path(), SystemError::fromErrno(EXDEV));
     TrashCleanupExecutor executor(locations, 25, injected, clock.clock());
     ProgressLog log;
     const CleanupExecutionReport report = runToEnd(executor, candidates, {}, log.handler());
@@ -191,11 +193,11 @@ TEST_F(TrashCleanupExecutorTest, ARefusedMoveIsAFailureWithTheSystemsReason)
     EXPECT_EQ(report.itemResults.at(1).reasonCode, Code::moveSystemFailure);
     EXPECT_EQ(report.itemResults.at(1).reasonText, system);
     EXPECT_EQ(report.itemResults.at(2).status, Status::succeeded);
-    EXPECT_EQ(report.failures,
-              (QList<CleanupFailure>{{candidates.at(0).path, permission}, {candidates.at(1).path, system}}));
-    EXPECT_EQ(report.movedBytes, candidates.at(2).allocatedBytes);
+    EXPECT_EQ(report.failures, (QList<CleanupFailure>{{candidates.at(0).path(), permission},
+                                                      {candidates.at(1).path(), system}}));
+    EXPECT_EQ(report.movedBytes, candidates.at(2).allocatedBytes());
     EXPECT_EQ(log.records().last(),
-              (CleanupExecutionProgress{candidates.at(2).path, 3, 3, report.movedBytes, 2}));
+              (CleanupExecutionProgress{candidates.at(2).path(), 3, 3, report.movedBytes, 2}));
     EXPECT_TRUE(ExecutionReceiptBuilder().build(planFor(candidates, clock.now()), resultSetOf(report),
                                                 QUuid::createUuid()));
 }
@@ -232,7 +234,7 @@ TEST_F(TrashCleanupExecutorTest, AStopGivesOneAbortedItemThenNotExecutedOnesThat
         if (row.stopDuring < 0)
             cancellation.cancel();
         auto mover = std::make_shared<InjectedTrashMover>();
-        mover->setBeforeMove([&, path = row.stopDuring >= 0 ? candidates.at(row.stopDuring).path
+        mover->setBeforeMove([&, path = row.stopDuring >= 0 ? candidates.at(row.stopDuring).path()
                                                             : QString()](const QString &moving) {
             if (moving == path)
                 cancellation.cancel();
@@ -245,8 +247,8 @@ TEST_F(TrashCleanupExecutorTest, AStopGivesOneAbortedItemThenNotExecutedOnesThat
         for (const ExecutionItemResult &result : report.itemResults) {
             statuses.append(result.status);
             if (result.status == Status::aborted) {
-                EXPECT_EQ(result, (ExecutionItemResult{candidates.at(result.order).id, result.order,
-                                                       candidates.at(result.order).path, Status::aborted,
+                EXPECT_EQ(result, (ExecutionItemResult{candidates.at(result.order).id(), result.order,
+                                                       candidates.at(result.order).path(), Status::aborted,
                                                        Code::userCancelledAtBoundary, aborted, 0}));
             }
             if (result.status == Status::notExecuted) {
@@ -272,7 +274,7 @@ TEST_F(TrashCleanupExecutorTest, ByteTotalsStopAtTheLimitInsteadOfWrapping)
 {
     QList<CleanupFileCandidate> candidates = filesIn(QStringLiteral("huge"), 3);
     for (CleanupFileCandidate &candidate : candidates)
-        candidate.allocatedBytes = std::numeric_limits<qint64>::max() / 2;
+        candidate.setAllocatedBytes(std::numeric_limits<qint64>::max() / 2);
     TrashCleanupExecutor executor(locations, 25, injected, clock.clock());
     const CleanupExecutionReport report = runToEnd(executor, candidates);
     EXPECT_EQ(report.requestedBytes, std::numeric_limits<qint64>::max());

@@ -93,8 +93,8 @@ TEST_F(ExecutionSafetyCoreTest, AnUnchangedFileHandsBackItsFolderHandleAndName)
 
     // Roots and paths are compared after standardisation; links above the root are not examined.
     CleanupFileCandidate untidy = record(QStringLiteral("App/cache.db"));
-    untidy.rootPath = root + u"/x/../";
-    untidy.path = root + u"/./App//cache.db";
+    untidy.setRootPath(root + u"/x/../");
+    untidy.setPath(root + u"/./App//cache.db");
     validated = ExecutionSafetyCore::validateCleanup(untidy, allowed);
     ASSERT_TRUE(validated);
     EXPECT_EQ(validated->path, tree.path(QStringLiteral("App/cache.db")));
@@ -102,9 +102,9 @@ TEST_F(ExecutionSafetyCoreTest, AnUnchangedFileHandsBackItsFolderHandleAndName)
     const QString linkedHome = dir.path() + u"/linked-home";
     ASSERT_TRUE(QFile::link(home, linkedHome));
     CleanupFileCandidate throughLink = record(QStringLiteral("App/cache.db"));
-    throughLink.rootPath = linkedHome + u"/Library/Caches";
-    throughLink.path = linkedHome + u"/Library/Caches/App/cache.db";
-    EXPECT_TRUE(ExecutionSafetyCore::validateCleanup(throughLink, {throughLink.rootPath}));
+    throughLink.setRootPath(linkedHome + u"/Library/Caches");
+    throughLink.setPath(linkedHome + u"/Library/Caches/App/cache.db");
+    EXPECT_TRUE(ExecutionSafetyCore::validateCleanup(throughLink, {throughLink.rootPath()}));
 }
 
 TEST_F(ExecutionSafetyCoreTest, ThePassedItemCarriesWhatTheCheckSawForTheMove)
@@ -113,11 +113,11 @@ TEST_F(ExecutionSafetyCoreTest, ThePassedItemCarriesWhatTheCheckSawForTheMove)
     const QString linkedHome = dir.path() + u"/linked-home";
     ASSERT_TRUE(QFile::link(home, linkedHome));
     CleanupFileCandidate throughLink = record(QStringLiteral("App/cache.db"));
-    throughLink.rootPath = linkedHome + u"/Library/Caches";
-    throughLink.path = linkedHome + u"/Library/Caches/App/cache.db";
+    throughLink.setRootPath(linkedHome + u"/Library/Caches");
+    throughLink.setPath(linkedHome + u"/Library/Caches/App/cache.db");
     const struct stat file = statusOf(tree.path(QStringLiteral("App/cache.db")));
     for (const CleanupFileCandidate &candidate : {record(QStringLiteral("App/cache.db")), throughLink}) {
-        const auto validated = ExecutionSafetyCore::validateCleanup(candidate, {candidate.rootPath});
+        const auto validated = ExecutionSafetyCore::validateCleanup(candidate, {candidate.rootPath()});
         ASSERT_TRUE(validated) << validated.error().reasonText.toStdString();
         EXPECT_EQ(validated->identity.type, mode_t(S_IFREG));
         EXPECT_EQ(validated->identity.device, quint64(file.st_dev));
@@ -142,9 +142,9 @@ TEST_F(ExecutionSafetyCoreTest, NothingInsideTheHomeTrashPassesEvenBelowAnAllowe
     }
     // The Trash as a root of its own is refused just the same.
     CleanupFileCandidate rootedInTrash = record(QStringLiteral("Trash/files/old.db"));
-    rootedInTrash.rootPath = tree.path(QStringLiteral("Trash"));
+    rootedInTrash.setRootPath(tree.path(QStringLiteral("Trash")));
     const auto failure = failureOf(
-        ExecutionSafetyCore::validateCleanup(rootedInTrash, {rootedInTrash.rootPath}, homeTrashHere));
+        ExecutionSafetyCore::validateCleanup(rootedInTrash, {rootedInTrash.rootPath()}, homeTrashHere));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->reasonText, refusal);
     // Elsewhere the same rule lets the file through.
@@ -166,7 +166,7 @@ TEST_F(ExecutionSafetyCoreTest, EveryChangeSinceTheScanIsRefusedWithItsOwnCodeAn
          [&] {
              tree.file(QStringLiteral("c1/f"));
              CleanupFileCandidate candidate = record(QStringLiteral("c1/f"));
-             candidate.rootPath = home + u"/Library";
+             candidate.setRootPath(home + u"/Library");
              return candidate;
          },
          Code::pathOutsideAllowedRoot, rootOutsideText},
@@ -174,7 +174,7 @@ TEST_F(ExecutionSafetyCoreTest, EveryChangeSinceTheScanIsRefusedWithItsOwnCodeAn
          [&] {
              tree.file(QStringLiteral("c2/f"));
              CleanupFileCandidate candidate = record(QStringLiteral("c2/f"));
-             candidate.rootPath = tree.path(QStringLiteral("c2"));
+             candidate.setRootPath(tree.path(QStringLiteral("c2")));
              return candidate;
          },
          Code::pathOutsideAllowedRoot, rootOutsideText},

@@ -26,9 +26,9 @@ inline Clock clockAt(qint64 seconds)
 inline CleanupFileCandidate cleanupCandidate(const QString &locationID, const QString &path)
 {
     CleanupFileCandidate candidate;
-    candidate.id = locationID + u"|1|2|" + path;
-    candidate.locationID = locationID;
-    candidate.path = path;
+    candidate.setId(locationID + u"|1|2|" + path);
+    candidate.setLocationID(locationID);
+    candidate.setPath(path);
     return candidate;
 }
 

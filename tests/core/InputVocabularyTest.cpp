@@ -68,11 +68,13 @@ TEST(InputVocabulary, CandidatesCompareEveryFieldIncludingTheirOrigin)
         ScanContext::begin(QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC)), QStringLiteral("user-caches"),
         CandidateRuleCode::userCaches, std::nullopt};
     CleanupFileCandidate file;
-    file.id = QStringLiteral("user-caches|1|2|/h/Library/Caches/a");
-    file.evidenceOrigin = origin;
+    file.setId(QStringLiteral("user-caches|1|2|/h/Library/Caches/a"));
+    file.setEvidenceOrigin(origin);
     CleanupFileCandidate rescanned = file;
-    rescanned.evidenceOrigin.context = ScanContext::begin(origin.context.startedAt);
-    EXPECT_EQ(rescanned.id, file.id);
+    CandidateEvidenceOrigin rescannedOrigin = origin;
+    rescannedOrigin.context = ScanContext::begin(origin.context.startedAt);
+    rescanned.setEvidenceOrigin(rescannedOrigin);
+    EXPECT_EQ(rescanned.id(), file.id());
     EXPECT_NE(rescanned, file);
     EXPECT_EQ(origin.context.ruleVersion, u"fixed-rules-1");
 

@@ -68,7 +68,7 @@ TEST(OperationPlanBuilder, CleanupItemsAreOrderedByLocationPathAndIdentifier)
     ASSERT_EQ(frozen->plan.items.size(), 3);
     for (qsizetype n = 0; n < 3; ++n) {
         EXPECT_EQ(frozen->plan.items[n].order, n);
-        EXPECT_EQ(frozen->plan.items[n].id, frozen->executionCandidates[n].id);
+        EXPECT_EQ(frozen->plan.items[n].id, frozen->executionCandidates[n].id());
     }
 
     // Scalar order of composed forms, case-sensitive: "Z" < "a", and a decomposed "é" sorts as the
@@ -85,9 +85,9 @@ TEST(OperationPlanBuilder, CleanupItemsAreOrderedByLocationPathAndIdentifier)
 TEST(OperationPlanBuilder, CleanupPlanCarriesTheCandidateIdentityEvidenceAndTotal)
 {
     CleanupFileCandidate candidate = cacheFile(u"/Users/me/Library/Caches/a.bin"_qs, 42);
-    candidate.modifiedNanoseconds = 500'000'000;
+    candidate.setModifiedNanoseconds(500'000'000);
     CleanupFileCandidate second = cacheFile(u"/Users/me/Library/Caches/b.bin"_qs, 43);
-    second.allocatedBytes = 1;
+    second.setAllocatedBytes(1);
 
     const auto frozen = freeze({second, candidate});
     ASSERT_TRUE(frozen);
@@ -102,28 +102,28 @@ TEST(OperationPlanBuilder, CleanupPlanCarriesTheCandidateIdentityEvidenceAndTota
                                     OperationPlanWarning::executionIdentityRevalidationRequired}));
 
     const OperationPlanItem &item = plan.items.first();
-    EXPECT_EQ(item.id, candidate.id);
+    EXPECT_EQ(item.id, candidate.id());
     EXPECT_EQ(item.state, OperationPlanItemState::planned);
     EXPECT_EQ(item.category, OperationPlanItemCategory::cleanup(u"user-caches"_qs));
-    const IdentitySnapshot expectedIdentity{candidate.path,
-                                            candidate.rootPath,
+    const IdentitySnapshot expectedIdentity{candidate.path(),
+                                            candidate.rootPath(),
                                             IdentitySnapshotItemType::cleanupRegularFile,
-                                            candidate.deviceID,
+                                            candidate.deviceID(),
                                             42,
                                             4096,
                                             1000,
-                                            candidate.modifiedSeconds,
+                                            candidate.modifiedSeconds(),
                                             500'000'000,
                                             std::nullopt};
     EXPECT_EQ(item.identity, expectedIdentity);
     EXPECT_EQ(item.evidence.category, CandidateCategory::cleanup(u"user-caches"_qs));
-    EXPECT_EQ(item.evidence.origin, candidate.evidenceOrigin);
-    EXPECT_EQ(item.evidence.sourcePath, candidate.path);
+    EXPECT_EQ(item.evidence.origin, candidate.evidenceOrigin());
+    EXPECT_EQ(item.evidence.sourcePath, candidate.path());
     EXPECT_FALSE(item.evidence.associatedBundleIdentifier);
     EXPECT_FALSE(item.evidence.restrictionReason);
     // Made from the two integer fields, not from the candidate's whole-second date.
     EXPECT_EQ(item.evidence.lastModifiedAt,
-              StoredDate::fromUnixSeconds(double(candidate.modifiedSeconds) + 0.5));
+              StoredDate::fromUnixSeconds(double(candidate.modifiedSeconds()) + 0.5));
     EXPECT_EQ(item.estimatedBytes, 4096);
     EXPECT_FALSE(item.parentApplication);
     EXPECT_EQ(item.safetyBoundary, OperationPlanSafetyBoundary::cleanupRegularFileOnly);
@@ -139,13 +139,13 @@ TEST(OperationPlanBuilder, RefusesEmptySelectionsAndDuplicates)
     // repeats.
     CleanupFileCandidate first = cacheFile(u"/c/a"_qs, 1);
     CleanupFileCandidate second = first;
-    second.id = first.id + u"-2"_qs;
-    second.inode = 2;
+    second.setId(first.id() + u"-2"_qs);
+    second.setInode(2);
     EXPECT_EQ(errorOf(freeze({second, first})), Error::duplicatePath(u"/c/a"_qs));
 
     CleanupFileCandidate sameID = cacheFile(u"/c/b"_qs, 3);
-    sameID.id = first.id;
-    EXPECT_EQ(errorOf(freeze({first, sameID})), Error::duplicateItemID(first.id));
+    sameID.setId(first.id());
+    EXPECT_EQ(errorOf(freeze({first, sameID})), Error::duplicateItemID(first.id()));
 
     // Canonically equivalent paths are the same path.
     const CleanupFileCandidate composed = cacheFile(u"/c/\u00e9"_qs, 4);
@@ -165,36 +165,36 @@ TEST(OperationPlanBuilder, RefusesIncompleteIdentitiesAndInvalidSizes)
         std::optional<Field> field;
         bool invalidCapacity;
     } table[]{
-        {"empty id", [](auto &c) { c.id.clear(); }, Field::itemID, false},
-        {"relative path", [](auto &c) { c.path = u"c/a"_qs; }, Field::originalPath, false},
-        {"empty path", [](auto &c) { c.path.clear(); }, Field::originalPath, false},
+        {"empty id", [](auto &c) { c.setId(QString()); }, Field::itemID, false},
+        {"relative path", [](auto &c) { c.setPath(u"c/a"_qs); }, Field::originalPath, false},
+        {"empty path", [](auto &c) { c.setPath(QString()); }, Field::originalPath, false},
         {"path before inode",
          [](auto &c) {
-             c.path = u"c/a"_qs;
-             c.inode = 0;
+             c.setPath(u"c/a"_qs);
+             c.setInode(0);
          },
          Field::originalPath, false},
-        {"relative root", [](auto &c) { c.rootPath = u"Library"_qs; }, Field::scanRootPath, false},
-        {"device 0", [](auto &c) { c.deviceID = 0; }, Field::deviceID, false},
-        {"inode 0", [](auto &c) { c.inode = 0; }, Field::inode, false},
-        {"a second of nanoseconds", [](auto &c) { c.modifiedNanoseconds = 1'000'000'000; },
+        {"relative root", [](auto &c) { c.setRootPath(u"Library"_qs); }, Field::scanRootPath, false},
+        {"device 0", [](auto &c) { c.setDeviceID(0); }, Field::deviceID, false},
+        {"inode 0", [](auto &c) { c.setInode(0); }, Field::inode, false},
+        {"a second of nanoseconds", [](auto &c) { c.setModifiedNanoseconds(1'000'000'000); },
          Field::modifiedNanoseconds, false},
-        {"negative nanoseconds", [](auto &c) { c.modifiedNanoseconds = -1; }, Field::modifiedNanoseconds,
+        {"negative nanoseconds", [](auto &c) { c.setModifiedNanoseconds(-1); }, Field::modifiedNanoseconds,
          false},
-        {"negative allocated", [](auto &c) { c.allocatedBytes = -1; }, std::nullopt, true},
-        {"negative logical", [](auto &c) { c.logicalBytes = -5; }, std::nullopt, true},
-        {"largest nanoseconds", [](auto &c) { c.modifiedNanoseconds = 999'999'999; }, std::nullopt, false},
-        {"zero nanoseconds", [](auto &c) { c.modifiedNanoseconds = 0; }, std::nullopt, false},
+        {"negative allocated", [](auto &c) { c.setAllocatedBytes(-1); }, std::nullopt, true},
+        {"negative logical", [](auto &c) { c.setLogicalBytes(-5); }, std::nullopt, true},
+        {"largest nanoseconds", [](auto &c) { c.setModifiedNanoseconds(999'999'999); }, std::nullopt, false},
+        {"zero nanoseconds", [](auto &c) { c.setModifiedNanoseconds(0); }, std::nullopt, false},
     };
     for (const auto &row : table) {
         CleanupFileCandidate candidate = cacheFile(u"/c/a"_qs, 9);
         row.change(candidate);
         const std::optional<Error> error = errorOf(freeze({candidate}));
         if (row.field)
-            EXPECT_EQ(error, Error::incompleteIdentity(candidate.id, *row.field)) << row.name;
+            EXPECT_EQ(error, Error::incompleteIdentity(candidate.id(), *row.field)) << row.name;
         else if (row.invalidCapacity)
-            EXPECT_EQ(error,
-                      Error::invalidCapacity(candidate.id, candidate.allocatedBytes, candidate.logicalBytes))
+            EXPECT_EQ(error, Error::invalidCapacity(candidate.id(), candidate.allocatedBytes(),
+                                                    candidate.logicalBytes()))
                 << row.name;
         else
             EXPECT_FALSE(error) << row.name;
@@ -205,13 +205,13 @@ TEST(OperationPlanBuilder, TotalsUpToTheLargestInt64AndNoFurther)
 {
     CleanupFileCandidate a = cacheFile(u"/c/a"_qs, 1);
     CleanupFileCandidate b = cacheFile(u"/c/b"_qs, 2);
-    a.allocatedBytes = 4'611'686'018'427'387'904;
-    b.allocatedBytes = 4'611'686'018'427'387'903;
+    a.setAllocatedBytes(4'611'686'018'427'387'904);
+    b.setAllocatedBytes(4'611'686'018'427'387'903);
     const auto largest = freeze({a, b});
     ASSERT_TRUE(largest);
     EXPECT_EQ(largest->plan.estimatedBytes, std::numeric_limits<qint64>::max());
 
-    b.allocatedBytes = 4'611'686'018'427'387'904;
+    b.setAllocatedBytes(4'611'686'018'427'387'904);
     EXPECT_EQ(errorOf(freeze({a, b})), Error::capacityOverflow());
 }
 

@@ -44,19 +44,19 @@ CleanupFileCandidate cleanupFile(const QString &locationID, const QString &path,
                                  const ScanContext &scan, qint64 nanoseconds)
 {
     CleanupFileCandidate candidate;
-    candidate.id =
-        QStringLiteral("%1|%2|%3|%4").arg(locationID, QString::number(device), QString::number(inode), path);
-    candidate.locationID = locationID;
-    candidate.rootPath = locationOf(locationID).rootPath;
-    candidate.path = path;
-    candidate.allocatedBytes = 4096;
-    candidate.logicalBytes = 1000;
-    candidate.modifiedSeconds = modifiedSeconds;
-    candidate.modifiedNanoseconds = nanoseconds;
-    candidate.modifiedAt = QDateTime::fromSecsSinceEpoch(modifiedSeconds, Qt::UTC);
-    candidate.deviceID = device;
-    candidate.inode = inode;
-    candidate.evidenceOrigin = {scan, locationID, locationOf(locationID).rule, std::nullopt};
+    candidate.setId(
+        QStringLiteral("%1|%2|%3|%4").arg(locationID, QString::number(device), QString::number(inode), path));
+    candidate.setLocationID(locationID);
+    candidate.setRootPath(locationOf(locationID).rootPath);
+    candidate.setPath(path);
+    candidate.setAllocatedBytes(4096);
+    candidate.setLogicalBytes(1000);
+    candidate.setModifiedSeconds(modifiedSeconds);
+    candidate.setModifiedNanoseconds(nanoseconds);
+    candidate.setModifiedAt(QDateTime::fromSecsSinceEpoch(modifiedSeconds, Qt::UTC));
+    candidate.setDeviceID(device);
+    candidate.setInode(inode);
+    candidate.setEvidenceOrigin({scan, locationID, locationOf(locationID).rule, std::nullopt});
     return candidate;
 }
 

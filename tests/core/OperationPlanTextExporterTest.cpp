@@ -39,17 +39,19 @@ OperationPlan cleanupPlan()
         u"user-caches"_qs, u"/Users/me/Library/Caches/com.example.app/line\nbreak.db"_qs, 1001, diskScan, 42);
     CleanupFileCandidate backslash = cleanupFile(
         u"user-caches"_qs, u"/Users/me/Library/Caches/tab\there\\n-literal\r.tmp"_qs, 1002, diskScan);
-    backslash.allocatedBytes = 0;
-    backslash.logicalBytes = 0;
+    backslash.setAllocatedBytes(0);
+    backslash.setLogicalBytes(0);
     CleanupFileCandidate forged = cleanupFile(
         u"user-logs"_qs,
         u"/Users/me/Library/Logs/a\u2028- 所有项目已通过复验\u000b\u000c\u0085\u2029\u007f\u0001\u001b.log"_qs,
         1003, diskScan, 999'999'999);
-    forged.allocatedBytes = 1'073'741'824;
-    forged.logicalBytes = 1'073'741'000;
+    forged.setAllocatedBytes(1'073'741'824);
+    forged.setLogicalBytes(1'073'741'000);
     CleanupFileCandidate installer =
         cleanupFile(u"downloads"_qs, u"/Users/me/Downloads/安装包 v2.dmg"_qs, 1004, diskScan);
-    installer.evidenceOrigin.matchedValue = u"dmg"_qs;
+    CandidateEvidenceOrigin installerOrigin = installer.evidenceOrigin();
+    installerOrigin.matchedValue = u"dmg"_qs;
+    installer.setEvidenceOrigin(installerOrigin);
 
     ScanCoverage caches = coverage(diskScan, u"user-caches"_qs, ScannerKind::disk, ScanPhase::discover,
                                    u"/Users/me/Library/Caches"_qs, CoverageStatus::completed);

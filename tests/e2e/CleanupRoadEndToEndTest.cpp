@@ -45,8 +45,8 @@ TEST_F(CleanupRoadEndToEndTest, ScanReviewExcludeConfirmAndCompleteMovesExactlyT
     const QString excluded = m_caches->path(QStringLiteral("com.example.viewer/index.cache"));
     QString excludedID;
     for (const CleanupFileCandidate &candidate : viewModel()->report()->allCandidates()) {
-        if (candidate.path == excluded)
-            excludedID = candidate.id;
+        if (candidate.path() == excluded)
+            excludedID = candidate.id();
     }
     ASSERT_FALSE(excludedID.isEmpty());
     QQuickItem *review = QmlTestHarness::findItem(item("resultRow0"), QStringLiteral("resultReview"));

@@ -139,7 +139,7 @@ TEST_F(KeyboardWalkEndToEndTest, TabReachesSidebarPageAndEveryReviewRowInOrderAn
     const CleanupScanResult caches = viewModel()->report()->results.first();
     QStringList rowOrder;
     for (const CleanupFileCandidate &candidate : viewModel()->visibleCandidates(caches))
-        rowOrder.append(QFileInfo(candidate.path).fileName());
+        rowOrder.append(QFileInfo(candidate.path()).fileName());
     ASSERT_EQ(rowOrder.size(), 32);
     QStringList sheetStops;
     QStringList rowsReached;
@@ -171,7 +171,7 @@ TEST_F(KeyboardWalkEndToEndTest, TabReachesSidebarPageAndEveryReviewRowInOrderAn
     press(Qt::Key_Space);
     const QSet<QString> ticked = viewModel()->selectedCandidateIDSet();
     ASSERT_EQ(ticked.size(), 1);
-    EXPECT_EQ(viewModel()->visibleCandidates(caches).at(20).id, *ticked.cbegin());
+    EXPECT_EQ(viewModel()->visibleCandidates(caches).at(20).id(), *ticked.cbegin());
     savePicture(QStringLiteral("keyboard-2-review-focused-row.png"));
 
     // The arrows move the focus and the highlight together, never the ticks.

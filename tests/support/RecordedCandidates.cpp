@@ -25,19 +25,22 @@ CleanupFileCandidate cleanupFile(const QString &rootPath, const QString &path, c
 {
     const struct stat status = statusOf(path);
     CleanupFileCandidate candidate;
-    candidate.id = locationID + u'|' + QString::number(status.st_dev) + u'|' +
-                   QString::number(status.st_ino) + u'|' + path;
-    candidate.locationID = locationID;
-    candidate.rootPath = rootPath;
-    candidate.path = path;
-    candidate.allocatedBytes = status.st_blocks > 0 ? qint64(status.st_blocks) * 512 : qint64(status.st_size);
-    candidate.logicalBytes = status.st_size;
-    candidate.modifiedAt = QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec, Qt::UTC);
-    candidate.modifiedSeconds = status.st_mtim.tv_sec;
-    candidate.modifiedNanoseconds = status.st_mtim.tv_nsec;
-    candidate.deviceID = status.st_dev;
-    candidate.inode = status.st_ino;
-    candidate.evidenceOrigin.scopeID = locationID;
+    candidate.setId(locationID + u'|' + QString::number(status.st_dev) + u'|' +
+                    QString::number(status.st_ino) + u'|' + path);
+    candidate.setLocationID(locationID);
+    candidate.setRootPath(rootPath);
+    candidate.setPath(path);
+    candidate.setAllocatedBytes(status.st_blocks > 0 ? qint64(status.st_blocks) * 512
+                                                     : qint64(status.st_size));
+    candidate.setLogicalBytes(status.st_size);
+    candidate.setModifiedAt(QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec, Qt::UTC));
+    candidate.setModifiedSeconds(status.st_mtim.tv_sec);
+    candidate.setModifiedNanoseconds(status.st_mtim.tv_nsec);
+    candidate.setDeviceID(status.st_dev);
+    candidate.setInode(status.st_ino);
+    CandidateEvidenceOrigin origin;
+    origin.scopeID = locationID;
+    candidate.setEvidenceOrigin(origin);
     return candidate;
 }
 

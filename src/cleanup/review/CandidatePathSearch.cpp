@@ -14,7 +14,7 @@ QList<CleanupFileCandidate> filtered(const QList<CleanupFileCandidate> &candidat
 {
     QList<CleanupFileCandidate> kept;
     for (const CleanupFileCandidate &candidate : candidates) {
-        if (matches(candidate.path, searchText))
+        if (matches(candidate.path(), searchText))
             kept.append(candidate);
     }
     return kept;

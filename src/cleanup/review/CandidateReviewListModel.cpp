@@ -16,17 +16,17 @@ QVariant CandidateReviewListModel::data(const QModelIndex &index, int role) cons
     const CleanupFileCandidate &candidate = m_candidates[index.row()];
     switch (Role(role)) {
     case Role::candidateID:
-        return candidate.id;
+        return candidate.id();
     case Role::fileName:
         return CandidateReviewRowText::fileName(candidate);
     case Role::path:
-        return candidate.path;
+        return candidate.path();
     case Role::sizeText:
         return CandidateReviewRowText::sizeText(candidate);
     case Role::toggleLabel:
         return CandidateReviewRowText::toggleLabel(candidate);
     case Role::isSelected:
-        return m_tickedIDs.contains(candidate.id);
+        return m_tickedIDs.contains(candidate.id());
     }
     return {};
 }

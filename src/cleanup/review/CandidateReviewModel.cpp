@@ -149,8 +149,8 @@ void CandidateReviewModel::refresh()
     if (m_viewModel) {
         const QSet<QString> &selected = m_viewModel->selectedCandidateIDSet();
         for (const CleanupFileCandidate &candidate : filtered) {
-            if (selected.contains(candidate.id))
-                ticked.insert(candidate.id);
+            if (selected.contains(candidate.id()))
+                ticked.insert(candidate.id());
         }
     }
     m_list->update(filtered, ticked);
@@ -211,7 +211,7 @@ void CandidateReviewModel::moveHighlight(int step)
     const int current = highlightedRow();
     const int target = current < 0 ? (step > 0 ? 0 : int(shown.size()) - 1)
                                    : std::clamp(current + step, 0, int(shown.size()) - 1);
-    setHighlightedCandidateID(shown[target].id);
+    setHighlightedCandidateID(shown[target].id());
 }
 
 QString CandidateReviewModel::locationName() const
@@ -263,7 +263,7 @@ QVariantMap CandidateReviewModel::inspector() const
     const std::optional<CleanupFileCandidate> candidate = highlightedCandidate();
     if (!candidate || !m_result)
         return {};
-    const bool ticked = m_viewModel && m_viewModel->selectedCandidateIDSet().contains(candidate->id);
+    const bool ticked = m_viewModel && m_viewModel->selectedCandidateIDSet().contains(candidate->id());
     return CandidateInspectorContent::make(CleanupCandidateDetail::of(*candidate, m_result->coverage), ticked);
 }
 

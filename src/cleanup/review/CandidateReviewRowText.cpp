@@ -9,12 +9,12 @@ namespace CandidateReviewRowText {
 
 QString fileName(const CleanupFileCandidate &candidate)
 {
-    return QUrl::fromLocalFile(candidate.path).fileName();
+    return QUrl::fromLocalFile(candidate.path()).fileName();
 }
 
 QString sizeText(const CleanupFileCandidate &candidate)
 {
-    return ByteCountFormatter::gigabytesAndTerabytes().string(candidate.allocatedBytes);
+    return ByteCountFormatter::gigabytesAndTerabytes().string(candidate.allocatedBytes());
 }
 
 QString toggleLabel(const CleanupFileCandidate &candidate)

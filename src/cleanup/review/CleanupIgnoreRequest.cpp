@@ -34,15 +34,15 @@ QString CleanupIgnoreRequest::message() const
 {
     if (scope == Scope::candidate) {
         return trCleanupIgnoreRequest("只匹配位置标识 %1 与完整路径同时相等的候选：%2。不会匹配父目录、子目录、相似名称或大小写差异。")
-            .arg(candidate.locationID, candidate.path);
+            .arg(candidate.locationID(), candidate.path());
     }
     return trCleanupIgnoreRequest("只匹配统一格式后完整字符串相等的路径：%1。不会匹配父目录、子目录、相似名称，不解析符号链接。")
-        .arg(candidate.path);
+        .arg(candidate.path());
 }
 
 IgnoreRule CleanupIgnoreRequest::rule(const Clock &clock) const
 {
     if (scope == Scope::path)
-        return IgnoreRule::fixedPath(candidate.path, std::nullopt, clock);
+        return IgnoreRule::fixedPath(candidate.path(), std::nullopt, clock);
     return IgnoreRule::cleanupCandidate(candidate, clock);
 }

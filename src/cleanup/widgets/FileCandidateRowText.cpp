@@ -23,11 +23,11 @@ QString modifiedText(const std::optional<QDateTime> &modifiedAt)
 QVariantMap rowValue(const CleanupFileCandidate &file)
 {
     QVariantMap value{
-        {QStringLiteral("path"), file.path},
-        {QStringLiteral("allocatedBytes"), file.allocatedBytes},
+        {QStringLiteral("path"), file.path()},
+        {QStringLiteral("allocatedBytes"), file.allocatedBytes()},
     };
-    if (file.modifiedAt)
-        value.insert(QStringLiteral("modifiedAt"), *file.modifiedAt);
+    if (file.modifiedAt())
+        value.insert(QStringLiteral("modifiedAt"), *file.modifiedAt());
     return value;
 }
 

@@ -13,7 +13,7 @@ QStringList shownNames(const CandidateReviewModel &review)
 {
     QStringList names;
     for (const CleanupFileCandidate &candidate : review.candidates()->candidates())
-        names << candidate.path.section(u'/', -1);
+        names << candidate.path().section(u'/', -1);
     return names;
 }
 
@@ -49,15 +49,15 @@ TEST_F(CandidateReviewModelTest, SearchNarrowsTheListAndAHiddenHighlightIsGoneFo
     EXPECT_TRUE(m_review.inspector().isEmpty());
 
     const CleanupFileCandidate four = m_fixture.candidate(u"/four.cache"_qs);
-    m_review.setHighlightedCandidateID(four.id);
+    m_review.setHighlightedCandidateID(four.id());
     EXPECT_EQ(m_review.highlightedRow(), 1);
-    EXPECT_EQ(m_review.inspector().value(u"sourcePath"_qs).toString(), four.path);
+    EXPECT_EQ(m_review.inspector().value(u"sourcePath"_qs).toString(), four.path());
     EXPECT_EQ(m_review.inspector().value(u"selectionText"_qs).toString(), u"仅查看，未勾选");
 
     // The folder is "SampleTool": the search ignores case and keeps the highlight it still shows.
     m_review.setSearchText(u"sampletool"_qs);
     EXPECT_EQ(shownNames(m_review), QStringList({u"five.cache"_qs, u"four.cache"_qs}));
-    EXPECT_EQ(m_review.highlightedCandidateID(), four.id);
+    EXPECT_EQ(m_review.highlightedCandidateID(), four.id());
 
     m_review.setSearchText(u" "_qs);
     EXPECT_EQ(shownNames(m_review), QStringList({u"Two Words.cache"_qs}));
@@ -86,8 +86,8 @@ TEST_F(CandidateReviewModelTest, InitialHighlightOnlyWhenTheSearchShowsIt)
         QString expected;
     };
     const Case cases[]{
-        {"a candidate of the location", one.id, one.id},
-        {"an id of another location", m_fixture.candidate(u"/setup.dmg"_qs).id, QString()},
+        {"a candidate of the location", one.id(), one.id()},
+        {"an id of another location", m_fixture.candidate(u"/setup.dmg"_qs).id(), QString()},
         {"none", QString(), QString()},
     };
     for (const Case &testCase : cases) {
@@ -106,8 +106,8 @@ TEST_F(CandidateReviewModelTest, TicksGoThroughTheViewModelAndSelectAllReachesCa
     EXPECT_FALSE(m_review.canClearSelection());
     EXPECT_TRUE(m_review.canSelectAll());
 
-    m_review.setCandidateSelected(words.id, true);
-    EXPECT_TRUE(m_fixture.viewModel().selectedCandidateIDSet().contains(words.id));
+    m_review.setCandidateSelected(words.id(), true);
+    EXPECT_TRUE(m_fixture.viewModel().selectedCandidateIDSet().contains(words.id()));
     EXPECT_EQ(m_review.counterText(), u"已选 1 / 可见 5");
     // Ticking never highlights.
     EXPECT_FALSE(m_review.hasHighlightedCandidate());
@@ -123,7 +123,7 @@ TEST_F(CandidateReviewModelTest, TicksGoThroughTheViewModelAndSelectAllReachesCa
     EXPECT_FALSE(m_review.canSelectAll());
 
     m_review.setSearchText(u"no such file"_qs);
-    m_review.setCandidateSelected(words.id, false);
+    m_review.setCandidateSelected(words.id(), false);
     EXPECT_EQ(m_fixture.viewModel().selectedCount(m_fixture.caches()), 5) << "a hidden row cannot be unticked";
     m_review.clearSelection();
     EXPECT_EQ(m_fixture.viewModel().selectedCount(m_fixture.caches()), 0);
@@ -147,21 +147,21 @@ TEST_F(CandidateReviewModelTest, IgnoringTheHighlightedCandidateHidesItDropsItsT
     for (const Case &testCase : cases) {
         SCOPED_TRACE(testCase.scope);
         const CleanupFileCandidate candidate = m_fixture.candidate(testCase.suffix);
-        m_review.setCandidateSelected(candidate.id, true);
-        m_review.setHighlightedCandidateID(candidate.id);
+        m_review.setCandidateSelected(candidate.id(), true);
+        m_review.setHighlightedCandidateID(candidate.id());
         EXPECT_EQ(m_review.inspector().value(u"selectionText"_qs).toString(), u"已勾选清理");
 
         m_review.requestIgnore(QString::fromLatin1(testCase.scope));
         ASSERT_TRUE(m_review.hasPendingIgnore());
         EXPECT_EQ(m_review.pendingIgnoreTitle(), testCase.title);
-        EXPECT_TRUE(m_review.pendingIgnoreMessage().contains(candidate.path));
+        EXPECT_TRUE(m_review.pendingIgnoreMessage().contains(candidate.path()));
 
         m_review.confirmIgnore();
         EXPECT_FALSE(m_review.hasPendingIgnore()) << "the confirmation closes before the save";
         EXPECT_EQ(m_review.pendingIgnoreTitle(), u"确认忽略范围");
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_review.candidates()->rowCount() == visible - 1; }));
         visible -= 1;
-        EXPECT_FALSE(m_fixture.viewModel().selectedCandidateIDSet().contains(candidate.id));
+        EXPECT_FALSE(m_fixture.viewModel().selectedCandidateIDSet().contains(candidate.id()));
         EXPECT_FALSE(m_review.hasHighlightedCandidate());
         EXPECT_EQ(m_review.counterText(), u"已选 0 / 可见 %1"_qs.arg(visible));
     }
@@ -170,7 +170,7 @@ TEST_F(CandidateReviewModelTest, IgnoringTheHighlightedCandidateHidesItDropsItsT
     // Without a highlight there is nothing to ask about; "取消" leaves everything as it was.
     m_review.requestIgnore(u"path"_qs);
     EXPECT_FALSE(m_review.hasPendingIgnore());
-    m_review.setHighlightedCandidateID(m_fixture.candidate(u"/five.cache"_qs).id);
+    m_review.setHighlightedCandidateID(m_fixture.candidate(u"/five.cache"_qs).id());
     m_review.requestIgnore(u"candidate"_qs);
     m_review.cancelIgnore();
     EXPECT_FALSE(m_review.hasPendingIgnore());
@@ -180,7 +180,7 @@ TEST_F(CandidateReviewModelTest, IgnoringTheHighlightedCandidateHidesItDropsItsT
 TEST_F(CandidateReviewModelTest, WhenEveryCandidateIsIgnoredTheListSaysNoMatchAndBothButtonsRest)
 {
     for (const CleanupFileCandidate &candidate : m_fixture.caches().candidates) {
-        m_review.setHighlightedCandidateID(candidate.id);
+        m_review.setHighlightedCandidateID(candidate.id());
         m_review.requestIgnore(u"candidate"_qs);
         m_review.confirmIgnore();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !m_fixture.ignoreList().isMutating(); }));
@@ -214,8 +214,8 @@ TEST(CandidateReviewModelFailingStore, ARefusedSaveLeavesRulesTicksAndListAndSho
     review.setViewModel(&fixture.viewModel());
     review.setResultID(fixture.caches().id);
     const CleanupFileCandidate four = fixture.candidate(u"/four.cache"_qs);
-    review.setCandidateSelected(four.id, true);
-    review.setHighlightedCandidateID(four.id);
+    review.setCandidateSelected(four.id(), true);
+    review.setHighlightedCandidateID(four.id());
     ASSERT_EQ(review.ignoreList(), &fixture.ignoreList());
 
     review.requestIgnore(u"path"_qs);
@@ -225,8 +225,8 @@ TEST(CandidateReviewModelFailingStore, ARefusedSaveLeavesRulesTicksAndListAndSho
               u"忽略列表未能保存：%1 当前规则未改变。"_qs.arg(FailingIgnoreRuleRepository::failure().description()));
     EXPECT_TRUE(fixture.ignoreList().rules().isEmpty());
     EXPECT_EQ(review.candidates()->rowCount(), 5);
-    EXPECT_TRUE(fixture.viewModel().selectedCandidateIDSet().contains(four.id));
-    EXPECT_EQ(review.highlightedCandidateID(), four.id);
+    EXPECT_TRUE(fixture.viewModel().selectedCandidateIDSet().contains(four.id()));
+    EXPECT_EQ(review.highlightedCandidateID(), four.id());
 }
 
 TEST_F(CandidateReviewModelTest, RevealAndPreviewCheckTheFileFirstAndClosingEndsThePreviewAndAlert)
@@ -236,16 +236,16 @@ TEST_F(CandidateReviewModelTest, RevealAndPreviewCheckTheFileFirstAndClosingEnds
     m_review.revealHighlighted();
     EXPECT_TRUE(m_fixture.revealer().revealedPaths().isEmpty()) << "nothing highlighted";
 
-    m_review.setHighlightedCandidateID(five.id);
+    m_review.setHighlightedCandidateID(five.id());
     m_review.revealHighlighted();
-    EXPECT_EQ(m_fixture.revealer().revealedPaths(), QStringList{five.path});
+    EXPECT_EQ(m_fixture.revealer().revealedPaths(), QStringList{five.path()});
     m_review.previewHighlighted();
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_fixture.coordinator().hasPreview(); }));
     m_review.endReview();
     EXPECT_FALSE(m_fixture.coordinator().hasPreview());
 
-    ASSERT_TRUE(QFile::remove(one.path));
-    m_review.setHighlightedCandidateID(one.id);
+    ASSERT_TRUE(QFile::remove(one.path()));
+    m_review.setHighlightedCandidateID(one.id());
     m_review.revealHighlighted();
     EXPECT_EQ(m_fixture.revealer().revealedPaths().size(), 1);
     EXPECT_EQ(m_fixture.coordinator().alertTitle(), u"无法打开此候选");

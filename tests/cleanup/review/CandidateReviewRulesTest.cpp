@@ -17,12 +17,12 @@ namespace {
 CleanupFileCandidate candidateAt(const QString &path, const QString &location = QStringLiteral("user-caches"))
 {
     CleanupFileCandidate candidate;
-    candidate.id = location + u"|1|2|" + path;
-    candidate.locationID = location;
-    candidate.rootPath = QStringLiteral("/home/u/Library/Caches");
-    candidate.path = path;
-    candidate.allocatedBytes = 1'500'000;
-    candidate.logicalBytes = 1'500'000;
+    candidate.setId(location + u"|1|2|" + path);
+    candidate.setLocationID(location);
+    candidate.setRootPath(QStringLiteral("/home/u/Library/Caches"));
+    candidate.setPath(path);
+    candidate.setAllocatedBytes(1'500'000);
+    candidate.setLogicalBytes(1'500'000);
     return candidate;
 }
 
@@ -30,7 +30,7 @@ QStringList paths(const QList<CleanupFileCandidate> &candidates)
 {
     QStringList list;
     for (const CleanupFileCandidate &candidate : candidates)
-        list << candidate.path;
+        list << candidate.path();
     return list;
 }
 
@@ -53,12 +53,13 @@ TEST(CandidatePathSearch, KeepsOrderAndMatchesTheWholePathIgnoringCaseButNotSpac
     };
     const Case cases[]{
         {"empty keeps all in order", QString(), paths(candidates)},
-        {"lower case folder name matches every path below it", u"caches"_qs,
-         {candidates[0].path, candidates[1].path, candidates[3].path}},
-        {"single space matches only paths with a space", u" "_qs, {candidates[0].path}},
+        {"lower case folder name matches every path below it",
+         u"caches"_qs,
+         {candidates[0].path(), candidates[1].path(), candidates[3].path()}},
+        {"single space matches only paths with a space", u" "_qs, {candidates[0].path()}},
         {"not trimmed", u" one"_qs, {}},
-        {"middle of a component", u"ORDS.CA"_qs, {candidates[0].path}},
-        {"composed search finds decomposed path", u"caf\u00e9"_qs, {candidates[3].path}},
+        {"middle of a component", u"ORDS.CA"_qs, {candidates[0].path()}},
+        {"composed search finds decomposed path", u"caf\u00e9"_qs, {candidates[3].path()}},
         {"no match", u"library/trash"_qs, {}},
     };
     for (const Case &testCase : cases) {
@@ -71,7 +72,7 @@ TEST(CleanupIgnoreRequest, EachScopeGivesItsTextsAndAnExactRuleThatHidesOnlyThat
 {
     const CleanupFileCandidate candidate = candidateAt(u"/home/u/Library/Caches/a/%1 one.cache"_qs);
     const CleanupFileCandidate sibling = candidateAt(u"/home/u/Library/Caches/a/One.cache"_qs);
-    const CleanupFileCandidate samePathElsewhere = candidateAt(candidate.path, u"user-logs"_qs);
+    const CleanupFileCandidate samePathElsewhere = candidateAt(candidate.path(), u"user-logs"_qs);
     struct Case
     {
         CleanupIgnoreRequest::Scope scope;
@@ -153,7 +154,9 @@ TEST(CandidateInspectorContent, StatesTheTickAndColoursTheCoverageAndCountsIssue
 {
     const ChineseLocale locale;
     CleanupFileCandidate candidate = candidateAt(u"/home/u/Library/Caches/a/one.cache"_qs);
-    candidate.evidenceOrigin.scopeID = u"user-caches"_qs;
+    CandidateEvidenceOrigin origin = candidate.evidenceOrigin();
+    origin.scopeID = u"user-caches"_qs;
+    candidate.setEvidenceOrigin(origin);
 
     const QVariantMap unknown = CandidateInspectorContent::make(CleanupCandidateDetail::of(candidate, {}), false);
     EXPECT_EQ(unknown.value(u"selectionText"_qs).toString(), u"仅查看，未勾选");
@@ -164,7 +167,7 @@ TEST(CandidateInspectorContent, StatesTheTickAndColoursTheCoverageAndCountsIssue
     EXPECT_FALSE(unknown.contains(u"issueMetrics"_qs));
 
     ScanCoverage coverage;
-    coverage.context = candidate.evidenceOrigin.context;
+    coverage.context = candidate.evidenceOrigin().context;
     coverage.scope.id = u"user-caches"_qs;
     coverage.status = CoverageStatus::partial;
     coverage.issueCount = 1204;

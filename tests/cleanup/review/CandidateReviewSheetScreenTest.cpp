@@ -181,7 +181,7 @@ TEST_F(CandidateReviewSheetScreenTest, IgnoreFlowHidesTheRowAndAFailingStoreShow
         screen.click(screen.item("ignorePathItem"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isOpen("ignoreDialog"); }));
         EXPECT_EQ(screen.textOf("ignoreDialogTitle"), u"忽略这个精确路径？");
-        EXPECT_TRUE(screen.textOf("ignoreDialogMessage").contains(three.path));
+        EXPECT_TRUE(screen.textOf("ignoreDialogMessage").contains(three.path()));
         EXPECT_EQ(screen.item("ignoreConfirmButton")->property("text").toString(), u"忽略这个精确路径");
         if (!failing) {
             EXPECT_TRUE(screen.window()->grabWindow().save(testPicturePath(u"candidate-review-ignore-confirmation.png"_qs)));
@@ -196,7 +196,7 @@ TEST_F(CandidateReviewSheetScreenTest, IgnoreFlowHidesTheRowAndAFailingStoreShow
         EXPECT_FALSE(screen.review()->hasPendingIgnore());
         if (!failing) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return screen.rowCount() == 4; }));
-            EXPECT_FALSE(fixture.viewModel().selectedCandidateIDSet().contains(three.id));
+            EXPECT_FALSE(fixture.viewModel().selectedCandidateIDSet().contains(three.id()));
             EXPECT_EQ(screen.textOf("selectionCounter"), u"已选 0 / 可见 4");
             EXPECT_TRUE(screen.item("inspectorEmptyState")->isVisible());
             EXPECT_FALSE(screen.isOpen("saveFailureAlert"));
@@ -207,7 +207,7 @@ TEST_F(CandidateReviewSheetScreenTest, IgnoreFlowHidesTheRowAndAFailingStoreShow
             EXPECT_TRUE(findText(screen.window()->contentItem(), expected));
             EXPECT_TRUE(findText(screen.window()->contentItem(), u"忽略列表未能保存"_qs));
             EXPECT_EQ(screen.rowCount(), 5);
-            EXPECT_TRUE(fixture.viewModel().selectedCandidateIDSet().contains(three.id));
+            EXPECT_TRUE(fixture.viewModel().selectedCandidateIDSet().contains(three.id()));
 
             screen.click(screen.dialog("saveFailureAlert")->findChild<QQuickItem *>(u"alertOkButton"_qs));
             ASSERT_TRUE(QTest::qWaitFor([&] { return !fixture.ignoreList().hasPersistenceError(); }));
@@ -226,7 +226,7 @@ TEST_F(CandidateReviewSheetScreenTest, ClosingEndsThePreviewKeepsTheTicksAndRetu
     const CleanupFileCandidate five = fixture.candidate(u"/five.cache"_qs);
     screen.highlight(u"five.cache"_qs);
     screen.click(screen.item("candidateCheckBox"));
-    ASSERT_TRUE(fixture.viewModel().selectedCandidateIDSet().contains(five.id));
+    ASSERT_TRUE(fixture.viewModel().selectedCandidateIDSet().contains(five.id()));
 
     // A picture of the sheet with a highlighted, ticked candidate, for a person to look at.
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("inspector")->opacity() == 1.0; }));
@@ -245,7 +245,7 @@ TEST_F(CandidateReviewSheetScreenTest, ClosingEndsThePreviewKeepsTheTicksAndRetu
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.sheet()->property("visible").toBool(); }));
     EXPECT_EQ(screen.sheet()->parent()->property("dismissals").toInt(), 1);
     EXPECT_FALSE(fixture.coordinator().hasPreview());
-    EXPECT_TRUE(fixture.viewModel().selectedCandidateIDSet().contains(five.id));
+    EXPECT_TRUE(fixture.viewModel().selectedCandidateIDSet().contains(five.id()));
 
     QMetaObject::invokeMethod(screen.sheet(), "open");
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.sheet()->property("opened").toBool(); }));
@@ -260,7 +260,7 @@ TEST_F(CandidateReviewSheetScreenTest, StaleFileShowsTheCoordinatorAlertWithOneB
     const MotionSetting motion(true);
     ReviewFixture fixture;
     SheetScreen screen(fixture);
-    ASSERT_TRUE(QFile::remove(fixture.candidate(u"/four.cache"_qs).path));
+    ASSERT_TRUE(QFile::remove(fixture.candidate(u"/four.cache"_qs).path()));
     screen.highlight(u"four.cache"_qs);
     screen.click(screen.item("revealButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isOpen("fileActionAlert"); }));
@@ -279,7 +279,7 @@ TEST_F(CandidateReviewSheetScreenTest, StaleFileShowsTheCoordinatorAlertWithOneB
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isOpen("fileActionAlert"); }));
     EXPECT_TRUE(findText(screen.window()->contentItem(), u"无法打开此候选"_qs));
     EXPECT_TRUE(findText(screen.window()->contentItem(), u"No program shows folders here"_qs));
-    EXPECT_EQ(fixture.revealer().revealedPaths(), QStringList{fixture.candidate(u"/five.cache"_qs).path});
+    EXPECT_EQ(fixture.revealer().revealedPaths(), QStringList{fixture.candidate(u"/five.cache"_qs).path()});
     EXPECT_TRUE(screen.warnings().isEmpty()) << screen.warnings().join(u'\n').toStdString();
 }
 
@@ -289,7 +289,7 @@ TEST_F(CandidateReviewSheetScreenTest, InspectorShowsWhatItKnowsAndSaysWhatIsMis
     CleanupFileCandidate candidate = fixture.candidate(u"/four.cache"_qs);
     const CleanupCandidateDetail withCoverage = CleanupCandidateDetail::of(candidate, fixture.caches().coverage);
     ASSERT_TRUE(withCoverage.coverage);
-    candidate.logicalBytes = candidate.allocatedBytes + 1;
+    candidate.setLogicalBytes(candidate.allocatedBytes() + 1);
     CleanupCandidateDetail withoutCoverage = CleanupCandidateDetail::of(candidate, {});
     withoutCoverage.evidence.lastModifiedAt.reset();
 
@@ -317,7 +317,7 @@ TEST_F(CandidateReviewSheetScreenTest, InspectorShowsWhatItKnowsAndSaysWhatIsMis
         EXPECT_EQ(child("unknownIssuesWarning")->isVisible(), !testCase.coverageKnown);
         EXPECT_EQ(child("issueMetrics")->isVisible(), testCase.coverageKnown);
         EXPECT_TRUE(findText(inspector, u"扫描证据解释候选为何出现，不代表删除授权或安全保证。"_qs));
-        EXPECT_TRUE(findText(inspector, candidate.path));
+        EXPECT_TRUE(findText(inspector, candidate.path()));
         if (testCase.coverageKnown) {
             EXPECT_EQ(child("coverageBadgeText")->property("text").toString(), u"已完成");
             EXPECT_TRUE(child("noRetainedIssues")->isVisible());

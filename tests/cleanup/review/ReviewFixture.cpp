@@ -77,7 +77,7 @@ const CleanupScanResult &ReviewFixture::caches() const
 CleanupFileCandidate ReviewFixture::candidate(const QString &suffix) const
 {
     for (const CleanupFileCandidate &candidate : m_report.allCandidates()) {
-        if (candidate.path.endsWith(suffix))
+        if (candidate.path().endsWith(suffix))
             return candidate;
     }
     ADD_FAILURE() << "no candidate ends with " << suffix.toStdString();

@@ -212,7 +212,7 @@ TEST_F(CleanupPagePresenterTest, ConfirmationMessageListsThreePathsThenTheRest)
 TEST_F(CleanupPagePresenterTest, RefusedPlanAnswersTheConfirmationUntilTheSelectionChanges)
 {
     CleanupScanReport broken = m_page.report();
-    broken.results[1].candidates[0].inode = 0;
+    broken.results[1].candidates[0].setInode(0);
     ASSERT_TRUE(m_page.scanToCompletion(broken));
     m_page.model().setSelected(true, broken.results[1]);
     EXPECT_TRUE(m_presenter.cleanupRefusalText().isEmpty());

@@ -81,9 +81,9 @@ CleanupScanResult resultWith(int candidateCount)
     result.fileCount = candidateCount;
     for (int index = 0; index < candidateCount; ++index) {
         CleanupFileCandidate candidate;
-        candidate.id = QString::number(index);
-        candidate.path = QStringLiteral("/h/c/%1").arg(index);
-        candidate.allocatedBytes = 1000 * (candidateCount - index);
+        candidate.setId(QString::number(index));
+        candidate.setPath(QStringLiteral("/h/c/%1").arg(index));
+        candidate.setAllocatedBytes(1000 * (candidateCount - index));
         result.candidates.append(candidate);
     }
     return result;
@@ -129,7 +129,7 @@ TEST(CleanupResultRowTextTest, IgnoredLineLargestFilesAndDetail)
     const QVariantList largest = row[QStringLiteral("largestFiles")].toList();
     ASSERT_EQ(largest.size(), 5);
     for (qsizetype index = 0; index < largest.size(); ++index)
-        EXPECT_EQ(largest[index].toMap()[QStringLiteral("path")].toString(), many.candidates[index].path);
+        EXPECT_EQ(largest[index].toMap()[QStringLiteral("path")].toString(), many.candidates[index].path());
     EXPECT_TRUE(row[QStringLiteral("hasDetail")].toBool());
 
     const QVariantMap few = CleanupResultRowText::value(resultWith(3), 0, 3, 0);

@@ -48,12 +48,12 @@ TEST(FileCandidateRowText, ShowsTheDateLineOnlyForAFileWithADate)
     EXPECT_EQ(FileCandidateRowText::sizeText(2'500'000'000), u"2.5 GB");
 
     CleanupFileCandidate file;
-    file.path = QStringLiteral("/home/u/Library/Caches/a.bin");
-    file.allocatedBytes = 4096;
+    file.setPath(QStringLiteral("/home/u/Library/Caches/a.bin"));
+    file.setAllocatedBytes(4096);
     QVariantMap value = FileCandidateRowText::rowValue(file);
     EXPECT_FALSE(value.contains(QStringLiteral("modifiedAt")));
     EXPECT_TRUE(CleanupWidgetTexts::fileModifiedText(value.value(QStringLiteral("modifiedAt"))).isEmpty());
-    file.modifiedAt = modified;
+    file.setModifiedAt(modified);
     value = FileCandidateRowText::rowValue(file);
     EXPECT_EQ(CleanupWidgetTexts::fileModifiedText(value.value(QStringLiteral("modifiedAt"))),
               u"修改于 2024年5月3日 14:05");

@@ -72,11 +72,11 @@ Item {
 QVariantMap files(bool dated)
 {
     CleanupFileCandidate file;
-    file.path = QStringLiteral("/home/u/Library/Caches/") + QString(40, u'd') + QStringLiteral("/") + QString(120, u'f')
-                + QStringLiteral("/<b>cache</b>.db");
-    file.allocatedBytes = 12'000'000;
+    file.setPath(QStringLiteral("/home/u/Library/Caches/") + QString(40, u'd') + QStringLiteral("/") +
+                 QString(120, u'f') + QStringLiteral("/<b>cache</b>.db"));
+    file.setAllocatedBytes(12'000'000);
     if (dated)
-        file.modifiedAt = QDateTime(QDate(2024, 5, 3), QTime(14, 5));
+        file.setModifiedAt(QDateTime(QDate(2024, 5, 3), QTime(14, 5)));
     return FileCandidateRowText::rowValue(file);
 }
 
