@@ -1,7 +1,10 @@
 #include "DiskScanWalk.h"
 
+#include "AllocatedSize.h"
+#include "EntryName.h"
+#include "PathExtension.h"
+
 #include <QCoreApplication>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -51,32 +54,6 @@ struct Level
     QString path() const { return prefix.size() > 1 ? prefix.chopped(1) : prefix; }
 };
 
-bool isAscii(QByteArrayView bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// The name as text, or nothing when it is not valid UTF-8.
-std::optional<QString> decodedName(QByteArrayView bytes)
-{
-    if (isAscii(bytes))
-        return QString::fromLatin1(bytes);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
-// The name as it is shown in an issue: invalid UTF-8 becomes replacement characters.
-QString shownName(QByteArrayView bytes)
-{
-    if (std::optional<QString> text = decodedName(bytes))
-        return *std::move(text);
-    return QString::fromUtf8(bytes);
-}
-
 // The tail of `text` from `from` on, sharing its buffer instead of copying it: a candidate's path
 // is the end of its identifier, so the two need one allocation between them. Writing to either
 // string later copies it first, as with any shared string.
@@ -92,10 +69,7 @@ QString sharedTail(const QString &text, qsizetype from)
 // first nor the last character of the name.
 QString lowerCasedExtension(QStringView name)
 {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot <= 0 || dot == name.size() - 1)
-        return {};
-    return name.sliced(dot + 1).toString().toLower();
+    return PathExtension::of(name).toLower();
 }
 
 bool isPackage(QStringView name)
@@ -121,13 +95,6 @@ private:
     std::array<char16_t, 20> m_digits;
     std::size_t m_start = 20;
 };
-
-// Space taken on disk: the block count when the file system reports one, else the logical size.
-qint64 allocatedBytes(const struct stat &status)
-{
-    const qint64 bytes = status.st_blocks >= 1 ? qint64(status.st_blocks) * 512 : qint64(status.st_size);
-    return std::max<qint64>(bytes, 0);
-}
 
 // A large location's candidate list is one block of memory, filled once from start to end. Asking
 // the kernel to back it with large pages spares a page fault for every 4 KiB of it, which costs the
@@ -224,7 +191,7 @@ private:
             if (entry.type != DT_DIR)
                 continue;
             const QByteArrayView name(level.name(entry));
-            const std::optional<QString> text = decodedName(name);
+            const std::optional<QString> text = EntryName::decoded(name);
             if (!text || isPackage(*text))
                 continue;
             level.opens.emplace_back(index,
@@ -242,13 +209,14 @@ private:
         struct stat status;
         if (::fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) != 0) {
             const int code = errno;
-            m_observation.recordPOSIX(entryPath(shownName(nameBytes)), code, false, std::nullopt, true);
+            m_observation.recordPOSIX(entryPath(EntryName::shown(nameBytes)), code, false, std::nullopt,
+                                      true);
         } else if (S_ISDIR(status.st_mode)) {
             visitDirectory(directory, nameBytes, status, std::move(open));
         } else if (S_ISREG(status.st_mode)) {
             visitFile(status, nameBytes);
         } else {
-            recordSkip(entryPath(shownName(nameBytes)), ScanIssueKind::safetySkip,
+            recordSkip(entryPath(EntryName::shown(nameBytes)), ScanIssueKind::safetySkip,
                        S_ISLNK(status.st_mode) ? RestrictionReason::symbolicLink
                                                : RestrictionReason::unsupportedType,
                        QCoreApplication::translate("DiskScanner", "不是普通文件，按现有类型规则跳过"), true);
@@ -260,7 +228,7 @@ private:
     void visitDirectory(int parent, QByteArrayView name, const struct stat &status,
                         std::optional<PendingDirectoryOpen> open)
     {
-        const std::optional<QString> text = decodedName(name);
+        const std::optional<QString> text = EntryName::decoded(name);
         const QString shown = text.value_or(QString::fromUtf8(name));
         const QString path = entryPath(shown);
         if (isPackage(shown)) {
@@ -297,10 +265,10 @@ private:
     {
         ++m_accumulator.inspectedFileCount;
         const ScanMatchRule &rule = m_settings.location.matchRule;
-        if (rule.isAllRegularFiles() || rule.matches(lowerCasedExtension(shownName(name)))) {
-            if (isAscii(name)) {
+        if (rule.isAllRegularFiles() || rule.matches(lowerCasedExtension(EntryName::shown(name)))) {
+            if (EntryName::isAscii(name)) {
                 addCandidate(status, QLatin1StringView(name));
-            } else if (const std::optional<QString> text = decodedName(name)) {
+            } else if (const std::optional<QString> text = EntryName::decoded(name)) {
                 addCandidate(status, *text);
             } else {
                 recordUnreadableName(entryPath(QString::fromUtf8(name)));
@@ -314,7 +282,7 @@ private:
     // The identifier is made here, once, at its final size; the path is its tail.
     template <typename Name> void addCandidate(const struct stat &status, const Name &name)
     {
-        const qint64 bytes = allocatedBytes(status);
+        const qint64 bytes = AllocatedSize::of(status);
         const DecimalText device{quint64(status.st_dev)};
         const DecimalText inode{quint64(status.st_ino)};
         const QString &prefix = m_levels.back().prefix;
@@ -333,8 +301,7 @@ private:
     void recordUnreadableName(const QString &path)
     {
         m_observation.recordIssue(
-            skipIssue(path, ScanIssueKind::safetySkip,
-                      QCoreApplication::translate("DiskScanner", "名称不是有效的 UTF-8 文本，已跳过"), true));
+            skipIssue(path, ScanIssueKind::safetySkip, EntryName::notUtf8Message(), true));
     }
 
     void recordSkip(const QString &path, ScanIssueKind kind, RestrictionReason reason, const QString &message,
