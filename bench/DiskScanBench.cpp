@@ -2,6 +2,7 @@
 // under Library/Caches of a generated home, with a warm cache, in wall and processor time, and
 // measures the scan's peak memory per candidate. See bench/README.md.
 
+#include "BenchSupport.h"
 #include "DiskScanner.h"
 #include "StandardLocations.h"
 
@@ -22,6 +23,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+using namespace BenchSupport;
 
 namespace {
 
@@ -59,73 +62,10 @@ void buildTree(const QString &caches)
     }
 }
 
-// Wall and processor time (user and system, all threads) of one run, in milliseconds.
-struct Timing
+// find over the regular files below `root`, printing what a scan reads of each.
+Timing timeFindFiles(const QString &root)
 {
-    qint64 wall = 0;
-    qint64 processor = 0;
-};
-
-qint64 milliseconds(const timeval &time)
-{
-    return qint64(time.tv_sec) * 1000 + time.tv_usec / 1000;
-}
-
-qint64 processorMilliseconds(const rusage &usage)
-{
-    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
-}
-
-qint64 selfProcessorMilliseconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return processorMilliseconds(usage);
-}
-
-// find with its output to /dev/null; its processor time comes from wait4.
-Timing timeFind(const QString &root)
-{
-    const QByteArray rootBytes = QFile::encodeName(root);
-    const char *const arguments[]{"find",    rootBytes.constData(), "-type", "f",
-                                  "-printf", "%b %s %T@ %i %D\\n",  nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer timer;
-    timer.start();
-    pid_t child = 0;
-    const int failure =
-        ::posix_spawnp(&child, "find", &actions, nullptr, const_cast<char *const *>(arguments), environ);
-    if (failure != 0) {
-        std::fprintf(stderr, "find: %s\n", std::strerror(failure));
-        std::exit(1);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    const qint64 wall = timer.elapsed();
-    posix_spawn_file_actions_destroy(&actions);
-    return {wall, processorMilliseconds(usage)};
-}
-
-// Kilobytes of the given line ("VmRSS:", "VmHWM:") of /proc/self/status.
-qint64 statusKilobytes(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
-void resetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
+    return timeFind({QFile::encodeName(root), "-type", "f", "-printf", "%b %s %T@ %i %D\\n"});
 }
 
 // Microseconds per open of one folder through the timed open (a hop to a worker and back) and
@@ -145,30 +85,6 @@ std::pair<double, double> openMicroseconds(const QString &caches)
     const double direct = double(timer.nsecsElapsed()) / opens / 1000;
     ::close(parent);
     return {timed, direct};
-}
-
-qint64 median(std::vector<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-Timing median(const std::vector<Timing> &timings)
-{
-    std::vector<qint64> walls;
-    std::vector<qint64> processors;
-    for (const Timing &timing : timings) {
-        walls.push_back(timing.wall);
-        processors.push_back(timing.processor);
-    }
-    return {median(walls), median(processors)};
-}
-
-double loadAverage()
-{
-    double load = 0;
-    ::getloadavg(&load, 1);
-    return load;
 }
 
 } // namespace
@@ -199,7 +115,7 @@ int main(int argc, char **argv)
     // Warm the cache, then measure memory on the process's first scan, before any earlier report
     // has left freed memory in the heap: the peak above the resting size while the scan runs, and
     // what its report still holds afterwards.
-    timeFind(caches);
+    timeFindFiles(caches);
     {
         const qint64 before = statusKilobytes("VmRSS:");
         resetPeakMemory();
@@ -219,7 +135,7 @@ int main(int argc, char **argv)
     std::vector<Timing> findTimes;
     std::vector<Timing> scanTimes;
     for (int run = 0; run < runs; ++run) {
-        findTimes.push_back(timeFind(caches));
+        findTimes.push_back(timeFindFiles(caches));
         scanTimes.push_back(scanOnce());
     }
     const auto [timedOpen, directOpen] = openMicroseconds(caches);

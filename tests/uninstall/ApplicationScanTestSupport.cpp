@@ -1,15 +1,11 @@
 #include "ApplicationScanTestSupport.h"
 
 #include "ApplicationInspection.h"
-#include "UnprivilegedCall.h"
 
 #include <QDateTime>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <cerrno>
-#include <fcntl.h>
 
 ApplicationScanReport runApplicationScan(ApplicationScanner &scanner, CancellationToken cancellation,
                                          ApplicationScanProgressHandler progress)
@@ -35,16 +31,4 @@ ScanObservation applicationMeasurementObservation(const QString &path)
 {
     return ScanObservation(ScanContext::begin(QDateTime::currentDateTimeUtc()),
                            ApplicationInspection::measurementScope(path, 1.0), 30);
-}
-
-int applicationScanUnprivilegedOpen(int parent, const char *name, int flags)
-{
-    int descriptor = -1;
-    int error = 0;
-    UnprivilegedCall::run([&] {
-        descriptor = ::openat(parent, name, flags);
-        error = errno;
-    });
-    errno = error;
-    return descriptor;
 }

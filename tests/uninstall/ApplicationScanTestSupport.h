@@ -16,6 +16,3 @@ QStringList applicationScanIssueSummary(const ScanCoverage &coverage);
 
 // A fresh measurement observation of the bundle at `path`, as the scan makes one.
 ScanObservation applicationMeasurementObservation(const QString &path);
-
-// Opens directories as an ordinary user would, so that a folder without permissions really refuses.
-int applicationScanUnprivilegedOpen(int parent, const char *name, int flags);

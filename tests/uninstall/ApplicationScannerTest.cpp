@@ -5,6 +5,7 @@
 #include "FakeApplicationBuilder.h"
 #include "FileTreeBuilder.h"
 #include "TemporaryHome.h"
+#include "UnprivilegedCall.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -278,7 +279,7 @@ TEST(ApplicationScanner, AFolderAnOrdinaryUserCannotOpenIsAnAccessIssueOfItsRoot
     // The temporary folder itself is the test's own; only the locked folder refuses.
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     ApplicationScanner::Options unprivileged;
-    unprivileged.directoryOpenCall = applicationScanUnprivilegedOpen;
+    unprivileged.directoryOpenCall = UnprivilegedCall::openat;
     ApplicationScanner scanner({tree.path(u"Apps"_qs)}, {}, unprivileged);
     const ApplicationScanReport report = runApplicationScan(scanner);
     EXPECT_EQ(scannerApplicationNames(report), QStringList{u"Open"_qs});

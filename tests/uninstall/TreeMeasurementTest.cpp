@@ -4,6 +4,7 @@
 #include "FakeApplicationBuilder.h"
 #include "FileTreeBuilder.h"
 #include "OpenDescriptors.h"
+#include "UnprivilegedCall.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,7 +178,7 @@ TEST(TreeMeasurement, AFolderThatRefusesAnOrdinaryUserIsAnAccessIssueAndTheRestI
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     ScanObservation observation = applicationMeasurementObservation(bundle.path());
     TreeMeasurement::Settings settings;
-    settings.directoryOpenCall = applicationScanUnprivilegedOpen;
+    settings.directoryOpenCall = UnprivilegedCall::openat;
     const qint64 bytes = TreeMeasurement::measure(bundle.path(), observation, settings);
     EXPECT_EQ(bytes, treeMeasurementBlocksOf(bundle.path(u"Contents/open"_qs)) * 512);
     EXPECT_EQ(observation.status, CoverageStatus::partial);
