@@ -62,9 +62,9 @@ void buildBundles(const QString &root)
         writeBenchFile(contents + "/MacOS/App", data.constData(), 8192);
         writeBenchFile(contents + "/Frameworks/Kit.framework/Versions/A/Kit", data.constData(), 8192);
         const QByteArray framework = contents + "/Frameworks/Kit.framework";
-        ::symlink("A", (framework + "/Versions/Current").constData());
-        ::symlink("Versions/Current/Kit", (framework + "/Kit").constData());
-        ::symlink("Versions/Current/Resources", (framework + "/Resources").constData());
+        ::symlink("A", QByteArray(framework + "/Versions/Current").constData());
+        ::symlink("Versions/Current/Kit", QByteArray(framework + "/Kit").constData());
+        ::symlink("Versions/Current/Resources", QByteArray(framework + "/Resources").constData());
         for (int f = 0; f < folders; ++f) {
             for (int s = 0; s < subfolders; ++s) {
                 const QString folder =

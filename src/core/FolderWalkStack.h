@@ -1,23 +1,42 @@
 #pragma once
 
 #include "ScanObservation.h"
+#include "TimedDirectoryOpen.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <chrono>
+#include <cstddef>
+#include <deque>
 #include <dirent.h>
+#include <utility>
 #include <vector>
 
 // The open folders of an iterative, depth-first walk: one directory stream per level, the deepest
-// being read. Entries are read one at a time, so entering a folder found in the middle of its
-// parent finishes that folder before the parent's next entry, the order a recursive walk has, but
-// with no stack to exhaust. Failures of the stack's own calls are recorded on the observation as
+// being visited. A folder's entries are listed when the walk enters it and visited in the order the
+// file system lists them; a folder entered from the middle of its parent is finished before the
+// parent's next entry, the order a recursive walk has, with no stack to exhaust. Sub-folders are
+// opened by name relative to their parent with the timed open; with a lookahead, the opens of the
+// next few sub-folders of a folder start before the walk reaches them, so that the hop to the
+// opening worker overlaps the walk's own work (an early open the walk does not use is abandoned and
+// its descriptor closed). Failures of the stack's own calls are recorded on the observation as
 // access issues: a folder that cannot be listed (at the root when its path is the scope's root) and
-// a read error at the end of a folder. Closes every stream it still holds when it goes. Owned by
-// one walk on one thread.
+// a read error, once the entries read before it have been visited. Closes everything it still holds
+// when it goes. Owned by one walk on one thread.
 class FolderWalkStack
 {
 public:
-    explicit FolderWalkStack(ScanObservation &observation) : m_observation(observation) {}
+    struct Opening
+    {
+        std::chrono::duration<double> timeout{1.0};
+        DirectoryOpenCall call = TimedDirectoryOpen::systemCall();
+        // Early opens per folder, and in all.
+        std::size_t lookaheadPerFolder = 0;
+        std::size_t lookaheadInAll = 64;
+    };
+
+    FolderWalkStack(ScanObservation &observation, Opening opening);
     ~FolderWalkStack();
 
     FolderWalkStack(const FolderWalkStack &) = delete;
@@ -31,6 +50,10 @@ public:
     // entry left is closed and the walk goes on in its parent. Nothing when the walk is done.
     const char *next();
 
+    // Opens the entry that next() returned last, a folder, with the timed open (its early open when
+    // one was started). The caller owns a returned descriptor, usually by entering it.
+    DirectoryOpenResult openEntry();
+
     // The deepest folder's descriptor, its depth, and the path of one of its entries.
     int directory() const { return ::dirfd(m_levels.back().stream); }
     int depth() const { return m_levels.back().depth; }
@@ -42,8 +65,19 @@ private:
         DIR *stream;
         QString prefix;
         int depth;
+        // The entries, NUL-terminated names in one buffer, with their listed types.
+        QByteArray names;
+        std::vector<std::pair<qsizetype, unsigned char>> entries;
+        std::size_t next = 0;
+        std::size_t lookahead = 0;
+        std::deque<std::pair<std::size_t, PendingDirectoryOpen>> opens;
+        int readError = 0;
     };
 
+    void startLookahead(Level &level);
+
     ScanObservation &m_observation;
-    std::vector<Level> m_levels;
+    Opening m_opening;
+    std::deque<Level> m_levels;
+    std::size_t m_opensInFlight = 0;
 };

@@ -21,7 +21,8 @@ public:
     DiscoveryWalker(QList<DiscoveredApplication> &discovered, ScanObservation &observation,
                     const Settings &settings, QString rootPath)
         : m_discovered(discovered), m_observation(observation), m_settings(settings),
-          m_rootPath(std::move(rootPath)), m_folders(observation)
+          m_rootPath(std::move(rootPath)),
+          m_folders(observation, {settings.directoryOpenTimeout, settings.directoryOpenCall, 0, 0})
     {
     }
 
@@ -78,9 +79,7 @@ private:
             return;
         }
         const int depth = m_folders.depth() + 1;
-        const DirectoryOpenResult opened =
-            TimedDirectoryOpen::open(directory, nameBytes.toByteArray(), m_settings.directoryOpenTimeout,
-                                     m_settings.directoryOpenCall);
+        const DirectoryOpenResult opened = m_folders.openEntry();
         if (opened.descriptor < 0) {
             m_observation.recordPOSIX(path, opened.errorCode, false, std::nullopt, true);
             return;

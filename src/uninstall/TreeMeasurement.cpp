@@ -19,7 +19,8 @@ class TreeMeasurementWalker
 {
 public:
     TreeMeasurementWalker(ScanObservation &observation, const Settings &settings)
-        : m_observation(observation), m_settings(settings), m_folders(observation)
+        : m_observation(observation), m_settings(settings),
+          m_folders(observation, {settings.directoryOpenTimeout, settings.directoryOpenCall, 8, 64})
     {
     }
 
@@ -47,8 +48,7 @@ private:
             m_bytes = SaturatingSum::add(m_bytes, AllocatedSize::of(status));
         } else if (S_ISDIR(status.st_mode)) {
             const QString path = m_folders.entryPath(name);
-            const DirectoryOpenResult opened = TimedDirectoryOpen::open(
-                directory, QByteArray(name), m_settings.directoryOpenTimeout, m_settings.directoryOpenCall);
+            const DirectoryOpenResult opened = m_folders.openEntry();
             if (opened.descriptor < 0)
                 m_observation.recordPOSIX(path, opened.errorCode, false, std::nullopt, true);
             else

@@ -218,10 +218,10 @@ TEST(TreeMeasurement, ACancelStopsAtTheNextEntryAndKeepsTheSumSoFar)
     QTemporaryDir dir;
     FileTreeBuilder tree(dir.path());
     FakeApplicationBuilder bundle(tree, u"Cancelled.app"_qs);
-    bundle.file(u"Contents/data"_qs, 10).file(u"Contents/Sub/inside"_qs, 10);
+    bundle.file(u"Contents/data"_qs, 10).file(u"Contents/A/Sub/inside"_qs, 10);
     TreeMeasurement::Settings settings;
-    // The walk is cancelled while it opens Contents/Sub: what it met before in Contents is counted,
-    // nothing after.
+    // The walk is cancelled while it opens Contents/A/Sub (its opens may start early, but never
+    // before the walk is inside A): what it met before A in Contents is counted, nothing after.
     const DirectoryOpenCall open = TimedDirectoryOpen::systemCall();
     settings.directoryOpenCall = [open, token = settings.cancellation](int parent, const char *name,
                                                                        int flags) {
@@ -233,7 +233,7 @@ TEST(TreeMeasurement, ACancelStopsAtTheNextEntryAndKeepsTheSumSoFar)
     DIR *listing = ::opendir(QFile::encodeName(bundle.path(u"Contents"_qs)).constData());
     ASSERT_NE(listing, nullptr);
     while (const dirent *entry = ::readdir(listing)) {
-        if (std::strcmp(entry->d_name, "data") == 0 || std::strcmp(entry->d_name, "Sub") == 0) {
+        if (std::strcmp(entry->d_name, "data") == 0 || std::strcmp(entry->d_name, "A") == 0) {
             dataListedFirst = std::strcmp(entry->d_name, "data") == 0;
             break;
         }
