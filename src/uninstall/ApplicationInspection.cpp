@@ -17,18 +17,20 @@ namespace {
 
 constexpr int applicationInspectionIssueLimit = 30;
 
-ScanScope applicationInspectionScope(const QString &bundlePath)
+// A scope aimed at one bundle: the bundle is its root and its target; files and folders count.
+ScanScope applicationBundleScope(QString id, ScanPhase phase, const QString &bundlePath, bool recursive,
+                                 QString matching)
 {
     ScanScope scope;
-    scope.id = ApplicationInspection::inspectionScopeID(bundlePath);
+    scope.id = std::move(id);
     scope.scanner = ScannerKind::application;
-    scope.phase = ScanPhase::inspect;
+    scope.phase = phase;
     scope.rootPath = bundlePath;
     scope.targetPath = bundlePath;
-    scope.policy.recursive = false;
+    scope.policy.recursive = recursive;
     scope.policy.skipsHiddenFiles = false;
     scope.policy.acceptedTypes = {QStringLiteral("regularFile"), QStringLiteral("directory")};
-    scope.policy.matching = QStringLiteral("Bundle metadata and existing Security framework checks");
+    scope.policy.matching = std::move(matching);
     return scope;
 }
 
@@ -89,17 +91,9 @@ QString ApplicationInspection::inspectionScopeID(const QString &bundlePath)
 
 ScanScope ApplicationInspection::measurementScope(const QString &bundlePath, double directoryOpenTimeout)
 {
-    ScanScope scope;
-    scope.id = measurementScopeID(bundlePath);
-    scope.scanner = ScannerKind::application;
-    scope.phase = ScanPhase::measure;
-    scope.rootPath = bundlePath;
-    scope.targetPath = bundlePath;
-    scope.policy.recursive = true;
-    scope.policy.skipsHiddenFiles = false;
-    scope.policy.acceptedTypes = {QStringLiteral("regularFile"), QStringLiteral("directory")};
-    scope.policy.matching =
-        QStringLiteral("sum regular file blocks; traverse directories without following links");
+    ScanScope scope = applicationBundleScope(
+        measurementScopeID(bundlePath), ScanPhase::measure, bundlePath, true,
+        QStringLiteral("sum regular file blocks; traverse directories without following links"));
     scope.policy.directoryOpenTimeout = directoryOpenTimeout;
     return scope;
 }
@@ -113,7 +107,11 @@ ApplicationInspection ApplicationInspection::inspect(const DiscoveredApplication
                                 applicationInspectionIssueLimit);
     const qint64 allocatedBytes = TreeMeasurement::measure(path, measurement, settings.measurement);
 
-    ScanObservation inspection(context, applicationInspectionScope(path), applicationInspectionIssueLimit);
+    ScanObservation inspection(
+        context,
+        applicationBundleScope(inspectionScopeID(path), ScanPhase::inspect, path, false,
+                               QStringLiteral("Bundle metadata and existing Security framework checks")),
+        applicationInspectionIssueLimit);
     inspection.begin();
     const std::optional<QVariantMap> info = applicationInfoDictionary(path, inspection, settings.measurement);
     if (!info) {
