@@ -80,6 +80,8 @@ void FolderWalkStack::startLookahead(Level &level)
         if (level.entries[index].second != DT_DIR)
             continue;
         const QByteArray name(level.names.constData() + level.entries[index].first);
+        if (m_opening.opensEarly && !m_opening.opensEarly(name))
+            continue;
         level.opens.emplace_back(
             index, TimedDirectoryOpen::start(::dirfd(level.stream), name, m_opening.timeout, m_opening.call));
         ++m_opensInFlight;

@@ -4,12 +4,14 @@
 #include "TimedDirectoryOpen.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <chrono>
 #include <cstddef>
 #include <deque>
 #include <dirent.h>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -34,6 +36,9 @@ public:
         // Early opens per folder, and in all.
         std::size_t lookaheadPerFolder = 0;
         std::size_t lookaheadInAll = 64;
+        // Which listed folders are worth opening early (all when unset): a walk that will not enter
+        // some folders says so.
+        std::function<bool(QByteArrayView name)> opensEarly;
     };
 
     FolderWalkStack(ScanObservation &observation, Opening opening);
@@ -57,6 +62,8 @@ public:
     // The deepest folder's descriptor, its depth, and the path of one of its entries.
     int directory() const { return ::dirfd(m_levels.back().stream); }
     int depth() const { return m_levels.back().depth; }
+    // The deepest folder's path with a "/" at its end: what its entries' paths begin with.
+    const QString &prefix() const { return m_levels.back().prefix; }
     QString entryPath(const char *name) const;
 
 private:

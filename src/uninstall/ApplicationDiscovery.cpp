@@ -22,7 +22,7 @@ public:
                     const Settings &settings, QString rootPath)
         : m_discovered(discovered), m_observation(observation), m_settings(settings),
           m_rootPath(std::move(rootPath)),
-          m_folders(observation, {settings.directoryOpenTimeout, settings.directoryOpenCall, 0, 0})
+          m_folders(observation, {settings.directoryOpenTimeout, settings.directoryOpenCall, 0, 0, {}})
     {
     }
 

@@ -20,7 +20,7 @@ class TreeMeasurementWalker
 public:
     TreeMeasurementWalker(ScanObservation &observation, const Settings &settings)
         : m_observation(observation), m_settings(settings),
-          m_folders(observation, {settings.directoryOpenTimeout, settings.directoryOpenCall, 8, 64})
+          m_folders(observation, {settings.directoryOpenTimeout, settings.directoryOpenCall, 8, 64, {}})
     {
     }
 
