@@ -1,18 +1,12 @@
 #include "CleanupScanResult.h"
 
+#include "AccessIssueTexts.h"
+
 static_assert(ScanCoverageReporting<CleanupScanResult>);
 
 QStringList CleanupScanResult::accessIssues() const
 {
-    QStringList texts;
-    for (const ScanCoverage &record : coverage) {
-        for (const ScanIssue &issue : record.issues) {
-            if (!issue.projectsToLegacyAccessIssues)
-                continue;
-            texts.append(issue.path ? *issue.path + u'：' + issue.message : issue.message);
-        }
-    }
-    return texts;
+    return AccessIssueTexts::of(coverage);
 }
 
 std::optional<CoverageStatus> CleanupScanResult::coverageStatus() const

@@ -1,7 +1,11 @@
 #include "DiskScanWalk.h"
 
+#include "AllocatedSize.h"
+#include "EntryName.h"
+#include "FolderWalkStack.h"
+#include "PathExtension.h"
+
 #include <QCoreApplication>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -19,74 +23,11 @@
 
 namespace {
 
-// Opens of the next folders of a directory that the walk starts before it reaches them, so that
-// the hop to the opening worker overlaps with the walk's own work: a few per directory, and a cap on
-// the descriptors all directories hold this way.
-constexpr std::size_t lookaheadOpensPerDirectory = 8;
-constexpr int lookaheadOpensInAll = 64;
-
-// One open directory of the walk: its stream, the text that prefixes its entries' paths and its
-// entries, read in full when the walk enters it (names as bytes, NUL-terminated, in one buffer).
-struct Level
-{
-    struct Entry
-    {
-        qsizetype nameOffset;
-        unsigned char type;
-    };
-
-    DIR *stream;
-    QString prefix;
-    // The same prefix as UTF-8, which candidates' identifiers are made of.
-    QByteArray prefixBytes;
-    QByteArray names;
-    std::vector<Entry> entries;
-    // The next entry to visit, and the next one to consider for an early open.
-    std::size_t next = 0;
-    std::size_t lookahead = 0;
-    // The early opens under way, by entry index in ascending order.
-    std::deque<std::pair<std::size_t, PendingDirectoryOpen>> opens;
-    // errno of a failed read, recorded once the entries read before it have been visited.
-    int readError = 0;
-
-    const char *name(const Entry &entry) const { return names.constData() + entry.nameOffset; }
-    QString path() const { return prefix.size() > 1 ? prefix.chopped(1) : prefix; }
-};
-
-bool isAscii(QByteArrayView bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// The name as text, or nothing when it is not valid UTF-8.
-std::optional<QString> decodedName(QByteArrayView bytes)
-{
-    if (isAscii(bytes))
-        return QString::fromLatin1(bytes);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
-// The name as it is shown in an issue: invalid UTF-8 becomes replacement characters.
-QString shownName(QByteArrayView bytes)
-{
-    if (std::optional<QString> text = decodedName(bytes))
-        return *std::move(text);
-    return QString::fromUtf8(bytes);
-}
-
 // The file-name extension, lower-cased: the text after the last dot, when that dot is neither the
 // first nor the last character of the name.
 QString lowerCasedExtension(QStringView name)
 {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot <= 0 || dot == name.size() - 1)
-        return {};
-    return name.sliced(dot + 1).toString().toLower();
+    return PathExtension::of(name).toLower();
 }
 
 bool isPackage(QStringView name)
@@ -138,126 +79,60 @@ template <typename T> void preferLargePages(const T *begin, std::size_t count)
 class Walker
 {
 public:
+    // Opens of the next folders of a directory start before the walk reaches them, so that the hop
+    // to the opening worker overlaps with the walk's own work: a few per directory, and a cap on the
+    // descriptors all directories hold this way. Packages and names that are not UTF-8 are never
+    // entered, so they are not opened early either.
     Walker(const DiskScanWalk::Settings &settings, ScanAccumulator &accumulator)
         : m_settings(settings), m_accumulator(accumulator), m_observation(accumulator.observation),
-          m_locationIDBytes(settings.location.id.toUtf8())
+          m_locationIDBytes(settings.location.id.toUtf8()),
+          m_folders(accumulator.observation, {settings.directoryOpenTimeout, settings.directoryOpenCall, 8,
+                                              64, [](QByteArrayView name) {
+                                                  const std::optional<QString> text =
+                                                      EntryName::decoded(name);
+                                                  return text && !isPackage(*text);
+                                              }})
     {
-    }
-
-    // Early opens still pending are abandoned (their descriptors closed) with their levels.
-    ~Walker()
-    {
-        for (const Level &level : m_levels)
-            ::closedir(level.stream);
     }
 
     bool run(int rootDescriptor)
     {
-        if (!enter(rootDescriptor, m_settings.location.rootPath))
-            return true;
-        while (!m_levels.empty()) {
-            Level &level = m_levels.back();
-            if (level.next == level.entries.size()) {
-                if (level.readError != 0)
-                    m_observation.recordPOSIX(level.path(), level.readError, false, std::nullopt, true);
-                ::closedir(level.stream);
-                m_levels.pop_back();
-                continue;
-            }
+        m_folders.enter(rootDescriptor, m_settings.location.rootPath);
+        while (const char *name = m_folders.next()) {
             if (m_settings.cancellation.isCancelled())
                 return false;
-            startLookahead(level);
-            const std::size_t index = level.next++;
-            std::optional<PendingDirectoryOpen> open;
-            if (!level.opens.empty() && level.opens.front().first == index) {
-                open = std::move(level.opens.front().second);
-                level.opens.pop_front();
-                --m_opensInFlight;
-            }
-            visit(level.name(level.entries[index]), std::move(open));
+            visit(name);
         }
         return true;
     }
 
 private:
-    // Makes a stream of an open directory, reads its entries and descends into it; a descriptor
-    // that cannot become a stream is closed at once.
-    bool enter(int descriptor, const QString &path)
-    {
-        DIR *stream = ::fdopendir(descriptor);
-        if (!stream) {
-            const int code = errno;
-            ::close(descriptor);
-            m_observation.recordPOSIX(path, code, m_levels.empty(), std::nullopt, true);
-            return false;
-        }
-        QString prefix = path.endsWith(u'/') ? path : path + u'/';
-        QByteArray prefixBytes = prefix.toUtf8();
-        Level level{stream, std::move(prefix), std::move(prefixBytes), {}, {}, 0, 0, {}, 0};
-        errno = 0;
-        while (const dirent *entry = ::readdir(stream)) {
-            const char *name = entry->d_name;
-            if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) {
-                level.entries.push_back({level.names.size(), entry->d_type});
-                level.names.append(name, qsizetype(std::strlen(name)) + 1);
-            }
-            errno = 0;
-        }
-        level.readError = errno;
-        m_levels.push_back(std::move(level));
-        return true;
-    }
-
-    // Starts the opens of the next folders of this directory, as far as the budget allows. Only
-    // entries that the listing marks as folders qualify; the walk still takes each one's status
-    // before it uses the open, and abandons an open it does not need.
-    void startLookahead(Level &level)
-    {
-        level.lookahead = std::max(level.lookahead, level.next);
-        while (level.opens.size() < lookaheadOpensPerDirectory && m_opensInFlight < lookaheadOpensInAll &&
-               level.lookahead < level.entries.size()) {
-            const std::size_t index = level.lookahead++;
-            const Level::Entry &entry = level.entries[index];
-            if (entry.type != DT_DIR)
-                continue;
-            const QByteArrayView name(level.name(entry));
-            const std::optional<QString> text = decodedName(name);
-            if (!text || isPackage(*text))
-                continue;
-            level.opens.emplace_back(index,
-                                     TimedDirectoryOpen::start(::dirfd(level.stream), name.toByteArray(),
-                                                               m_settings.directoryOpenTimeout,
-                                                               m_settings.directoryOpenCall));
-            ++m_opensInFlight;
-        }
-    }
-
-    void visit(const char *name, std::optional<PendingDirectoryOpen> open)
+    void visit(const char *name)
     {
         const QByteArrayView nameBytes(name, qsizetype(std::strlen(name)));
-        const int directory = ::dirfd(m_levels.back().stream);
+        const int directory = m_folders.directory();
         struct stat status;
         if (::fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) != 0) {
             const int code = errno;
-            m_observation.recordPOSIX(entryPath(shownName(nameBytes)), code, false, std::nullopt, true);
+            m_observation.recordPOSIX(entryPath(EntryName::shown(nameBytes)), code, false, std::nullopt,
+                                      true);
         } else if (S_ISDIR(status.st_mode)) {
-            visitDirectory(directory, nameBytes, status, std::move(open));
+            visitDirectory(directory, nameBytes, status);
         } else if (S_ISREG(status.st_mode)) {
             visitFile(status, nameBytes);
         } else {
-            recordSkip(entryPath(shownName(nameBytes)), ScanIssueKind::safetySkip,
+            recordSkip(entryPath(EntryName::shown(nameBytes)), ScanIssueKind::safetySkip,
                        S_ISLNK(status.st_mode) ? RestrictionReason::symbolicLink
                                                : RestrictionReason::unsupportedType,
                        QCoreApplication::translate("DiskScanner", "不是普通文件，按现有类型规则跳过"), true);
         }
     }
 
-    QString entryPath(const QString &name) const { return m_levels.back().prefix + name; }
+    QString entryPath(const QString &name) const { return m_folders.prefix() + name; }
 
-    void visitDirectory(int parent, QByteArrayView name, const struct stat &status,
-                        std::optional<PendingDirectoryOpen> open)
+    void visitDirectory(int parent, QByteArrayView name, const struct stat &status)
     {
-        const std::optional<QString> text = decodedName(name);
+        const std::optional<QString> text = EntryName::decoded(name);
         const QString shown = text.value_or(QString::fromUtf8(name));
         const QString path = entryPath(shown);
         if (isPackage(shown)) {
@@ -276,15 +151,12 @@ private:
             recordUnreadableName(path);
             return;
         }
-        const DirectoryOpenResult opened =
-            open ? open->result()
-                 : TimedDirectoryOpen::open(parent, name.toByteArray(), m_settings.directoryOpenTimeout,
-                                            m_settings.directoryOpenCall);
+        const DirectoryOpenResult opened = m_folders.openEntry();
         if (opened.descriptor < 0) {
             m_observation.recordPOSIX(path, opened.errorCode, false, std::nullopt, true);
             return;
         }
-        enter(opened.descriptor, path);
+        m_folders.enter(opened.descriptor, path);
     }
 
     // Most names are ASCII and every file of most locations is a candidate, so a file's name is
@@ -294,8 +166,8 @@ private:
     {
         ++m_accumulator.inspectedFileCount;
         const ScanMatchRule &rule = m_settings.location.matchRule;
-        if (rule.isAllRegularFiles() || rule.matches(lowerCasedExtension(shownName(name)))) {
-            if (isAscii(name) || decodedName(name))
+        if (rule.isAllRegularFiles() || rule.matches(lowerCasedExtension(EntryName::shown(name)))) {
+            if (EntryName::isAscii(name) || EntryName::decoded(name))
                 addCandidate(status, name);
             else
                 recordUnreadableName(entryPath(QString::fromUtf8(name)));
@@ -308,10 +180,10 @@ private:
     // The identifier is made here, once, at its final size; the path is its tail.
     void addCandidate(const struct stat &status, QByteArrayView name)
     {
-        const qint64 bytes = allocatedBytes(status);
+        const qint64 bytes = AllocatedSize::of(status);
         const DecimalText device{quint64(status.st_dev)};
         const DecimalText inode{quint64(status.st_ino)};
-        const QByteArray &prefix = m_levels.back().prefixBytes;
+        const QByteArray &prefix = m_folders.prefixBytes();
         const qsizetype pathStart = m_locationIDBytes.size() + device.view().size() + inode.view().size() + 3;
         QList<CleanupFileCandidate> &found = m_accumulator.found;
         CleanupFileCandidate &candidate = found.emplace_back(
@@ -338,8 +210,7 @@ private:
     void recordUnreadableName(const QString &path)
     {
         m_observation.recordIssue(
-            skipIssue(path, ScanIssueKind::safetySkip,
-                      QCoreApplication::translate("DiskScanner", "名称不是有效的 UTF-8 文本，已跳过"), true));
+            skipIssue(path, ScanIssueKind::safetySkip, EntryName::notUtf8Message(), true));
     }
 
     void recordSkip(const QString &path, ScanIssueKind kind, RestrictionReason reason, const QString &message,
@@ -367,11 +238,9 @@ private:
     const DiskScanWalk::Settings &m_settings;
     ScanAccumulator &m_accumulator;
     ScanObservation &m_observation;
-    // A deque, so that a level stays where it is while deeper ones are added.
-    std::deque<Level> m_levels;
-    int m_opensInFlight = 0;
     const QByteArray m_locationIDBytes;
     qsizetype m_foundCapacity = 0;
+    FolderWalkStack m_folders;
 };
 
 } // namespace

@@ -98,6 +98,22 @@ void ScanObservation::recordIssue(const ScanIssue &issue)
         issues.append(issue);
 }
 
+void ScanObservation::recordSkip(const QString &path, ScanIssueKind kind,
+                                 std::optional<RestrictionReason> reason, const QString &message,
+                                 bool affectsCompleteness)
+{
+    ScanIssue issue;
+    issue.scopeID = scope.id;
+    issue.path = path;
+    issue.phase = scope.phase;
+    issue.kind = kind;
+    issue.restrictionReason = reason;
+    issue.message = message;
+    issue.affectsCompleteness = affectsCompleteness;
+    issue.projectsToLegacyAccessIssues = false;
+    recordIssue(issue);
+}
+
 void ScanObservation::finish(std::optional<CoverageStatus> finalStatus)
 {
     if (finalStatus)

@@ -50,6 +50,11 @@ struct ScanObservation
     // the sample only while the sample has room.
     void recordIssue(const ScanIssue &issue);
 
+    // The same for a skip or problem of the scope's own phase that carries no system error and does
+    // not count as an access issue.
+    void recordSkip(const QString &path, ScanIssueKind kind, std::optional<RestrictionReason> reason,
+                    const QString &message, bool affectsCompleteness);
+
     // Closes the observation with the given status or, without one, turns `inProgress` into `partial`
     // (after a coverage gap) or `completed`, leaving any other status. The finish time becomes now.
     void finish(std::optional<CoverageStatus> finalStatus = std::nullopt);

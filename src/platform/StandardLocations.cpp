@@ -82,8 +82,3 @@ QString StandardLocations::userApplicationsDirectory() const
 {
     return m_home + u"/Applications";
 }
-
-QString StandardLocations::systemApplicationsDirectory()
-{
-    return QStringLiteral("/Applications");
-}

@@ -42,11 +42,14 @@ public:
     QString crashReportsDirectory() const;     // ~/Library/Application Support/CrashReporter
     QString downloadsDirectory() const;        // ~/Downloads
     QString userApplicationsDirectory() const; // ~/Applications
-    static QString systemApplicationsDirectory(); // /Applications
+    // /Applications; tests point it elsewhere.
+    QString systemApplicationsDirectory() const { return m_systemApplications; }
+    void setSystemApplicationsDirectory(QString path) { m_systemApplications = std::move(path); }
 
 private:
     QString m_home;
     QString m_applicationSupport;
     QString m_caches;
     QString m_configuration;
+    QString m_systemApplications = QStringLiteral("/Applications");
 };

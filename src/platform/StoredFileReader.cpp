@@ -54,7 +54,13 @@ std::expected<QByteArray, SystemError> read(const QString &path, qint64 byteLimi
     UniqueFileDescriptor file(::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!file.isValid())
         return std::unexpected(SystemError::fromErrno(errno));
-    if (::fstat(file.get(), &status) != 0)
+    return readOpened(file.get(), byteLimit);
+}
+
+std::expected<QByteArray, SystemError> readOpened(int descriptor, qint64 byteLimit)
+{
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0)
         return std::unexpected(SystemError::fromErrno(errno));
     if (!S_ISREG(status.st_mode))
         return std::unexpected(notRegular(status));
@@ -65,7 +71,7 @@ std::expected<QByteArray, SystemError> read(const QString &path, qint64 byteLimi
     bytes.reserve(qsizetype(status.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
         if (count == 0)
             return bytes;
         if (count < 0) {

@@ -32,4 +32,8 @@ enum class Refusal
 // folder) or one of the refusals above.
 std::expected<QByteArray, SystemError> read(const QString &path, qint64 byteLimit = standardByteLimit);
 
+// The same checks and limit for a file the caller has opened itself (for example relative to a
+// folder handle, without following links); the descriptor stays the caller's.
+std::expected<QByteArray, SystemError> readOpened(int descriptor, qint64 byteLimit);
+
 } // namespace StoredFileReader

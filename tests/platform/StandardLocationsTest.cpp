@@ -22,7 +22,7 @@ TEST(StandardLocations, OwnFilesFollowTheDesktopPlacesAndScannedPlacesStayAsDesi
         {locations.crashReportsDirectory(), h + u"/Library/Application Support/CrashReporter"},
         {locations.downloadsDirectory(), h + u"/Downloads"},
         {locations.userApplicationsDirectory(), h + u"/Applications"},
-        {StandardLocations::systemApplicationsDirectory(), QStringLiteral("/Applications")},
+        {locations.systemApplicationsDirectory(), QStringLiteral("/Applications")},
     };
     for (const auto &[actual, expected] : table)
         EXPECT_EQ(actual, expected);

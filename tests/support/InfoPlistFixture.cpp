@@ -31,4 +31,22 @@ QByteArray binary(const QString &bundleIdentifier)
     return result;
 }
 
+QByteArray strings(const QMap<QString, QString> &entries, bool binaryForm)
+{
+    plist_t dict = plist_new_dict();
+    for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry)
+        plist_dict_set_item(dict, entry.key().toUtf8().constData(),
+                            plist_new_string(entry.value().toUtf8().constData()));
+    char *bytes = nullptr;
+    uint32_t length = 0;
+    if (binaryForm)
+        plist_to_bin(dict, &bytes, &length);
+    else
+        plist_to_xml(dict, &bytes, &length);
+    QByteArray result(bytes, qsizetype(length));
+    std::free(bytes);
+    plist_free(dict);
+    return result;
+}
+
 } // namespace InfoPlistFixture

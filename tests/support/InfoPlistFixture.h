@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QMap>
+
 #include <optional>
 
 // Info.plist contents of a fixture application bundle, in either form the bundle reader accepts.
@@ -11,5 +13,8 @@ namespace InfoPlistFixture {
 
 QByteArray xml(const std::optional<QString> &bundleIdentifier);
 QByteArray binary(const QString &bundleIdentifier);
+
+// A dictionary of string entries, in XML or in binary form.
+QByteArray strings(const QMap<QString, QString> &entries, bool binaryForm);
 
 } // namespace InfoPlistFixture

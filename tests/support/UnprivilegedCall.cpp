@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/fsuid.h>
 #include <thread>
 #include <unistd.h>
@@ -23,6 +25,18 @@ void run(const std::function<void()> &call)
         call();
     });
     worker.join();
+}
+
+int openat(int parent, const char *name, int flags)
+{
+    int descriptor = -1;
+    int error = 0;
+    run([&] {
+        descriptor = ::openat(parent, name, flags);
+        error = errno;
+    });
+    errno = error;
+    return descriptor;
 }
 
 } // namespace UnprivilegedCall

@@ -10,4 +10,8 @@ namespace UnprivilegedCall {
 
 void run(const std::function<void()> &call);
 
+// openat as an ordinary user, shaped like a directory-open call that scanners accept, so that a
+// folder without permissions really refuses a scan run as root: a descriptor, or -1 with errno set.
+int openat(int parent, const char *name, int flags);
+
 } // namespace UnprivilegedCall

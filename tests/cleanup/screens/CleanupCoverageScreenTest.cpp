@@ -48,24 +48,11 @@ struct CoverageScreenCase
     bool showsCleanState;
 };
 
-// Opens directories as an ordinary user would, so that a folder without permissions really refuses.
-int coverageCaseUnprivilegedOpen(int parent, const char *name, int flags)
-{
-    int descriptor = -1;
-    int error = 0;
-    UnprivilegedCall::run([&] {
-        descriptor = ::openat(parent, name, flags);
-        error = errno;
-    });
-    errno = error;
-    return descriptor;
-}
-
 CleanupScanReport coverageCaseScan(const StandardLocations &locations, bool unprivileged)
 {
     DiskScanner::Options options;
     if (unprivileged)
-        options.directoryOpenCall = coverageCaseUnprivilegedOpen;
+        options.directoryOpenCall = UnprivilegedCall::openat;
     DiskScanner scanner(locations, options);
     QFuture<CleanupScanReport> scanned = scanner.scan({}, {});
     EXPECT_TRUE(QTest::qWaitFor([&] { return scanned.isFinished(); }, 20000));

@@ -1,0 +1,10 @@
+#include "ApplicationScanReport.h"
+
+#include "AccessIssueTexts.h"
+
+static_assert(ScanCoverageReporting<ApplicationScanReport>);
+
+QStringList ApplicationScanReport::accessIssues() const
+{
+    return AccessIssueTexts::of(coverage, 30);
+}
