@@ -57,13 +57,6 @@ private:
     std::size_t m_start = 20;
 };
 
-// Space taken on disk: the block count when the file system reports one, else the logical size.
-qint64 allocatedBytes(const struct stat &status)
-{
-    const qint64 bytes = status.st_blocks >= 1 ? qint64(status.st_blocks) * 512 : qint64(status.st_size);
-    return std::max<qint64>(bytes, 0);
-}
-
 // A large location's candidate list is one block of memory, filled once from start to end. Asking
 // the kernel to back it with large pages spares a page fault for every 4 KiB of it, which costs the
 // scan more than filling the page does. Only advice: where it is not followed nothing changes.
