@@ -8,13 +8,17 @@
 
 namespace {
 
-QStringList *activeWarnings = nullptr;
+// Warnings go to every harness alive, which may overlap and end in any order: the handler is put in
+// place by the first and the one found before it restored by the last, so it never calls itself.
+QList<QStringList *> activeWarningLists;
 QtMessageHandler previousHandler = nullptr;
 
 void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (activeWarnings && type >= QtWarningMsg)
-        activeWarnings->append(message);
+    if (type >= QtWarningMsg) {
+        for (QStringList *warnings : std::as_const(activeWarningLists))
+            warnings->append(message);
+    }
     if (previousHandler)
         previousHandler(type, context, message);
 }
@@ -28,8 +32,9 @@ QmlTestHarness::QmlTestHarness() : m_engine(std::make_unique<QQmlEngine>())
         for (const QQmlError &error : errors)
             m_warnings.append(error.toString());
     });
-    activeWarnings = &m_warnings;
-    previousHandler = qInstallMessageHandler(collectWarnings);
+    if (activeWarningLists.isEmpty())
+        previousHandler = qInstallMessageHandler(collectWarnings);
+    activeWarningLists.append(&m_warnings);
 }
 
 QmlTestHarness::~QmlTestHarness()
@@ -37,8 +42,9 @@ QmlTestHarness::~QmlTestHarness()
     m_object.reset();
     m_window.reset();
     m_engine.reset();
-    qInstallMessageHandler(previousHandler);
-    activeWarnings = nullptr;
+    activeWarningLists.removeOne(&m_warnings);
+    if (activeWarningLists.isEmpty())
+        qInstallMessageHandler(previousHandler);
 }
 
 QObject *QmlTestHarness::create(const QByteArray &source, const QVariantMap &properties, QSize windowSize)
