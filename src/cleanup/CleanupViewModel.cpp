@@ -98,7 +98,7 @@ QList<CleanupFileCandidate> CleanupViewModel::visibleCandidates(const CleanupSca
 int CleanupViewModel::selectedCount(const CleanupScanResult &result) const
 {
     return int(std::ranges::count_if(result.candidates, [this](const CleanupFileCandidate &candidate) {
-        return m_selectedIDs.contains(candidate.id()) && !m_ignoreList->isIgnored(candidate);
+        return m_selectedIDs.contains(candidate) && !m_ignoreList->isIgnored(candidate);
     }));
 }
 
@@ -136,7 +136,7 @@ QList<CleanupFileCandidate> CleanupViewModel::selectedCandidatesSnapshot() const
     if (!m_report)
         return snapshot;
     for (const CleanupFileCandidate &candidate : m_report->allCandidates()) {
-        if (m_selectedIDs.contains(candidate.id()) && !m_ignoreList->isIgnored(candidate))
+        if (m_selectedIDs.contains(candidate) && !m_ignoreList->isIgnored(candidate))
             snapshot.append(candidate);
     }
     return snapshot;
@@ -175,9 +175,9 @@ void CleanupViewModel::setSelected(bool selected, const CleanupScanResult &resul
         return;
     for (const CleanupFileCandidate &candidate : visibleCandidates(result)) {
         if (selected)
-            m_selectedIDs.insert(candidate.id());
+            m_selectedIDs.insert(candidate);
         else
-            m_selectedIDs.remove(candidate.id());
+            m_selectedIDs.remove(candidate);
     }
     updateSelectionSummary();
 }
@@ -189,9 +189,9 @@ void CleanupViewModel::setSelected(bool selected, const CleanupFileCandidate &ca
     if (selected) {
         if (m_ignoreList->isIgnored(candidate))
             return;
-        m_selectedIDs.insert(candidate.id());
+        m_selectedIDs.insert(candidate);
     } else {
-        m_selectedIDs.remove(candidate.id());
+        m_selectedIDs.remove(candidate);
     }
     updateSelectionSummary();
 }
@@ -224,7 +224,7 @@ void CleanupViewModel::reconcileIgnoredSelection()
     }
     for (const CleanupFileCandidate &candidate : m_report->allCandidates()) {
         if (m_ignoreList->isIgnored(candidate))
-            m_selectedIDs.remove(candidate.id());
+            m_selectedIDs.remove(candidate);
     }
     updateSelectionSummary();
 }
@@ -526,7 +526,7 @@ QVariantMap CleanupViewModel::cleanupProgressMap() const
 
 QStringList CleanupViewModel::selectedCandidateIDList() const
 {
-    QStringList ids(m_selectedIDs.begin(), m_selectedIDs.end());
+    QStringList ids = m_selectedIDs.ids();
     ids.sort();
     return ids;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CancellationToken.h"
+#include "CandidateIDSet.h"
 #include "CleanupExecuting.h"
 #include "CleanupExecutionProgress.h"
 #include "CleanupExecutionReport.h"
@@ -83,7 +84,7 @@ public:
     Phase phase() const { return m_phase; }
     const CleanupScanProgress &progress() const { return m_progress; }
     const std::optional<CleanupScanReport> &report() const { return m_report; }
-    const QSet<QString> &selectedCandidateIDSet() const { return m_selectedIDs; }
+    const CandidateIDSet &selectedCandidateIDSet() const { return m_selectedIDs; }
     qint64 selectedBytes() const { return m_selectedBytes; }
     qint64 selectedFileCount() const { return m_selectedFileCount; }
     qint64 selectedReviewFileCount() const { return m_selectedReviewFileCount; }
@@ -187,7 +188,7 @@ private:
     QString m_failureText;
     CleanupScanProgress m_progress = CleanupScanProgress::idle();
     std::optional<CleanupScanReport> m_report;
-    QSet<QString> m_selectedIDs;
+    CandidateIDSet m_selectedIDs;
     qint64 m_selectedBytes = 0;
     qint64 m_selectedFileCount = 0;
     qint64 m_selectedReviewFileCount = 0;

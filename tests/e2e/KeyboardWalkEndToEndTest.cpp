@@ -169,9 +169,9 @@ TEST_F(KeyboardWalkEndToEndTest, TabReachesSidebarPageAndEveryReviewRowInOrderAn
     expectVisibleFocus(focused(), rowOrder.at(20));
     EXPECT_GT(item("candidateList")->property("contentY").toReal(), 0.0);
     press(Qt::Key_Space);
-    const QSet<QString> ticked = viewModel()->selectedCandidateIDSet();
+    const QStringList ticked = viewModel()->selectedCandidateIDSet().ids();
     ASSERT_EQ(ticked.size(), 1);
-    EXPECT_EQ(viewModel()->visibleCandidates(caches).at(20).id(), *ticked.cbegin());
+    EXPECT_EQ(viewModel()->visibleCandidates(caches).at(20).id(), ticked.first());
     savePicture(QStringLiteral("keyboard-2-review-focused-row.png"));
 
     // The arrows move the focus and the highlight together, never the ticks.

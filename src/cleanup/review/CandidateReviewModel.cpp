@@ -147,9 +147,9 @@ void CandidateReviewModel::refresh()
     const QList<CleanupFileCandidate> filtered = CandidatePathSearch::filtered(visibleCandidates(), m_searchText);
     QSet<QString> ticked;
     if (m_viewModel) {
-        const QSet<QString> &selected = m_viewModel->selectedCandidateIDSet();
+        const CandidateIDSet &selected = m_viewModel->selectedCandidateIDSet();
         for (const CleanupFileCandidate &candidate : filtered) {
-            if (selected.contains(candidate.id()))
+            if (selected.contains(candidate))
                 ticked.insert(candidate.id());
         }
     }
@@ -263,7 +263,7 @@ QVariantMap CandidateReviewModel::inspector() const
     const std::optional<CleanupFileCandidate> candidate = highlightedCandidate();
     if (!candidate || !m_result)
         return {};
-    const bool ticked = m_viewModel && m_viewModel->selectedCandidateIDSet().contains(candidate->id());
+    const bool ticked = m_viewModel && m_viewModel->selectedCandidateIDSet().contains(*candidate);
     return CandidateInspectorContent::make(CleanupCandidateDetail::of(*candidate, m_result->coverage), ticked);
 }
 
