@@ -36,15 +36,23 @@ qint64 selfProcessorMilliseconds()
     return benchProcessorMilliseconds(usage);
 }
 
-ChildRun runChild(const std::vector<const char *> &arguments)
+ChildRun runChild(const std::vector<const char *> &arguments, QByteArray *output)
 {
     std::vector<char *> argv;
     for (const char *argument : arguments)
         argv.push_back(const_cast<char *>(argument));
     argv.push_back(nullptr);
+    int pipeEnds[2] = {-1, -1};
+    if (output && ::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        std::perror("pipe2");
+        std::exit(1);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (output)
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     QElapsedTimer timer;
     timer.start();
     pid_t child = 0;
@@ -53,6 +61,13 @@ ChildRun runChild(const std::vector<const char *> &arguments)
     if (failure != 0) {
         std::fprintf(stderr, "%s: %s\n", argv[0], std::strerror(failure));
         std::exit(1);
+    }
+    if (output) {
+        ::close(pipeEnds[1]);
+        char buffer[4096];
+        for (ssize_t count; (count = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            output->append(buffer, qsizetype(count));
+        ::close(pipeEnds[0]);
     }
     int status = 0;
     rusage usage{};

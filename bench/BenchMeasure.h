@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <vector>
@@ -27,9 +28,10 @@ struct ChildRun
 // Processor time of this process so far, all threads.
 qint64 selfProcessorMilliseconds();
 
-// Runs the program (found on PATH) with the arguments, its standard output to /dev/null; exits the
-// benchmark when it cannot start.
-ChildRun runChild(const std::vector<const char *> &arguments);
+// Runs the program (found on PATH) with the arguments (an argument list, no shell), its standard
+// output read into `output` when one is given, else thrown away; exits the benchmark when it cannot
+// start.
+ChildRun runChild(const std::vector<const char *> &arguments, QByteArray *output = nullptr);
 
 // Kilobytes of the given line ("VmRSS:", "VmHWM:") of /proc/self/status.
 qint64 statusKilobytes(const char *key);

@@ -6,6 +6,7 @@
 //
 // The folder (a fresh temporary one by default) receives "operation-history.json" and a copy.
 
+#include "BenchMeasure.h"
 #include "OperationHistoryDetailText.h"
 #include "OperationHistoryEnvelope.h"
 #include "OperationHistoryPaths.h"
@@ -21,13 +22,9 @@
 #include <QTest>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <cstdlib>
 #include <malloc.h>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -133,38 +130,17 @@ OperationHistoryRecord historyBenchRecord(int index, int minutes)
     return record;
 }
 
-double historyBenchSeconds(const timeval &value)
-{
-    return double(value.tv_sec) + double(value.tv_usec) / 1e6;
-}
-
-qint64 historyBenchStatusKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
 // Processor time of the whole process so far (user and system, all threads).
 double historyBenchProcessorSeconds()
 {
-    struct rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return historyBenchSeconds(usage.ru_utime) + historyBenchSeconds(usage.ru_stime);
+    return double(BenchMeasure::selfProcessorMilliseconds()) / 1e3;
 }
 
-// Lets the peak resident size start again from what is resident now.
+// Lets the peak resident size start again from what is resident now, with freed memory given back.
 void historyBenchResetPeak()
 {
     malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
+    BenchMeasure::resetPeakMemory();
 }
 
 template <typename T> T historyBenchAwait(QFuture<T> future)
@@ -183,38 +159,18 @@ struct HistoryBenchChild
     int status = -1;
 };
 
-// Runs `arguments` (an argument list, no shell) and waits for it with wait4.
+// Runs `arguments` (an argument list, no shell), keeping its output.
 HistoryBenchChild historyBenchRun(const std::vector<std::string> &arguments)
 {
-    std::vector<char *> argv;
+    std::vector<const char *> argv;
     for (const std::string &argument : arguments)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
-        std::abort();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        argv.push_back(argument.c_str());
     HistoryBenchChild child;
-    QElapsedTimer timer;
-    timer.start();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", argv[0]);
-        std::exit(1);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    char buffer[4096];
-    for (ssize_t count; (count = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        child.output.append(buffer, qsizetype(count));
-    ::close(pipeEnds[0]);
-    struct rusage usage{};
-    ::wait4(pid, &child.status, 0, &usage);
-    child.wallSeconds = double(timer.nsecsElapsed()) / 1e9;
-    child.processorSeconds = historyBenchSeconds(usage.ru_utime) + historyBenchSeconds(usage.ru_stime);
-    child.peakKiB = usage.ru_maxrss;
+    const BenchMeasure::ChildRun run = BenchMeasure::runChild(argv, &child.output);
+    child.wallSeconds = double(run.timing.wall) / 1e3;
+    child.processorSeconds = double(run.timing.processor) / 1e3;
+    child.peakKiB = run.peakKilobytes;
+    child.status = run.exitStatus;
     return child;
 }
 
@@ -250,14 +206,14 @@ int historyBenchAppend(const QString &folder)
     std::printf("warm-load %.3f\n", double(timer.nsecsElapsed()) / 1e9);
     const OperationHistoryRecord record = historyBenchRecord(9999, 60);
     historyBenchResetPeak();
-    const qint64 before = historyBenchStatusKiB("VmRSS:");
+    const qint64 before = BenchMeasure::statusKilobytes("VmRSS:");
     const double processor = historyBenchProcessorSeconds();
     timer.restart();
     if (!historyBenchAwait(store.append(record)))
         return 1;
     std::printf("append %.3f\nappend-processor %.3f\nappend-rss-before-kib %lld\nappend-peak-kib %lld\n",
                 double(timer.nsecsElapsed()) / 1e9, historyBenchProcessorSeconds() - processor, before,
-                historyBenchStatusKiB("VmHWM:"));
+                BenchMeasure::statusKilobytes("VmHWM:"));
     return 0;
 }
 
@@ -270,7 +226,7 @@ int historyBenchLoad(const QString &folder)
     if (!loaded || loaded->records.size() != historyBenchRecordCount)
         return 1;
     std::printf("load %.3f\nload-peak-kib %lld\nload-held-kib %lld\n", double(timer.nsecsElapsed()) / 1e9,
-                historyBenchStatusKiB("VmHWM:"), historyBenchStatusKiB("VmRSS:"));
+                BenchMeasure::statusKilobytes("VmHWM:"), BenchMeasure::statusKilobytes("VmRSS:"));
     // What selecting a record costs the history page: its detail texts, on the UI thread.
     timer.restart();
     const OperationHistoryDetailText detail = OperationHistoryDetailText::of(loaded->records[1]);
