@@ -158,8 +158,8 @@ TEST(UpdateManifestTest, RefusesWithTheFirstFailedCheck)
 
         {"signature of 63 bytes", manifestText({{"signature", '"' + QByteArray(63, '\x01').toBase64().toStdString() + '"'}}),
          manifestRefusal(ManifestKind::malformedSignature)},
-        {"signature with a line break",
-         manifestText({{"signature", '"' + manifestSignature88.substr(0, 44) + "\\n" + manifestSignature88.substr(44) + '"'}}),
+        {"signature with a line break, still 88 characters",
+         manifestText({{"signature", '"' + manifestSignature88.substr(0, 44) + "\\n" + manifestSignature88.substr(44, 43) + '"'}}),
          manifestRefusal(ManifestKind::malformedSignature)},
         {"signature without its padding", manifestText({{"signature", '"' + manifestSignature88.substr(0, 86) + '"'}}),
          manifestRefusal(ManifestKind::malformedSignature)},
