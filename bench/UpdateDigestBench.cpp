@@ -87,9 +87,12 @@ int main(int argc, char **argv)
     const qint64 own = median(ownTimes);
     const qint64 tool = median(toolTimes);
     std::printf("UpdateVerifier::sha256: %lld ms, %.0f MiB/s (median of %d)\n", own, mibPerSecond(own), runs);
-    std::printf("sha256sum:              %lld ms, %.0f MiB/s (median of %d)\n", tool, mibPerSecond(tool), runs);
-    std::printf("openssl dgst -sha256:   %lld ms, %.0f MiB/s (one run)\n", openssl.wall, mibPerSecond(openssl.wall));
-    std::printf("throughput ratio to sha256sum: %.2f (aim: at least 0.90)\n", own > 0 ? double(tool) / double(own) : 0.0);
+    std::printf("sha256sum:              %lld ms, %.0f MiB/s (median of %d)\n", tool, mibPerSecond(tool),
+                runs);
+    std::printf("openssl dgst -sha256:   %lld ms, %.0f MiB/s (one run)\n", openssl.wall,
+                mibPerSecond(openssl.wall));
+    std::printf("throughput ratio to sha256sum: %.2f (aim: at least 0.90)\n",
+                own > 0 ? double(tool) / double(own) : 0.0);
     std::printf("peak resident growth while digesting: %lld KiB (aim: under 2048 KiB)\n", peakGrowth);
     return 0;
 }

@@ -25,18 +25,21 @@ ReleaseInfo ReleaseInfo::current(const ApplicationBundle &bundle)
 ReleaseInfo ReleaseInfo::fromInfo(const QVariantMap &info)
 {
     ReleaseInfo release;
-    release.marketingVersion = releaseInfoString(info, QStringLiteral("CFBundleShortVersionString")).value_or(QString());
+    release.marketingVersion =
+        releaseInfoString(info, QStringLiteral("CFBundleShortVersionString")).value_or(QString());
     release.buildNumber = releaseInfoString(info, QStringLiteral("CFBundleVersion")).value_or(QString());
     release.prereleaseChannel = releaseInfoString(info, QStringLiteral("MirelunePrereleaseChannel"));
     if (const auto channel = releaseInfoString(info, QStringLiteral("MireluneUpdateChannel")))
         release.updateChannel = fromStoredForm<UpdateChannel>(*channel);
-    release.copyright = releaseInfoString(info, QStringLiteral("NSHumanReadableCopyright")).value_or(QString());
+    release.copyright =
+        releaseInfoString(info, QStringLiteral("NSHumanReadableCopyright")).value_or(QString());
     return release;
 }
 
 QString ReleaseInfo::versionLine() const
 {
-    return QCoreApplication::translate("ReleaseInfo", "版本 %1（构建 %2）").arg(marketingVersion, buildNumber);
+    return QCoreApplication::translate("ReleaseInfo", "版本 %1（构建 %2）")
+        .arg(marketingVersion, buildNumber);
 }
 
 std::optional<QString> ReleaseInfo::channelLine() const

@@ -5,7 +5,12 @@
 // The release channel a build belongs to and that every update manifest names; a manifest of
 // another channel is never installed. The stored word is what the bundle, the manifest and the
 // rollback log hold.
-enum class UpdateChannel { internal, rc, release };
+enum class UpdateChannel
+{
+    internal,
+    rc,
+    release
+};
 
 template <> struct StoredWords<UpdateChannel>
 {

@@ -79,7 +79,8 @@ bool isSignatureText(const QString &text)
 {
     if (text.size() % 4 != 0)
         return false;
-    const auto decoded = QByteArray::fromBase64Encoding(text.toUtf8(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.toUtf8(), QByteArray::AbortOnBase64DecodingErrors);
     return decoded.decodingStatus == QByteArray::Base64DecodingStatus::Ok && decoded.decoded.size() == 64;
 }
 
@@ -88,9 +89,9 @@ bool isSignatureText(const QString &text)
 const QSet<QString> &UpdateManifest::fieldNames()
 {
     static const QSet<QString> names{
-        QStringLiteral("schemaVersion"), QStringLiteral("channel"),       QStringLiteral("version"),
+        QStringLiteral("schemaVersion"), QStringLiteral("channel"),          QStringLiteral("version"),
         QStringLiteral("build"),         QStringLiteral("minSystemVersion"), QStringLiteral("packageURL"),
-        QStringLiteral("packageSHA256"), QStringLiteral("packageBytes"),  QStringLiteral("publishedAt"),
+        QStringLiteral("packageSHA256"), QStringLiteral("packageBytes"),     QStringLiteral("publishedAt"),
         QStringLiteral("notes"),         QStringLiteral("signature"),
     };
     return names;
@@ -121,7 +122,8 @@ std::expected<UpdateManifest, UpdateManifestError> UpdateManifest::parse(QByteAr
 
     const std::optional<RawManifest> raw = decodeRawManifest(document);
     if (!raw)
-        return std::unexpected(manifestError(Kind::fieldTypeMismatch, UpdateManifestError::decodingErrorName()));
+        return std::unexpected(
+            manifestError(Kind::fieldTypeMismatch, UpdateManifestError::decodingErrorName()));
     if (raw->schemaVersion != 1)
         return std::unexpected(manifestError(Kind::unsupportedSchema, raw->schemaVersion));
     const std::optional<UpdateChannel> channel = fromStoredForm<UpdateChannel>(raw->channel);
@@ -137,9 +139,9 @@ std::expected<UpdateManifest, UpdateManifestError> UpdateManifest::parse(QByteAr
     if (!isSignatureText(raw->signature))
         return std::unexpected(manifestError(Kind::malformedSignature));
 
-    return UpdateManifest{*channel,          raw->version,       raw->build,       raw->minSystemVersion,
-                          raw->packageURL,   raw->packageSHA256, raw->packageBytes, raw->publishedAt,
-                          raw->notes,        raw->signature};
+    return UpdateManifest{*channel,        raw->version,       raw->build,        raw->minSystemVersion,
+                          raw->packageURL, raw->packageSHA256, raw->packageBytes, raw->publishedAt,
+                          raw->notes,      raw->signature};
 }
 
 std::expected<QByteArray, QString> UpdateManifest::canonicalPayload() const

@@ -9,14 +9,15 @@
 // decides). Carries an English diagnostic payload, never user text. Plain value.
 struct UpdateManifestError
 {
-    enum class Kind {
+    enum class Kind
+    {
         manifestTooLarge,     // payload: the document's byte count
         duplicateTopLevelKey, // payload: the first top-level key met a second time
         notJSON,
         fieldSetMismatch,
-        fieldTypeMismatch,    // payload: the one name of every typed-decoding failure
-        unsupportedSchema,    // payload: the schema version found
-        unknownChannel,       // payload: the channel text found
+        fieldTypeMismatch, // payload: the one name of every typed-decoding failure
+        unsupportedSchema, // payload: the schema version found
+        unknownChannel,    // payload: the channel text found
         emptyVersion,
         malformedSHA256,
         negativePackageBytes,

@@ -50,7 +50,10 @@ public:
 private:
     bool atEnd() const { return m_at >= m_data.size(); }
 
-    static bool isWhitespace(char byte) { return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r'; }
+    static bool isWhitespace(char byte)
+    {
+        return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
+    }
 
     void skipWhitespace()
     {

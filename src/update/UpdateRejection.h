@@ -70,9 +70,9 @@ struct UpdateRejection
     };
 
     // In the order the checks run.
-    using Reason = std::variant<MalformedManifest, ChannelMismatch, NotNewer, InvalidSignerKey, SignatureMismatch,
-                                SystemTooOld, PackageMissing, PackageUnreadable, PackageSizeMismatch,
-                                PackageHashMismatch, InsufficientDiskSpace>;
+    using Reason = std::variant<MalformedManifest, ChannelMismatch, NotNewer, InvalidSignerKey,
+                                SignatureMismatch, SystemTooOld, PackageMissing, PackageUnreadable,
+                                PackageSizeMismatch, PackageHashMismatch, InsufficientDiskSpace>;
 
     Reason reason;
 

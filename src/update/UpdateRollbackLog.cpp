@@ -18,7 +18,8 @@ int openRollbackLog(const QByteArray &path)
         const int appending = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
         if (appending >= 0 || errno != ENOENT)
             return appending;
-        const int created = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int created =
+            ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         // Another writer may have made it in between: append to theirs.
         if (created >= 0 || errno != EEXIST)
             return created;
@@ -29,9 +30,9 @@ int openRollbackLog(const QByteArray &path)
 QByteArray rollbackLogLine(UpdateChannel channel, const QString &targetVersion, qint64 targetBuild,
                            const QString &category, const QString &reason, const QDateTime &date)
 {
-    const QString line = StoredDate::toIso8601(date) + u" channel=" + storedWordView(channel) + u" target="
-        + targetVersion + u'(' + QString::number(targetBuild) + u") category=" + category + u" reason=" + reason
-        + u'\n';
+    const QString line = StoredDate::toIso8601(date) + u" channel=" + storedWordView(channel) + u" target=" +
+                         targetVersion + u'(' + QString::number(targetBuild) + u") category=" + category +
+                         u" reason=" + reason + u'\n';
     return line.toUtf8();
 }
 

@@ -20,8 +20,8 @@ public:
     // Appends "<time> channel=<channel> target=<version>(<build>) category=<category> reason=<reason>"
     // and a line feed, the time in UTC to the second. The texts are written as given. Creates the
     // file when there is none, never its folder.
-    void record(UpdateChannel channel, const QString &targetVersion, qint64 targetBuild, const QString &category,
-                const QString &reason, const QDateTime &date) const;
+    void record(UpdateChannel channel, const QString &targetVersion, qint64 targetBuild,
+                const QString &category, const QString &reason, const QDateTime &date) const;
 
 private:
     QString m_filePath;

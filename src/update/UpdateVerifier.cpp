@@ -34,7 +34,8 @@ using UpdateVerifierContext = std::unique_ptr<EVP_MD_CTX, UpdateVerifierContextF
 UpdateVerifierKey ed25519PublicKey(const QByteArray &raw)
 {
     return UpdateVerifierKey(EVP_PKEY_new_raw_public_key(
-        EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char *>(raw.constData()), std::size_t(raw.size())));
+        EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char *>(raw.constData()),
+        std::size_t(raw.size())));
 }
 
 bool ed25519Verifies(EVP_PKEY *key, const QByteArray &signature, const QByteArray &data)
@@ -44,9 +45,9 @@ bool ed25519Verifies(EVP_PKEY *key, const QByteArray &signature, const QByteArra
     if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key) != 1)
         return false;
     return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
-                            std::size_t(signature.size()), reinterpret_cast<const unsigned char *>(data.constData()),
-                            std::size_t(data.size()))
-        == 1;
+                            std::size_t(signature.size()),
+                            reinterpret_cast<const unsigned char *>(data.constData()),
+                            std::size_t(data.size())) == 1;
 }
 
 UpdateRejection rejected(UpdateRejection::Reason reason)
@@ -89,7 +90,8 @@ int compareVersions(const QString &a, const QString &b)
         if (isAsciiDigit(a[i]) && isAsciiDigit(b[j])) {
             const qsizetype endA = digitRunEnd(a, i);
             const qsizetype endB = digitRunEnd(b, j);
-            if (const int order = compareDigitRuns(QStringView(a).sliced(i, endA - i), QStringView(b).sliced(j, endB - j)))
+            if (const int order =
+                    compareDigitRuns(QStringView(a).sliced(i, endA - i), QStringView(b).sliced(j, endB - j)))
                 return order < 0 ? -1 : 1;
             i = endA;
             j = endB;
@@ -109,7 +111,9 @@ int compareVersions(const QString &a, const QString &b)
 
 std::optional<qint64> availableBytes(const QString &volume)
 {
-    struct statvfs facts {};
+    struct statvfs facts
+    {
+    };
     if (::statvfs(QFile::encodeName(volume).constData(), &facts) != 0)
         return std::nullopt;
     return qint64(facts.f_bavail) * qint64(facts.f_frsize);
@@ -150,7 +154,8 @@ verify(QByteArrayView manifestData, const QString &packagePath, qint64 currentBu
         return std::unexpected(rejected(R::MalformedManifest{parsed.error()}));
     const UpdateManifest &manifest = *parsed;
     if (manifest.channel != channel)
-        return std::unexpected(rejected(R::ChannelMismatch{storedForm(manifest.channel), storedForm(channel)}));
+        return std::unexpected(
+            rejected(R::ChannelMismatch{storedForm(manifest.channel), storedForm(channel)}));
     if (manifest.build <= currentBuild)
         return std::unexpected(rejected(R::NotNewer{manifest.build, currentBuild}));
 
@@ -165,7 +170,9 @@ verify(QByteArrayView manifestData, const QString &packagePath, qint64 currentBu
     if (compareVersions(systemVersion, manifest.minSystemVersion) < 0)
         return std::unexpected(rejected(R::SystemTooOld{manifest.minSystemVersion, systemVersion}));
 
-    struct stat facts {};
+    struct stat facts
+    {
+    };
     if (::stat(QFile::encodeName(packagePath).constData(), &facts) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return std::unexpected(rejected(R::PackageMissing{}));
@@ -174,7 +181,8 @@ verify(QByteArrayView manifestData, const QString &packagePath, qint64 currentBu
     if (S_ISDIR(facts.st_mode))
         return std::unexpected(rejected(R::PackageMissing{}));
     if (qint64(facts.st_size) != manifest.packageBytes)
-        return std::unexpected(rejected(R::PackageSizeMismatch{manifest.packageBytes, qint64(facts.st_size)}));
+        return std::unexpected(
+            rejected(R::PackageSizeMismatch{manifest.packageBytes, qint64(facts.st_size)}));
     const std::optional<QString> digest = sha256(packagePath);
     if (!digest)
         return std::unexpected(rejected(R::PackageUnreadable{}));

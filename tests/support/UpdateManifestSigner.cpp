@@ -19,15 +19,16 @@ std::optional<QByteArray> runUpdateSignerTool(const QStringList &arguments)
 
 } // namespace
 
-UpdateManifestSigner::UpdateManifestSigner() : m_privateKeyPath(m_folder.filePath(QStringLiteral("signer.pem")))
+UpdateManifestSigner::UpdateManifestSigner()
+    : m_privateKeyPath(m_folder.filePath(QStringLiteral("signer.pem")))
 {
-    if (!runUpdateSignerTool({QStringLiteral("genpkey"), QStringLiteral("-algorithm"), QStringLiteral("ed25519"),
-                              QStringLiteral("-out"), m_privateKeyPath}))
+    if (!runUpdateSignerTool({QStringLiteral("genpkey"), QStringLiteral("-algorithm"),
+                              QStringLiteral("ed25519"), QStringLiteral("-out"), m_privateKeyPath}))
         return;
     // The DER form of an Ed25519 public key ends with its 32 raw bytes.
     const std::optional<QByteArray> der =
-        runUpdateSignerTool({QStringLiteral("pkey"), QStringLiteral("-in"), m_privateKeyPath, QStringLiteral("-pubout"),
-                             QStringLiteral("-outform"), QStringLiteral("DER")});
+        runUpdateSignerTool({QStringLiteral("pkey"), QStringLiteral("-in"), m_privateKeyPath,
+                             QStringLiteral("-pubout"), QStringLiteral("-outform"), QStringLiteral("DER")});
     if (der && der->size() >= 32)
         m_publicKeyRaw = der->right(32);
 }
@@ -46,7 +47,8 @@ QByteArray UpdateManifestSigner::sign(const QByteArray &data) const
 
 UpdateManifest UpdateManifestSigner::signedManifest(UpdateManifest manifest) const
 {
-    manifest.signatureBase64 = QString::fromLatin1(sign(manifest.canonicalPayload().value_or(QByteArray())).toBase64());
+    manifest.signatureBase64 =
+        QString::fromLatin1(sign(manifest.canonicalPayload().value_or(QByteArray())).toBase64());
     return manifest;
 }
 

@@ -35,8 +35,8 @@ const QVariantMap releaseInfoFullDictionary{
 // What the full dictionary gives, after `change`.
 ReleaseInfo releaseInfoFull(const std::function<void(ReleaseInfo &)> &change = {})
 {
-    ReleaseInfo info{QStringLiteral("1.4.0"), QStringLiteral("212"), QStringLiteral("测试版 β"), UpdateChannel::rc,
-                     QStringLiteral("© 2026 Mirelune")};
+    ReleaseInfo info{QStringLiteral("1.4.0"), QStringLiteral("212"), QStringLiteral("测试版 β"),
+                     UpdateChannel::rc, QStringLiteral("© 2026 Mirelune")};
     if (change)
         change(info);
     return info;
@@ -74,14 +74,14 @@ TEST(ReleaseInfoTest, ReadsOnlyStringValuesOfTheBundleDictionary)
         {"every key", releaseInfoFullDictionary, releaseInfoFull(), QStringLiteral("版本 1.4.0（构建 212）"),
          QStringLiteral("通道 测试版 β")},
         {"channel in capitals", releaseInfoWith({{updateChannelKey, QStringLiteral("RC")}}),
-         releaseInfoFull([](ReleaseInfo &r) { r.updateChannel.reset(); }), QStringLiteral("版本 1.4.0（构建 212）"),
-         QStringLiteral("通道 测试版 β")},
+         releaseInfoFull([](ReleaseInfo &r) { r.updateChannel.reset(); }),
+         QStringLiteral("版本 1.4.0（构建 212）"), QStringLiteral("通道 测试版 β")},
         {"channel as a number", releaseInfoWith({{updateChannelKey, qlonglong(1)}}),
-         releaseInfoFull([](ReleaseInfo &r) { r.updateChannel.reset(); }), QStringLiteral("版本 1.4.0（构建 212）"),
-         QStringLiteral("通道 测试版 β")},
+         releaseInfoFull([](ReleaseInfo &r) { r.updateChannel.reset(); }),
+         QStringLiteral("版本 1.4.0（构建 212）"), QStringLiteral("通道 测试版 β")},
         {"channel with a space", releaseInfoWith({{updateChannelKey, QStringLiteral(" release")}}),
-         releaseInfoFull([](ReleaseInfo &r) { r.updateChannel.reset(); }), QStringLiteral("版本 1.4.0（构建 212）"),
-         QStringLiteral("通道 测试版 β")},
+         releaseInfoFull([](ReleaseInfo &r) { r.updateChannel.reset(); }),
+         QStringLiteral("版本 1.4.0（构建 212）"), QStringLiteral("通道 测试版 β")},
         {"empty prerelease label", releaseInfoWith({{labelKey, QString()}}),
          releaseInfoFull([](ReleaseInfo &r) { r.prereleaseChannel = QString(); }),
          QStringLiteral("版本 1.4.0（构建 212）"), QStringLiteral("通道 ")},
@@ -89,7 +89,8 @@ TEST(ReleaseInfoTest, ReadsOnlyStringValuesOfTheBundleDictionary)
          releaseInfoFull([](ReleaseInfo &r) { r.prereleaseChannel.reset(); }),
          QStringLiteral("版本 1.4.0（构建 212）"), std::nullopt},
         {"version as a number, placeholders kept",
-         releaseInfoWith({{versionKey, qlonglong(2)}, {QStringLiteral("CFBundleVersion"), QStringLiteral("%1")}}),
+         releaseInfoWith(
+             {{versionKey, qlonglong(2)}, {QStringLiteral("CFBundleVersion"), QStringLiteral("%1")}}),
          releaseInfoFull([](ReleaseInfo &r) {
              r.marketingVersion.clear();
              r.buildNumber = QStringLiteral("%1");
@@ -121,9 +122,14 @@ TEST(ReleaseInfoTest, BuildNumberIsAWholeSignedDecimal)
         const char *text;
         std::optional<qint64> value;
     } cases[] = {
-        {"212", 212},          {"+7", 7},  {"-3", -3},
-        {"1.0", std::nullopt}, {" 212", std::nullopt}, {"212 ", std::nullopt},
-        {"", std::nullopt},    {"9223372036854775808", std::nullopt},
+        {"212", 212},
+        {"+7", 7},
+        {"-3", -3},
+        {"1.0", std::nullopt},
+        {" 212", std::nullopt},
+        {"212 ", std::nullopt},
+        {"", std::nullopt},
+        {"9223372036854775808", std::nullopt},
     };
     for (const auto &testCase : cases) {
         ReleaseInfo info;

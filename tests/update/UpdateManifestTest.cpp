@@ -75,7 +75,8 @@ QByteArray manifestUtf16(const QByteArray &utf8)
     return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
 }
 
-UpdateManifestError manifestRefusal(ManifestKind kind, std::variant<std::monostate, qint64, QString> payload = {})
+UpdateManifestError manifestRefusal(ManifestKind kind,
+                                    std::variant<std::monostate, qint64, QString> payload = {})
 {
     return {kind, std::move(payload)};
 }
@@ -94,7 +95,8 @@ TEST(UpdateManifestTest, RefusesWithTheFirstFailedCheck)
     } cases[] = {
         {"the sample", manifestText(), std::nullopt},
         {"exactly 65,536 bytes", manifestPaddedTo(65536), std::nullopt},
-        {"one byte more", manifestPaddedTo(65537), manifestRefusal(ManifestKind::manifestTooLarge, qint64(65537))},
+        {"one byte more", manifestPaddedTo(65537),
+         manifestRefusal(ManifestKind::manifestTooLarge, qint64(65537))},
 
         {"build twice with equal values", manifestText({}, {{"build", "300"}}),
          manifestRefusal(ManifestKind::duplicateTopLevelKey, QStringLiteral("build"))},
@@ -114,7 +116,8 @@ TEST(UpdateManifestTest, RefusesWithTheFirstFailedCheck)
         {"UTF-16", manifestUtf16(manifestText()), manifestRefusal(ManifestKind::notJSON)},
         {"65,536 opening brackets", QByteArray(65536, '['), manifestRefusal(ManifestKind::notJSON)},
 
-        {"a twelfth key", manifestText({}, {{"extra", "1"}}), manifestRefusal(ManifestKind::fieldSetMismatch)},
+        {"a twelfth key", manifestText({}, {{"extra", "1"}}),
+         manifestRefusal(ManifestKind::fieldSetMismatch)},
         {"notes missing", manifestText({{"notes", ""}}), manifestRefusal(ManifestKind::fieldSetMismatch)},
         {"a key in other letter case", manifestText({{"build", ""}}, {{"Build", "300"}}),
          manifestRefusal(ManifestKind::fieldSetMismatch)},
@@ -156,12 +159,15 @@ TEST(UpdateManifestTest, RefusesWithTheFirstFailedCheck)
          manifestRefusal(ManifestKind::negativePackageBytes)},
         {"package of 0 bytes", manifestText({{"packageBytes", "0"}}), std::nullopt},
 
-        {"signature of 63 bytes", manifestText({{"signature", '"' + QByteArray(63, '\x01').toBase64().toStdString() + '"'}}),
+        {"signature of 63 bytes",
+         manifestText({{"signature", '"' + QByteArray(63, '\x01').toBase64().toStdString() + '"'}}),
          manifestRefusal(ManifestKind::malformedSignature)},
         {"signature with a line break, still 88 characters",
-         manifestText({{"signature", '"' + manifestSignature88.substr(0, 44) + "\\n" + manifestSignature88.substr(44, 43) + '"'}}),
+         manifestText({{"signature", '"' + manifestSignature88.substr(0, 44) + "\\n" +
+                                         manifestSignature88.substr(44, 43) + '"'}}),
          manifestRefusal(ManifestKind::malformedSignature)},
-        {"signature without its padding", manifestText({{"signature", '"' + manifestSignature88.substr(0, 86) + '"'}}),
+        {"signature without its padding",
+         manifestText({{"signature", '"' + manifestSignature88.substr(0, 86) + '"'}}),
          manifestRefusal(ManifestKind::malformedSignature)},
     };
     for (const auto &testCase : cases) {
@@ -205,7 +211,8 @@ TEST(UpdateManifestTest, DuplicateKeyScanIsLenientWhereTheBytesAreNoObject)
         {"  \n{\"a\":1}{\"a\":2}", std::nullopt},
     };
     for (const auto &testCase : cases)
-        EXPECT_EQ(UpdateManifest::firstDuplicateTopLevelKey(testCase.data), testCase.key) << testCase.data.toStdString();
+        EXPECT_EQ(UpdateManifest::firstDuplicateTopLevelKey(testCase.data), testCase.key)
+            << testCase.data.toStdString();
 }
 
 TEST(UpdateManifestTest, CanonicalPayloadIsTheSignedMembersInKeyOrder)
@@ -213,12 +220,13 @@ TEST(UpdateManifestTest, CanonicalPayloadIsTheSignedMembersInKeyOrder)
     UpdateManifest manifest = UpdateManifestSigner::sample();
     manifest.notes = QStringLiteral("新版 é/\"引号\"\\ \n\r\t\x01\x1f end");
     manifest.build = -2;
-    const QByteArray golden = "{\"build\":-2,\"channel\":\"release\",\"minSystemVersion\":\"14.0\","
-                              "\"notes\":\"新版 é/\\\"引号\\\"\\\\ \\n\\r\\t\\u0001\\u001f end\","
-                              "\"packageBytes\":1024,\"packageSHA256\":\""
-        + QByteArray(64, 'a')
-        + "\",\"packageURL\":\"https://updates.example.com/Mirelune-2.0.0.zip\","
-          "\"publishedAt\":\"2026-12-01T08:00:00Z\",\"schemaVersion\":1,\"version\":\"2.0.0\"}";
+    const QByteArray golden =
+        "{\"build\":-2,\"channel\":\"release\",\"minSystemVersion\":\"14.0\","
+        "\"notes\":\"新版 é/\\\"引号\\\"\\\\ \\n\\r\\t\\u0001\\u001f end\","
+        "\"packageBytes\":1024,\"packageSHA256\":\"" +
+        QByteArray(64, 'a') +
+        "\",\"packageURL\":\"https://updates.example.com/Mirelune-2.0.0.zip\","
+        "\"publishedAt\":\"2026-12-01T08:00:00Z\",\"schemaVersion\":1,\"version\":\"2.0.0\"}";
     EXPECT_EQ(manifest.canonicalPayload(), golden);
 }
 
@@ -233,7 +241,8 @@ TEST(UpdateManifestTest, CanonicalPayloadFollowsTheValuesNotTheDocumentsForm)
     std::reverse(reversed.begin(), reversed.end());
     QByteArray reformatted = "{\n";
     for (const auto &[key, value] : reversed)
-        reformatted += "\t\"" + QByteArray::fromStdString(key) + "\" :\r\n " + QByteArray::fromStdString(value) + ",";
+        reformatted +=
+            "\t\"" + QByteArray::fromStdString(key) + "\" :\r\n " + QByteArray::fromStdString(value) + ",";
     reformatted.chop(1);
     reformatted.replace("https://", "https:\\/\\/").replace("修", "\\u4fee");
     reformatted += "\n}\n";

@@ -29,7 +29,8 @@ QByteArray rollbackLogContents(const QString &path)
 class RollbackLogTimeZone
 {
 public:
-    explicit RollbackLogTimeZone(const char *zone) : m_previous(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
+    explicit RollbackLogTimeZone(const char *zone)
+        : m_previous(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
     {
         qputenv("TZ", zone);
         tzset();
@@ -67,12 +68,15 @@ TEST(UpdateRollbackLogTest, WritesEachLineAsGivenWithoutEscaping)
          "2025-03-01T08:15:30Z channel=rc target=2.0.0(300) category=package-verify-failed "
          "reason=更新包校验失败（大小不符）。\n"},
         {"build 0", QStringLiteral("-"), 0, QStringLiteral("manifest-fetch-failed"), QStringLiteral("x"),
-         UpdateChannel::internal, "2025-03-01T08:15:30Z channel=internal target=-(0) category=manifest-fetch-failed reason=x\n"},
+         UpdateChannel::internal,
+         "2025-03-01T08:15:30Z channel=internal target=-(0) category=manifest-fetch-failed reason=x\n"},
         {"build -5", QStringLiteral("1.0"), -5, QStringLiteral("install-failed"), QStringLiteral("x"),
-         UpdateChannel::release, "2025-03-01T08:15:30Z channel=release target=1.0(-5) category=install-failed reason=x\n"},
-        {"reason holding a line feed and the field name", QStringLiteral("1.0"), 1, QStringLiteral("install-failed"),
-         QStringLiteral("a\nb reason=c = (d)"), UpdateChannel::release,
-         "2025-03-01T08:15:30Z channel=release target=1.0(1) category=install-failed reason=a\nb reason=c = (d)\n"},
+         UpdateChannel::release,
+         "2025-03-01T08:15:30Z channel=release target=1.0(-5) category=install-failed reason=x\n"},
+        {"reason holding a line feed and the field name", QStringLiteral("1.0"), 1,
+         QStringLiteral("install-failed"), QStringLiteral("a\nb reason=c = (d)"), UpdateChannel::release,
+         "2025-03-01T08:15:30Z channel=release target=1.0(1) category=install-failed reason=a\nb reason=c = "
+         "(d)\n"},
     };
     for (const auto &testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -88,13 +92,14 @@ TEST(UpdateRollbackLogTest, SecondLineFollowsTheFirstUnchanged)
 {
     QTemporaryDir folder;
     const UpdateRollbackLog log(folder.filePath(QStringLiteral("update-rollback.log")));
-    log.record(UpdateChannel::rc, QStringLiteral("2.0.0"), 300, QStringLiteral("backup-failed"), QStringLiteral("一"),
-               rollbackLogTime);
+    log.record(UpdateChannel::rc, QStringLiteral("2.0.0"), 300, QStringLiteral("backup-failed"),
+               QStringLiteral("一"), rollbackLogTime);
     const QByteArray first = rollbackLogContents(log.filePath());
-    log.record(UpdateChannel::rc, QStringLiteral("2.0.0"), 300, QStringLiteral("residue-notice"), QStringLiteral("二"),
-               rollbackLogTime.addSecs(61));
+    log.record(UpdateChannel::rc, QStringLiteral("2.0.0"), 300, QStringLiteral("residue-notice"),
+               QStringLiteral("二"), rollbackLogTime.addSecs(61));
     EXPECT_EQ(rollbackLogContents(log.filePath()),
-              first + "2025-03-01T08:16:31Z channel=rc target=2.0.0(300) category=residue-notice reason=二\n");
+              first +
+                  "2025-03-01T08:16:31Z channel=rc target=2.0.0(300) category=residue-notice reason=二\n");
 }
 
 TEST(UpdateRollbackLogTest, TimeIsWrittenInUtcWhateverTheZone)
@@ -120,10 +125,12 @@ TEST(UpdateRollbackLogTest, LineThatCannotBeWrittenIsLostQuietly)
     // A folder where the log should be stays an empty folder.
     const QString folderInstead = folder.filePath(QStringLiteral("update-rollback.log"));
     ASSERT_TRUE(QDir().mkpath(folderInstead));
-    UpdateRollbackLog(folderInstead).record(UpdateChannel::release, QStringLiteral("2.0.0"), 300,
-                                            QStringLiteral("install-failed"), QStringLiteral("x"), rollbackLogTime);
+    UpdateRollbackLog(folderInstead)
+        .record(UpdateChannel::release, QStringLiteral("2.0.0"), 300, QStringLiteral("install-failed"),
+                QStringLiteral("x"), rollbackLogTime);
     EXPECT_TRUE(QFileInfo(folderInstead).isDir());
-    EXPECT_TRUE(QDir(folderInstead).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(
+        QDir(folderInstead).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 }
 
 TEST(UpdateRollbackLogTest, ReadOnlyLogKeepsItsHistory)
@@ -132,22 +139,29 @@ TEST(UpdateRollbackLogTest, ReadOnlyLogKeepsItsHistory)
     QTemporaryDir folder;
     ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777)));
     const QString path = folder.filePath(QStringLiteral("update-rollback.log"));
-    const QByteArray history = "2025-02-01T00:00:00Z channel=rc target=1.9(290) category=backup-failed reason=旧\n";
+    const QByteArray history =
+        "2025-02-01T00:00:00Z channel=rc target=1.9(290) category=backup-failed reason=旧\n";
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(history), history.size());
     }
-    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    struct stat before {};
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther));
+    struct stat before
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
 
     UnprivilegedCall::run([&] {
-        UpdateRollbackLog(path).record(UpdateChannel::rc, QStringLiteral("2.0.0"), 300, QStringLiteral("install-failed"),
-                                       QStringLiteral("x"), rollbackLogTime);
+        UpdateRollbackLog(path).record(UpdateChannel::rc, QStringLiteral("2.0.0"), 300,
+                                       QStringLiteral("install-failed"), QStringLiteral("x"),
+                                       rollbackLogTime);
     });
 
-    struct stat after {};
+    struct stat after
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(rollbackLogContents(path), history);
