@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <QMap>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -16,5 +17,8 @@ QByteArray binary(const QString &bundleIdentifier);
 
 // A dictionary of string entries, in XML or in binary form.
 QByteArray strings(const QMap<QString, QString> &entries, bool binaryForm);
+
+// A dictionary of string, integer and boolean entries, in XML form.
+QByteArray values(const QVariantMap &entries);
 
 } // namespace InfoPlistFixture

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "UpdateChannel.h"
+
+#include <QDateTime>
+#include <QString>
+
+// The updater's append-only log ("update-rollback.log"): one line per failure or left-over backup,
+// for later diagnosis and manual recovery. The application writes it and never reads, truncates or
+// rotates it. Writing never fails in a way the caller notices: a line that cannot be written is
+// lost, and the lines already there are never touched. Copying the value copies the location only;
+// each call opens, appends and closes on the calling thread.
+class UpdateRollbackLog
+{
+public:
+    explicit UpdateRollbackLog(QString filePath) : m_filePath(std::move(filePath)) {}
+
+    QString filePath() const { return m_filePath; }
+
+    // Appends "<time> channel=<channel> target=<version>(<build>) category=<category> reason=<reason>"
+    // and a line feed, the time in UTC to the second. The texts are written as given. Creates the
+    // file when there is none, never its folder.
+    void record(UpdateChannel channel, const QString &targetVersion, qint64 targetBuild,
+                const QString &category, const QString &reason, const QDateTime &date) const;
+
+private:
+    QString m_filePath;
+};
