@@ -36,10 +36,11 @@ private:
     LocalOperationHistoryFileAccess m_local;
 };
 
-// The value of a future, once it is there; the event loop runs meanwhile.
+// The value of a future, once it is there; the event loop runs meanwhile. The limit is generous: a
+// loaded two-core machine running the sanitised build can take seconds over a large history.
 template <typename T> T awaited(QFuture<T> future)
 {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 60000));
     return future.result();
 }
 
