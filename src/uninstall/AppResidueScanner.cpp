@@ -35,13 +35,6 @@ QString residueMessage(const char *text)
     return QCoreApplication::translate("AppResidueScanner", text);
 }
 
-// Everything one scan collects, in the order it is produced.
-struct ResidueScanRun
-{
-    QList<AppResidueCandidate> candidates;
-    QList<ScanCoverage> coverage;
-};
-
 } // namespace
 
 AppResidueScanner::AppResidueScanner(const StandardLocations &locations, Options options)
@@ -88,7 +81,8 @@ ResidueScanReport AppResidueScanner::run(const InstalledApplication &application
     }
 
     const QString &bundleIdentifier = *application.bundleIdentifier;
-    ResidueScanRun found;
+    QList<AppResidueCandidate> candidates;
+    QList<ScanCoverage> coverage;
     for (const ResidueSpecification &place : ResidueSpecification::specifications(m_locations, bundleIdentifier)) {
         const QString ruleCode = storedForm(place.ruleCode());
         const QString path = place.path();
@@ -98,14 +92,14 @@ ResidueScanReport AppResidueScanner::run(const InstalledApplication &application
         ScanObservation observation(context, placeScope, residueScanIssueLimit, clock);
         if (cancellation.isCancelled()) {
             observation.finish(CoverageStatus::cancelled);
-            found.coverage.append(observation.coverage());
+            coverage.append(observation.coverage());
             continue;
         }
         observation.begin();
         struct stat status;
         if (m_options.placeStatusCall(QFile::encodeName(path).constData(), &status) != 0) {
             observation.recordPOSIX(path, errno, true, std::nullopt, true);
-            found.coverage.append(observation.coverage());
+            coverage.append(observation.coverage());
             continue;
         }
         const bool isFile = S_ISREG(status.st_mode);
@@ -117,7 +111,7 @@ ResidueScanReport AppResidueScanner::run(const InstalledApplication &application
                                           : residueMessage("目标不是普通文件或目录"),
                                    true);
             observation.finish(CoverageStatus::skipped);
-            found.coverage.append(observation.coverage());
+            coverage.append(observation.coverage());
             continue;
         }
 
@@ -135,7 +129,7 @@ ResidueScanReport AppResidueScanner::run(const InstalledApplication &application
             // A cancelled measurement says so, whatever else it met.
             if (cancellation.isCancelled())
                 measurement.finish(CoverageStatus::cancelled);
-            found.coverage.append(measurement.coverage());
+            coverage.append(measurement.coverage());
         }
 
         AppResidueCandidate candidate;
@@ -154,15 +148,15 @@ ResidueScanReport AppResidueScanner::run(const InstalledApplication &application
         candidate.isDirectory = !isFile;
         candidate.matchReason = residueMessage("路径与 Bundle Identifier 完全一致");
         candidate.evidenceOrigin = {context, ruleCode, place.ruleCode(), std::nullopt};
-        found.candidates.append(std::move(candidate));
+        candidates.append(std::move(candidate));
 
         observation.finish(CoverageStatus::completed);
-        found.coverage.append(observation.coverage());
+        coverage.append(observation.coverage());
     }
 
-    std::stable_sort(found.candidates.begin(), found.candidates.end(),
+    std::stable_sort(candidates.begin(), candidates.end(),
                      [](const AppResidueCandidate &a, const AppResidueCandidate &b) {
                          return a.allocatedBytes > b.allocatedBytes;
                      });
-    return {found.candidates, boundedIssueSamples(found.coverage, residueScanIssueLimit)};
+    return {candidates, boundedIssueSamples(coverage, residueScanIssueLimit)};
 }

@@ -133,21 +133,38 @@ private:
                                  associationMessage("目标类型不符合本关联规则，已跳过"), true);
     }
 
-    void embeddedLoginItem(const QByteArray &name)
+    // An entry of the given extension and file type, its path and its own status; one of another
+    // extension gives nothing silently, one of another type is recorded.
+    struct TypedEntry
     {
-        if (!hasExtension(name, "app"))
-            return;
+        QString path;
+        struct stat status;
+    };
+    std::optional<TypedEntry> typedEntry(const QByteArray &name, QByteArrayView extension, mode_t type)
+    {
+        if (!hasExtension(name, extension))
+            return std::nullopt;
         const std::optional<QString> text = decodedName(name);
         if (!text)
-            return;
+            return std::nullopt;
         const std::optional<struct stat> status = fileInfo(name);
         if (!status)
-            return;
-        const QString path = m_location.rootPath + u'/' + *text;
-        if (!S_ISDIR(status->st_mode)) {
-            recordTypeSkip(path, S_ISLNK(status->st_mode));
-            return;
+            return std::nullopt;
+        TypedEntry entry{m_location.rootPath + u'/' + *text, *status};
+        if ((status->st_mode & S_IFMT) != type) {
+            recordTypeSkip(entry.path, S_ISLNK(status->st_mode));
+            return std::nullopt;
         }
+        return entry;
+    }
+
+    void embeddedLoginItem(const QByteArray &name)
+    {
+        const std::optional<TypedEntry> entry = typedEntry(name, "app", S_IFDIR);
+        if (!entry)
+            return;
+        const QString &path = entry->path;
+        const struct stat &status = entry->status;
         std::optional<QString> identifier;
         const UniqueFileDescriptor bundle(
             ::openat(m_folder.get(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -156,25 +173,17 @@ private:
                 identifier = BundleInfoReader::bundleIdentifier(*info);
         }
         add(u"embedded|" + path, path, std::move(identifier), AppAssociationRelationship::insideApplication,
-            CandidateRuleCode::embeddedLoginApp, std::nullopt, *status);
+            CandidateRuleCode::embeddedLoginApp, std::nullopt, status);
     }
 
     void launchItem(const QByteArray &name)
     {
-        if (!hasExtension(name, "plist"))
+        const std::optional<TypedEntry> entry = typedEntry(name, "plist", S_IFREG);
+        if (!entry)
             return;
-        const std::optional<QString> text = decodedName(name);
-        if (!text)
-            return;
-        const std::optional<struct stat> status = fileInfo(name);
-        if (!status)
-            return;
-        const QString path = m_location.rootPath + u'/' + *text;
-        if (!S_ISREG(status->st_mode)) {
-            recordTypeSkip(path, S_ISLNK(status->st_mode));
-            return;
-        }
-        const auto list = LaunchPropertyListReader::read(m_folder.get(), name.constData(), *status);
+        const QString &path = entry->path;
+        const struct stat &status = entry->status;
+        const auto list = LaunchPropertyListReader::read(m_folder.get(), name.constData(), status);
         if (!list) {
             const LaunchPropertyListReader::Failure &failure = list.error();
             switch (failure.kind) {
@@ -205,13 +214,13 @@ private:
             labelValue.typeId() == QMetaType::QString ? std::optional(labelValue.toString()) : std::nullopt;
         if (label && isInNamespace(*label, m_application.bundleIdentifier)) {
             add(u"launch|" + path, path, label, AppAssociationRelationship::exactLabel,
-                CandidateRuleCode::launchLabelNamespace, label, *status);
+                CandidateRuleCode::launchLabelNamespace, label, status);
             return;
         }
         for (const QString &reference : programReferences(dictionary)) {
             if (StandardizedPath::isSameOrInside(reference, m_application.path)) {
                 add(u"launch|" + path, path, label, AppAssociationRelationship::applicationPathReference,
-                    CandidateRuleCode::launchApplicationPathReference, reference, *status);
+                    CandidateRuleCode::launchApplicationPathReference, reference, status);
                 return;
             }
         }
