@@ -242,6 +242,8 @@ TEST(AppAssociationScanner, ALaunchItemMatchesByItsLabelNamespaceOrByAnAbsoluteP
          AppAssociationRelationship::exactLabel, u"com.example.notes"_qs},
         {"dotted.plist", associationLaunchList(u"com.example.notes.agent"_qs), AppAssociationRelationship::exactLabel,
          u"com.example.notes.agent"_qs},
+        {"binary.plist", InfoPlistFixture::strings({{u"Label"_qs, u"com.example.notes.binary"_qs}}, true),
+         AppAssociationRelationship::exactLabel, u"com.example.notes.binary"_qs},
         {"continued.plist", associationLaunchList(u"com.example.notesx"_qs), std::nullopt, {}},
         {"continued-with-path.plist",
          associationLaunchList(u"com.example.notesx"_qs, {}, {u"/usr/bin/env"_qs, app + u"/Contents/MacOS/Notes"_qs}),
