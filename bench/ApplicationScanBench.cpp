@@ -34,16 +34,6 @@ constexpr int subfolders = 10;
 constexpr int filesPerFolder = 10;
 constexpr int runs = 3;
 
-void writeBenchFile(const QByteArray &path, const char *data, int size)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, data, size_t(size)) < 0) {
-        std::perror(path.constData());
-        std::exit(1);
-    }
-    ::close(fd);
-}
-
 void buildBundles(const QString &root)
 {
     std::mt19937 random(22);
@@ -58,9 +48,9 @@ void buildBundles(const QString &root)
             "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key>"
             "<string>com.example.bench" +
             QByteArray::number(b) + "</string></dict></plist>";
-        writeBenchFile(contents + "/Info.plist", info.constData(), int(info.size()));
-        writeBenchFile(contents + "/MacOS/App", data.constData(), 8192);
-        writeBenchFile(contents + "/Frameworks/Kit.framework/Versions/A/Kit", data.constData(), 8192);
+        writeFixtureFile(contents + "/Info.plist", info.constData(), int(info.size()));
+        writeFixtureFile(contents + "/MacOS/App", data.constData(), 8192);
+        writeFixtureFile(contents + "/Frameworks/Kit.framework/Versions/A/Kit", data.constData(), 8192);
         const QByteArray framework = contents + "/Frameworks/Kit.framework";
         ::symlink("A", QByteArray(framework + "/Versions/Current").constData());
         ::symlink("Versions/Current/Kit", QByteArray(framework + "/Kit").constData());
@@ -72,7 +62,7 @@ void buildBundles(const QString &root)
                 QDir().mkpath(folder);
                 const QByteArray prefix = QFile::encodeName(folder) + "/resource-";
                 for (int i = 0; i < filesPerFolder; ++i)
-                    writeBenchFile(prefix + QByteArray::number(i), data.constData(), size(random));
+                    writeFixtureFile(prefix + QByteArray::number(i), data.constData(), size(random));
             }
         }
     }

@@ -117,4 +117,14 @@ double loadAverage()
     return load;
 }
 
+void writeFixtureFile(const QByteArray &path, const char *data, int size)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, data, size_t(size)) < 0) {
+        std::perror(path.constData());
+        std::exit(1);
+    }
+    ::close(fd);
+}
+
 } // namespace BenchMeasure

@@ -44,4 +44,8 @@ Timing median(const std::vector<Timing> &timings);
 // The one-minute load average.
 double loadAverage();
 
+// Writes a fixture file of the first `size` bytes of `data` (created or truncated); exits the
+// benchmark when it cannot.
+void writeFixtureFile(const QByteArray &path, const char *data, int size);
+
 } // namespace BenchMeasure

@@ -1,6 +1,7 @@
 #include "ExecutionSafetyCore.h"
 
 #include "ExecutionSafetyCoreWalk.h"
+#include "ResidueSpecification.h"
 #include "StandardizedPath.h"
 #include "SystemBundleIdentifierReader.h"
 #include "SystemRunningApplicationChecker.h"
@@ -148,21 +149,11 @@ Validation validateUninstall(const UninstallItemCandidate &item, const QSet<QStr
 
 QSet<QString> expectedResiduePaths(const QString &homeDirectory, const QString &bundleIdentifier)
 {
-    const QString library = homeDirectory + u"/Library/";
-    const QString relative[] = {
-        u"Caches/" + bundleIdentifier,
-        u"Logs/" + bundleIdentifier,
-        u"Preferences/" + bundleIdentifier + u".plist",
-        u"Saved Application State/" + bundleIdentifier + u".savedState",
-        u"Application Support/" + bundleIdentifier,
-        u"Containers/" + bundleIdentifier,
-        u"HTTPStorages/" + bundleIdentifier,
-        u"WebKit/" + bundleIdentifier,
-        u"Application Scripts/" + bundleIdentifier,
-    };
+    // Only the folders below the home folder are read from these locations.
+    const StandardLocations locations(homeDirectory, {}, {}, {});
     QSet<QString> paths;
-    for (const QString &place : relative)
-        paths.insert(StandardizedPath::of(library + place));
+    for (const ResidueSpecification &place : ResidueSpecification::specifications(locations, bundleIdentifier))
+        paths.insert(StandardizedPath::of(place.path()));
     return paths;
 }
 

@@ -1,5 +1,7 @@
 #include "ApplicationBundle.h"
 
+#include "BinaryPropertyListNesting.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -101,6 +103,9 @@ QString readLinkPath(const char *path)
 std::optional<QVariant> readPropertyList(const QByteArray &bytes)
 {
     if (bytes.isEmpty() || bytes.size() > qsizetype(UINT32_MAX))
+        return std::nullopt;
+    // The parser would descend one stack frame per level: a hostile depth is refused first.
+    if (BinaryPropertyListNesting::isDeeperThan(bytes))
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);

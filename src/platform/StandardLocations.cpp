@@ -82,3 +82,43 @@ QString StandardLocations::userApplicationsDirectory() const
 {
     return m_home + u"/Applications";
 }
+
+QString StandardLocations::preferencesDirectory() const
+{
+    return libraryDirectory() + u"/Preferences";
+}
+
+QString StandardLocations::savedApplicationStateDirectory() const
+{
+    return libraryDirectory() + u"/Saved Application State";
+}
+
+QString StandardLocations::libraryApplicationSupportDirectory() const
+{
+    return libraryDirectory() + u"/Application Support";
+}
+
+QString StandardLocations::containersDirectory() const
+{
+    return libraryDirectory() + u"/Containers";
+}
+
+QString StandardLocations::httpStoragesDirectory() const
+{
+    return libraryDirectory() + u"/HTTPStorages";
+}
+
+QString StandardLocations::webKitDirectory() const
+{
+    return libraryDirectory() + u"/WebKit";
+}
+
+QString StandardLocations::applicationScriptsDirectory() const
+{
+    return libraryDirectory() + u"/Application Scripts";
+}
+
+QString StandardLocations::userLaunchAgentsDirectory() const
+{
+    return libraryDirectory() + u"/LaunchAgents";
+}

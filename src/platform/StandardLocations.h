@@ -46,10 +46,36 @@ public:
     QString systemApplicationsDirectory() const { return m_systemApplications; }
     void setSystemApplicationsDirectory(QString path) { m_systemApplications = std::move(path); }
 
+    // --- Leftover folders below ~/Library (with Caches and Logs above), as designed ---
+    QString preferencesDirectory() const;               // ~/Library/Preferences
+    QString savedApplicationStateDirectory() const;     // ~/Library/Saved Application State
+    QString libraryApplicationSupportDirectory() const; // ~/Library/Application Support
+    QString containersDirectory() const;                // ~/Library/Containers
+    QString httpStoragesDirectory() const;              // ~/Library/HTTPStorages
+    QString webKitDirectory() const;                    // ~/Library/WebKit
+    QString applicationScriptsDirectory() const;        // ~/Library/Application Scripts
+
+    // --- Background-item folders, as designed; only read. The system ones are absolute and
+    // usually missing here; tests point them elsewhere. ---
+    QString userLaunchAgentsDirectory() const; // ~/Library/LaunchAgents
+    struct SystemBackgroundItemDirectories
+    {
+        QString launchAgents = QStringLiteral("/Library/LaunchAgents");
+        QString launchDaemons = QStringLiteral("/Library/LaunchDaemons");
+        QString privilegedHelperTools = QStringLiteral("/Library/PrivilegedHelperTools");
+        QString packageReceipts = QStringLiteral("/var/db/receipts");
+    };
+    const SystemBackgroundItemDirectories &systemBackgroundItemDirectories() const { return m_backgroundItems; }
+    void setSystemBackgroundItemDirectories(SystemBackgroundItemDirectories directories)
+    {
+        m_backgroundItems = std::move(directories);
+    }
+
 private:
     QString m_home;
     QString m_applicationSupport;
     QString m_caches;
     QString m_configuration;
     QString m_systemApplications = QStringLiteral("/Applications");
+    SystemBackgroundItemDirectories m_backgroundItems;
 };

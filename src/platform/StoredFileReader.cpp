@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,7 +72,9 @@ std::expected<QByteArray, SystemError> readOpened(int descriptor, qint64 byteLim
     bytes.reserve(qsizetype(status.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        // Never more than one byte past the limit is asked for: enough to see that a file has grown.
+        const std::size_t wanted = std::size_t(std::min<qint64>(qint64(sizeof buffer), byteLimit + 1 - bytes.size()));
+        const ssize_t count = ::read(descriptor, buffer, wanted);
         if (count == 0)
             return bytes;
         if (count < 0) {
