@@ -1,6 +1,6 @@
 #include "ApplicationBundle.h"
 
-#include "BinaryPropertyListNesting.h"
+#include "PropertyListNesting.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -105,7 +105,7 @@ std::optional<QVariant> readPropertyList(const QByteArray &bytes)
     if (bytes.isEmpty() || bytes.size() > qsizetype(UINT32_MAX))
         return std::nullopt;
     // The parser would descend one stack frame per level: a hostile depth is refused first.
-    if (BinaryPropertyListNesting::isDeeperThan(bytes))
+    if (PropertyListNesting::isDeeperThan(bytes))
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);

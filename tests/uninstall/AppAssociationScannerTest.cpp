@@ -330,6 +330,7 @@ TEST(AppAssociationScanner, ACorruptOrOddLaunchListIsAParseIssueAndNeverACrash)
         {"itself.plist", associationNestedArrays(1, true), u"parseFailure/-/itself.plist"_qs},
         {"cycle.plist", associationNestedArrays(5, true), u"parseFailure/-/cycle.plist"_qs},
         {"deep.plist", associationNestedArrays(150000, false), u"parseFailure/-/deep.plist"_qs},
+        {"deep-text.plist", "<plist>" + QByteArray("<array>").repeated(250000), u"parseFailure/-/deep-text.plist"_qs},
         {"text.plist", QByteArray("<plist><dict><key>Label"), u"parseFailure/-/text.plist"_qs},
         {"array.plist", associationNestedArrays(3, false), u"parseFailure/-/array.plist"_qs},
     };

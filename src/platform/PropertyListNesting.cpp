@@ -1,11 +1,11 @@
-#include "BinaryPropertyListNesting.h"
+#include "PropertyListNesting.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-namespace BinaryPropertyListNesting {
+namespace PropertyListNesting {
 
 namespace {
 
@@ -98,9 +98,7 @@ private:
     bool m_valid = false;
 };
 
-} // namespace
-
-bool isDeeperThan(QByteArrayView bytes, int limit)
+bool binaryDeeperThan(QByteArrayView bytes, int limit)
 {
     const BinaryPropertyListLayout layout(bytes);
     if (!layout.isValid())
@@ -149,4 +147,67 @@ bool isDeeperThan(QByteArrayView bytes, int limit)
     return false;
 }
 
-} // namespace BinaryPropertyListNesting
+// The position just past `terminator` at or after `from`, or -1 when it never comes.
+qsizetype pastTerminator(QByteArrayView bytes, qsizetype from, QByteArrayView terminator)
+{
+    const qsizetype found = bytes.indexOf(terminator, from);
+    return found < 0 ? -1 : found + terminator.size();
+}
+
+// Counts open elements as the text parser would nest them. Markup that is not an element (comments,
+// processing instructions, declarations, character data) is skipped whole; quoted attribute values
+// may hold '>' or "/>".
+bool textDeeperThan(QByteArrayView bytes, int limit)
+{
+    qsizetype depth = 0;
+    qsizetype position = 0;
+    while (position >= 0 && position < bytes.size()) {
+        position = bytes.indexOf('<', position);
+        if (position < 0)
+            return false;
+        const QByteArrayView rest = bytes.sliced(position);
+        if (rest.startsWith("<!--")) {
+            position = pastTerminator(bytes, position + 4, "-->");
+        } else if (rest.startsWith("<![CDATA[")) {
+            position = pastTerminator(bytes, position + 9, "]]>");
+        } else if (rest.startsWith("<?")) {
+            position = pastTerminator(bytes, position + 2, "?>");
+        } else if (rest.startsWith("<!")) {
+            position = pastTerminator(bytes, position + 2, ">");
+        } else if (rest.startsWith("</")) {
+            depth = std::max<qsizetype>(0, depth - 1);
+            position = pastTerminator(bytes, position + 2, ">");
+        } else {
+            char quote = 0;
+            qsizetype end = position + 1;
+            for (; end < bytes.size(); ++end) {
+                const char character = bytes[end];
+                if (quote != 0) {
+                    if (character == quote)
+                        quote = 0;
+                } else if (character == '"' || character == '\'') {
+                    quote = character;
+                } else if (character == '>') {
+                    break;
+                }
+            }
+            if (end >= bytes.size())
+                return false;
+            if (bytes[end - 1] != '/' && ++depth > limit)
+                return true;
+            position = end + 1;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool isDeeperThan(QByteArrayView bytes, int limit)
+{
+    if (bytes.startsWith("bplist"))
+        return binaryDeeperThan(bytes, limit);
+    return textDeeperThan(bytes, limit);
+}
+
+} // namespace PropertyListNesting
