@@ -42,8 +42,9 @@ protected:
         app.openWindow(QStringLiteral("menuBarPanel"));
         QQuickWindow *panel = app.menuBarPanel();
         EXPECT_NE(panel, nullptr);
-        if (panel)
+        if (panel) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(panel, 10000));
+        }
         return panel;
     }
 
@@ -89,15 +90,16 @@ TEST_F(MenuBarPanelAppTest, PanelSamplesWhileOpenAndLeadsIntoTheMainWindow)
     EXPECT_EQ(consumer.kind, SystemHealthSamplingConsumer::Kind::menuBar);
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->sample().has_value(); }, 20000));
 
-    // Closing it removes that consumer.
+    // Closing it removes that consumer and lowers the sweep for the next opening.
     panel->close();
-    EXPECT_TRUE(model->consumers().isEmpty());
+    QObject *view = panelItem(panel, "menuBarPanelView");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->consumers().isEmpty(); }, 5000));
+    EXPECT_FALSE(view->property("isPresented").toBool());
 
     // "查看可清理项目" opens a main window on the cleanup section's cleanable-items page.
     app.navigation()->setSpaceCleanupPage(SpaceCleanupPage::spaceAnalysis);
     panel = openPanel(app);
-    QObject *view = panelItem(panel, "menuBarPanelView");
-    ASSERT_NE(view, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->property("isPresented").toBool(); }, 5000));
     press(panel, "viewCleanableItemsButton");
     QQuickWindow *main = app.mainWindow();
@@ -108,14 +110,14 @@ TEST_F(MenuBarPanelAppTest, PanelSamplesWhileOpenAndLeadsIntoTheMainWindow)
     auto *rootState = main->findChild<RootViewState *>();
     ASSERT_NE(rootState, nullptr);
     EXPECT_EQ(rootState->property("selection").toString(), u"cleanup"_qs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 5000));
 
     // With the main window open, "查看设备 ›" and Ctrl+O bring that window forward; none other opens.
     for (const char *way : {"viewDevicesButton", "Ctrl+O"}) {
         app.navigation()->request(AppSection::settings);
         panel = openPanel(app);
         // Opening again registers again (the same consumer) and replays the sweep.
-        EXPECT_EQ(model->consumers(), QList{consumer}) << way;
-        EXPECT_FALSE(view->property("isPresented").toBool()) << way;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->consumers() == QList{consumer}; }, 5000)) << way;
         EXPECT_TRUE(QTest::qWaitFor([&] { return view->property("isPresented").toBool(); }, 5000)) << way;
         if (QByteArrayView(way) == "Ctrl+O") {
             panel->requestActivate();
@@ -132,6 +134,7 @@ TEST_F(MenuBarPanelAppTest, PanelSamplesWhileOpenAndLeadsIntoTheMainWindow)
         EXPECT_EQ(visibleMainWindows(), 1) << way;
         // Handing the focus to the main window closed the panel, and with it its registration.
         EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 5000)) << way;
-        EXPECT_TRUE(model->consumers().isEmpty()) << way;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->consumers().isEmpty(); }, 5000)) << way;
+        EXPECT_FALSE(view->property("isPresented").toBool()) << way;
     }
 }
