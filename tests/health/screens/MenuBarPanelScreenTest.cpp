@@ -86,8 +86,17 @@ protected:
     }
     QQuickItem *card(const char *objectName) const { return item(objectName); }
 
+    // Lets the sparklines finish drawing and the numbers finish rolling in, then saves a picture.
     void savePicture(const QString &name)
     {
+        for (const char *drawing : {"processorSparkline", "networkSparkline"}) {
+            QQuickItem *line = item(drawing);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return line && line->property("drawProgress").toDouble() == 1; }, 5000));
+        }
+        for (const char *number : {"scoreValue", "processorLoad"}) {
+            QQuickItem *text = item(number);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return text && text->opacity() == 1; }, 5000));
+        }
         const QImage image = m_qml.window()->grabWindow();
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size() / image.devicePixelRatio(), QSize(452, 760));

@@ -88,6 +88,7 @@ Item {
             }
             MenuSparkline {
                 id: line
+                objectName: "networkSparkline"
                 values: root.presenter.networkTrend
                 tint: AppTheme.accent
                 lineWidth: 1.8
