@@ -115,17 +115,14 @@ protected:
 
 TEST_F(MenuBarPanelScreenTest, BeforeTheFirstSampleThePanelShowsItsEmptyForms)
 {
+    // Shown, the panel registers and the first sample is on its way; it is held off here.
+    m_health.sampler().hold();
     ASSERT_TRUE(showPanel());
     auto *presenter = m_panel->property("presenter").value<MenuBarPanelPresenter *>();
     ASSERT_NE(presenter, nullptr);
-    // Shown, the panel registered and the first sample is on its way; hold it off to see the empty panel.
     EXPECT_EQ(m_health.model()->consumers(), QList{presenter->consumer()});
-    m_panel->setProperty("shown", false);
-    EXPECT_TRUE(m_health.model()->consumers().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_health.model()->isSampling(); }, 10000));
+    EXPECT_EQ(m_health.sampler().heldCount(), 1);
 
-    MenuPanelHealthHarness empty;
-    m_panel->setProperty("viewModel", QVariant::fromValue<QObject *>(empty.model()));
     EXPECT_EQ(text("processorLoad"), u"0%"_qs);
     EXPECT_EQ(card("batteryCard")->property("value").toString(), u"—"_qs);
     EXPECT_FALSE(QmlTestHarness::findItem(card("batteryCard"), QStringLiteral("metricBar"))->isVisible());
@@ -134,7 +131,9 @@ TEST_F(MenuBarPanelScreenTest, BeforeTheFirstSampleThePanelShowsItsEmptyForms)
     EXPECT_EQ(text("networkInterface"), u"连接稳定 · —"_qs);
     EXPECT_EQ(text("externalDriveDetail"), u"尚未连接任何设备"_qs);
     savePicture(QStringLiteral("MenuBarPanelNoSample.png"));
-    m_panel->setProperty("viewModel", QVariant::fromValue<QObject *>(m_health.model()));
+
+    m_panel->setProperty("shown", false);
+    EXPECT_TRUE(m_health.model()->consumers().isEmpty());
 }
 
 TEST_F(MenuBarPanelScreenTest, EachMachineReadsInItsCards)
@@ -155,6 +154,9 @@ TEST_F(MenuBarPanelScreenTest, EachMachineReadsInItsCards)
         {"LowFreeSpace", lowSpace, u"此 Mac 没有内置电池", u"已连接", u"建议检查磁盘空间"},
     };
     ASSERT_TRUE(showPanel());
+    // The registration's own first pass ends before the rows are published.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_health.sampler().calls() == 1 && !m_health.model()->isSampling(); },
+                                10000));
     for (const auto &row : rows) {
         ASSERT_TRUE(m_health.publish(row.sample)) << row.name;
         EXPECT_EQ(card("batteryCard")->property("detail").toString(), QString::fromUtf16(row.battery)) << row.name;
