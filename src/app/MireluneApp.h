@@ -61,6 +61,8 @@ public:
     const std::shared_ptr<OperationHistoryStore> &operationHistoryStore() const { return m_operationHistoryStore; }
     QQmlEngine *engine() { return &m_engine; }
     QQuickWindow *mainWindow() const { return m_mainWindow; }
+    // The tray panel's window once it has been opened; it is kept while hidden.
+    QQuickWindow *menuBarPanel() const { return m_menuBarPanel; }
 
     // Brings the window with this identifier to the front, creating it when it is not open.
     void openWindow(const QString &identifier);

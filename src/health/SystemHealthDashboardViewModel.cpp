@@ -97,6 +97,14 @@ void SystemHealthDashboardViewModel::deactivate(const SystemHealthSamplingConsum
     m_automaticRefreshEnabled = false;
 }
 
+QList<SystemHealthSamplingConsumer> SystemHealthDashboardViewModel::consumers() const
+{
+    QList<SystemHealthSamplingConsumer> consumers;
+    for (const Registration &registration : m_registrations)
+        consumers.append(registration.consumer);
+    return consumers;
+}
+
 void SystemHealthDashboardViewModel::startAutomaticLoop(const QString &configurationID)
 {
     if (m_loopCancellation || !m_automaticRefreshEnabled || m_registrations.empty())

@@ -96,6 +96,8 @@ public:
     const QList<SystemHealthReminder> &reminders() const { return m_reminders; }
     const SystemHealthReminderPreferences &preferences() const { return m_preferences; }
     double refreshInterval() const { return m_refreshInterval; }
+    // The registered consumers, in the order they first registered.
+    QList<SystemHealthSamplingConsumer> consumers() const;
     QString refreshReason() const { return m_refreshReason; }
     bool isSampling() const { return m_isSampling; }
     QString storageLocation() const { return m_storageLocation; }

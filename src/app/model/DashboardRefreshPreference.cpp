@@ -51,4 +51,19 @@ QString title(DashboardRefreshPreference preference)
     return {};
 }
 
+double baseIntervalSeconds(DashboardRefreshPreference preference)
+{
+    switch (preference) {
+    case DashboardRefreshPreference::automatic:
+        return 5;
+    case DashboardRefreshPreference::thirtySeconds:
+        return 30;
+    case DashboardRefreshPreference::sixtySeconds:
+        return 60;
+    case DashboardRefreshPreference::fiveMinutes:
+        return 300;
+    }
+    return 5;
+}
+
 } // namespace DashboardRefreshPreferences

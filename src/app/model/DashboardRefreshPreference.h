@@ -16,5 +16,7 @@ QString storedForm(DashboardRefreshPreference preference);
 // Exactly one of the four stored forms (whole string, case-sensitive); anything else gives nothing.
 std::optional<DashboardRefreshPreference> fromStoredForm(const QString &text);
 QString title(DashboardRefreshPreference preference);
+// The base interval of health sampling in seconds: 5, 30, 60 or 300.
+double baseIntervalSeconds(DashboardRefreshPreference preference);
 
 } // namespace DashboardRefreshPreferences

@@ -1,26 +1,33 @@
 import QtQuick
 import Mirelune.Style
 import Mirelune.App
+import Mirelune.Health
 
-// The tray panel: a frameless window that closes when it loses focus.
+// The tray panel: a frameless window holding the menu-bar panel, closed when it loses focus. The
+// panel asks for a section; this window then brings the main window forward, or builds a new one.
 Window {
     id: panel
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
-    width: 360
-    height: 480
+    width: 452
+    height: 760
     color: "transparent"
 
     onActiveChanged: if (!active) close()
 
     Rectangle {
         anchors.fill: parent
-        radius: 16
+        radius: 26
         color: AppTheme.obsidian
         clip: true
-        AuroraBackground { anchors.fill: parent }
-        PlaceholderPage {
+        MenuBarPanelView {
+            objectName: "menuBarPanelView"
             anchors.fill: parent
-            title: qsTr("Mire Lune")
+            viewModel: AppEnvironment.healthDashboard
+            settings: AppEnvironment.settings
+            navigation: AppEnvironment.navigation
+            brandMarkSource: AppEnvironment.brandMarkUrl
+            shown: panel.visible
+            onMainWindowRequested: AppEnvironment.openWindow("main")
         }
     }
 }

@@ -75,6 +75,13 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("checklist"), QStringLiteral("playlist_add_check")},
         {QStringLiteral("scope"), QStringLiteral("track_changes")},
         {QStringLiteral("info.circle.fill"), QStringLiteral("info")},
+        {QStringLiteral("memorychip"), QStringLiteral("memory")},
+        {QStringLiteral("battery.100percent.bolt"), QStringLiteral("battery_charging_full")},
+        {QStringLiteral("battery.75percent"), QStringLiteral("battery_std")},
+        {QStringLiteral("wifi"), QStringLiteral("wifi")},
+        {QStringLiteral("wifi.slash"), QStringLiteral("wifi_off")},
+        {QStringLiteral("externaldrive"), QStringLiteral("usb")},
+        {QStringLiteral("circle.fill"), QStringLiteral("fiber_manual_record")},
     };
     return table;
 }
