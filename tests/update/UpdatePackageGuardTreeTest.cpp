@@ -134,9 +134,10 @@ TEST(UpdatePackageGuardTree, AFolderThatCannotBeListedRefusesTheTree)
     for (const QString &folder : {QStringLiteral("Mirelune.app"), QStringLiteral("Mirelune.app/Contents"),
                                   QStringLiteral("Mirelune.app/Contents/MacOS"), QStringLiteral("Mirelune.app/Contents/Resources")})
         tree.mode(folder, 0755);
-    tree.mode(QStringLiteral("Mirelune.app/Contents/Private"), 0700);
+    tree.mode(QStringLiteral("Mirelune.app/Contents/Private"), 0);
     UpdatePackageGuard::Result<QString> result;
     UnprivilegedCall::run([&] { result = UpdatePackageGuard::verifyExtractedLayout(root.path()); });
+    tree.mode(QStringLiteral("Mirelune.app/Contents/Private"), 0755);
     EXPECT_EQ(result, UpdatePackageGuard::Result<QString>(std::unexpected(treeGuardError(
                           TreeGuardTestErrorKind::walkFailed, QStringLiteral("enumerate ") + root.path() + QStringLiteral("/Mirelune.app/Contents/Private")))));
 }

@@ -5,6 +5,7 @@
 #include "SystemVolumeIdentifier.h"
 #include "UpdatePackageGuard.h"
 #include "UpdatePackageGuardPrinters.h"
+#include "UnprivilegedCall.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -115,6 +118,19 @@ TEST(UpdatePackageGuardTrust, ReadsTheBuildThenAsksEachTrustStepInOrder)
                                                     "and identifier \"app.mirelune.Mirelune\""));
     EXPECT_EQ(UpdatePackageGuard::verifyCodeTrust(root.path() + QStringLiteral("/gone.app"), trustTeam, trustIdentifier, 42, trust),
               TrustResult(std::unexpected(trustError(TrustGuardTestErrorKind::signatureInvalid, QStringLiteral("Info.plist unreadable")))));
+}
+
+TEST(UpdatePackageGuardTrust, AnInfoPlistTheUserCannotReadIsUnreadable)
+{
+    QTemporaryDir root;
+    ASSERT_EQ(::chmod(root.path().toLocal8Bit().constData(), 0755), 0);
+    FileTreeBuilder tree(root.path());
+    const QString bundle = trustBundle(tree, trustInfo(trustBuild42));
+    tree.mode(QStringLiteral("Mirelune.app/Contents/Info.plist"), 0);
+    InjectedCodeTrustChecker trust;
+    TrustResult result;
+    UnprivilegedCall::run([&] { result = UpdatePackageGuard::verifyCodeTrust(bundle, trustTeam, trustIdentifier, 42, trust); });
+    EXPECT_EQ(result, TrustResult(std::unexpected(trustError(TrustGuardTestErrorKind::signatureInvalid, QStringLiteral("Info.plist unreadable")))));
 }
 
 TEST(UpdatePackageGuardTrust, ThisSystemRefusesEachGenericFaultAndAcceptsACleanBundle)
