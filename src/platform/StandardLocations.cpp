@@ -82,3 +82,13 @@ QString StandardLocations::userApplicationsDirectory() const
 {
     return m_home + u"/Applications";
 }
+
+QString StandardLocations::documentsDirectory() const
+{
+    return m_home + u"/Documents";
+}
+
+QString StandardLocations::desktopDirectory() const
+{
+    return m_home + u"/Desktop";
+}
