@@ -73,10 +73,10 @@ void SpaceAnalysisScopeViewModel::chooseOtherDirectories()
 QCoro::Task<> SpaceAnalysisScopeViewModel::runChoice()
 {
     const QPointer<SpaceAnalysisScopeViewModel> self(this);
-    // The chooser is kept alive for the answer even if the model goes first.
-    const std::shared_ptr<SpaceAnalysisDirectoryChoosing> chooser = m_directoryChooser;
     setChoosing(true);
-    QFuture<SpaceAnalysisDirectoryChoice> answer = chooser->chooseDirectories();
+    // Only the answer is held here: a chooser that goes away answers `cancelled`, so a model and
+    // chooser released while the chooser is open end this task instead of keeping each other.
+    QFuture<SpaceAnalysisDirectoryChoice> answer = m_directoryChooser->chooseDirectories();
     const SpaceAnalysisDirectoryChoice choice = co_await answer;
     if (!self)
         co_return;
