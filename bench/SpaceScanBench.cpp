@@ -1,8 +1,11 @@
 // Times the space-analysis scanner against du -s and gdu over one tree of 1,000,000 entries with a
-// warm cache, in wall and processor time, measures its memory per entry and checks its total
-// against find. See bench/README.md.
+// warm cache, in wall and processor time, measures its memory per entry, times what the results
+// model derives from the outcome, and checks its total against find. See bench/README.md.
 
 #include "BenchMeasure.h"
+#include "IgnoreListStore.h"
+#include "InMemoryIgnoreRuleRepository.h"
+#include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceAnalysisScanner.h"
 
 #include <QCoreApplication>
@@ -200,6 +203,54 @@ void spaceBenchRatio(const char *name, const Timing &scanner, const Timing &peer
                 double(scanner.processor) / double(std::max<qint64>(peer.processor, 1)));
 }
 
+// Hands the results model an outcome already scanned, so that only its own work is timed.
+class SpaceBenchHeldScanner final : public SpaceAnalysisScanning
+{
+public:
+    explicit SpaceBenchHeldScanner(SpaceAnalysisSharedOutcome outcome) : m_outcome(std::move(outcome)) {}
+
+    QFuture<SpaceAnalysisSharedOutcome> scan(QList<SpaceAnalysisScope>, CancellationToken,
+                                             SpaceAnalysisScanProgressHandler) override
+    {
+        return QtFuture::makeReadyFuture(m_outcome);
+    }
+
+private:
+    SpaceAnalysisSharedOutcome m_outcome;
+};
+
+// Applying the outcome to the results model and reading what the results page reads, with ten
+// fixed-path rules in force (every 1,000th regular file's path, so each is probed).
+Timing spaceBenchResultsModel(const SpaceAnalysisSharedOutcome &outcome, const SpaceAnalysisScope &scope)
+{
+    QList<IgnoreRule> rules;
+    for (qsizetype i = 0; i < outcome->entryCount() && rules.size() < 10; i += 1000) {
+        if (outcome->entryKind(i) == SpaceAnalysisEntryKind::regularFile)
+            rules.append(IgnoreRule::fixedPath(outcome->entryPath(i)));
+    }
+    IgnoreListStore ignoreList(std::make_shared<InMemoryIgnoreRuleRepository>(), rules);
+    SpaceAnalysisResultsViewModel model(std::make_shared<SpaceBenchHeldScanner>(outcome), &ignoreList);
+
+    const qint64 processorBefore = BenchMeasure::selfProcessorMilliseconds();
+    QElapsedTimer timer;
+    timer.start();
+    // The held outcome is ready, so the scan task applies it before startScan returns.
+    model.startScan({scope});
+    const qsizetype largeFiles = model.largeFiles().size();
+    const qsizetype shown = model.displaySelection().count;
+    model.expandAll();
+    const qsizetype rows = model.treeRows().size();
+    const qsizetype segments = model.capacityBar().segments.size();
+    const qsizetype noteLength = model.exclusionNote().size();
+    const Timing timing{timer.elapsed(), BenchMeasure::selfProcessorMilliseconds() - processorBefore};
+    std::printf("results model: %s, %lld large files (%lld shown, %lld hidden by %lld rules), %lld tree rows "
+                "expanded, %lld capacity segments, a note of %lld characters\n",
+                model.phase() == SpaceAnalysisResultsViewModel::Phase::finished ? "applied" : "NOT APPLIED",
+                qlonglong(largeFiles), qlonglong(shown), qlonglong(model.excludedByIgnoreCount()),
+                qlonglong(rules.size()), qlonglong(rows), qlonglong(segments), qlonglong(noteLength));
+    return timing;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -283,6 +334,11 @@ int main(int argc, char **argv)
         std::printf("  gdu peak resident: %lld KiB, %.0f bytes per entry\n", gduPeak,
                     double(gduPeak) * 1024 / double(inspected));
     }
+
+    const Timing resultsTime = spaceBenchResultsModel(outcome, scope);
+    spaceBenchPrint("results model (once)", resultsTime);
+    std::printf("  results model / scanner wall: %.3f (aim: at most 0.10)\n",
+                double(resultsTime.wall) / double(std::max<qint64>(scannerMedian.wall, 1)));
 
     const qint64 findTotal = spaceBenchFindTotal(root);
     const qint64 scanned = outcome->summary().scannedTotalBytes;

@@ -122,3 +122,13 @@ QString StandardLocations::userLaunchAgentsDirectory() const
 {
     return libraryDirectory() + u"/LaunchAgents";
 }
+
+QString StandardLocations::documentsDirectory() const
+{
+    return m_home + u"/Documents";
+}
+
+QString StandardLocations::desktopDirectory() const
+{
+    return m_home + u"/Desktop";
+}

@@ -42,6 +42,11 @@ public:
     QString crashReportsDirectory() const;     // ~/Library/Application Support/CrashReporter
     QString downloadsDirectory() const;        // ~/Downloads
     QString userApplicationsDirectory() const; // ~/Applications
+
+    // --- Common folders offered for space analysis, as designed ---
+    QString documentsDirectory() const; // ~/Documents
+    QString desktopDirectory() const;   // ~/Desktop
+
     // /Applications; tests point it elsewhere.
     QString systemApplicationsDirectory() const { return m_systemApplications; }
     void setSystemApplicationsDirectory(QString path) { m_systemApplications = std::move(path); }

@@ -22,6 +22,8 @@ TEST(StandardLocations, OwnFilesFollowTheDesktopPlacesAndScannedPlacesStayAsDesi
         {locations.crashReportsDirectory(), h + u"/Library/Application Support/CrashReporter"},
         {locations.downloadsDirectory(), h + u"/Downloads"},
         {locations.userApplicationsDirectory(), h + u"/Applications"},
+        {locations.documentsDirectory(), h + u"/Documents"},
+        {locations.desktopDirectory(), h + u"/Desktop"},
         {locations.systemApplicationsDirectory(), QStringLiteral("/Applications")},
     };
     for (const auto &[actual, expected] : table)
