@@ -407,8 +407,9 @@ TEST_F(DiskScannerFixture, AFolderOfThousandsOfFilesGivesEachFileOneCandidateLar
     QSet<QString> paths;
     for (qsizetype index = 0; index < found.size(); ++index) {
         const CleanupFileCandidate &candidate = found[index];
-        if (index > 0)
+        if (index > 0) {
             ASSERT_GE(found[index - 1].allocatedBytes(), candidate.allocatedBytes()) << index;
+        }
         ASSERT_TRUE(candidate.id().endsWith(u'|' + candidate.path())) << index;
         ASSERT_EQ(candidate.inode(), quint64(statusOf(candidate.path()).st_ino)) << index;
         paths.insert(candidate.path());
