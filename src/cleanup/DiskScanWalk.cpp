@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <dirent.h>
@@ -59,14 +60,41 @@ private:
 
 // A large location's candidate list is one block of memory, filled once from start to end. Asking
 // the kernel to back it with large pages spares a page fault for every 4 KiB of it, which costs the
-// scan more than filling the page does. Only advice: where it is not followed nothing changes.
-template <typename T> void preferLargePages(const T *begin, std::size_t count)
+// scan more than filling the page does. The advice covers the block's whole mapping: advice on part
+// of a mapping splits it, and the allocator cannot grow a split mapping where it stands, so every
+// growth of the list would copy it whole. Only advice: where it is not followed nothing changes.
+void preferLargePages(const void *block)
 {
-    constexpr std::uintptr_t largePage = std::uintptr_t(2) << 20;
-    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + largePage - 1) & ~(largePage - 1);
-    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(begin + count) & ~(largePage - 1);
-    if (last > first)
-        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+    FILE *maps = std::fopen("/proc/self/maps", "re");
+    if (!maps)
+        return;
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
+    unsigned long long first = 0;
+    unsigned long long last = 0;
+    bool found = false;
+    char line[512];
+    while (!found && std::fgets(line, sizeof line, maps)) {
+        found = std::sscanf(line, "%llx-%llx", &first, &last) == 2 && first <= address && address < last;
+    }
+    std::fclose(maps);
+    if (found && last - first >= (2ULL << 20))
+        ::madvise(reinterpret_cast<void *>(first), std::size_t(last - first), MADV_HUGEPAGE);
+}
+
+// Room for the candidates of a list that has outgrown a few thousand of them: enough that the
+// allocator maps the block on its own (glibc maps every block of 32 MiB or more), so that later growth
+// moves the mapping instead of copying every candidate into new memory again; and the large pages
+// asked for from then on. Room that is never filled is never touched, so it costs address space only.
+void makeRoomForMany(QList<CleanupFileCandidate> &found)
+{
+    constexpr qsizetype manyCandidates = 8192;
+    constexpr qsizetype mappedBlockBytes = qsizetype(36) << 20;
+    constexpr qsizetype mappedCapacity = mappedBlockBytes / qsizetype(sizeof(CleanupFileCandidate));
+    if (found.size() == found.capacity() && found.capacity() >= manyCandidates && found.capacity() < mappedCapacity) {
+        found.reserve(mappedCapacity);
+        // Moving the mapping to grow it keeps the advice.
+        preferLargePages(found.constData());
+    }
 }
 
 class Walker
@@ -179,14 +207,11 @@ private:
         const QByteArray &prefix = m_folders.prefixBytes();
         const qsizetype pathStart = m_locationIDBytes.size() + device.view().size() + inode.view().size() + 3;
         QList<CleanupFileCandidate> &found = m_accumulator.found;
+        makeRoomForMany(found);
         CleanupFileCandidate &candidate = found.emplace_back(
             m_settings.candidateLocation,
             CleanupCandidateText::ofIdentifier(
                 {m_locationIDBytes, "|", device.view(), "|", inode.view(), "|", prefix, name}, pathStart));
-        if (found.capacity() != m_foundCapacity) {
-            m_foundCapacity = found.capacity();
-            preferLargePages(found.constData(), std::size_t(m_foundCapacity));
-        }
         candidate.setAllocatedBytes(bytes);
         candidate.setLogicalBytes(status.st_size);
         candidate.setModifiedAt(QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec, Qt::UTC));
@@ -232,7 +257,6 @@ private:
     ScanAccumulator &m_accumulator;
     ScanObservation &m_observation;
     const QByteArray m_locationIDBytes;
-    qsizetype m_foundCapacity = 0;
     FolderWalkStack m_folders;
 };
 

@@ -1,11 +1,14 @@
 #include "LocalOperationHistoryFileAccess.h"
 
 #include "StoredFileReader.h"
+#include "UniqueFileDescriptor.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +18,55 @@ namespace {
 SystemError fileDeviceError(const QFileDevice &file)
 {
     return {QStringLiteral("QFileDevice"), qint64(file.error()), file.errorString()};
+}
+
+// Writes all of `bytes` at the descriptor's position.
+bool writeWhole(int descriptor, QByteArrayView bytes)
+{
+    const char *data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(descriptor, data, std::size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// Copies `size` bytes from `offset` in `source` to the position of `target` inside the kernel; how
+// many it copied, which is fewer only when the file system cannot copy (or the source is shorter).
+qint64 copyWithinFileSystem(int source, qint64 offset, int target, qint64 size)
+{
+    loff_t from = offset;
+    qint64 copied = 0;
+    while (copied < size) {
+        const ssize_t count = ::copy_file_range(source, &from, target, nullptr, std::size_t(size - copied), 0);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        copied += count;
+    }
+    return copied;
+}
+
+// The file now at the path, opened for reading when it is still `version`; an invalid descriptor
+// otherwise.
+UniqueFileDescriptor openIfStill(const QString &path, const OperationHistoryFileVersion &version)
+{
+    UniqueFileDescriptor file(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat status;
+    if (file.isValid()
+        && (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)
+            || OperationHistoryFileVersion::of(status) != version))
+        file.reset();
+    return file;
 }
 
 } // namespace
@@ -42,16 +94,63 @@ std::expected<void, SystemError> LocalOperationHistoryFileAccess::writeAtomicall
 std::expected<void, SystemError> LocalOperationHistoryFileAccess::writePiecesAtomically(const QList<QByteArrayView> &pieces,
                                                                                  const QString &path) const
 {
+    QList<StoredPiece> stored;
+    stored.reserve(pieces.size());
+    for (const QByteArrayView piece : pieces)
+        stored.append({piece, -1});
+    if (const auto written = writeStoredPiecesAtomically(stored, std::nullopt, path); !written)
+        return std::unexpected(written.error());
+    return {};
+}
+
+std::expected<OperationHistoryFileAccessing::VersionedData, SystemError>
+LocalOperationHistoryFileAccess::readVersionedData(const QString &path) const
+{
+    std::optional<struct stat> status;
+    std::expected<QByteArray, SystemError> bytes =
+        StoredFileReader::read(path, StoredFileReader::standardByteLimit, status);
+    if (!bytes)
+        return std::unexpected(bytes.error());
+    VersionedData data{std::move(*bytes), std::nullopt};
+    if (status)
+        data.version = OperationHistoryFileVersion::of(*status);
+    return data;
+}
+
+std::expected<std::optional<OperationHistoryFileVersion>, SystemError>
+LocalOperationHistoryFileAccess::writeStoredPiecesAtomically(const QList<StoredPiece> &pieces,
+                                                             const std::optional<OperationHistoryFileVersion> &current,
+                                                             const QString &path) const
+{
+    UniqueFileDescriptor source;
+    if (current && std::any_of(pieces.cbegin(), pieces.cend(),
+                               [](const StoredPiece &piece) { return piece.offsetInCurrentFile >= 0; }))
+        source = openIfStill(path, *current);
+
+    // Unbuffered: every byte goes straight to the descriptor, in order with the copies.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return std::unexpected(fileDeviceError(file));
-    for (const QByteArrayView piece : pieces) {
-        if (file.write(piece.data(), piece.size()) != piece.size())
-            return std::unexpected(fileDeviceError(file));
+    const int target = file.handle();
+    for (const StoredPiece &piece : pieces) {
+        QByteArrayView rest = piece.bytes;
+        if (source.isValid() && piece.offsetInCurrentFile >= 0)
+            rest = rest.sliced(copyWithinFileSystem(source.get(), piece.offsetInCurrentFile, target, rest.size()));
+        if (!writeWhole(target, rest)) {
+            const int code = errno;
+            file.cancelWriting();
+            return std::unexpected(SystemError::fromErrno(code));
+        }
     }
+    // The file's version is read once it has its place, since moving it there changes its status
+    // time; through a descriptor of its own, so that it is this file's whatever the path holds by then.
+    const UniqueFileDescriptor written(::fcntl(target, F_DUPFD_CLOEXEC, 0));
     if (!file.commit())
         return std::unexpected(fileDeviceError(file));
-    return {};
+    struct stat status;
+    if (!written.isValid() || ::fstat(written.get(), &status) != 0)
+        return std::optional<OperationHistoryFileVersion>();
+    return OperationHistoryFileVersion::of(status);
 }
 
 std::expected<void, SystemError> LocalOperationHistoryFileAccess::removeItem(const QString &path) const

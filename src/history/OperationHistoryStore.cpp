@@ -56,26 +56,30 @@ std::expected<OperationHistoryStoredDocument, OperationHistoryStoreError> Operat
 std::expected<OperationHistoryStoredDocument, OperationHistoryStoreError>
 OperationHistoryStore::State::decodeUnifiedFile() const
 {
-    std::expected<QByteArray, SystemError> bytes = files->readData(paths.historyFilePath);
-    if (!bytes)
-        return std::unexpected(OperationHistoryStoreError::unifiedFileUnreadable(bytes.error().description));
-    auto document = OperationHistoryStoredDocument::read(*bytes, *encoder);
+    std::expected<OperationHistoryFileAccessing::VersionedData, SystemError> read =
+        files->readVersionedData(paths.historyFilePath);
+    if (!read)
+        return std::unexpected(OperationHistoryStoreError::unifiedFileUnreadable(read.error().description));
+    auto document = OperationHistoryStoredDocument::read(read->bytes, *encoder, read->version);
     // The records keep copies of their own texts; the file's bytes go before the records are sorted.
-    bytes = QByteArray();
+    read->bytes = QByteArray();
     if (document)
         document->entries = OperationHistoryOrder::sortedAndLimited(std::move(document->entries), maximumEntryCount);
     return document;
 }
 
 std::expected<void, OperationHistoryStoreError>
-OperationHistoryStore::State::persist(const OperationHistoryStoredDocument &document) const
+OperationHistoryStore::State::persist(OperationHistoryStoredDocument &document) const
 {
     const QString folder = QFileInfo(paths.historyFilePath).path();
     if (const auto made = files->createDirectory(folder); !made)
         return std::unexpected(OperationHistoryStoreError::persistenceFailed(made.error().description));
     const OperationHistoryStoredDocument::Text text = document.text();
-    if (const auto written = files->writePiecesAtomically(text.pieces(), paths.historyFilePath); !written)
+    const auto written = files->writeStoredPiecesAtomically(
+        text.storedPieces(document.placement), document.placement.fileVersion(), paths.historyFilePath);
+    if (!written)
         return std::unexpected(OperationHistoryStoreError::persistenceFailed(written.error().description));
+    document.placement = text.placedIn(*written);
     return {};
 }
 

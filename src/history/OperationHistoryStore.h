@@ -66,7 +66,8 @@ private:
 
         std::expected<OperationHistoryStoredDocument, OperationHistoryStoreError> loadDocument();
         std::expected<OperationHistoryStoredDocument, OperationHistoryStoreError> decodeUnifiedFile() const;
-        std::expected<void, OperationHistoryStoreError> persist(const OperationHistoryStoredDocument &document) const;
+        // Writes the document; on success its placement is where its texts now stand.
+        std::expected<void, OperationHistoryStoreError> persist(OperationHistoryStoredDocument &document) const;
         LoadResult load();
         AppendResult append(const OperationHistoryRecord &record);
         ChangeResult clear();

@@ -14,7 +14,11 @@ namespace {
 class OperationHistoryEntryCollector
 {
 public:
-    explicit OperationHistoryEntryCollector(const OperationHistoryRecordEncoder &encoder) : m_encoder(encoder) {}
+    OperationHistoryEntryCollector(const OperationHistoryRecordEncoder &encoder, QByteArrayView file,
+                                   std::optional<OperationHistoryFileVersion> fileVersion)
+        : m_encoder(encoder), m_file(file), m_placement(fileVersion)
+    {
+    }
 
     void take(std::size_t index, nlohmann::json &&value, QByteArrayView text)
     {
@@ -29,27 +33,32 @@ public:
         }
         // Kept as it stands in the file when that is exactly how it is written; otherwise as the
         // encoder writes it.
-        if (text == QByteArrayView(OperationHistoryDocumentText::entryText(json)))
+        if (text == QByteArrayView(OperationHistoryDocumentText::entryText(json))) {
             m_entries.append(record.leftInText(text.toByteArray()));
-        else
+            m_placement.place(m_entries.constLast().storedText, text.data() - m_file.data());
+        } else
             m_entries.append(OperationHistoryStoredDocument::kept(record, m_encoder));
     }
 
     const std::optional<QString> &failure() const { return m_failure; }
     QList<OperationHistoryRecord> takeEntries() { return std::move(m_entries); }
+    OperationHistoryTextPlacement takePlacement() { return std::move(m_placement); }
 
 private:
     const OperationHistoryRecordEncoder &m_encoder;
+    const QByteArrayView m_file;
     QList<OperationHistoryRecord> m_entries;
+    OperationHistoryTextPlacement m_placement;
     std::optional<QString> m_failure;
 };
 
 } // namespace
 
 std::expected<OperationHistoryStoredDocument, OperationHistoryStoreError>
-OperationHistoryStoredDocument::read(QByteArrayView bytes, const OperationHistoryRecordEncoder &encoder)
+OperationHistoryStoredDocument::read(QByteArrayView bytes, const OperationHistoryRecordEncoder &encoder,
+                                     std::optional<OperationHistoryFileVersion> fileVersion)
 {
-    OperationHistoryEntryCollector collector(encoder);
+    OperationHistoryEntryCollector collector(encoder, bytes, fileVersion);
     const StrictJsonParser::ArrayElementSink sink = [&collector](std::size_t index, nlohmann::json &&value,
                                                                  QByteArrayView text) {
         collector.take(index, std::move(value), text);
@@ -73,6 +82,7 @@ OperationHistoryStoredDocument::read(QByteArrayView bytes, const OperationHistor
     document.legacyMigrationVersion = envelope->legacyMigrationVersion;
     document.migrationNotes = envelope->migrationNotes;
     document.entries = collector.takeEntries();
+    document.placement = collector.takePlacement();
     return document;
 }
 
@@ -93,4 +103,33 @@ OperationHistoryStoredDocument::Text OperationHistoryStoredDocument::text() cons
     for (const OperationHistoryRecord &record : entries)
         text.entryTexts.append(record.storedText);
     return text;
+}
+
+QList<OperationHistoryFileAccessing::StoredPiece>
+OperationHistoryStoredDocument::Text::storedPieces(const OperationHistoryTextPlacement &placement) const
+{
+    QList<OperationHistoryFileAccessing::StoredPiece> stored;
+    const QList<QByteArrayView> views = pieces();
+    stored.reserve(views.size());
+    for (const QByteArrayView piece : views)
+        stored.append({piece, placement.offsetOf(piece)});
+    return stored;
+}
+
+OperationHistoryTextPlacement
+OperationHistoryStoredDocument::Text::placedIn(std::optional<OperationHistoryFileVersion> fileVersion) const
+{
+    OperationHistoryTextPlacement placement(fileVersion);
+    if (!fileVersion)
+        return placement;
+    // The pieces hold the texts in order, between pieces of the frame.
+    qint64 offset = 0;
+    qsizetype next = 0;
+    for (const QByteArrayView piece : pieces()) {
+        if (next < entryTexts.size() && piece.data() == entryTexts[next].constData()
+            && piece.size() == entryTexts[next].size())
+            placement.place(entryTexts[next++], offset);
+        offset += piece.size();
+    }
+    return placement;
 }

@@ -45,6 +45,14 @@ QString errorDomain()
 
 std::expected<QByteArray, SystemError> read(const QString &path, qint64 byteLimit)
 {
+    std::optional<struct stat> unused;
+    return read(path, byteLimit, unused);
+}
+
+std::expected<QByteArray, SystemError> read(const QString &path, qint64 byteLimit,
+                                            std::optional<struct stat> &unchangedStatus)
+{
+    unchangedStatus.reset();
     const QByteArray encoded = QFile::encodeName(path);
     // Looked at before it is opened, so that a device is not even opened; looked at again through
     // the descriptor, since the path may have changed in between.
@@ -55,7 +63,17 @@ std::expected<QByteArray, SystemError> read(const QString &path, qint64 byteLimi
     UniqueFileDescriptor file(::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!file.isValid())
         return std::unexpected(SystemError::fromErrno(errno));
-    return readOpened(file.get(), byteLimit);
+    struct stat before;
+    const bool statusBefore = ::fstat(file.get(), &before) == 0;
+    std::expected<QByteArray, SystemError> bytes = readOpened(file.get(), byteLimit);
+    struct stat after;
+    if (bytes && statusBefore && ::fstat(file.get(), &after) == 0 && before.st_dev == after.st_dev
+        && before.st_ino == after.st_ino && before.st_size == after.st_size
+        && before.st_mtim.tv_sec == after.st_mtim.tv_sec && before.st_mtim.tv_nsec == after.st_mtim.tv_nsec
+        && before.st_ctim.tv_sec == after.st_ctim.tv_sec && before.st_ctim.tv_nsec == after.st_ctim.tv_nsec
+        && qint64(bytes->size()) == qint64(after.st_size))
+        unchangedStatus = after;
+    return bytes;
 }
 
 std::expected<QByteArray, SystemError> readOpened(int descriptor, qint64 byteLimit)

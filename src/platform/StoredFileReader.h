@@ -7,6 +7,8 @@
 #include <QtGlobal>
 
 #include <expected>
+#include <optional>
+#include <sys/stat.h>
 
 // Reads one of the application's own stored documents whole, and nothing that merely stands at its
 // place. The path is opened O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, so a named pipe there
@@ -31,6 +33,13 @@ enum class Refusal
 // The file's bytes, or why not: the system's error (errno: ENOENT for a missing file, EISDIR for a
 // folder) or one of the refusals above.
 std::expected<QByteArray, SystemError> read(const QString &path, qint64 byteLimit = standardByteLimit);
+
+// The same, also giving the status of the file that was read when it did not change while it was
+// read (device, inode, size, modification and status-change times the same before and after, and
+// every byte read);
+// `unchangedStatus` is left empty otherwise.
+std::expected<QByteArray, SystemError> read(const QString &path, qint64 byteLimit,
+                                            std::optional<struct stat> &unchangedStatus);
 
 // The same checks and limit for a file the caller has opened itself (for example relative to a
 // folder handle, without following links); the descriptor stays the caller's.

@@ -2,6 +2,8 @@
 #include "OpenDescriptors.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSet>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -382,4 +384,35 @@ TEST_F(DiskScannerFixture, NamesBeyondAsciiKeepTheirTextInPathAndIdentifier)
         expectedPaths.append(home(u"Caches/"_qs + relative));
     expectedPaths.sort();
     EXPECT_EQ(paths, expectedPaths);
+}
+
+// Enough files that the location's list outgrows its first allocations and is given room for many
+// more at once: every file is still one candidate, largest first, with its own identifier and path.
+TEST_F(DiskScannerFixture, AFolderOfThousandsOfFilesGivesEachFileOneCandidateLargestFirst)
+{
+    constexpr int fileCount = 14000;
+    const QString folder = home(QStringLiteral("Library/Caches/com.example.many"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int index = 0; index < fileCount; ++index) {
+        QFile file(folder + QStringLiteral("/f%1").arg(index));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        if (index % 3 != 0)
+            file.write(QByteArray(index % 3 == 1 ? 10 : 5000, 'x'));
+    }
+
+    DiskScanner diskScanner(m_temporaryHome.locations(), options());
+    const CleanupScanReport report = scan(diskScanner);
+    const QList<CleanupFileCandidate> &found = report.results[0].candidates;
+    ASSERT_EQ(found.size(), fileCount);
+    QSet<QString> paths;
+    for (qsizetype index = 0; index < found.size(); ++index) {
+        const CleanupFileCandidate &candidate = found[index];
+        if (index > 0) {
+            ASSERT_GE(found[index - 1].allocatedBytes(), candidate.allocatedBytes()) << index;
+        }
+        ASSERT_TRUE(candidate.id().endsWith(u'|' + candidate.path())) << index;
+        ASSERT_EQ(candidate.inode(), quint64(statusOf(candidate.path()).st_ino)) << index;
+        paths.insert(candidate.path());
+    }
+    EXPECT_EQ(paths.size(), fileCount);
 }

@@ -2,15 +2,20 @@
 #include "HistoryStoreFixture.h"
 #include "OperationHistoryDetailText.h"
 #include "OperationHistoryEnvelope.h"
+#include "OperationHistoryOrder.h"
 #include "OperationHistoryRunRecord.h"
 #include "OperationHistoryStoredDocument.h"
 
+#include <QFile>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <functional>
 #include <mutex>
+#include <sys/stat.h>
 
 using namespace HistoryFixtures;
 
@@ -84,6 +89,62 @@ OperationHistoryEnvelope storedTextLargeEnvelope(int recordCount, int itemCount)
         envelope.entries.append(storedTextLargeRecord(index + 1, itemCount, index));
     return envelope;
 }
+
+// The live file access, checking every piece it is told it may copy from the file now at the path:
+// those bytes must be the piece's own. Used from the store's worker.
+class StoredTextCopyCheckingFileAccess final : public OperationHistoryFileAccessing
+{
+public:
+    bool fileExists(const QString &path) const override { return m_local.fileExists(path); }
+    std::expected<QByteArray, SystemError> readData(const QString &path) const override
+    {
+        return m_local.readData(path);
+    }
+    std::expected<VersionedData, SystemError> readVersionedData(const QString &path) const override
+    {
+        return m_local.readVersionedData(path);
+    }
+    std::expected<void, SystemError> writeAtomically(const QByteArray &data, const QString &path) const override
+    {
+        return m_local.writeAtomically(data, path);
+    }
+    std::expected<std::optional<OperationHistoryFileVersion>, SystemError>
+    writeStoredPiecesAtomically(const QList<StoredPiece> &pieces,
+                                const std::optional<OperationHistoryFileVersion> &current,
+                                const QString &path) const override
+    {
+        QFile file(path);
+        const QByteArray now = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const std::lock_guard lock(m_mutex);
+        for (const StoredPiece &piece : pieces) {
+            if (piece.offsetInCurrentFile < 0)
+                continue;
+            ++m_placedPieces;
+            if (QByteArrayView(now).sliced(std::min<qint64>(piece.offsetInCurrentFile, now.size())).startsWith(piece.bytes))
+                continue;
+            ++m_misplacedPieces;
+        }
+        return m_local.writeStoredPiecesAtomically(pieces, current, path);
+    }
+    std::expected<void, SystemError> removeItem(const QString &path) const override { return m_local.removeItem(path); }
+    std::expected<void, SystemError> createDirectory(const QString &path) const override
+    {
+        return m_local.createDirectory(path);
+    }
+
+    // Pieces offered for copying since the last call, and how many of them were not in the file.
+    std::pair<int, int> takeCounts() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return {std::exchange(m_placedPieces, 0), std::exchange(m_misplacedPieces, 0)};
+    }
+
+private:
+    LocalOperationHistoryFileAccess m_local;
+    mutable std::mutex m_mutex;
+    mutable int m_placedPieces = 0;
+    mutable int m_misplacedPieces = 0;
+};
 
 class OperationHistoryStoredTextTest : public HistoryStoreFixture
 {
@@ -253,4 +314,76 @@ TEST(OperationHistoryStoredText, RefusesADocumentWithTheSameTextAsWhenItIsDecode
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error(),
               OperationHistoryStoreError::unifiedFileCorrupt(OperationHistoryEnvelope::decoded(truncated).error()));
+}
+
+TEST_F(OperationHistoryStoredTextTest, StoredRecordsAreTakenFromTheFileTheyStandInAndWrittenByteForByte)
+{
+    OperationHistoryEnvelope stored = storedTextLargeEnvelope(50, 30);
+    write(paths.historyFilePath, stored.encoded());
+    const auto checked = std::make_shared<StoredTextCopyCheckingFileAccess>();
+    const auto store = std::make_shared<OperationHistoryStore>(paths, 50, checked, encoder);
+    ASSERT_TRUE(awaited(store->load()));
+
+    // After the load the records stand where it read them; after each append, where it wrote them.
+    for (const OperationHistoryRecord &newest :
+         {storedTextLargeRecord(99, 30, -5), storedTextLargeRecord(100, 2, -10), storedTextLargeRecord(101, 7, 400)}) {
+        ASSERT_TRUE(awaited(store->append(newest)));
+        stored.entries.append(newest);
+        stored.entries = OperationHistoryOrder::sortedAndLimited(stored.entries, 50);
+        EXPECT_EQ(read(paths.historyFilePath), storedTextWholeDocument(stored));
+        // Every record kept but the new one (which the last append, older than all, does not keep).
+        const auto kept = std::count_if(stored.entries.cbegin(), stored.entries.cend(),
+                                        [&](const OperationHistoryRecord &entry) { return entry.id != newest.id; });
+        EXPECT_EQ(checked->takeCounts(), std::make_pair(int(kept), 0));
+    }
+}
+
+TEST_F(OperationHistoryStoredTextTest, AFileChangedSinceItWasReadIsNotCopiedFrom)
+{
+    const OperationHistoryEnvelope stored = storedTextLargeEnvelope(4, 5);
+    const QByteArray original = stored.encoded();
+    // The first record's title, changed to a text of the same length.
+    QByteArray altered = original;
+    const qsizetype title = altered.indexOf("磁盘清理");
+    ASSERT_GE(title, 0);
+    altered.replace(title, qsizetype(std::strlen("磁盘清理")), "磁盘整理");
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &)> change;
+    } cases[] = {
+        // The same file, rewritten in place with its modification time put back.
+        {"rewritten in place", [&](const QString &path) {
+             struct stat before;
+             ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_EQ(file.write(altered), altered.size());
+             file.close();
+             const struct timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+         }},
+        // Another file of the same size put in its place.
+        {"replaced", [&](const QString &path) {
+             const QString other = path + QStringLiteral(".other");
+             write(other, altered);
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QFile::rename(other, path));
+         }},
+    };
+    for (const auto &testCase : cases) {
+        write(paths.historyFilePath, original);
+        const auto checked = std::make_shared<StoredTextCopyCheckingFileAccess>();
+        const auto store = std::make_shared<OperationHistoryStore>(paths, 50, checked, encoder);
+        ASSERT_TRUE(awaited(store->load())) << testCase.name;
+        testCase.change(paths.historyFilePath);
+
+        const OperationHistoryRecord newest = storedTextLargeRecord(9, 3, -1);
+        ASSERT_TRUE(awaited(store->append(newest))) << testCase.name;
+        // The store's records as it read them, not the changed bytes.
+        OperationHistoryEnvelope expected = stored;
+        expected.entries.prepend(newest);
+        EXPECT_EQ(read(paths.historyFilePath), storedTextWholeDocument(expected)) << testCase.name;
+        EXPECT_EQ(checked->takeCounts(), std::make_pair(4, 1)) << testCase.name;
+    }
 }
