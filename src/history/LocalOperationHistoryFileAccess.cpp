@@ -1,5 +1,6 @@
 #include "LocalOperationHistoryFileAccess.h"
 
+#include "DescriptorWrite.h"
 #include "StoredFileReader.h"
 #include "UniqueFileDescriptor.h"
 
@@ -18,24 +19,6 @@ namespace {
 SystemError fileDeviceError(const QFileDevice &file)
 {
     return {QStringLiteral("QFileDevice"), qint64(file.error()), file.errorString()};
-}
-
-// Writes all of `bytes` at the descriptor's position.
-bool writeWhole(int descriptor, QByteArrayView bytes)
-{
-    const char *data = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(descriptor, data, std::size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
 }
 
 // Copies `size` bytes from `offset` in `source` to the position of `target` inside the kernel; how
@@ -136,8 +119,7 @@ LocalOperationHistoryFileAccess::writeStoredPiecesAtomically(const QList<StoredP
         QByteArrayView rest = piece.bytes;
         if (source.isValid() && piece.offsetInCurrentFile >= 0)
             rest = rest.sliced(copyWithinFileSystem(source.get(), piece.offsetInCurrentFile, target, rest.size()));
-        if (!writeWhole(target, rest)) {
-            const int code = errno;
+        if (const int code = writeWhole(target, rest); code != 0) {
             file.cancelWriting();
             return std::unexpected(SystemError::fromErrno(code));
         }

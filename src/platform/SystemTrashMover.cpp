@@ -1,6 +1,7 @@
 #include "SystemTrashMover.h"
 
 #include "DescriptorPath.h"
+#include "DescriptorWrite.h"
 #include "UniqueFileDescriptor.h"
 
 #include <QDateTime>
@@ -168,18 +169,9 @@ int writeInfoRecord(int infoFolder, const QByteArray &fileName, const QByteArray
                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file.isValid())
         return errno;
-    qsizetype written = 0;
-    while (written < record.size()) {
-        const ssize_t count =
-            ::write(file.get(), record.constData() + written, size_t(record.size() - written));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            const int code = count < 0 ? errno : EIO;
-            ::unlinkat(infoFolder, fileName.constData(), 0);
-            return code;
-        }
-        written += count;
+    if (const int code = writeWhole(file.get(), record); code != 0) {
+        ::unlinkat(infoFolder, fileName.constData(), 0);
+        return code;
     }
     if (::close(file.release()) != 0) {
         const int code = errno;

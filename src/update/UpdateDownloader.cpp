@@ -1,6 +1,7 @@
 #include "UpdateDownloader.h"
 
 #include "ApplicationBundle.h"
+#include "DescriptorWrite.h"
 #include "HttpsTransporting.h"
 #include "UniqueFileDescriptor.h"
 #include "UpdateAddress.h"
@@ -141,8 +142,8 @@ public:
             m_received += take;
             accepted = accepted.sliced(take);
             if (m_buffer.size() == UpdateDownloader::packageBlockBytes) {
-                if (!writeBuffer(m_file.get()))
-                    return refuseAndRemove(downloaderTransportError(qt_error_string(errno)));
+                if (const int code = writeWhole(m_file.get(), m_buffer); code != 0)
+                    return refuseAndRemove(downloaderTransportError(qt_error_string(code)));
                 m_buffer.clear();
                 if (m_progress)
                     m_progress(m_received);
@@ -168,8 +169,8 @@ public:
                                               O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
             if (!again.isValid())
                 return std::unexpected(UpdateNetworkError::withText(DownloaderErrorKind::writeFailed, QStringLiteral("reopen staging file")));
-            if (!writeBuffer(again.get())) {
-                const QString reason = qt_error_string(errno);
+            if (const int code = writeWhole(again.get(), m_buffer); code != 0) {
+                const QString reason = qt_error_string(code);
                 again.reset();
                 removeFile();
                 return std::unexpected(downloaderTransportError(reason));
@@ -189,23 +190,6 @@ public:
     }
 
 private:
-    bool writeBuffer(int descriptor)
-    {
-        const char *data = m_buffer.constData();
-        qsizetype left = m_buffer.size();
-        while (left > 0) {
-            const ssize_t written = ::write(descriptor, data, std::size_t(left));
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                return false;
-            }
-            data += written;
-            left -= written;
-        }
-        return true;
-    }
-
     bool refuseAndRemove(UpdateNetworkError error)
     {
         m_refusal = std::move(error);
