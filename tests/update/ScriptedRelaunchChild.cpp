@@ -9,6 +9,9 @@
 //   twolines      writes two valid ready lines at once
 //   lineThenExit  writes a valid ready line and ends with status 0
 //   lineThenExec  writes a valid ready line and becomes /bin/cat
+//   lineThenCloseInput
+//                 closes its standard input, writes a valid ready line and ends once its parent
+//                 has gone
 //   valid         writes a valid ready line
 // Every mode that does not end by itself waits for the end of its standard input, then ends with 0.
 #include "ApplicationBundle.h"
@@ -17,6 +20,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 
@@ -74,6 +78,8 @@ int main(int argc, char *argv[])
         line.insert(line.size() - 1, QByteArray(UpdateRelaunchProtocol::maximumLineBytes - line.size(), ' '));
     else if (script == "twolines")
         line += line;
+    if (script == "lineThenCloseInput")
+        ::close(STDIN_FILENO);
     writeAll(line);
 
     if (script == "lineThenExit")
@@ -81,6 +87,13 @@ int main(int argc, char *argv[])
     if (script == "lineThenExec") {
         ::execl("/bin/cat", "cat", static_cast<char *>(nullptr));
         return 5;
+    }
+    if (script == "lineThenCloseInput") {
+        const pid_t parent = pid_t(std::atoi(argv[4]));
+        const timespec interval{0, 10'000'000};
+        while (::getppid() == parent)
+            ::nanosleep(&interval, nullptr);
+        return 0;
     }
     return awaitEndOfInput();
 }

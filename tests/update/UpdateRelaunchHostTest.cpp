@@ -224,10 +224,17 @@ TEST_F(RelaunchHostLive, AChildThatMisbehavesFailsTheAttemptAsItsFaultSays)
         F expected;
         double preparationTimeout;
     } cases[] = {
-        {"silent", F::preparationTimedOut, 1.0}, {"exit", F::childExited, 20.0},
-        {"token", F::invalidChild, 20.0},        {"build", F::invalidChild, 20.0},
-        {"path", F::invalidChild, 20.0},         {"pid", F::invalidChild, 20.0},
-        {"long", F::invalidChild, 20.0},         {"twolines", F::evidenceIO, 20.0},
+        {"silent", F::preparationTimedOut, 1.0},
+        {"exit", F::childExited, 20.0},
+        {"token", F::invalidChild, 20.0},
+        {"build", F::invalidChild, 20.0},
+        {"path", F::invalidChild, 20.0},
+        {"pid", F::invalidChild, 20.0},
+        {"long", F::invalidChild, 20.0},
+        {"twolines", F::evidenceIO, 20.0},
+        // Whether the end is seen before or after the commit, the attempt ends the same way.
+        {"lineThenExit", F::childExited, 20.0},
+        {"lineThenExec", F::childExited, 20.0},
     };
     const QString bundle = scriptedBundle();
     for (const auto &c : cases) {
@@ -353,4 +360,19 @@ TEST_F(RelaunchHostLive, TheRunningCopyHandsOverOnlyWhenItQuitsAfterCommitting)
         else
             EXPECT_FALSE(QFile::exists(result));
     }
+}
+
+TEST_F(RelaunchHostLive, AGrantThatCannotBeWrittenIsLoggedAndTheRunningCopyStillQuits)
+{
+    qputenv("MIRELUNE_TEST_CHILD_MODE", "lineThenCloseInput");
+    const QString bundle = makeBundle({{u"Child"_qs, QStringLiteral(MIRELUNE_RELAUNCH_SCRIPTED_CHILD)},
+                                       {u"Parent"_qs, QStringLiteral(MIRELUNE_RELAUNCH_PARENT)}});
+    QProcess parent;
+    parent.start(bundle + u"/Contents/MacOS/Parent", {u"42"_qs});
+    ASSERT_TRUE(parent.waitForFinished(processTimeoutMs));
+    EXPECT_EQ(parent.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(parent.exitCode(), 0);
+    EXPECT_EQ(parent.readAllStandardOutput(), QByteArray());
+    EXPECT_TRUE(parent.readAllStandardError().contains(
+        "Mire Lune relaunch exit grant failed; child remains barred."));
 }
