@@ -12,6 +12,7 @@
 //   lineThenCloseInput
 //                 closes its standard input, writes a valid ready line and ends once its parent
 //                 has gone
+//   split         writes a valid ready line in two parts a tenth of a second apart
 //   valid         writes a valid ready line
 // Every mode that does not end by itself waits for the end of its standard input, then ends with 0.
 #include "ApplicationBundle.h"
@@ -80,6 +81,12 @@ int main(int argc, char *argv[])
         line += line;
     if (script == "lineThenCloseInput")
         ::close(STDIN_FILENO);
+    if (script == "split") {
+        writeAll(line.first(line.size() / 2));
+        const timespec gap{0, 100'000'000};
+        ::nanosleep(&gap, nullptr);
+        line.remove(0, line.size() / 2);
+    }
     writeAll(line);
 
     if (script == "lineThenExit")

@@ -235,6 +235,9 @@ TEST_F(RelaunchHostLive, AChildThatMisbehavesFailsTheAttemptAsItsFaultSays)
         // Whether the end is seen before or after the commit, the attempt ends the same way.
         {"lineThenExit", F::childExited, 20.0},
         {"lineThenExec", F::childExited, 20.0},
+        // An accepted line leads to the terminate request, which this test process does not follow.
+        {"valid", F::terminationBlocked, 20.0},
+        {"split", F::terminationBlocked, 20.0},
     };
     const QString bundle = scriptedBundle();
     for (const auto &c : cases) {
@@ -242,7 +245,7 @@ TEST_F(RelaunchHostLive, AChildThatMisbehavesFailsTheAttemptAsItsFaultSays)
         qputenv("MIRELUNE_TEST_CHILD_MODE", c.mode);
         UpdateRelaunchCoordinator coordinator(
             std::make_unique<SystemUpdateRelaunchHost>(ApplicationBundle::atPath(bundle)),
-            c.preparationTimeout);
+            c.preparationTimeout, 0.5);
         EXPECT_EQ(runAttempt(coordinator), c.expected);
         EXPECT_FALSE(coordinator.isRunning());
     }
