@@ -279,11 +279,12 @@ TEST_F(RelaunchHostLive, AcceptsALineOfExactly512BytesFromTheLaunchedProcessOnce
     EXPECT_FALSE(host.isLive(child));
     EXPECT_EQ(host.ready(*request), std::unexpected(UpdateRelaunchFailure::invalidChild));
     EXPECT_EQ(host.commit(*request), std::unexpected(UpdateRelaunchFailure::invalidChild));
-    // Its pipes closed, the waiting child ends by itself.
-    int status = -1;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, processTimeoutMs));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Its pipes closed, the waiting child ends by itself; the next attempt reaps it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return processState(pid) == 'Z'; }, processTimeoutMs));
     EXPECT_TRUE(host.prepare(42));
+    errno = 0;
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
 }
 
 TEST_F(RelaunchHostLive, AChildIsLiveOnlyWhileItRunsTheExecutableItWasStartedFrom)
