@@ -83,19 +83,6 @@ bool safeExecutableName(const QVariantMap &info)
     return name && !name->isEmpty() && !name->contains(u'/') && *name != u"." && *name != u"..";
 }
 
-// Keeps a pipe end off descriptors 0 to 2, so that placing one end on the child's standard input
-// can never overwrite the other before it is placed too.
-bool aboveStandardStreams(UniqueFileDescriptor &descriptor)
-{
-    if (descriptor.get() > STDERR_FILENO)
-        return true;
-    const int moved = ::fcntl(descriptor.get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    if (moved == -1)
-        return false;
-    descriptor.reset(moved);
-    return true;
-}
-
 // Close-on-exec from the start: a copy inherited by any later child would hide the end of file.
 bool makePipe(UniqueFileDescriptor &readEnd, UniqueFileDescriptor &writeEnd)
 {
@@ -104,7 +91,7 @@ bool makePipe(UniqueFileDescriptor &readEnd, UniqueFileDescriptor &writeEnd)
         return false;
     readEnd.reset(ends[0]);
     writeEnd.reset(ends[1]);
-    return aboveStandardStreams(readEnd) && aboveStandardStreams(writeEnd);
+    return true;
 }
 
 // The child gets pipe A's read end on 0 and pipe B's write end on 1; standard error and the
