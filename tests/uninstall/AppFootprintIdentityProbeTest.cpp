@@ -50,7 +50,7 @@ TEST(AppFootprintIdentityProbe, ReadsTheBundleFolderWithoutFollowingALinkAndRere
     ASSERT_EQ(::lstat(QFile::encodeName(machine.bundle.path()).constData(), &status), 0);
     InstalledApplication application;
     application.path = machine.bundle.path();
-    // The expected identifier plays no part: the identifier is what the bundle says now.
+    // The expected identifier is ignored: the identifier is what the bundle says now.
     application.bundleIdentifier = u"com.example.other"_qs;
 
     const AppFootprintIdentityProbe probe = AppFootprintIdentityProbing::live().makeProbe(application);
@@ -119,7 +119,7 @@ TEST(AppFootprintIdentityProbe, FirstMismatchNamesTheFirstDifferenceInComparison
     same.modifiedNanoseconds = 500;
     same.bundleIdentifierReread = probeBundleIdentifier;
     InstalledApplication application = probeApplicationLike(same);
-    // The measured size is not part of the identity.
+    // The measured size does not belong to the identity.
     application.allocatedBytes = 123456;
 
     const struct
