@@ -3,6 +3,7 @@
 #include "ExecutionReceiptBuilder.h"
 #include "FileFacts.h"
 #include "FixedClock.h"
+#include "SystemTrashMover.h"
 #include "TemporaryHome.h"
 #include "TrashTool.h"
 #include "UninstallExecutionFixture.h"
@@ -12,6 +13,8 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace UninstallExecutorRealFiles {
 
@@ -123,6 +126,43 @@ TEST_F(UninstallExecutorRealFilesTest, ARunningApplicationKeepsItsBundleAndEvery
     EXPECT_EQ(report.failures.first(), (UninstallFailure{application.bundlePath, stillRunning}));
     for (const UninstallItemCandidate &candidate : frozen.executionCandidates)
         EXPECT_TRUE(QFile::exists(candidate.path)) << candidate.path.toStdString();
+    EXPECT_EQ(runTrashTool(trashList, {}), QString());
+    const auto receipt =
+        ExecutionReceiptBuilder().build(frozen.plan, resultSetOf(report), QUuid::createUuid());
+    ASSERT_TRUE(receipt) << receipt.error().description().toStdString();
+}
+
+TEST_F(UninstallExecutorRealFilesTest, ABundleSwappedAfterItsRecheckStaysAndHoldsBackEveryLeftover)
+{
+    const FixtureApplication application = makeApplication(locations, 2);
+    const FrozenUninstallOperation frozen = scanAndFreeze(locations, clock.now());
+    ASSERT_EQ(frozen.executionCandidates.size(), 3);
+    const QByteArray bundle = QFile::encodeName(application.bundlePath);
+    const QByteArray parked = QFile::encodeName(locations.homeDirectory() + u"/Reviewed.app");
+    // Between the last look at the bundle and its rename, another folder takes the bundle's name.
+    const auto swap = [&] {
+        ASSERT_EQ(::rename(bundle.constData(), parked.constData()), 0);
+        ASSERT_EQ(::mkdir(bundle.constData(), 0755), 0);
+    };
+    const ino_t reviewed = inodeOf(application.bundlePath);
+
+    UninstallExecutor executor(
+        locations, std::make_shared<SystemTrashMover>(locations.trashDirectory(), swap), clock.clock());
+    const UninstallExecutionReport report = runToEnd(executor, frozen.executionCandidates);
+
+    ASSERT_EQ(report.itemResults.size(), 3);
+    EXPECT_EQ(report.itemResults.at(0).status, ExecutionReceiptItemStatus::failed);
+    EXPECT_EQ(report.itemResults.at(0).reasonText,
+              u"安全复验已通过，但系统移动到废纸篓失败："_qs + TrashMoving::entryChanged().description);
+    for (qsizetype k = 1; k < 3; ++k)
+        EXPECT_EQ(report.itemResults.at(k).reasonCode,
+                  ExecutionResultReasonCode::notExecutedAfterApplicationFailure);
+    EXPECT_EQ(report.movedCount, 0);
+    EXPECT_NE(inodeOf(application.bundlePath), 0u);
+    EXPECT_NE(inodeOf(application.bundlePath), reviewed);
+    EXPECT_EQ(inodeOf(QFile::decodeName(parked)), reviewed);
+    for (const QString &leftover : application.leftoverPaths)
+        EXPECT_TRUE(QFile::exists(leftover)) << leftover.toStdString();
     EXPECT_EQ(runTrashTool(trashList, {}), QString());
     const auto receipt =
         ExecutionReceiptBuilder().build(frozen.plan, resultSetOf(report), QUuid::createUuid());
