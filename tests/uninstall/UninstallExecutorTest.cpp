@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <latch>
+#include <limits>
 
 namespace UninstallExecutorTable {
 
@@ -311,4 +312,28 @@ TEST(UninstallExecutorTest, BothApplicationFoldersAndTheNineLeftoverFoldersAreAl
     EXPECT_EQ(executor.allowedApplicationRoots(),
               (QSet<QString>{u"/srv/apps"_qs, u"/Users/a/Applications"_qs}));
     EXPECT_EQ(executor.allowedResidueRoots().size(), 9);
+}
+
+TEST(UninstallExecutorTest, MovedBytesStopAtTheLimitInsteadOfWrapping)
+{
+    const TemporaryHome home;
+    const StandardLocations locations = home.locations();
+    UninstallExecutionFixture::makeApplication(locations, 2);
+    FixedClock clock;
+    QList<UninstallItemCandidate> candidates =
+        UninstallExecutionFixture::scanAndFreeze(locations, clock.now()).executionCandidates;
+    ASSERT_EQ(candidates.size(), 3);
+    for (UninstallItemCandidate &candidate : candidates)
+        candidate.allocatedBytes = std::numeric_limits<qint64>::max() / 2 + 1;
+
+    UninstallExecutor executor(locations, std::make_shared<InjectedTrashMover>(), clock.clock());
+    UninstallProgressLog log;
+    const UninstallExecutionReport report =
+        UninstallExecutionFixture::runToEnd(executor, candidates, {}, log.handler());
+
+    EXPECT_EQ(report.movedCount, 3);
+    EXPECT_EQ(report.movedBytes, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(log.records().last().movedBytes, std::numeric_limits<qint64>::max());
+    for (const ExecutionItemResult &result : report.itemResults)
+        EXPECT_EQ(result.actualBytes, std::numeric_limits<qint64>::max() / 2 + 1);
 }
