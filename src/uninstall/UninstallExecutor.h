@@ -13,8 +13,8 @@
 
 #include <memory>
 
-// The only part of the uninstaller that changes the disk. Carries out one frozen uninstall list: the
-// application bundle first, then the chosen leftovers. Each item is re-checked on the live file
+// The one component of the uninstaller that changes the disk. Carries out one frozen uninstall
+// list: the application bundle first, then the chosen leftovers. Each item is re-checked on the live file
 // system (ExecutionSafetyCore::validateUninstall: allowed roots, the recorded identity, for the
 // bundle its identifier and that no process runs from it) immediately before its move, and moved to
 // the Trash through the folder handle the re-check returned. A list that does not start with the
