@@ -1,5 +1,6 @@
 #include "TrashCleanupExecutor.h"
 
+#include "ExecutionItemOutcome.h"
 #include "ExecutionSafetyCore.h"
 #include "SaturatingSum.h"
 #include "ScanLocation.h"
@@ -21,10 +22,9 @@ QSet<QString> rootSet(const QStringList &roots)
 }
 
 ExecutionItemResult resultFor(const CleanupFileCandidate &candidate, qint64 order,
-                              ExecutionReceiptItemStatus status, ExecutionResultReasonCode code, QString text,
-                              qint64 bytes = 0)
+                              const ExecutionItemOutcome &outcome, qint64 bytes = 0)
 {
-    return {candidate.id(), order, candidate.path(), status, code, std::move(text), bytes};
+    return outcome.resultFor(candidate.id(), order, candidate.path(), bytes);
 }
 
 } // namespace
@@ -84,16 +84,10 @@ CleanupExecutionReport TrashCleanupExecutor::run(const QList<CleanupFileCandidat
     for (qsizetype k = 0; k < candidates.size(); ++k) {
         const CleanupFileCandidate &candidate = candidates.at(k);
         if (cancellation.isCancelled()) {
-            report.itemResults.append(
-                resultFor(candidate, k, ExecutionReceiptItemStatus::aborted,
-                          ExecutionResultReasonCode::userCancelledAtBoundary,
-                          QCoreApplication::translate("TrashCleanupExecutor",
-                                                      "执行边界观察到用户取消，本项目没有尝试。")));
+            report.itemResults.append(resultFor(candidate, k, ExecutionItemOutcome::cancelledAtBoundary()));
             for (qsizetype later = k + 1; later < candidates.size(); ++later)
-                report.itemResults.append(resultFor(
-                    candidates.at(later), later, ExecutionReceiptItemStatus::notExecuted,
-                    ExecutionResultReasonCode::notExecutedAfterUserCancellation,
-                    QCoreApplication::translate("TrashCleanupExecutor", "因前序用户中止，本项目没有执行。")));
+                report.itemResults.append(resultFor(candidates.at(later), later,
+                                                    ExecutionItemOutcome::notExecutedAfterCancellation()));
             report.cancelled = true;
             break;
         }
@@ -103,8 +97,7 @@ CleanupExecutionReport TrashCleanupExecutor::run(const QList<CleanupFileCandidat
         auto validated = ExecutionSafetyCore::validateCleanup(candidate, m_allowedRootPaths, trashFolders);
         const auto skip = [&](const ExecutionValidationFailure &failure) {
             report.failures.append({candidate.path(), failure.reasonText});
-            report.itemResults.append(resultFor(candidate, k, ExecutionReceiptItemStatus::skipped,
-                                                failure.reasonCode, failure.reasonText));
+            report.itemResults.append(resultFor(candidate, k, ExecutionItemOutcome::skipped(failure)));
         };
         if (!validated) {
             skip(validated.error());
@@ -113,17 +106,14 @@ CleanupExecutionReport TrashCleanupExecutor::run(const QList<CleanupFileCandidat
                                                       validated->path, validated->identity)) {
             ++report.movedCount;
             report.movedBytes = SaturatingSum::add(report.movedBytes, candidate.allocatedBytes());
-            report.itemResults.append(resultFor(
-                candidate, k, ExecutionReceiptItemStatus::succeeded, ExecutionResultReasonCode::movedToTrash,
-                QCoreApplication::translate("TrashCleanupExecutor", "已通过执行前安全复验并移入废纸篓。"),
-                candidate.allocatedBytes()));
+            report.itemResults.append(
+                resultFor(candidate, k, ExecutionItemOutcome::movedToTrash(), candidate.allocatedBytes()));
         } else if (TrashMoving::isEntryChanged(moved.error())) {
             skip(ExecutionSafetyCore::cleanupEntryChanged());
         } else {
             const ExecutionValidationFailure failure = ExecutionSafetyCore::moveFailure(moved.error());
             report.failures.append({candidate.path(), failure.reasonText});
-            report.itemResults.append(resultFor(candidate, k, ExecutionReceiptItemStatus::failed,
-                                                failure.reasonCode, failure.reasonText));
+            report.itemResults.append(resultFor(candidate, k, ExecutionItemOutcome::failed(failure)));
         }
 
         const qint64 processed = k + 1;

@@ -1,11 +1,7 @@
 #include "CleanupExecutionFixture.h"
 
+#include "FinishedFuture.h"
 #include "SaturatingSum.h"
-
-#include <QProcess>
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 namespace CleanupExecutionFixture {
 
@@ -49,23 +45,7 @@ CleanupExecutionReport runToEnd(CleanupExecuting &executor, const QList<CleanupF
                                 const CancellationToken &cancellation,
                                 const CleanupExecutionProgressHandler &progress)
 {
-    QFuture<CleanupExecutionReport> future = executor.moveToTrash(candidates, cancellation, progress);
-    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 60000))
-        ADD_FAILURE() << "the executor did not finish";
-    future.waitForFinished();
-    return future.result();
-}
-
-QString runTrashTool(const QString &program, const QStringList &arguments, const QByteArray &input)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForStarted()) << program.toStdString();
-    process.write(input);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return finishedResult(executor.moveToTrash(candidates, cancellation, progress));
 }
 
 } // namespace CleanupExecutionFixture

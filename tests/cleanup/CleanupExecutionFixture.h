@@ -3,8 +3,9 @@
 #include "CleanupExecuting.h"
 #include "ExecutionReceiptBuilder.h"
 #include "OperationPlan.h"
+#include "ProgressRecorder.h"
+#include "TrashTool.h"
 
-#include <QMutex>
 #include <QStringList>
 
 #include <limits>
@@ -23,30 +24,7 @@ CleanupExecutionReport runToEnd(CleanupExecuting &executor, const QList<CleanupF
                                 const CancellationToken &cancellation = {},
                                 const CleanupExecutionProgressHandler &progress = {});
 
-// Runs a trash-cli tool (trash-list, trash-restore) to its end with `input` on its standard input and
-// gives back what it printed; a failing run fails the test.
-QString runTrashTool(const QString &program, const QStringList &arguments, const QByteArray &input = {});
-
 } // namespace CleanupExecutionFixture
 
 // Collects the progress records that the executor sends from its worker.
-class ProgressLog
-{
-public:
-    CleanupExecutionProgressHandler handler()
-    {
-        return [this](const CleanupExecutionProgress &record) {
-            const QMutexLocker locker(&m_lock);
-            m_records.append(record);
-        };
-    }
-    QList<CleanupExecutionProgress> records() const
-    {
-        const QMutexLocker locker(&m_lock);
-        return m_records;
-    }
-
-private:
-    mutable QMutex m_lock;
-    QList<CleanupExecutionProgress> m_records;
-};
+using ProgressLog = ProgressRecorder<CleanupExecutionProgress>;
