@@ -28,7 +28,9 @@ struct RemovalFrame
 // application extracted would otherwise keep its items.
 QByteArrayList removalNames(int folder)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::fstat(folder, &status) == 0 && (status.st_mode & S_IRWXU) != S_IRWXU)
         ::fchmod(folder, (status.st_mode & 07777) | S_IRWXU);
 
@@ -41,7 +43,9 @@ QByteArrayList removalNames(int folder)
 
 bool removalIsFolder(int parent, const QByteArray &name)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::fstatat(parent, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
 }
 
@@ -59,7 +63,8 @@ void removalFolderTree(int parent, const QByteArray &name)
         if (frame.names.isEmpty()) {
             const QByteArray finished = frame.name;
             stack.pop_back();
-            ::unlinkat(stack.empty() ? parent : stack.back().folder.get(), finished.constData(), AT_REMOVEDIR);
+            ::unlinkat(stack.empty() ? parent : stack.back().folder.get(), finished.constData(),
+                       AT_REMOVEDIR);
             continue;
         }
         const QByteArray child = frame.names.takeLast();
@@ -85,7 +90,9 @@ bool remove(const QString &path)
     while (bytes.size() > 1 && bytes.endsWith('/'))
         bytes.chop(1);
     const qsizetype slash = bytes.lastIndexOf('/');
-    const QByteArray parentPath = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : bytes.left(slash);
+    const QByteArray parentPath = slash < 0    ? QByteArray(".")
+                                  : slash == 0 ? QByteArray("/")
+                                               : bytes.left(slash);
     const QByteArray name = bytes.mid(slash + 1);
     if (name.isEmpty() || name == "." || name == "..")
         return false;
@@ -96,7 +103,9 @@ bool remove(const QString &path)
         removalFolderTree(parent.get(), name);
     else
         ::unlinkat(parent.get(), name.constData(), 0);
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::fstatat(parent.get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 

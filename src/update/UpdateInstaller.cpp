@@ -1,6 +1,7 @@
 #include "UpdateInstaller.h"
 
 #include "StandardizedPath.h"
+#include "UpdateFailureMessages.h"
 #include "UpdatePackageGuard.h"
 #include "UuidText.h"
 
@@ -17,7 +18,8 @@ using InstallError = UpdateInstallError;
 class InstallTransaction
 {
 public:
-    InstallTransaction(const UpdateInstaller::InstallRequest &request, const UpdateInstaller::InstallServices &services)
+    InstallTransaction(const UpdateInstaller::InstallRequest &request,
+                       const UpdateInstaller::InstallServices &services)
         : m_request(request), m_services(services)
     {
     }
@@ -25,10 +27,12 @@ public:
     UpdateInstaller::Result<QString> run();
 
 private:
-    UpdateInstaller::Result<QString> refuseBeforeTouching(QString &newBundle, UpdateBackupJournal &journal) const;
+    UpdateInstaller::Result<QString> refuseBeforeTouching(QString &newBundle,
+                                                          UpdateBackupJournal &journal) const;
     UpdateInstaller::Result<void> checkTrust(const QString &newBundle) const;
     UpdateInstaller::Result<void> checkVolumes(UpdateBackupJournal &journal) const;
-    UpdateInstaller::Result<QString> replace(const QString &newBundle, const UpdateBackupJournal &journal) const;
+    UpdateInstaller::Result<QString> replace(const QString &newBundle,
+                                             const UpdateBackupJournal &journal) const;
     std::optional<QString> volumeOf(const QString &path) const;
     void log(const QString &category, const QString &reason) const;
 
@@ -40,13 +44,17 @@ bool installPackageInsideStaging(const QString &package, const QString &staging)
 {
     if (!StandardizedPath::of(package).startsWith(StandardizedPath::of(staging) + u'/'))
         return false;
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::lstat(QFile::encodeName(package).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 bool installItemExists(const QString &path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
@@ -57,23 +65,25 @@ QString installBackupKeptNote(const QString &backup)
 
 void InstallTransaction::log(const QString &category, const QString &reason) const
 {
-    m_request.rollbackLog.record(m_request.channel, m_request.targetVersion, m_request.targetBuild, category, reason,
-                                 m_request.date);
+    m_request.rollbackLog.record(m_request.channel, m_request.targetVersion, m_request.targetBuild, category,
+                                 reason, m_request.date);
 }
 
 std::optional<QString> InstallTransaction::volumeOf(const QString &path) const
 {
-    return m_services.volumeIdentifier ? m_services.volumeIdentifier(path) : UpdatePackageGuard::volumeIdentifier(path);
+    return m_services.volumeIdentifier ? m_services.volumeIdentifier(path)
+                                       : UpdatePackageGuard::volumeIdentifier(path);
 }
 
 UpdateInstaller::Result<void> InstallTransaction::checkTrust(const QString &newBundle) const
 {
     const QString team = UpdateInstaller::expectedTeamIdentifier.toString();
     const UpdatePackageGuard::Result<void> trusted =
-        m_services.trust ? UpdatePackageGuard::verifyCodeTrust(newBundle, team, m_request.expectedBundleIdentifier,
-                                                               m_request.targetBuild, *m_services.trust)
-                         : UpdatePackageGuard::verifyCodeTrust(newBundle, team, m_request.expectedBundleIdentifier,
-                                                               m_request.targetBuild);
+        m_services.trust
+            ? UpdatePackageGuard::verifyCodeTrust(newBundle, team, m_request.expectedBundleIdentifier,
+                                                  m_request.targetBuild, *m_services.trust)
+            : UpdatePackageGuard::verifyCodeTrust(newBundle, team, m_request.expectedBundleIdentifier,
+                                                  m_request.targetBuild);
     if (trusted)
         return {};
     log(QStringLiteral("trust-gate-rejected"), UpdateFailureMessages::technicalForm(trusted.error()));
@@ -86,7 +96,8 @@ UpdateInstaller::Result<void> InstallTransaction::checkVolumes(UpdateBackupJourn
     const std::optional<QString> target = volumeOf(m_request.currentBundle);
     if (!staging || !target) {
         const QString side = staging ? QStringLiteral("target") : QStringLiteral("staging");
-        log(QStringLiteral("volume-unidentifiable"), QStringLiteral("side=%1（卷标识不可得，触碰旧 app 前拒绝）").arg(side));
+        log(QStringLiteral("volume-unidentifiable"),
+            QStringLiteral("side=%1（卷标识不可得，触碰旧 app 前拒绝）").arg(side));
         return std::unexpected(InstallError::volumeUnidentifiable(side));
     }
     if (*staging != *target) {
@@ -104,13 +115,14 @@ UpdateInstaller::Result<QString> InstallTransaction::refuseBeforeTouching(QStrin
                                                                           UpdateBackupJournal &journal) const
 {
     if (!installPackageInsideStaging(m_request.zipFile, m_request.staging))
-        return std::unexpected(InstallError::packageMissing());
+        return std::unexpected(InstallError::plain(UpdateInstallError::Kind::packageMissing));
     if (const auto inspected = UpdatePackageGuard::inspectZIP(m_request.zipFile); !inspected)
         return std::unexpected(InstallError::guardFailed(inspected.error()));
     // Without missing parents, and failing when a folder from an earlier try is there.
     const QString extracted = m_request.staging + u"/extracted";
     if (::mkdir(QFile::encodeName(extracted).constData(), 0777) != 0)
-        return std::unexpected(InstallError::stagingCreateFailed(SystemError::fromErrno(errno).description));
+        return std::unexpected(InstallError::withText(UpdateInstallError::Kind::stagingCreateFailed,
+                                                      SystemError::fromErrno(errno).description));
     if (const auto unpacked = UpdateInstaller::extractZIP(m_request.zipFile, extracted); !unpacked)
         return std::unexpected(unpacked.error());
     const UpdatePackageGuard::Result<QString> layout = UpdatePackageGuard::verifyExtractedLayout(extracted);
@@ -121,10 +133,11 @@ UpdateInstaller::Result<QString> InstallTransaction::refuseBeforeTouching(QStrin
         return std::unexpected(trusted.error());
 
     const std::optional<qint64> newSize = UpdateInstaller::directorySize(newBundle);
-    const std::optional<qint64> currentSize =
-        installItemExists(m_request.currentBundle) ? UpdateInstaller::directorySize(m_request.currentBundle) : std::nullopt;
+    const std::optional<qint64> currentSize = installItemExists(m_request.currentBundle)
+                                                  ? UpdateInstaller::directorySize(m_request.currentBundle)
+                                                  : std::nullopt;
     if (!newSize || !currentSize)
-        return std::unexpected(InstallError::currentBundleMissing());
+        return std::unexpected(InstallError::plain(UpdateInstallError::Kind::currentBundleMissing));
     const qint64 required = *newSize + *currentSize + UpdateInstaller::installReserveBytes;
     const qint64 available = m_services.availableBytes(m_request.currentBundle).value_or(0);
     if (available == 0 || available < required)
@@ -143,11 +156,12 @@ UpdateInstaller::Result<QString> InstallTransaction::replace(const QString &newB
     const QString &current = m_request.currentBundle;
     QString backup;
     try {
-        backup = UpdateInstaller::stageBackup(current, journal.transactionID, m_request.date, m_services.move);
+        backup =
+            UpdateInstaller::stageBackup(current, journal.transactionID, m_request.date, m_services.move);
     } catch (...) {
         const QString text = UpdateInstaller::thrownDescription(std::current_exception());
         log(QStringLiteral("backup-failed"), text);
-        return std::unexpected(InstallError::backupFailed(text));
+        return std::unexpected(InstallError::withText(UpdateInstallError::Kind::backupFailed, text));
     }
 
     try {
@@ -156,22 +170,25 @@ UpdateInstaller::Result<QString> InstallTransaction::replace(const QString &newB
         const QString text = UpdateInstaller::thrownDescription(std::current_exception());
         if (UpdateInstaller::stageRestoreBackup(backup, current, m_services.move)) {
             log(QStringLiteral("journal-write-failed-restored"), text);
-            return std::unexpected(InstallError::journalWriteFailedRestored(text));
+            return std::unexpected(
+                InstallError::withText(UpdateInstallError::Kind::journalWriteFailedRestored, text));
         }
         log(QStringLiteral("journal-write-failed-restore-failed"), text + installBackupKeptNote(backup));
-        return std::unexpected(InstallError::restoreFailed(QStringLiteral("%1；备份保留于 %2").arg(text, backup)));
+        return std::unexpected(InstallError::withText(UpdateInstallError::Kind::restoreFailed,
+                                                      QStringLiteral("%1；备份保留于 %2").arg(text, backup)));
     }
 
-    const UpdateInstaller::ReplaceOutcome replaced = UpdateInstaller::stageReplace(newBundle, current, backup, m_services.move);
+    const UpdateInstaller::ReplaceOutcome replaced =
+        UpdateInstaller::stageReplace(newBundle, current, backup, m_services.move);
     if (replaced.error) {
         const QString text = replaced.error->fullDescription();
         if (replaced.restored) {
             log(QStringLiteral("replace-failed-restored"), text);
-            return std::unexpected(InstallError::replaceFailed(text));
+            return std::unexpected(InstallError::withText(UpdateInstallError::Kind::replaceFailed, text));
         }
         const QString kept = text + installBackupKeptNote(backup);
         log(QStringLiteral("replace-failed-restore-failed"), kept);
-        return std::unexpected(InstallError::restoreFailed(kept));
+        return std::unexpected(InstallError::withText(UpdateInstallError::Kind::restoreFailed, kept));
     }
     UpdateInstaller::stageCleanup(backup);
     return current;

@@ -28,20 +28,23 @@ using ExtractionReader = std::unique_ptr<archive, ExtractionReaderFree>;
 using ExtractionWriter = std::unique_ptr<archive, ExtractionWriterFree>;
 
 // Names are refused when absolute or holding "..", and never written through a link on disk.
-constexpr int extractionWriteOptions =
-    ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS;
+constexpr int extractionWriteOptions = ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                                       ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS;
 constexpr std::size_t extractionMessageLength = 200;
 
 UpdateInstallError extractionLibraryFailure(archive *handle)
 {
     const char *message = archive_error_string(handle);
     const QString text = QString::fromUtf8(message ? message : "").left(extractionMessageLength);
-    return UpdateInstallError::extractionFailed(QStringLiteral("extract exit %1: %2").arg(QString::number(archive_errno(handle)), text));
+    return UpdateInstallError::withText(
+        UpdateInstallError::Kind::extractionFailed,
+        QStringLiteral("extract exit %1: %2").arg(QString::number(archive_errno(handle)), text));
 }
 
 UpdateInstallError extractionSystemFailure(int code)
 {
-    return UpdateInstallError::extractionFailed(SystemError::fromErrno(code).description);
+    return UpdateInstallError::withText(UpdateInstallError::Kind::extractionFailed,
+                                        SystemError::fromErrno(code).description);
 }
 
 bool extractionFailed(int status)
@@ -99,7 +102,8 @@ std::optional<UpdateInstallError> extractionRun(int package)
             break;
         if (extractionFailed(status))
             return extractionLibraryFailure(reader.get());
-        if (!extractionEntryAllowed(writer.get(), entry) || extractionFailed(archive_write_header(writer.get(), entry)))
+        if (!extractionEntryAllowed(writer.get(), entry) ||
+            extractionFailed(archive_write_header(writer.get(), entry)))
             return extractionLibraryFailure(writer.get());
         if (archive *failing = extractionCopyData(reader.get(), writer.get()))
             return extractionLibraryFailure(failing);
@@ -117,7 +121,8 @@ namespace UpdateInstaller {
 
 Result<QString> extractZIP(const QString &packagePath, const QString &destination)
 {
-    const UniqueFileDescriptor package(::open(QFile::encodeName(packagePath).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    const UniqueFileDescriptor package(
+        ::open(QFile::encodeName(packagePath).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (!package.isValid())
         return std::unexpected(extractionSystemFailure(errno));
     const UniqueFileDescriptor folder(

@@ -31,7 +31,8 @@ void movesWriteAll(int file, const QByteArray &data)
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
-            throw UpdateInstallError::journalWriteFailed(SystemError::fromErrno(count < 0 ? errno : EIO).description);
+            throw UpdateInstallError::withText(UpdateInstallError::Kind::journalWriteFailed,
+                                               SystemError::fromErrno(count < 0 ? errno : EIO).description);
         written += count;
     }
 }
@@ -42,8 +43,8 @@ namespace UpdateInstaller {
 
 std::optional<SystemError> moveWithoutReplacing(const QString &from, const QString &to)
 {
-    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
-                    RENAME_NOREPLACE) != 0)
+    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                    QFile::encodeName(to).constData(), RENAME_NOREPLACE) != 0)
         return SystemError::fromErrno(errno);
     return std::nullopt;
 }
@@ -51,14 +52,18 @@ std::optional<SystemError> moveWithoutReplacing(const QString &from, const QStri
 void writeJournal(const QString &backupPath, const UpdateBackupJournal &journal)
 {
     if (!movesIsBackupName(backupPath))
-        throw UpdateInstallError::boundaryViolation(QStringLiteral("journal target not a backup name"));
+        throw UpdateInstallError::withText(UpdateInstallError::Kind::boundaryViolation,
+                                           QStringLiteral("journal target not a backup name"));
     const std::optional<QByteArray> data = journal.encoded();
     if (!data)
-        throw UpdateInstallError::journalWriteFailed(QStringLiteral("encode failed"));
+        throw UpdateInstallError::withText(UpdateInstallError::Kind::journalWriteFailed,
+                                           QStringLiteral("encode failed"));
     const QByteArray path = QFile::encodeName(backupPath + u".journal");
-    const UniqueFileDescriptor file(::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+    const UniqueFileDescriptor file(
+        ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!file.isValid())
-        throw UpdateInstallError::journalWriteFailed(SystemError::fromErrno(errno).description);
+        throw UpdateInstallError::withText(UpdateInstallError::Kind::journalWriteFailed,
+                                           SystemError::fromErrno(errno).description);
     movesWriteAll(file.get(), *data);
 }
 
@@ -67,7 +72,7 @@ QString thrownDescription(const std::exception_ptr &thrown)
     try {
         std::rethrow_exception(thrown);
     } catch (const UpdateInstallError &error) {
-        return QStringLiteral("UpdateInstallError.") + error.caseName();
+        return error.typeAndCase();
     } catch (const SystemError &error) {
         return error.description;
     } catch (const std::exception &error) {
@@ -83,7 +88,8 @@ QString stageBackup(const QString &currentBundle, const QString &transactionID, 
     const QString parent = movesParent(currentBundle);
     const QString backup = StandardizedPath::of(parent + u'/' + backupPrefix + transactionID);
     if (!movesIsBackupName(backup) || movesParent(backup) != parent)
-        throw UpdateInstallError::boundaryViolation(QStringLiteral("backup path out of bounds: ") + backup);
+        throw UpdateInstallError::withText(UpdateInstallError::Kind::boundaryViolation,
+                                           QStringLiteral("backup path out of bounds: ") + backup);
     if (const std::optional<SystemError> failure = move(currentBundle, backup))
         throw *failure;
     return backup;

@@ -19,7 +19,9 @@ constexpr int stagingFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEX
 
 QString residueKind(int parent, const QByteArray &name)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::fstatat(parent, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return QStringLiteral("unknown");
     if (S_ISDIR(status.st_mode))
@@ -36,7 +38,7 @@ namespace UpdateInstaller {
 Result<QString> stagingRoot(const StandardLocations &locations)
 {
     if (locations.cachesDirectory().isEmpty())
-        return std::unexpected(UpdateInstallError::stagingRootUnavailable());
+        return std::unexpected(UpdateInstallError::plain(UpdateInstallError::Kind::stagingRootUnavailable));
     return locations.mireluneCachesDirectory() + u"/Updates";
 }
 
@@ -50,10 +52,12 @@ Result<QString> makeStagingDirectory(const StandardLocations &locations)
     const QByteArray path = QFile::encodeName(attempt);
     for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1)) {
         if (::mkdir(path.left(slash).constData(), 0777) != 0 && errno != EEXIST)
-            return std::unexpected(UpdateInstallError::stagingCreateFailed(SystemError::fromErrno(errno).description));
+            return std::unexpected(UpdateInstallError::withText(UpdateInstallError::Kind::stagingCreateFailed,
+                                                                SystemError::fromErrno(errno).description));
     }
     if (::mkdir(path.constData(), 0777) != 0)
-        return std::unexpected(UpdateInstallError::stagingCreateFailed(SystemError::fromErrno(errno).description));
+        return std::unexpected(UpdateInstallError::withText(UpdateInstallError::Kind::stagingCreateFailed,
+                                                            SystemError::fromErrno(errno).description));
     return attempt;
 }
 
@@ -63,11 +67,12 @@ std::optional<qint64> directorySize(const QString &folder)
     if (!root.isValid())
         return std::nullopt;
     qint64 total = 0;
-    const auto failure = DescriptorTreeWalk::walk(root.get(), folder, [&total](const QString &, const struct stat &status) {
-        if (!S_ISDIR(status.st_mode))
-            total = SaturatingSum::add(total, qint64(status.st_size));
-        return true;
-    });
+    const auto failure =
+        DescriptorTreeWalk::walk(root.get(), folder, [&total](const QString &, const struct stat &status) {
+            if (!S_ISDIR(status.st_mode))
+                total = SaturatingSum::add(total, qint64(status.st_size));
+            return true;
+        });
     if (failure)
         return std::nullopt;
     return total;
@@ -96,15 +101,19 @@ UpdateResidueOutcome handleResidueAtLaunch(const QString &currentBundle, const U
     if (reader.errorCode() != 0 || kept.isEmpty())
         return {};
 
-    struct stat status {};
+    struct stat status
+    {
+    };
     const bool current = ::fstatat(parent.get(), QFile::encodeName(bundle.fileName()).constData(), &status,
                                    AT_SYMLINK_NOFOLLOW) == 0;
-    const QString category = current ? QStringLiteral("residue-notice") : QStringLiteral("residue-notice-current-missing");
+    const QString category =
+        current ? QStringLiteral("residue-notice") : QStringLiteral("residue-notice-current-missing");
     UpdateResidueOutcome outcome;
     for (const QByteArray &name : kept) {
         const QString text = QFile::decodeName(name);
         rollbackLog.record(channel.value_or(UpdateChannel::internal), QStringLiteral("-"), 0, category,
-                           QStringLiteral("%1 kind=%2（保留待人工处置，见 incident runbook 恢复步骤）").arg(text, residueKind(parent.get(), name)),
+                           QStringLiteral("%1 kind=%2（保留待人工处置，见 incident runbook 恢复步骤）")
+                               .arg(text, residueKind(parent.get(), name)),
                            date);
         outcome.backupNames.append(text);
     }

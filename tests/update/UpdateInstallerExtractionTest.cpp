@@ -16,13 +16,17 @@ namespace {
 
 bool extractionTestExists(const QString &path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
 mode_t extractionTestMode(const QString &path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
 }
 
@@ -44,12 +48,20 @@ TEST(UpdateInstallerExtraction, WritesNothingOutsideItsFolderFromHostileArchives
         QString message;
     } cases[] = {
         {"an absolute name", ZipArchiveWriter().file(absolute), {QStringLiteral("absolute-planted")}, {}},
-        {"a name climbing out", ZipArchiveWriter().directory("Mirelune.app/").file("Mirelune.app/../../climbed"),
-         {QStringLiteral("climbed")}, {}},
+        {"a name climbing out",
+         ZipArchiveWriter().directory("Mirelune.app/").file("Mirelune.app/../../climbed"),
+         {QStringLiteral("climbed")},
+         {}},
         {"a file through a link entry",
-         ZipArchiveWriter().directory("Mirelune.app/").symlink("Mirelune.app/out", QFile::encodeName(victim)).file("Mirelune.app/out/planted"),
-         {QStringLiteral("victim/planted")}, QStringLiteral("neither a regular file nor a folder")},
-        {"a relative link entry", ZipArchiveWriter().symlink("up", "..").file("up/planted"), {QStringLiteral("planted")},
+         ZipArchiveWriter()
+             .directory("Mirelune.app/")
+             .symlink("Mirelune.app/out", QFile::encodeName(victim))
+             .file("Mirelune.app/out/planted"),
+         {QStringLiteral("victim/planted")},
+         QStringLiteral("neither a regular file nor a folder")},
+        {"a relative link entry",
+         ZipArchiveWriter().symlink("up", "..").file("up/planted"),
+         {QStringLiteral("planted")},
          QStringLiteral("neither a regular file nor a folder")},
     };
     int index = 0;
@@ -128,12 +140,14 @@ TEST(UpdateInstallerExtraction, ReportsAPackageThatCannotBeOpenedOrRead)
 
     const auto missing = UpdateInstaller::extractZIP(directory.path() + u"/missing.zip", folder);
     ASSERT_FALSE(missing.has_value());
-    EXPECT_EQ(missing.error(), UpdateInstallError::extractionFailed(QString::fromLocal8Bit(::strerror(ENOENT))));
+    EXPECT_EQ(missing.error(), UpdateInstallError::withText(UpdateInstallError::Kind::extractionFailed,
+                                                            QString::fromLocal8Bit(::strerror(ENOENT))));
 
     const auto unreadable = UpdateInstaller::extractZIP(garbage.fileName(), folder);
     ASSERT_FALSE(unreadable.has_value());
     EXPECT_EQ(unreadable.error().kind, UpdateInstallError::Kind::extractionFailed);
-    EXPECT_TRUE(unreadable.error().text.startsWith(u"extract exit ")) << unreadable.error().text.toStdString();
+    EXPECT_TRUE(unreadable.error().text.startsWith(u"extract exit "))
+        << unreadable.error().text.toStdString();
     EXPECT_LE(unreadable.error().text.size(), QStringLiteral("extract exit 2147483647: ").size() + 200);
     EXPECT_TRUE(QDir(folder).isEmpty());
 }
@@ -146,14 +160,17 @@ TEST(UpdateInstallerRemoval, DeletesTreesButNeverWhatTheirLinksPointAt)
         .file(QStringLiteral("victim-file"), "keep")
         .file(QStringLiteral("attempt/update-package.zip"), "zip")
         .file(QStringLiteral("attempt/extracted/Mirelune.app/Contents/Info.plist"), "x")
-        .symlink(QStringLiteral("attempt/extracted/Mirelune.app/Contents/victim"), directory.path() + u"/victim")
+        .symlink(QStringLiteral("attempt/extracted/Mirelune.app/Contents/victim"),
+                 directory.path() + u"/victim")
         .symlink(QStringLiteral("attempt/extracted/file-link"), directory.path() + u"/victim-file")
         .mode(QStringLiteral("attempt/extracted/Mirelune.app/Contents"), 0500)
         .file(QStringLiteral("Applications/Mirelune.app.backup-1/Contents/MacOS/Mirelune"), "old")
-        .symlink(QStringLiteral("Applications/Mirelune.app.backup-1/Contents/victim"), QStringLiteral("../../../victim"))
+        .symlink(QStringLiteral("Applications/Mirelune.app.backup-1/Contents/victim"),
+                 QStringLiteral("../../../victim"))
         .file(QStringLiteral("Applications/Mirelune.app.backup-1.journal"), "{}")
         .symlink(QStringLiteral("Applications/link-to-victim"), directory.path() + u"/victim");
-    const QMap<QString, QString> victimBefore = UpdateInstallerFixture::snapshot(tree.path(QStringLiteral("victim")));
+    const QMap<QString, QString> victimBefore =
+        UpdateInstallerFixture::snapshot(tree.path(QStringLiteral("victim")));
 
     UpdateInstaller::clearStaging(tree.path(QStringLiteral("attempt")));
     UpdateInstaller::stageCleanup(tree.path(QStringLiteral("Applications/Mirelune.app.backup-1")));

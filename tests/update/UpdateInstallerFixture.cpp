@@ -15,8 +15,8 @@ QByteArray fixtureInfo(qint64 build)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
            "<key>CFBundleIdentifier</key><string>app.mirelune.Mirelune</string>"
            "<key>CFBundleExecutable</key><string>Mirelune</string>"
-           "<key>CFBundleVersion</key><string>"
-           + QByteArray::number(build) + "</string></dict></plist>\n";
+           "<key>CFBundleVersion</key><string>" +
+           QByteArray::number(build) + "</string></dict></plist>\n";
 }
 
 // Writes a bundle of the given build below the tree's root; the bytes of its files.
@@ -45,7 +45,8 @@ UpdateInstallerFixture::UpdateInstallerFixture()
     trust.signingInformation.teamIdentifier = UpdateInstaller::expectedTeamIdentifier.toString();
 }
 
-void UpdateInstallerFixture::writePackage(const std::function<void(FileTreeBuilder &)> &change, const QString &zipPath)
+void UpdateInstallerFixture::writePackage(const std::function<void(FileTreeBuilder &)> &change,
+                                          const QString &zipPath)
 {
     const QString source = root() + u"/source";
     std::filesystem::remove_all(QFile::encodeName(source).toStdString());
@@ -78,7 +79,9 @@ UpdateInstaller::InstallRequest UpdateInstallerFixture::request() const
 UpdateInstaller::InstallServices UpdateInstallerFixture::services() const
 {
     UpdateInstaller::InstallServices services;
-    services.volumeIdentifier = [](const QString &) { return std::optional<QString>(QStringLiteral("VOLUME-A")); };
+    services.volumeIdentifier = [](const QString &) {
+        return std::optional<QString>(QStringLiteral("VOLUME-A"));
+    };
     services.trust = &trust;
     services.availableBytes = [](const QString &) { return std::optional<qint64>(qint64(1) << 40); };
     return services;
@@ -104,8 +107,9 @@ QStringList UpdateInstallerFixture::logCategories() const
 
 QStringList UpdateInstallerFixture::backupNames() const
 {
-    return QDir(applications()).entryList({QStringLiteral("Mirelune.app.backup-*")},
-                                          QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+    return QDir(applications())
+        .entryList({QStringLiteral("Mirelune.app.backup-*")}, QDir::AllEntries | QDir::Hidden | QDir::System,
+                   QDir::Name);
 }
 
 QMap<QString, QString> UpdateInstallerFixture::snapshot(const QString &folder)
@@ -114,19 +118,30 @@ QMap<QString, QString> UpdateInstallerFixture::snapshot(const QString &folder)
     QMap<QString, QString> items;
     std::error_code error;
     const fs::path base(QFile::encodeName(folder).toStdString());
-    for (auto it = fs::recursive_directory_iterator(base, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error)) {
+    for (auto it = fs::recursive_directory_iterator(base, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         const fs::file_status status = it->symlink_status();
         const QString relative = QString::fromStdString(fs::relative(it->path(), base).string());
         const QString permissions = QString::number(int(status.permissions()), 8);
         if (fs::is_symlink(status)) {
-            items.insert(relative, QStringLiteral("link ") + QString::fromStdString(fs::read_symlink(it->path()).string()));
+            items.insert(relative, QStringLiteral("link ") +
+                                       QString::fromStdString(fs::read_symlink(it->path()).string()));
         } else if (fs::is_directory(status)) {
             items.insert(relative, QStringLiteral("folder ") + permissions);
         } else {
             QFile file(QString::fromStdString(it->path().string()));
-            items.insert(relative, QStringLiteral("file %1 %2").arg(permissions, QString::fromLatin1(file.open(QIODevice::ReadOnly) ? file.readAll().toHex() : "?")));
+            items.insert(relative, QStringLiteral("file %1 %2")
+                                       .arg(permissions, QString::fromLatin1(file.open(QIODevice::ReadOnly)
+                                                                                 ? file.readAll().toHex()
+                                                                                 : "?")));
         }
     }
     return items;
+}
+
+void PrintTo(const UpdateInstallError &error, std::ostream *out)
+{
+    *out << error.typeAndCase().toStdString() << "(\"" << error.text.toStdString() << "\", \""
+         << error.secondText.toStdString() << "\", " << error.required << ", " << error.available
+         << ", guard " << int(error.guardError.kind) << " \"" << error.guardError.text.toStdString() << "\")";
 }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <ostream>
 
 // A fake installation for the installer's tests, all inside one temporary folder: the installed
 // bundle "Applications/Mirelune.app" (build 41), an attempt folder below "Caches/Mirelune/Updates",
@@ -54,3 +55,6 @@ private:
     qint64 m_currentBytes = 0;
     qint64 m_newBytes = 0;
 };
+
+// Case and payloads in failure messages.
+void PrintTo(const UpdateInstallError &error, std::ostream *out);

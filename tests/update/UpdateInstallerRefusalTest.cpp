@@ -46,15 +46,28 @@ TEST(UpdateInstallerRefusal, RefusesBeforeTouchingTheInstalledBundle)
              r.zipFile = f.staging() + u"-extra/update-package.zip";
              f.writePackage({}, r.zipFile);
          },
-         [](const UpdateInstallerFixture &) { return UpdateInstallError::packageMissing(); }, {}, {}},
+         [](const UpdateInstallerFixture &) {
+             return UpdateInstallError::plain(UpdateInstallError::Kind::packageMissing);
+         },
+         {},
+         {}},
         {"a package path that climbs out of the attempt folder",
          [](UpdateInstallerFixture &f, InstallRequest &r, InstallServices &) {
              f.writePackage({}, f.root() + u"/update-package.zip");
              r.zipFile = f.staging() + u"/../../../../update-package.zip";
          },
-         [](const UpdateInstallerFixture &) { return UpdateInstallError::packageMissing(); }, {}, {}},
-        {"no package", [](UpdateInstallerFixture &, InstallRequest &, InstallServices &) {},
-         [](const UpdateInstallerFixture &) { return UpdateInstallError::packageMissing(); }, {}, {}},
+         [](const UpdateInstallerFixture &) {
+             return UpdateInstallError::plain(UpdateInstallError::Kind::packageMissing);
+         },
+         {},
+         {}},
+        {"no package",
+         [](UpdateInstallerFixture &, InstallRequest &, InstallServices &) {},
+         [](const UpdateInstallerFixture &) {
+             return UpdateInstallError::plain(UpdateInstallError::Kind::packageMissing);
+         },
+         {},
+         {}},
         {"a package with a second top-level item",
          [](UpdateInstallerFixture &f, InstallRequest &, InstallServices &) {
              f.writePackage([](FileTreeBuilder &t) { t.file(QStringLiteral("README"), "x"); });
@@ -62,25 +75,33 @@ TEST(UpdateInstallerRefusal, RefusesBeforeTouchingTheInstalledBundle)
          [](const UpdateInstallerFixture &f) {
              return UpdateInstallError::guardFailed(UpdatePackageGuard::inspectZIP(f.package()).error());
          },
-         {}, {}},
+         {},
+         {}},
         {"a second install in one attempt folder",
          [](UpdateInstallerFixture &f, InstallRequest &, InstallServices &) {
              f.writePackage();
              ASSERT_TRUE(QDir().mkpath(f.staging() + u"/extracted"));
          },
-         [](const UpdateInstallerFixture &) { return UpdateInstallError::stagingCreateFailed(refusalStrerror(EEXIST)); }, {}, {}},
+         [](const UpdateInstallerFixture &) {
+             return UpdateInstallError::withText(UpdateInstallError::Kind::stagingCreateFailed,
+                                                 refusalStrerror(EEXIST));
+         },
+         {},
+         {}},
         {"a refused trust check",
          [](UpdateInstallerFixture &f, InstallRequest &, InstallServices &) {
              f.writePackage();
              f.trust.refusal = QStringLiteral("bundle identifier \"mismatch\"");
          },
          [](const UpdateInstallerFixture &) {
-             return UpdateInstallError::guardFailed(UpdatePackageGuardError::withText(
-                 UpdatePackageGuardError::Kind::signatureInvalid, QStringLiteral("bundle identifier \"mismatch\"")));
+             return UpdateInstallError::guardFailed(
+                 UpdatePackageGuardError::withText(UpdatePackageGuardError::Kind::signatureInvalid,
+                                                   QStringLiteral("bundle identifier \"mismatch\"")));
          },
          {QStringLiteral("trust-gate-rejected")},
-         UpdateFailureMessages::technicalForm(UpdatePackageGuardError::withText(
-             UpdatePackageGuardError::Kind::signatureInvalid, QStringLiteral("bundle identifier \"mismatch\"")))},
+         UpdateFailureMessages::technicalForm(
+             UpdatePackageGuardError::withText(UpdatePackageGuardError::Kind::signatureInvalid,
+                                               QStringLiteral("bundle identifier \"mismatch\"")))},
         {"another team's signature",
          [](UpdateInstallerFixture &f, InstallRequest &, InstallServices &) {
              f.writePackage();
@@ -93,33 +114,42 @@ TEST(UpdateInstallerRefusal, RefusesBeforeTouchingTheInstalledBundle)
          },
          {QStringLiteral("trust-gate-rejected")},
          UpdateFailureMessages::technicalForm({UpdatePackageGuardError::Kind::teamMismatch, 0,
-                                               UpdateInstaller::expectedTeamIdentifier.toString(), QStringLiteral("OTHERTEAM1")})},
+                                               UpdateInstaller::expectedTeamIdentifier.toString(),
+                                               QStringLiteral("OTHERTEAM1")})},
         {"the installed bundle missing",
          [](UpdateInstallerFixture &f, InstallRequest &r, InstallServices &) {
              f.writePackage();
              r.currentBundle = f.applications() + u"/Gone.app";
          },
-         [](const UpdateInstallerFixture &) { return UpdateInstallError::currentBundleMissing(); }, {}, {}},
+         [](const UpdateInstallerFixture &) {
+             return UpdateInstallError::plain(UpdateInstallError::Kind::currentBundleMissing);
+         },
+         {},
+         {}},
         {"one byte less free than both bundles and the reserve",
          [](UpdateInstallerFixture &f, InstallRequest &, InstallServices &s) {
              f.writePackage();
-             const qint64 available = f.newBundleBytes() + f.currentBundleBytes() + UpdateInstaller::installReserveBytes - 1;
+             const qint64 available =
+                 f.newBundleBytes() + f.currentBundleBytes() + UpdateInstaller::installReserveBytes - 1;
              s.availableBytes = [available](const QString &) { return std::optional<qint64>(available); };
          },
          [reserve](const UpdateInstallerFixture &f) {
              const qint64 required = f.newBundleBytes() + f.currentBundleBytes() + reserve;
              return UpdateInstallError::peakSpaceInsufficient(required, required - 1);
          },
-         {}, {}},
+         {},
+         {}},
         {"no free-space figure",
          [](UpdateInstallerFixture &f, InstallRequest &, InstallServices &s) {
              f.writePackage();
              s.availableBytes = [](const QString &) { return std::optional<qint64>(); };
          },
          [reserve](const UpdateInstallerFixture &f) {
-             return UpdateInstallError::peakSpaceInsufficient(f.newBundleBytes() + f.currentBundleBytes() + reserve, 0);
+             return UpdateInstallError::peakSpaceInsufficient(
+                 f.newBundleBytes() + f.currentBundleBytes() + reserve, 0);
          },
-         {}, {}},
+         {},
+         {}},
         {"the staging volume unidentifiable",
          [](UpdateInstallerFixture &f, InstallRequest &, InstallServices &s) {
              f.writePackage();
@@ -127,8 +157,11 @@ TEST(UpdateInstallerRefusal, RefusesBeforeTouchingTheInstalledBundle)
                  return path == staging ? std::nullopt : std::optional<QString>(QStringLiteral("VOLUME-A"));
              };
          },
-         [](const UpdateInstallerFixture &) { return UpdateInstallError::volumeUnidentifiable(QStringLiteral("staging")); },
-         {QStringLiteral("volume-unidentifiable")}, QStringLiteral("side=staging（卷标识不可得，触碰旧 app 前拒绝）")},
+         [](const UpdateInstallerFixture &) {
+             return UpdateInstallError::volumeUnidentifiable(QStringLiteral("staging"));
+         },
+         {QStringLiteral("volume-unidentifiable")},
+         QStringLiteral("side=staging（卷标识不可得，触碰旧 app 前拒绝）")},
         {"the target volume unidentifiable",
          [](UpdateInstallerFixture &f, InstallRequest &, InstallServices &s) {
              f.writePackage();
@@ -136,19 +169,25 @@ TEST(UpdateInstallerRefusal, RefusesBeforeTouchingTheInstalledBundle)
                  return path == staging ? std::optional<QString>(QStringLiteral("VOLUME-A")) : std::nullopt;
              };
          },
-         [](const UpdateInstallerFixture &) { return UpdateInstallError::volumeUnidentifiable(QStringLiteral("target")); },
-         {QStringLiteral("volume-unidentifiable")}, QStringLiteral("side=target（卷标识不可得，触碰旧 app 前拒绝）")},
+         [](const UpdateInstallerFixture &) {
+             return UpdateInstallError::volumeUnidentifiable(QStringLiteral("target"));
+         },
+         {QStringLiteral("volume-unidentifiable")},
+         QStringLiteral("side=target（卷标识不可得，触碰旧 app 前拒绝）")},
         {"two volumes",
          [](UpdateInstallerFixture &f, InstallRequest &, InstallServices &s) {
              f.writePackage();
              s.volumeIdentifier = [staging = f.staging()](const QString &path) {
-                 return std::optional<QString>(path == staging ? QStringLiteral("VOLUME-A") : QStringLiteral("VOLUME-B"));
+                 return std::optional<QString>(path == staging ? QStringLiteral("VOLUME-A")
+                                                               : QStringLiteral("VOLUME-B"));
              };
          },
          [](const UpdateInstallerFixture &) {
-             return UpdateInstallError::crossVolumeRefused(QStringLiteral("VOLUME-A"), QStringLiteral("VOLUME-B"));
+             return UpdateInstallError::crossVolumeRefused(QStringLiteral("VOLUME-A"),
+                                                           QStringLiteral("VOLUME-B"));
          },
-         {QStringLiteral("cross-volume-refused")}, QStringLiteral("staging=VOLUME-A target=VOLUME-B（触碰旧 app 前拒绝）")},
+         {QStringLiteral("cross-volume-refused")},
+         QStringLiteral("staging=VOLUME-A target=VOLUME-B（触碰旧 app 前拒绝）")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,7 +203,8 @@ TEST(UpdateInstallerRefusal, RefusesBeforeTouchingTheInstalledBundle)
         EXPECT_EQ(result.error(), c.error(fixture));
         EXPECT_EQ(fixture.logCategories(), c.categories);
         if (!c.reason.isEmpty() && fixture.logLines().size() == 1)
-            EXPECT_TRUE(fixture.logLines().constFirst().endsWith(u" reason=" + c.reason)) << fixture.logLines().constFirst().toStdString();
+            EXPECT_TRUE(fixture.logLines().constFirst().endsWith(u" reason=" + c.reason))
+                << fixture.logLines().constFirst().toStdString();
         EXPECT_EQ(UpdateInstallerFixture::snapshot(fixture.currentBundle()), installed);
         EXPECT_TRUE(fixture.backupNames().isEmpty());
     }
@@ -175,7 +215,8 @@ TEST(UpdateInstallerRefusal, FreeSpaceOfExactlyBothBundlesAndTheReservePasses)
     UpdateInstallerFixture fixture;
     fixture.writePackage();
     InstallServices services = fixture.services();
-    const qint64 exact = fixture.newBundleBytes() + fixture.currentBundleBytes() + UpdateInstaller::installReserveBytes;
+    const qint64 exact =
+        fixture.newBundleBytes() + fixture.currentBundleBytes() + UpdateInstaller::installReserveBytes;
     QStringList asked;
     services.availableBytes = [exact, &asked](const QString &path) {
         asked.append(path);
@@ -184,7 +225,8 @@ TEST(UpdateInstallerRefusal, FreeSpaceOfExactlyBothBundlesAndTheReservePasses)
 
     const UpdateInstaller::Result<QString> result = UpdateInstaller::install(fixture.request(), services);
 
-    ASSERT_TRUE(result.has_value()) << UpdateInstaller::thrownDescription(std::make_exception_ptr(result.error())).toStdString();
+    ASSERT_TRUE(result.has_value())
+        << UpdateInstaller::thrownDescription(std::make_exception_ptr(result.error())).toStdString();
     EXPECT_EQ(asked, QStringList{fixture.currentBundle()});
 }
 
@@ -195,7 +237,8 @@ TEST(UpdateInstallerRefusal, RefusesAStagingFolderOnAnotherMount)
     const SystemVolumeIdentifier volumes;
     const std::optional<QString> sharedVolume = volumes.volumeIdentifier(shared);
     const std::optional<QString> installedVolume = volumes.volumeIdentifier(fixture.currentBundle());
-    if (!MountPoint::isMountRoot(QFile::encodeName(shared)) || !sharedVolume || !installedVolume || *sharedVolume == *installedVolume)
+    if (!MountPoint::isMountRoot(QFile::encodeName(shared)) || !sharedVolume || !installedVolume ||
+        *sharedVolume == *installedVolume)
         GTEST_SKIP() << "/dev/shm is not a mount of its own apart from the temporary folder";
     QTemporaryDir cache(shared + u"/mirelune-installer-XXXXXX");
     ASSERT_TRUE(cache.isValid());
@@ -212,7 +255,8 @@ TEST(UpdateInstallerRefusal, RefusesAStagingFolderOnAnotherMount)
     const UpdateInstaller::Result<QString> result = UpdateInstaller::install(request, services);
 
     ASSERT_FALSE(result.has_value());
-    EXPECT_EQ(result.error(), UpdateInstallError::crossVolumeRefused(*volumes.volumeIdentifier(staging), *installedVolume));
+    EXPECT_EQ(result.error(),
+              UpdateInstallError::crossVolumeRefused(*volumes.volumeIdentifier(staging), *installedVolume));
     EXPECT_EQ(fixture.logCategories(), QStringList{QStringLiteral("cross-volume-refused")});
     EXPECT_EQ(UpdateInstallerFixture::snapshot(fixture.currentBundle()), installed);
     EXPECT_TRUE(fixture.backupNames().isEmpty());
