@@ -73,7 +73,7 @@ UpdateInstaller::InstallRequest UpdateInstallerFixture::request() const
             UpdateChannel::rc,
             QStringLiteral("2.1.0"),
             42,
-            QDateTime(QDate(2026, 12, 14), QTime(20, 30, 5, 250), QTimeZone::UTC)};
+            QDateTime(QDate(2026, 12, 14), QTime(20, 30, 5, 250), Qt::UTC)};
 }
 
 UpdateInstaller::InstallServices UpdateInstallerFixture::services() const

@@ -202,9 +202,10 @@ TEST(UpdateInstallerRefusal, RefusesBeforeTouchingTheInstalledBundle)
         ASSERT_FALSE(result.has_value());
         EXPECT_EQ(result.error(), c.error(fixture));
         EXPECT_EQ(fixture.logCategories(), c.categories);
-        if (!c.reason.isEmpty() && fixture.logLines().size() == 1)
-            EXPECT_TRUE(fixture.logLines().constFirst().endsWith(u" reason=" + c.reason))
-                << fixture.logLines().constFirst().toStdString();
+        if (!c.reason.isEmpty()) {
+            EXPECT_TRUE(fixture.logLines().value(0).endsWith(u" reason=" + c.reason))
+                << fixture.logLines().value(0).toStdString();
+        }
         EXPECT_EQ(UpdateInstallerFixture::snapshot(fixture.currentBundle()), installed);
         EXPECT_TRUE(fixture.backupNames().isEmpty());
     }

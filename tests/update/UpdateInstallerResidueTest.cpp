@@ -65,7 +65,7 @@ TEST(UpdateInstallerResidue, ReportsEachBackupBesideTheInstalledBundleOnce)
         FileTreeBuilder tree(directory.path() + u"/Applications");
         c.build(tree);
         const UpdateRollbackLog log(directory.path() + u"/update-rollback.log");
-        const QDateTime date(QDate(2026, 12, 14), QTime(8, 0), QTimeZone::UTC);
+        const QDateTime date(QDate(2026, 12, 14), QTime(8, 0), Qt::UTC);
         const QMap<QString, QString> before = UpdateInstallerFixture::snapshot(tree.root());
 
         const UpdateResidueOutcome outcome = UpdateInstaller::handleResidueAtLaunch(

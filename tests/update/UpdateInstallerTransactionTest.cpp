@@ -153,10 +153,10 @@ TEST(UpdateInstallerTransaction, RefusesABackupNameOutsideTheBundlesFolder)
     } catch (const UpdateInstallError &error) {
         EXPECT_EQ(error, UpdateInstallError::withText(UpdateInstallError::Kind::boundaryViolation,
                                                       u"backup path out of bounds: " + directory.path() +
-                                                          u"/escaped"));
+                                                          u"/Applications/escaped"));
     }
     EXPECT_TRUE(QFile::exists(current + u"/Contents/Info.plist"));
-    EXPECT_FALSE(QFile::exists(directory.path() + u"/escaped"));
+    EXPECT_FALSE(QFile::exists(directory.path() + u"/Applications/escaped"));
 }
 
 TEST(UpdateInstallerTransaction, PutsTheOldBundleBackOrNamesWhereItStays)
