@@ -19,6 +19,14 @@ namespace {
 using InstallRequest = UpdateInstaller::InstallRequest;
 using InstallServices = UpdateInstaller::InstallServices;
 
+// The guard's own refusal of the package; a stand-in that fails the comparison when it accepts it.
+UpdateInstallError refusalGuardError(const QString &package)
+{
+    const auto inspected = UpdatePackageGuard::inspectZIP(package);
+    return inspected ? UpdateInstallError::plain(UpdateInstallError::Kind::stagingRootUnavailable)
+                     : UpdateInstallError::guardFailed(inspected.error());
+}
+
 QString refusalStrerror(int code)
 {
     return SystemError::fromErrno(code).description;
@@ -72,9 +80,7 @@ TEST(UpdateInstallerRefusal, RefusesBeforeTouchingTheInstalledBundle)
          [](UpdateInstallerFixture &f, InstallRequest &, InstallServices &) {
              f.writePackage([](FileTreeBuilder &t) { t.file(QStringLiteral("README"), "x"); });
          },
-         [](const UpdateInstallerFixture &f) {
-             return UpdateInstallError::guardFailed(UpdatePackageGuard::inspectZIP(f.package()).error());
-         },
+         [](const UpdateInstallerFixture &f) { return refusalGuardError(f.package()); },
          {},
          {}},
         {"a second install in one attempt folder",
@@ -116,6 +122,32 @@ TEST(UpdateInstallerRefusal, RefusesBeforeTouchingTheInstalledBundle)
          UpdateFailureMessages::technicalForm({UpdatePackageGuardError::Kind::teamMismatch, 0,
                                                UpdateInstaller::expectedTeamIdentifier.toString(),
                                                QStringLiteral("OTHERTEAM1")})},
+        {"a link inside the package",
+         [](UpdateInstallerFixture &f, InstallRequest &, InstallServices &) {
+             f.writePackage([](FileTreeBuilder &t) {
+                 t.symlink(QStringLiteral("Mirelune.app/Contents/Frameworks"), QStringLiteral("/usr/lib"));
+             });
+         },
+         [](const UpdateInstallerFixture &) {
+             return UpdateInstallError::guardFailed(
+                 UpdatePackageGuardError::withText(UpdatePackageGuardError::Kind::zipSymlinkEntry,
+                                                   QStringLiteral("Mirelune.app/Contents/Frameworks")));
+         },
+         {},
+         {}},
+        {"another build, through this system's trust checker",
+         [](UpdateInstallerFixture &f, InstallRequest &r, InstallServices &s) {
+             f.writePackage();
+             r.targetBuild = 43;
+             s.trust = nullptr;
+         },
+         [](const UpdateInstallerFixture &) {
+             return UpdateInstallError::guardFailed(
+                 {UpdatePackageGuardError::Kind::buildMismatch, 43, QStringLiteral("42"), {}});
+         },
+         {QStringLiteral("trust-gate-rejected")},
+         UpdateFailureMessages::technicalForm(
+             {UpdatePackageGuardError::Kind::buildMismatch, 43, QStringLiteral("42"), {}})},
         {"the installed bundle missing",
          [](UpdateInstallerFixture &f, InstallRequest &r, InstallServices &) {
              f.writePackage();
