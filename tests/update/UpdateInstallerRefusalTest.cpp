@@ -69,6 +69,16 @@ TEST(UpdateInstallerRefusal, RefusesBeforeTouchingTheInstalledBundle)
          },
          {},
          {}},
+        {"a link in the attempt folder to a package elsewhere",
+         [](UpdateInstallerFixture &f, InstallRequest &, InstallServices &) {
+             f.writePackage({}, f.root() + u"/elsewhere.zip");
+             ASSERT_TRUE(QFile::link(f.root() + u"/elsewhere.zip", f.package()));
+         },
+         [](const UpdateInstallerFixture &) {
+             return UpdateInstallError::plain(UpdateInstallError::Kind::packageMissing);
+         },
+         {},
+         {}},
         {"no package",
          [](UpdateInstallerFixture &, InstallRequest &, InstallServices &) {},
          [](const UpdateInstallerFixture &) {
