@@ -47,3 +47,8 @@ SystemErrorKind SystemError::kind() const
     const std::optional<int> errnoCode = posixCode();
     return errnoCode ? systemErrorKind(*errnoCode) : SystemErrorKind::other;
 }
+
+QString SystemError::fullDescription() const
+{
+    return QStringLiteral("%1 error %2: %3").arg(domain, QString::number(code), description);
+}

@@ -36,6 +36,8 @@ struct SystemError
     std::optional<int> posixCode() const;
     // The kind of a POSIX error by the errno table; `other` for every other domain.
     SystemErrorKind kind() const;
+    // Domain, code and text in one line: "POSIX error 18: Invalid cross-device link".
+    QString fullDescription() const;
 
     bool operator==(const SystemError &) const = default;
 };

@@ -1,0 +1,118 @@
+#include "UpdateInstaller.h"
+
+#include "DescriptorTreeRemoval.h"
+#include "StandardizedPath.h"
+#include "UniqueFileDescriptor.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+namespace {
+
+bool movesIsBackupName(const QString &path)
+{
+    return QFileInfo(path).fileName().startsWith(UpdateInstaller::backupPrefix);
+}
+
+QString movesParent(const QString &path)
+{
+    return QFileInfo(StandardizedPath::of(path)).path();
+}
+
+void movesWriteAll(int file, const QByteArray &data)
+{
+    qsizetype written = 0;
+    while (written < data.size()) {
+        const ssize_t count = ::write(file, data.constData() + written, std::size_t(data.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            throw UpdateInstallError::withText(UpdateInstallError::Kind::journalWriteFailed,
+                                               SystemError::fromErrno(count < 0 ? errno : EIO).description);
+        written += count;
+    }
+}
+
+} // namespace
+
+namespace UpdateInstaller {
+
+std::optional<SystemError> moveWithoutReplacing(const QString &from, const QString &to)
+{
+    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                    QFile::encodeName(to).constData(), RENAME_NOREPLACE) != 0)
+        return SystemError::fromErrno(errno);
+    return std::nullopt;
+}
+
+void writeJournal(const QString &backupPath, const UpdateBackupJournal &journal)
+{
+    if (!movesIsBackupName(backupPath))
+        throw UpdateInstallError::withText(UpdateInstallError::Kind::boundaryViolation,
+                                           QStringLiteral("journal target not a backup name"));
+    const std::optional<QByteArray> data = journal.encoded();
+    if (!data)
+        throw UpdateInstallError::withText(UpdateInstallError::Kind::journalWriteFailed,
+                                           QStringLiteral("encode failed"));
+    const QByteArray path = QFile::encodeName(backupPath + u".journal");
+    const UniqueFileDescriptor file(
+        ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!file.isValid())
+        throw UpdateInstallError::withText(UpdateInstallError::Kind::journalWriteFailed,
+                                           SystemError::fromErrno(errno).description);
+    movesWriteAll(file.get(), *data);
+}
+
+QString thrownDescription(const std::exception_ptr &thrown)
+{
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const UpdateInstallError &error) {
+        return error.typeAndCase();
+    } catch (const SystemError &error) {
+        return error.description;
+    } catch (const std::exception &error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+QString stageBackup(const QString &currentBundle, const QString &transactionID, const QDateTime &,
+                    const MoveFunction &move)
+{
+    const QString parent = movesParent(currentBundle);
+    const QString backup = StandardizedPath::of(parent + u'/' + backupPrefix + transactionID);
+    if (!movesIsBackupName(backup) || movesParent(backup) != parent)
+        throw UpdateInstallError::withText(UpdateInstallError::Kind::boundaryViolation,
+                                           QStringLiteral("backup path out of bounds: ") + backup);
+    if (const std::optional<SystemError> failure = move(currentBundle, backup))
+        throw *failure;
+    return backup;
+}
+
+ReplaceOutcome stageReplace(const QString &newBundle, const QString &currentBundle, const QString &backupPath,
+                            const MoveFunction &move)
+{
+    std::optional<SystemError> failure = move(newBundle, currentBundle);
+    if (!failure)
+        return {};
+    return {std::move(failure), !move(backupPath, currentBundle)};
+}
+
+bool stageRestoreBackup(const QString &backupPath, const QString &destination, const MoveFunction &move)
+{
+    return movesIsBackupName(backupPath) && !move(backupPath, destination);
+}
+
+void stageCleanup(const QString &backupPath)
+{
+    DescriptorTreeRemoval::remove(backupPath);
+    DescriptorTreeRemoval::remove(backupPath + u".journal");
+}
+
+} // namespace UpdateInstaller
