@@ -2,6 +2,7 @@
 #include "SpaceAnalysisScanner.h"
 
 #include "FileTreeBuilder.h"
+#include "SpaceAnalysisGatedScanner.h"
 #include "SpaceAnalysisOutcomeBuilder.h"
 
 #include <QSemaphore>
@@ -16,39 +17,7 @@
 
 namespace {
 
-// A scanner that answers on command and records its calls: the scopes, the cancellation and the
-// progress handler of each, so a test can report and finish any scan at any moment.
-class SpaceRunGatedScanner final : public SpaceAnalysisScanning
-{
-public:
-    struct Call
-    {
-        QList<SpaceAnalysisScope> scopes;
-        CancellationToken cancellation;
-        SpaceAnalysisScanProgressHandler progress;
-        std::shared_ptr<QPromise<SpaceAnalysisSharedOutcome>> answer;
-    };
-
-    QFuture<SpaceAnalysisSharedOutcome> scan(QList<SpaceAnalysisScope> scopes, CancellationToken cancellation,
-                                             SpaceAnalysisScanProgressHandler progress) override
-    {
-        auto answer = std::make_shared<QPromise<SpaceAnalysisSharedOutcome>>();
-        answer->start();
-        calls.push_back({std::move(scopes), std::move(cancellation), std::move(progress), answer});
-        return answer->future();
-    }
-
-    void finish(qsizetype call, SpaceAnalysisSharedOutcome outcome)
-    {
-        Call &called = calls[std::size_t(call)];
-        if (called.answer->future().isFinished())
-            return;
-        called.answer->addResult(std::move(outcome));
-        called.answer->finish();
-    }
-
-    std::vector<Call> calls;
-};
+using SpaceRunGatedScanner = SpaceAnalysisGatedScanner;
 
 SpaceAnalysisSharedOutcome spaceRunOutcome(const QString &scope, bool cancelled = false)
 {
@@ -65,7 +34,8 @@ SpaceAnalysisScanProgress spaceRunReport(const QString &root, qsizetype inspecte
     return {root, 0, 1, inspected, inspected * 10, 0};
 }
 
-const QList<SpaceAnalysisScope> spaceRunScopes{{u"s"_qs, u"/s"_qs, SpaceAnalysisScopeSource::chosenDirectory}};
+const QList<SpaceAnalysisScope> spaceRunScopes{
+    {u"s"_qs, u"/s"_qs, SpaceAnalysisScopeSource::chosenDirectory}};
 
 class SpaceResultsRunTest : public testing::Test
 {
@@ -112,7 +82,8 @@ TEST_F(SpaceResultsRunTest, AScanRunsFromStartToFinishedWithItsRootsOpen)
     EXPECT_EQ(scanner->calls.size(), 1u) << "a start while scanning is ignored";
 
     scanner->finish(0, spaceRunOutcome(u"/s"_qs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->phase() == SpaceAnalysisResultsViewModel::Phase::finished; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return model->phase() == SpaceAnalysisResultsViewModel::Phase::finished; }));
     ASSERT_TRUE(model->outcome());
     EXPECT_FALSE(model->progress().has_value());
     EXPECT_EQ(model->expandedPaths(), QSet<QString>{u"/s"_qs});
@@ -138,7 +109,8 @@ TEST_F(SpaceResultsRunTest, ACancelledScanShowsItsPartialOutcome)
     EXPECT_EQ(scanner->calls.size(), 1u);
 
     scanner->finish(0, spaceRunOutcome(u"/s"_qs, true));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->phase() == SpaceAnalysisResultsViewModel::Phase::cancelled; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return model->phase() == SpaceAnalysisResultsViewModel::Phase::cancelled; }));
     ASSERT_TRUE(model->outcome());
     EXPECT_TRUE(model->outcome()->summary().cancelled);
 }
@@ -150,7 +122,8 @@ TEST_F(SpaceResultsRunTest, AClearedScanNeverComesBack)
         const char *what;
         bool startAgain;
     };
-    for (const Case &test : {Case{"cleared and left", false}, Case{"cleared and started again at once", true}}) {
+    for (const Case &test :
+         {Case{"cleared and left", false}, Case{"cleared and started again at once", true}}) {
         SCOPED_TRACE(test.what);
         scanner->calls.clear();
         model = std::make_unique<SpaceAnalysisResultsViewModel>(scanner, nullptr);
@@ -180,7 +153,8 @@ TEST_F(SpaceResultsRunTest, AClearedScanNeverComesBack)
         ASSERT_TRUE(QTest::qWaitFor([&] { return model->progress().has_value(); }));
         EXPECT_EQ(model->progress()->currentRoot, u"new"_qs);
         scanner->finish(1, spaceRunOutcome(u"/new"_qs));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->phase() == SpaceAnalysisResultsViewModel::Phase::finished; }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return model->phase() == SpaceAnalysisResultsViewModel::Phase::finished; }));
         EXPECT_EQ(model->outcome()->scopes().first().path, u"/new"_qs);
     }
 }
@@ -248,7 +222,8 @@ public:
                                              SpaceAnalysisScanProgressHandler progress) override
     {
         const int label = m_scans++;
-        auto labelled = [this, label, progress = std::move(progress)](const SpaceAnalysisScanProgress &report) {
+        auto labelled = [this, label,
+                         progress = std::move(progress)](const SpaceAnalysisScanProgress &report) {
             {
                 const std::lock_guard lock(m_mutex);
                 m_labels.push_back({label, report.currentRoot});
@@ -297,14 +272,17 @@ TEST(SpaceResultsRealScanner, AScanStartedRightAfterAClearWaitsForTheClearedOne)
     model.startScan(scopes);
     EXPECT_EQ(model.phase(), SpaceAnalysisResultsViewModel::Phase::scanning);
     scanner->openGate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == SpaceAnalysisResultsViewModel::Phase::finished; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return model.phase() == SpaceAnalysisResultsViewModel::Phase::finished; }, 20000));
 
     EXPECT_FALSE(model.outcome()->summary().cancelled) << "the outcome is the new scan's";
     const std::vector<std::pair<int, QString>> labels = scanner->labels();
-    const auto firstOfNew = std::find_if(labels.begin(), labels.end(), [](const auto &l) { return l.first == 1; });
+    const auto firstOfNew =
+        std::find_if(labels.begin(), labels.end(), [](const auto &l) { return l.first == 1; });
     ASSERT_NE(firstOfNew, labels.end());
     ASSERT_NE(firstOfNew, labels.begin());
     EXPECT_TRUE(std::all_of(firstOfNew, labels.end(), [](const auto &l) { return l.first == 1; }))
         << "the scans never overlap";
-    EXPECT_EQ(std::prev(firstOfNew)->second, u"已取消"_qs) << "the cleared scan ended before the new one began";
+    EXPECT_EQ(std::prev(firstOfNew)->second, u"已取消"_qs)
+        << "the cleared scan ended before the new one began";
 }
