@@ -1,5 +1,6 @@
 #include "SpaceAnalysisResultsViewModel.h"
 
+#include "AccessibilityPreferences.h"
 #include "AccessibleTree.h"
 #include "ChineseLocale.h"
 #include "QmlTestHarness.h"
@@ -131,6 +132,15 @@ protected:
             [&](QQuickItem *row) { return !row->objectName().mid(prefix.size()).front().isDigit(); });
         std::ranges::sort(found, {}, [](QQuickItem *row) { return row->y(); });
         return found;
+    }
+    // The shown row (of the rows named by `prefix`) of this display name.
+    QQuickItem *rowNamed(const QString &prefix, const QString &displayName) const
+    {
+        for (QQuickItem *row : rows(prefix)) {
+            if (row->property("displayName").toString() == displayName)
+                return row;
+        }
+        return nullptr;
     }
     static QQuickItem *part(QQuickItem *row, const char *name)
     {
@@ -307,13 +317,7 @@ TEST_F(SpaceResultsViewScreenTest, TreeRowsIndentByDepthAndShowChevronsLeavesAnd
         << rows(u"treeRow"_qs).size();
     EXPECT_EQ(item(u"treeHeaderCount"_qs)->property("text").toString(), u"共 8 行可见"_qs);
 
-    const auto rowNamed = [&](const QString &name) -> QQuickItem * {
-        for (QQuickItem *row : rows(u"treeRow"_qs)) {
-            if (row->property("displayName").toString() == name)
-                return row;
-        }
-        return nullptr;
-    };
+    const auto rowNamed = [&](const QString &name) { return this->rowNamed(u"treeRow"_qs, name); };
     QQuickItem *root = rowNamed(u"下载"_qs);
     ASSERT_NE(root, nullptr);
     EXPECT_FALSE(part(root, "treeRowIndent")->isVisible());
@@ -457,13 +461,7 @@ TEST_F(SpaceResultsViewScreenTest, LargeFileRowsShowBadgesInOrderSpeakFivePartsA
     show(spaceScreenOutcome());
     pickSegment(2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows(u"largeFileRow"_qs).size() == 5; }));
-    const auto rowNamed = [&](const QString &name) -> QQuickItem * {
-        for (QQuickItem *row : rows(u"largeFileRow"_qs)) {
-            if (row->property("displayName").toString() == name)
-                return row;
-        }
-        return nullptr;
-    };
+    const auto rowNamed = [&](const QString &name) { return this->rowNamed(u"largeFileRow"_qs, name); };
 
     QQuickItem *placeholder = rowNamed(u"报告.pdf"_qs);
     ASSERT_NE(placeholder, nullptr);
@@ -500,4 +498,22 @@ TEST_F(SpaceResultsViewScreenTest, LargeFileRowsShowBadgesInOrderSpeakFivePartsA
     EXPECT_GT(name->property("contentWidth").toDouble(),
               part(dated, "largeFileName")->property("contentWidth").toDouble());
     savePicture(u"space-results-large-files.png"_qs);
+}
+
+TEST_F(SpaceResultsViewScreenTest, CardsTurnOpaqueWhileTransparencyIsReduced)
+{
+    struct ReduceTransparencyReset
+    {
+        ~ReduceTransparencyReset() { AccessibilityPreferences::instance()->setReduceTransparency(false); }
+    } reset;
+    show(spaceScreenOutcome());
+    ASSERT_TRUE(shows(u"capacitySection"_qs));
+    const auto cardColour = [&] { return item(u"capacitySection"_qs)->property("color").value<QColor>(); };
+    EXPECT_LT(cardColour().alphaF(), 1.0);
+    AccessibilityPreferences::instance()->setReduceTransparency(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cardColour().alphaF() == 1.0; }));
+    const QColor opaque = cardColour();
+    pickSegment(2);
+    ASSERT_TRUE(shows(u"largeFileSection"_qs));
+    EXPECT_EQ(item(u"largeFileSection"_qs)->property("color").value<QColor>(), opaque);
 }

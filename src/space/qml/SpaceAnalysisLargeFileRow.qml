@@ -52,8 +52,8 @@ Item {
                     font.weight: Font.DemiBold
                     maximumLineCount: 1
                     elide: Text.ElideRight
+                    Layout.minimumWidth: 24
                     Layout.maximumWidth: implicitWidth
-                    Layout.fillWidth: true
                     Accessible.ignored: true
                 }
                 SpaceAnalysisBadge {
