@@ -50,6 +50,20 @@ FileTreeBuilder &FileTreeBuilder::fileOfSize(const QString &relative, qint64 siz
     return file(relative, QByteArray(size, 'x'));
 }
 
+FileTreeBuilder &FileTreeBuilder::allocatedFile(const QString &relative, qint64 size)
+{
+    const QString absolute = path(relative);
+    makeParent(absolute);
+    const int descriptor =
+        ::open(QFile::encodeName(absolute).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    EXPECT_GE(descriptor, 0) << std::strerror(errno);
+    if (descriptor >= 0) {
+        EXPECT_EQ(::posix_fallocate(descriptor, 0, off_t(size)), 0);
+        ::close(descriptor);
+    }
+    return *this;
+}
+
 FileTreeBuilder &FileTreeBuilder::symlink(const QString &relative, const QString &target)
 {
     const QString absolute = path(relative);
