@@ -74,6 +74,9 @@ MireluneApp::~MireluneApp()
     for (QQuickWindow *window : {m_mainWindow.data(), m_aboutWindow.data(), m_settingsWindow.data(),
                                  m_menuBarPanel.data()})
         delete window;
+    // The app-wide models the environment built (the space-analysis results read the ignore list)
+    // go before the stores they read.
+    delete m_environment;
 }
 
 AppSettings *MireluneApp::settings()

@@ -17,8 +17,6 @@
 
 namespace {
 
-using SpaceRunGatedScanner = SpaceAnalysisGatedScanner;
-
 SpaceAnalysisSharedOutcome spaceRunOutcome(const QString &scope, bool cancelled = false)
 {
     return SpaceAnalysisOutcomeBuilder()
@@ -34,8 +32,7 @@ SpaceAnalysisScanProgress spaceRunReport(const QString &root, qsizetype inspecte
     return {root, 0, 1, inspected, inspected * 10, 0};
 }
 
-const QList<SpaceAnalysisScope> spaceRunScopes{
-    {u"s"_qs, u"/s"_qs, SpaceAnalysisScopeSource::chosenDirectory}};
+const QList<SpaceAnalysisScope> spaceRunScopes{{u"s"_qs, u"/s"_qs, SpaceAnalysisScopeSource::chosenDirectory}};
 
 class SpaceResultsRunTest : public testing::Test
 {
@@ -51,7 +48,7 @@ protected:
 
     void processPosted() { QCoreApplication::processEvents(); }
 
-    std::shared_ptr<SpaceRunGatedScanner> scanner = std::make_shared<SpaceRunGatedScanner>();
+    std::shared_ptr<SpaceAnalysisGatedScanner> scanner = std::make_shared<SpaceAnalysisGatedScanner>();
     std::unique_ptr<SpaceAnalysisResultsViewModel> model =
         std::make_unique<SpaceAnalysisResultsViewModel>(scanner, nullptr);
 };
@@ -82,8 +79,7 @@ TEST_F(SpaceResultsRunTest, AScanRunsFromStartToFinishedWithItsRootsOpen)
     EXPECT_EQ(scanner->calls.size(), 1u) << "a start while scanning is ignored";
 
     scanner->finish(0, spaceRunOutcome(u"/s"_qs));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return model->phase() == SpaceAnalysisResultsViewModel::Phase::finished; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->phase() == SpaceAnalysisResultsViewModel::Phase::finished; }));
     ASSERT_TRUE(model->outcome());
     EXPECT_FALSE(model->progress().has_value());
     EXPECT_EQ(model->expandedPaths(), QSet<QString>{u"/s"_qs});
@@ -109,8 +105,7 @@ TEST_F(SpaceResultsRunTest, ACancelledScanShowsItsPartialOutcome)
     EXPECT_EQ(scanner->calls.size(), 1u);
 
     scanner->finish(0, spaceRunOutcome(u"/s"_qs, true));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return model->phase() == SpaceAnalysisResultsViewModel::Phase::cancelled; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->phase() == SpaceAnalysisResultsViewModel::Phase::cancelled; }));
     ASSERT_TRUE(model->outcome());
     EXPECT_TRUE(model->outcome()->summary().cancelled);
 }
@@ -122,8 +117,7 @@ TEST_F(SpaceResultsRunTest, AClearedScanNeverComesBack)
         const char *what;
         bool startAgain;
     };
-    for (const Case &test :
-         {Case{"cleared and left", false}, Case{"cleared and started again at once", true}}) {
+    for (const Case &test : {Case{"cleared and left", false}, Case{"cleared and started again at once", true}}) {
         SCOPED_TRACE(test.what);
         scanner->calls.clear();
         model = std::make_unique<SpaceAnalysisResultsViewModel>(scanner, nullptr);
@@ -153,8 +147,7 @@ TEST_F(SpaceResultsRunTest, AClearedScanNeverComesBack)
         ASSERT_TRUE(QTest::qWaitFor([&] { return model->progress().has_value(); }));
         EXPECT_EQ(model->progress()->currentRoot, u"new"_qs);
         scanner->finish(1, spaceRunOutcome(u"/new"_qs));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return model->phase() == SpaceAnalysisResultsViewModel::Phase::finished; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->phase() == SpaceAnalysisResultsViewModel::Phase::finished; }));
         EXPECT_EQ(model->outcome()->scopes().first().path, u"/new"_qs);
     }
 }
@@ -222,8 +215,7 @@ public:
                                              SpaceAnalysisScanProgressHandler progress) override
     {
         const int label = m_scans++;
-        auto labelled = [this, label,
-                         progress = std::move(progress)](const SpaceAnalysisScanProgress &report) {
+        auto labelled = [this, label, progress = std::move(progress)](const SpaceAnalysisScanProgress &report) {
             {
                 const std::lock_guard lock(m_mutex);
                 m_labels.push_back({label, report.currentRoot});
@@ -272,17 +264,14 @@ TEST(SpaceResultsRealScanner, AScanStartedRightAfterAClearWaitsForTheClearedOne)
     model.startScan(scopes);
     EXPECT_EQ(model.phase(), SpaceAnalysisResultsViewModel::Phase::scanning);
     scanner->openGate();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return model.phase() == SpaceAnalysisResultsViewModel::Phase::finished; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.phase() == SpaceAnalysisResultsViewModel::Phase::finished; }, 20000));
 
     EXPECT_FALSE(model.outcome()->summary().cancelled) << "the outcome is the new scan's";
     const std::vector<std::pair<int, QString>> labels = scanner->labels();
-    const auto firstOfNew =
-        std::find_if(labels.begin(), labels.end(), [](const auto &l) { return l.first == 1; });
+    const auto firstOfNew = std::find_if(labels.begin(), labels.end(), [](const auto &l) { return l.first == 1; });
     ASSERT_NE(firstOfNew, labels.end());
     ASSERT_NE(firstOfNew, labels.begin());
     EXPECT_TRUE(std::all_of(firstOfNew, labels.end(), [](const auto &l) { return l.first == 1; }))
         << "the scans never overlap";
-    EXPECT_EQ(std::prev(firstOfNew)->second, u"已取消"_qs)
-        << "the cleared scan ended before the new one began";
+    EXPECT_EQ(std::prev(firstOfNew)->second, u"已取消"_qs) << "the cleared scan ended before the new one began";
 }

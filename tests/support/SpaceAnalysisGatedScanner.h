@@ -10,7 +10,7 @@
 
 // A space-analysis scanner that answers on command and records its calls: the scopes, the
 // cancellation and the progress handler of each, so a test can report and finish any scan at any
-// moment. UI thread.
+// moment. UI thread only.
 class SpaceAnalysisGatedScanner final : public SpaceAnalysisScanning
 {
 public:
@@ -23,23 +23,10 @@ public:
     };
 
     QFuture<SpaceAnalysisSharedOutcome> scan(QList<SpaceAnalysisScope> scopes, CancellationToken cancellation,
-                                             SpaceAnalysisScanProgressHandler progress) override
-    {
-        auto answer = std::make_shared<QPromise<SpaceAnalysisSharedOutcome>>();
-        answer->start();
-        calls.push_back({std::move(scopes), std::move(cancellation), std::move(progress), answer});
-        return answer->future();
-    }
+                                             SpaceAnalysisScanProgressHandler progress) override;
 
-    // Answers the call with the outcome; a call already answered stays as it was.
-    void finish(qsizetype call, SpaceAnalysisSharedOutcome outcome)
-    {
-        Call &called = calls[std::size_t(call)];
-        if (called.answer->future().isFinished())
-            return;
-        called.answer->addResult(std::move(outcome));
-        called.answer->finish();
-    }
+    // Answers call `call` with `outcome`; nothing when it was answered already.
+    void finish(qsizetype call, SpaceAnalysisSharedOutcome outcome);
 
     std::vector<Call> calls;
 };

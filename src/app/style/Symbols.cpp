@@ -87,6 +87,12 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("wifi.slash"), QStringLiteral("wifi_off")},
         {QStringLiteral("externaldrive"), QStringLiteral("usb")},
         {QStringLiteral("circle.fill"), QStringLiteral("fiber_manual_record")},
+        {QStringLiteral("folder.badge.plus"), QStringLiteral("create_new_folder")},
+        {QStringLiteral("folder.fill"), QStringLiteral("folder")},
+        {QStringLiteral("minus.circle"), QStringLiteral("remove_circle_outline")},
+        {QStringLiteral("play.circle"), QStringLiteral("play_circle_outline")},
+        {QStringLiteral("nosign"), QStringLiteral("block")},
+        {QStringLiteral("stop.circle"), QStringLiteral("stop_circle")},
     };
     return table;
 }

@@ -19,6 +19,7 @@ SpaceAnalysisCard {
         return [AppTheme.accent, AppTheme.violet, AppTheme.healthy, AppTheme.warning][segment.paletteIndex]
     }
 
+    Layout.fillWidth: true
     objectName: "capacitySection"
 
     Text {

@@ -1,25 +1,24 @@
 import QtQuick
 import QtQuick.Layouts
 import Mirelune.Style
-import Mirelune.Space
 
-// A card of the space-analysis results: its content stacked with spacing 16, inset by 24 on a
-// rounded rectangle, opaque under Reduce Transparency and the thin material otherwise.
+// A card of the space-analysis screens: its content in a column inset by 24 points on a rectangle
+// with corner radius 18, opaque while Reduce Transparency is on.
 Rectangle {
-    id: card
-    default property alias content: column.data
+    id: root
+    property alias spacing: body.spacing
+    default property alias content: body.data
 
-    Layout.fillWidth: true
-    implicitHeight: column.implicitHeight + 48
     radius: 18
     color: AppTheme.reduceTransparency ? AppTheme.obsidian : AppTheme.ultraThinMaterial
-    Accessible.role: Accessible.Grouping
+    implicitWidth: body.implicitWidth + 48
+    implicitHeight: body.implicitHeight + 48
 
     ColumnLayout {
-        id: column
+        id: body
         x: 24
         y: 24
-        width: card.width - 48
+        width: root.width - 48
         spacing: 16
     }
 }

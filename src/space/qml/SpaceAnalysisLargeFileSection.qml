@@ -14,6 +14,7 @@ SpaceAnalysisCard {
     readonly property int fileCount: results ? results.shownLargeFiles.count : 0
     property int visibleRowLimit: 10
 
+    Layout.fillWidth: true
     objectName: "largeFileSection"
 
     RowLayout {

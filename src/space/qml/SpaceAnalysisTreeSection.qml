@@ -14,6 +14,7 @@ SpaceAnalysisCard {
     // Rows shown before the list scrolls.
     property int visibleRowLimit: 14
 
+    Layout.fillWidth: true
     objectName: "treeSection"
 
     RowLayout {
