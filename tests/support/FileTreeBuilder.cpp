@@ -98,7 +98,8 @@ FileTreeBuilder &FileTreeBuilder::hardLink(const QString &relative, const QStrin
 {
     const QString absolute = path(relative);
     makeParent(absolute);
-    EXPECT_EQ(::link(QFile::encodeName(path(existingRelative)).constData(), QFile::encodeName(absolute).constData()),
+    EXPECT_EQ(::link(QFile::encodeName(path(existingRelative)).constData(),
+                     QFile::encodeName(absolute).constData()),
               0)
         << std::strerror(errno);
     return *this;
@@ -117,7 +118,8 @@ FileTreeBuilder &FileTreeBuilder::modified(const QString &relative, const QDateT
     times[0].tv_sec = ms / 1000;
     times[0].tv_nsec = (ms % 1000) * 1000000;
     times[1] = times[0];
-    EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path(relative)).constData(), times, AT_SYMLINK_NOFOLLOW), 0)
+    EXPECT_EQ(
+        ::utimensat(AT_FDCWD, QFile::encodeName(path(relative)).constData(), times, AT_SYMLINK_NOFOLLOW), 0)
         << std::strerror(errno);
     return *this;
 }
