@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Space
 
-// A segmented picker: one exclusive button per option ({value, title}), the current one marked.
+// A segmented picker: a group of buttons, one per option ({value, title}), the current one marked.
 // Picking an option emits `picked` with its value; the owner writes it where it belongs.
 Rectangle {
     id: picker
@@ -23,8 +23,6 @@ Rectangle {
     Accessible.role: Accessible.PageTabList
     Accessible.name: accessibleName
 
-    ButtonGroup { id: group }
-
     RowLayout {
         id: row
         x: 2
@@ -37,9 +35,8 @@ Rectangle {
                 required property var modelData
                 required property int index
                 objectName: picker.objectName + "_" + index
-                checkable: true
-                checked: modelData.value === picker.currentValue
-                ButtonGroup.group: group
+                // One option is current at a time: the one whose value the owner holds.
+                readonly property bool current: modelData.value === picker.currentValue
                 implicitWidth: label.implicitWidth + 24
                 implicitHeight: 26
                 hoverEnabled: true
@@ -47,25 +44,21 @@ Rectangle {
                 Accessible.role: Accessible.PageTab
                 Accessible.name: modelData.title
                 Accessible.description: picker.accessibleHint
-                Accessible.selected: checked
-                onClicked: {
-                    // Keep the mark on the model's value until the owner has written it.
-                    checked = Qt.binding(() => option.modelData.value === picker.currentValue)
-                    picker.picked(modelData.value)
-                }
+                Accessible.selected: current
+                onClicked: picker.picked(modelData.value)
 
                 background: Rectangle {
                     radius: 7
-                    color: option.checked ? Qt.alpha(AppTheme.accent, 0.22)
+                    color: option.current ? Qt.alpha(AppTheme.accent, 0.22)
                                           : option.hovered ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
                 }
                 contentItem: Text {
                     id: label
                     text: option.modelData.title
                     textFormat: Text.PlainText
-                    color: option.checked ? AppTheme.primaryText : AppTheme.secondaryText
+                    color: option.current ? AppTheme.primaryText : AppTheme.secondaryText
                     font.pixelSize: 12
-                    font.weight: option.checked ? Font.DemiBold : Font.Normal
+                    font.weight: option.current ? Font.DemiBold : Font.Normal
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     Accessible.ignored: true

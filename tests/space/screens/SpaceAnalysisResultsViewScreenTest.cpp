@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <numeric>
 
 namespace {
@@ -516,4 +517,21 @@ TEST_F(SpaceResultsViewScreenTest, CardsTurnOpaqueWhileTransparencyIsReduced)
     pickSegment(2);
     ASSERT_TRUE(shows(u"largeFileSection"_qs));
     EXPECT_EQ(item(u"largeFileSection"_qs)->property("color").value<QColor>(), opaque);
+}
+
+TEST_F(SpaceResultsViewScreenTest, EverySegmentKeepsTheScreenReaderRules)
+{
+    AccessibleTree::activate();
+    show(spaceScreenOutcome());
+    for (int segment = 0; segment < 3; ++segment) {
+        pickSegment(segment);
+        ASSERT_TRUE(
+            shows(std::array{u"capacitySection"_qs, u"treeSection"_qs, u"largeFileSection"_qs}[segment]));
+        const QStringList problems = AccessibleTree::problems(m_harness.window()->contentItem());
+        EXPECT_TRUE(problems.isEmpty()) << segment << ": " << problems.join(u'\n').toStdString();
+    }
+    const QList<AccessibleNode> nodes = AccessibleTree::collect(m_harness.window()->contentItem());
+    ASSERT_NE(AccessibleTree::find(nodes, u"大文件阈值"_qs), nullptr);
+    EXPECT_EQ(AccessibleTree::find(nodes, u"大文件阈值"_qs)->description, u"104.9 MB"_qs);
+    ASSERT_NE(AccessibleTree::find(nodes, u"大文件 报告.pdf"_qs), nullptr);
 }
