@@ -41,7 +41,7 @@ Rectangle {
                 implicitHeight: 26
                 hoverEnabled: true
                 focusPolicy: Qt.TabFocus
-                Accessible.role: Accessible.PageTab
+                Accessible.role: Accessible.Button
                 Accessible.name: modelData.title
                 Accessible.description: picker.accessibleHint
                 Accessible.selected: current

@@ -9,6 +9,7 @@
 #include "TestPictures.h"
 
 #include <QAccessibleInterface>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -531,7 +532,28 @@ TEST_F(SpaceResultsViewScreenTest, EverySegmentKeepsTheScreenReaderRules)
         EXPECT_TRUE(problems.isEmpty()) << segment << ": " << problems.join(u'\n').toStdString();
     }
     const QList<AccessibleNode> nodes = AccessibleTree::collect(m_harness.window()->contentItem());
+    ASSERT_NE(AccessibleTree::find(nodes, u"大文件"_qs, QAccessible::Button), nullptr);
+    EXPECT_TRUE(AccessibleTree::find(nodes, u"大文件"_qs, QAccessible::Button)
+                    ->description.startsWith(u"当前 大文件，"_qs));
     ASSERT_NE(AccessibleTree::find(nodes, u"大文件阈值"_qs), nullptr);
     EXPECT_EQ(AccessibleTree::find(nodes, u"大文件阈值"_qs)->description, u"104.9 MB"_qs);
     ASSERT_NE(AccessibleTree::find(nodes, u"大文件 报告.pdf"_qs), nullptr);
+}
+
+TEST_F(SpaceResultsViewScreenTest, TheManualTrashPanelSitsUnderTheLargeFileListOnly)
+{
+    QQmlComponent panel(&m_harness.engine());
+    panel.setData("import QtQuick\nRectangle { objectName: \"trashPanelStandIn\"; implicitHeight: 40 }",
+                  QUrl());
+    ASSERT_TRUE(panel.isReady()) << panel.errorString().toStdString();
+    view()->setProperty("trashPanel", QVariant::fromValue(&panel));
+    show(spaceScreenOutcome());
+    ASSERT_TRUE(shows(u"capacitySection"_qs));
+    EXPECT_EQ(item(u"trashPanelStandIn"_qs), nullptr);
+    pickSegment(2);
+    ASSERT_TRUE(shows(u"trashPanelStandIn"_qs));
+    QQuickItem *list = item(u"largeFileSection"_qs);
+    EXPECT_GE(item(u"trashPanelStandIn"_qs)->mapToScene({}).y(), list->mapToScene({}).y() + list->height());
+    pickSegment(1);
+    EXPECT_TRUE(showsNot(u"trashPanelStandIn"_qs));
 }
