@@ -5,6 +5,7 @@
 #include "SpaceAnalysisCapacityBarLayout.h"
 #include "SpaceAnalysisPercentageText.h"
 #include "SpaceAnalysisResultNotes.h"
+#include "SpaceAnalysisResultsSegment.h"
 #include "SpaceAnalysisResultsTexts.h"
 
 #include <QVariantMap>
@@ -61,12 +62,13 @@ QString SpaceAnalysisResultsPresenter::content() const
 
 QVariantList SpaceAnalysisResultsPresenter::segments() const
 {
-    return {QVariantMap{{QStringLiteral("value"), QStringLiteral("overview")},
-                        {QStringLiteral("title"), tr("概览")}},
-            QVariantMap{{QStringLiteral("value"), QStringLiteral("tree")},
-                        {QStringLiteral("title"), tr("目录树")}},
-            QVariantMap{{QStringLiteral("value"), QStringLiteral("largeFiles")},
-                        {QStringLiteral("title"), tr("大文件")}}};
+    QVariantList options;
+    for (const SpaceAnalysisResultsSegment segment : allCases<SpaceAnalysisResultsSegment>()) {
+        options.append(
+            QVariantMap{{QStringLiteral("value"), storedForm(segment)},
+                        {QStringLiteral("title"), SpaceAnalysisResultsSegments::localizedTitle(segment)}});
+    }
+    return options;
 }
 
 QVariantList SpaceAnalysisResultsPresenter::capacitySegments() const

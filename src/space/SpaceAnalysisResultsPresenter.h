@@ -22,7 +22,7 @@ class SpaceAnalysisResultsPresenter : public QObject
     Q_PROPERTY(SpaceAnalysisResultsViewModel *results READ results WRITE setResults NOTIFY resultsChanged)
     // "scanning" (no outcome while a scan runs), "empty" (no outcome otherwise) or "segments".
     Q_PROPERTY(QString content READ content NOTIFY contentChanged)
-    // The three segments in order: [{value, title}].
+    // The three segments in picker order: [{value (the stored word), title}].
     Q_PROPERTY(QVariantList segments READ segments CONSTANT)
     // The bar's slices in order: [{path, displayName, bytesText, percentText, fraction, isAggregate,
     // paletteIndex (0 to 3, -1 for the aggregate), legendValue}].

@@ -1,6 +1,7 @@
 #include "SpaceAnalysisResultsTexts.h"
 #include "SpaceAnalysisCapacityBarLayout.h"
 #include "SpaceAnalysisPercentageText.h"
+#include "SpaceAnalysisResultsSegment.h"
 
 #include "ChineseLocale.h"
 
@@ -185,4 +186,19 @@ TEST(SpaceAnalysisResultsTexts, TheSummaryLineMarksATypeFilter)
     selection.isTypeFiltered = true;
     EXPECT_EQ(SpaceAnalysisResultsTexts::largeFileSummary(selection),
               QStringLiteral("当前筛选下：1,234 项 · 合计 5 GB（已按类型筛选）"));
+}
+
+TEST(SpaceAnalysisResultsSegment, ThreeSegmentsInPickerOrderAndNoOtherWord)
+{
+    EXPECT_EQ(allCases<SpaceAnalysisResultsSegment>(),
+              (QList{SpaceAnalysisResultsSegment::overview, SpaceAnalysisResultsSegment::tree,
+                     SpaceAnalysisResultsSegment::largeFiles}));
+    QStringList titles;
+    for (const SpaceAnalysisResultsSegment segment : allCases<SpaceAnalysisResultsSegment>()) {
+        EXPECT_EQ(fromStoredForm<SpaceAnalysisResultsSegment>(storedForm(segment)), segment);
+        titles.append(SpaceAnalysisResultsSegments::localizedTitle(segment));
+    }
+    EXPECT_EQ(titles, (QStringList{u"概览"_qs, u"目录树"_qs, u"大文件"_qs}));
+    for (const char16_t *word : {u"Overview", u"large-files", u""})
+        EXPECT_EQ(fromStoredForm<SpaceAnalysisResultsSegment>(QStringView(word)), std::nullopt);
 }
