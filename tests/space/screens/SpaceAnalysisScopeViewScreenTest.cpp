@@ -311,28 +311,27 @@ TEST(SpaceScopeViewScreen, TheFolderDialogAnswersTheLiveChooser)
     ASSERT_TRUE(screen.view());
 
     const auto openDialog = [&]() -> QObject * {
-        screen.click(screen.item(u"chooseOtherDirectories"_qs));
-        QObject *dialog = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            dialog = screen.view()->findChild<QObject *>(u"scopeFolderDialog"_qs);
-            return dialog && dialog->property("visible").toBool();
-        }));
+        // Answered before a frame shows it: this Qt's software renderer never frees the textures of
+        // the file icons the dialog draws.
+        screen.scopes->chooseOtherDirectories();
+        QObject *dialog = screen.view()->findChild<QObject *>(u"scopeFolderDialog"_qs);
+        EXPECT_TRUE(dialog && dialog->property("visible").toBool());
         EXPECT_TRUE(screen.scopes->isChoosingDirectories());
         return dialog;
     };
 
-    QObject *dialog = openDialog();
+    QPointer<QObject> dialog = openDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->property("title").toString(), NativeSpaceAnalysisDirectoryChooser::title());
     QMetaObject::invokeMethod(dialog, "reject");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scopes->isChoosingDirectories(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scopes->isChoosingDirectories() && dialog.isNull(); }));
     EXPECT_TRUE(screen.scopePaths().isEmpty());
 
     dialog = openDialog();
     ASSERT_TRUE(dialog);
     dialog->setProperty("selectedFolder", screen.url(u"home/Documents"_qs));
     QMetaObject::invokeMethod(dialog, "accept");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scopes->isChoosingDirectories(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scopes->isChoosingDirectories() && dialog.isNull(); }));
     EXPECT_EQ(screen.scopePaths(), QStringList{screen.home() + u"/Documents"});
     EXPECT_TRUE(scopeViewWarnings(screen).isEmpty()) << scopeViewWarnings(screen).toStdString();
 }
