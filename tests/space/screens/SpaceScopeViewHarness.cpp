@@ -42,6 +42,12 @@ SpaceScopeViewHarness::SpaceScopeViewHarness(std::shared_ptr<SpaceAnalysisDirect
                           QSize(340, 1400));
     EXPECT_TRUE(m_view);
     if (m_view) {
+        // As in the page: the column's own height, over the application's dark backdrop.
+        auto *column = qobject_cast<QQuickItem *>(m_view);
+        column->setHeight(column->implicitHeight());
+        QObject::connect(column, &QQuickItem::implicitHeightChanged, column,
+                         [column] { column->setHeight(column->implicitHeight()); });
+        m_qml.window()->setColor(QColor::fromRgbF(0.025f, 0.035f, 0.09f));
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_qml.window()));
         AccessibleTree::activate();
     }
