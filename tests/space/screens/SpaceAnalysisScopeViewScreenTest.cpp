@@ -1,6 +1,7 @@
 #include "NativeSpaceAnalysisDirectoryChooser.h"
 #include "SpaceAnalysisScopePresenter.h"
 #include "SpaceScopeViewHarness.h"
+#include "Symbols.h"
 
 #include "ChineseLocale.h"
 #include "SpaceAnalysisOutcomeBuilder.h"
@@ -334,4 +335,12 @@ TEST(SpaceScopeViewScreen, TheFolderDialogAnswersTheLiveChooser)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scopes->isChoosingDirectories() && dialog.isNull(); }));
     EXPECT_EQ(screen.scopePaths(), QStringList{screen.home() + u"/Documents"});
     EXPECT_TRUE(scopeViewWarnings(screen).isEmpty()) << scopeViewWarnings(screen).toStdString();
+}
+
+TEST(SpaceScopeViewSymbols, EverySymbolOfTheColumnHasAGlyph)
+{
+    for (const char *name : {"chart.bar.doc.horizontal", "folder.badge.plus", "exclamationmark.triangle.fill", "folder",
+                             "folder.fill", "minus.circle", "play.circle", "stop.circle", "trash.slash", "scope",
+                             "checkmark.shield.fill", "nosign"})
+        EXPECT_TRUE(Symbols::isKnown(QString::fromLatin1(name))) << name;
 }
