@@ -3,6 +3,7 @@
 #include "SpaceScopeViewHarness.h"
 #include "Symbols.h"
 
+#include "AccessibleTree.h"
 #include "ChineseLocale.h"
 #include "SpaceAnalysisOutcomeBuilder.h"
 #include "WidgetScreenSupport.h"
@@ -252,6 +253,8 @@ TEST(SpaceScopeViewScreen, TheTargetLineAndRowsShowTheChosenFoldersAsTheyAre)
     EXPECT_EQ(name->property("text").toString().toStdString(), "<b>x");
     EXPECT_EQ(screen.rowItem(1, u"scopePath"_qs)->property("text").toString(),
               screen.files.path(u"pick/<b>x"_qs));
+    const QStringList broken = AccessibleTree::problems(qobject_cast<QQuickItem *>(screen.view()));
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(u'\n').toStdString();
     QAccessibleInterface *remove =
         QAccessible::queryAccessibleInterface(screen.rowItem(1, u"removeScope"_qs));
     ASSERT_TRUE(remove);
@@ -339,8 +342,8 @@ TEST(SpaceScopeViewScreen, TheFolderDialogAnswersTheLiveChooser)
 
 TEST(SpaceScopeViewSymbols, EverySymbolOfTheColumnHasAGlyph)
 {
-    for (const char *name : {"chart.bar.doc.horizontal", "folder.badge.plus", "exclamationmark.triangle.fill", "folder",
-                             "folder.fill", "minus.circle", "play.circle", "stop.circle", "trash.slash", "scope",
-                             "checkmark.shield.fill", "nosign"})
+    for (const char *name : {"chart.bar.doc.horizontal", "folder.badge.plus", "exclamationmark.triangle.fill",
+                             "folder", "folder.fill", "minus.circle", "play.circle", "stop.circle",
+                             "trash.slash", "scope", "checkmark.shield.fill", "nosign"})
         EXPECT_TRUE(Symbols::isKnown(QString::fromLatin1(name))) << name;
 }

@@ -1,5 +1,6 @@
 #include "SpaceScopeViewHarness.h"
 
+#include "ControlAccessibleInterface.h"
 #include "SpaceAnalysisScopeValidator.h"
 #include "StandardLocations.h"
 
@@ -35,6 +36,8 @@ SpaceScopeViewHarness::SpaceScopeViewHarness(std::shared_ptr<SpaceAnalysisDirect
         locations, std::make_shared<SpaceAnalysisScopeValidator>(QSet<QString>{}),
         chooser ? std::move(chooser) : scripted, announcer);
     results = std::make_unique<SpaceAnalysisResultsViewModel>(scanner, nullptr);
+    // Disabled controls read as disabled, as in the application.
+    ControlAccessibleInterface::install();
     m_view = m_qml.create("import Mirelune.Space\nSpaceAnalysisScopeView {}\n",
                           {{QStringLiteral("scopeModel"), QVariant::fromValue<QObject *>(scopes.get())},
                            {QStringLiteral("resultsModel"), QVariant::fromValue<QObject *>(results.get())},
