@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -346,4 +347,29 @@ TEST(SpaceScopeViewSymbols, EverySymbolOfTheColumnHasAGlyph)
                              "folder", "folder.fill", "minus.circle", "play.circle", "stop.circle",
                              "trash.slash", "scope", "checkmark.shield.fill", "nosign"})
         EXPECT_TRUE(Symbols::isKnown(QString::fromLatin1(name))) << name;
+}
+
+TEST(SpaceScopeViewScreen, LongPathsAndManyFoldersStayWithinTheirRoom)
+{
+    SpaceScopeViewHarness screen;
+    ASSERT_TRUE(screen.view());
+    const QString deep = u"pick/"_qs + QString(60, u'长') + u'/' + QString(60, u'路') + u'/' + QString(60, u'径');
+    screen.files.directory(deep).directory(u"pick/b"_qs).directory(u"pick/c"_qs).directory(u"pick/d"_qs);
+    screen.scripted->script.push_back(SpaceAnalysisDirectoryChoice::chosen(
+        {screen.url(deep), screen.url(u"pick/b"_qs), screen.url(u"pick/c"_qs), screen.url(u"pick/d"_qs)}));
+    screen.click(screen.item(u"chooseOtherDirectories"_qs));
+    ASSERT_EQ(screen.scopes->scopeCount(), 4);
+
+    QQuickItem *path = screen.rowItem(0, u"scopePath"_qs);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->property("text").toString(), screen.files.path(deep)) << "cut on screen, whole when selected";
+    EXPECT_TRUE(path->property("selectByMouse").toBool());
+    EXPECT_GT(path->property("lineCount").toInt(), 2);
+    EXPECT_LE(path->height(), std::ceil(2 * path->property("lineHeight").toReal()));
+
+    QQuickItem *list = screen.item(u"selectedScopeList"_qs);
+    EXPECT_EQ(list->height(), 176);
+    EXPECT_GT(list->property("contentHeight").toReal(), 176) << "the rest scrolls";
+    screen.savePicture(u"space-scope-many.png"_qs);
+    EXPECT_TRUE(scopeViewWarnings(screen).isEmpty()) << scopeViewWarnings(screen).toStdString();
 }
