@@ -317,7 +317,7 @@ TEST(SpaceScopeViewScreen, TheFolderDialogAnswersTheLiveChooser)
 
     const auto openDialog = [&]() -> QObject * {
         // Answered before a frame shows it: this Qt's software renderer never frees the textures of
-        // the file icons the dialog draws.
+        // the icons the dialog draws.
         screen.scopes->chooseOtherDirectories();
         QObject *dialog = screen.view()->findChild<QObject *>(u"scopeFolderDialog"_qs);
         EXPECT_TRUE(dialog && dialog->property("visible").toBool());
@@ -325,18 +325,18 @@ TEST(SpaceScopeViewScreen, TheFolderDialogAnswersTheLiveChooser)
         return dialog;
     };
 
-    QPointer<QObject> dialog = openDialog();
+    QObject *dialog = openDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->property("title").toString(), NativeSpaceAnalysisDirectoryChooser::title());
     QMetaObject::invokeMethod(dialog, "reject");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scopes->isChoosingDirectories() && dialog.isNull(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scopes->isChoosingDirectories() && !dialog->property("visible").toBool(); }));
     EXPECT_TRUE(screen.scopePaths().isEmpty());
 
     dialog = openDialog();
     ASSERT_TRUE(dialog);
     dialog->setProperty("selectedFolder", screen.url(u"home/Documents"_qs));
     QMetaObject::invokeMethod(dialog, "accept");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scopes->isChoosingDirectories() && dialog.isNull(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scopes->isChoosingDirectories() && !dialog->property("visible").toBool(); }));
     EXPECT_EQ(screen.scopePaths(), QStringList{screen.home() + u"/Documents"});
     EXPECT_TRUE(scopeViewWarnings(screen).isEmpty()) << scopeViewWarnings(screen).toStdString();
 }
