@@ -3,6 +3,7 @@
 #include "QmlTestHarness.h"
 #include "SpaceCleanupPageSwitch.h"
 #include "TemporaryHome.h"
+#include "TestPictures.h"
 
 #include <QDir>
 
@@ -141,6 +142,8 @@ TEST(CleanupSectionTest, TheSpaceAnalysisPageShowsTheApplicationsModelsWhichOutl
     QTest::keyClick(section.harness.window(), Qt::Key_Return);
     EXPECT_NE(results->phaseId(), u"idle") << "the scan of an empty folder may be over already";
     ASSERT_TRUE(QTest::qWaitFor([&] { return results->phaseId() == u"finished"; }, 10000));
+    section.harness.window()->setColor(QColor::fromRgbF(0.025f, 0.035f, 0.09f));
+    EXPECT_TRUE(section.harness.window()->grabWindow().save(testPicturePath(u"space-analysis-page.png"_qs)));
 
     // A new section is built over the same models, with the folder and the result kept.
     root = section.harness.create(cleanupSectionSource,
