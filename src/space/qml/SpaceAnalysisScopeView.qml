@@ -32,27 +32,20 @@ ColumnLayout {
         target: root.directoryChooser
         ignoreUnknownSignals: true
         function onDirectoriesRequested() {
-            folderDialogComponent.createObject(root).open()
+            folderDialog.open()
         }
     }
 
-    Component {
-        id: folderDialogComponent
-        FolderDialog {
-            id: dialog
-            objectName: "scopeFolderDialog"
-            title: root.directoryChooser.title
-            acceptLabel: root.directoryChooser.acceptLabel
-            options: FolderDialog.ReadOnly | FolderDialog.DontResolveSymlinks
-            onAccepted: {
-                root.directoryChooser.answerChosen([dialog.selectedFolder])
-                dialog.destroy()
-            }
-            onRejected: {
-                root.directoryChooser.answerCancelled()
-                dialog.destroy()
-            }
-        }
+    // One dialog for the life of the view: Qt keeps the drawn part of every dialog it has shown.
+    FolderDialog {
+        id: folderDialog
+        objectName: "scopeFolderDialog"
+        parentWindow: root.Window.window
+        title: root.directoryChooser ? root.directoryChooser.title : ""
+        acceptLabel: root.directoryChooser ? root.directoryChooser.acceptLabel : ""
+        options: FolderDialog.ReadOnly | FolderDialog.DontResolveSymlinks
+        onAccepted: root.directoryChooser.answerChosen([folderDialog.selectedFolder])
+        onRejected: root.directoryChooser.answerCancelled()
     }
 
     RowLayout {

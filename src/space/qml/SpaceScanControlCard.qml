@@ -73,6 +73,8 @@ SpaceAnalysisCard {
         ProgressBar {
             Layout.fillWidth: true
             indeterminate: true
+            palette.dark: AppTheme.accent
+            palette.midlight: AppTheme.recessedSurface
             Accessible.ignored: true
         }
         Text {

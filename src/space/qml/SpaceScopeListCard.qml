@@ -55,11 +55,13 @@ SpaceAnalysisCard {
         spacing: 8
         boundsBehavior: Flickable.StopAtBounds
         model: root.scopeModel.selectedScopes
+        readonly property bool scrolls: contentHeight > 176
+        interactive: scrolls
         ScrollBar.vertical: ScrollBar {
-            policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            policy: list.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
         delegate: SpaceScopeRow {
-            width: list.width - (list.contentHeight > list.height ? 10 : 0)
+            width: list.width - (list.scrolls ? 10 : 0)
             scopeModel: root.scopeModel
             presenter: root.presenter
         }

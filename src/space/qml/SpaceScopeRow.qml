@@ -26,13 +26,14 @@ SpaceAnalysisRecessedBox {
         Layout.fillWidth: true
         Layout.minimumWidth: 0
         spacing: 4
-        RowLayout {
+        // The name keeps the room it needs; the badge goes below it when the row is narrow.
+        Flow {
+            id: nameLine
             Layout.fillWidth: true
             spacing: 8
             Text {
                 objectName: "scopeName"
-                Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                width: Math.min(implicitWidth, nameLine.width)
                 text: root.modelData.displayName
                 textFormat: Text.PlainText
                 color: AppTheme.primaryText
@@ -43,8 +44,8 @@ SpaceAnalysisRecessedBox {
             Rectangle {
                 radius: height / 2
                 color: Qt.alpha(AppTheme.accent, 0.13)
-                implicitWidth: badgeText.implicitWidth + 14
-                implicitHeight: badgeText.implicitHeight + 6
+                width: badgeText.implicitWidth + 14
+                height: badgeText.implicitHeight + 6
                 Text {
                     id: badgeText
                     anchors.centerIn: parent
@@ -55,7 +56,6 @@ SpaceAnalysisRecessedBox {
                     font.weight: Font.DemiBold
                 }
             }
-            Item { Layout.fillWidth: true }
         }
         SelectableText {
             objectName: "scopePath"

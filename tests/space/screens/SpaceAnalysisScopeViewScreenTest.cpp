@@ -1,7 +1,9 @@
 #include "NativeSpaceAnalysisDirectoryChooser.h"
 #include "SpaceAnalysisScopePresenter.h"
 #include "SpaceScopeViewHarness.h"
+#include "Symbols.h"
 
+#include "AccessibleTree.h"
 #include "ChineseLocale.h"
 #include "SpaceAnalysisOutcomeBuilder.h"
 #include "WidgetScreenSupport.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -251,6 +254,8 @@ TEST(SpaceScopeViewScreen, TheTargetLineAndRowsShowTheChosenFoldersAsTheyAre)
     EXPECT_EQ(name->property("text").toString().toStdString(), "<b>x");
     EXPECT_EQ(screen.rowItem(1, u"scopePath"_qs)->property("text").toString(),
               screen.files.path(u"pick/<b>x"_qs));
+    const QStringList broken = AccessibleTree::problems(qobject_cast<QQuickItem *>(screen.view()));
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(u'\n').toStdString();
     QAccessibleInterface *remove =
         QAccessible::queryAccessibleInterface(screen.rowItem(1, u"removeScope"_qs));
     ASSERT_TRUE(remove);
@@ -311,12 +316,11 @@ TEST(SpaceScopeViewScreen, TheFolderDialogAnswersTheLiveChooser)
     ASSERT_TRUE(screen.view());
 
     const auto openDialog = [&]() -> QObject * {
-        screen.click(screen.item(u"chooseOtherDirectories"_qs));
-        QObject *dialog = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            dialog = screen.view()->findChild<QObject *>(u"scopeFolderDialog"_qs);
-            return dialog && dialog->property("visible").toBool();
-        }));
+        // Answered before a frame shows it: this Qt's software renderer never frees the textures of
+        // the icons the dialog draws.
+        screen.scopes->chooseOtherDirectories();
+        QObject *dialog = screen.view()->findChild<QObject *>(u"scopeFolderDialog"_qs);
+        EXPECT_TRUE(dialog && dialog->property("visible").toBool());
         EXPECT_TRUE(screen.scopes->isChoosingDirectories());
         return dialog;
     };
@@ -325,14 +329,47 @@ TEST(SpaceScopeViewScreen, TheFolderDialogAnswersTheLiveChooser)
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->property("title").toString(), NativeSpaceAnalysisDirectoryChooser::title());
     QMetaObject::invokeMethod(dialog, "reject");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scopes->isChoosingDirectories(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scopes->isChoosingDirectories() && !dialog->property("visible").toBool(); }));
     EXPECT_TRUE(screen.scopePaths().isEmpty());
 
     dialog = openDialog();
     ASSERT_TRUE(dialog);
     dialog->setProperty("selectedFolder", screen.url(u"home/Documents"_qs));
     QMetaObject::invokeMethod(dialog, "accept");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scopes->isChoosingDirectories(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scopes->isChoosingDirectories() && !dialog->property("visible").toBool(); }));
     EXPECT_EQ(screen.scopePaths(), QStringList{screen.home() + u"/Documents"});
+    EXPECT_TRUE(scopeViewWarnings(screen).isEmpty()) << scopeViewWarnings(screen).toStdString();
+}
+
+TEST(SpaceScopeViewSymbols, EverySymbolOfTheColumnHasAGlyph)
+{
+    for (const char *name : {"chart.bar.doc.horizontal", "folder.badge.plus", "exclamationmark.triangle.fill",
+                             "folder", "folder.fill", "minus.circle", "play.circle", "stop.circle",
+                             "trash.slash", "scope", "checkmark.shield.fill", "nosign"})
+        EXPECT_TRUE(Symbols::isKnown(QString::fromLatin1(name))) << name;
+}
+
+TEST(SpaceScopeViewScreen, LongPathsAndManyFoldersStayWithinTheirRoom)
+{
+    SpaceScopeViewHarness screen;
+    ASSERT_TRUE(screen.view());
+    const QString deep = u"pick/"_qs + QString(60, u'长') + u'/' + QString(60, u'路') + u'/' + QString(60, u'径');
+    screen.files.directory(deep).directory(u"pick/b"_qs).directory(u"pick/c"_qs).directory(u"pick/d"_qs);
+    screen.scripted->script.push_back(SpaceAnalysisDirectoryChoice::chosen(
+        {screen.url(deep), screen.url(u"pick/b"_qs), screen.url(u"pick/c"_qs), screen.url(u"pick/d"_qs)}));
+    screen.click(screen.item(u"chooseOtherDirectories"_qs));
+    ASSERT_EQ(screen.scopes->scopeCount(), 4);
+
+    QQuickItem *path = screen.rowItem(0, u"scopePath"_qs);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->property("text").toString(), screen.files.path(deep)) << "cut on screen, whole when selected";
+    EXPECT_TRUE(path->property("selectByMouse").toBool());
+    EXPECT_GT(path->property("lineCount").toInt(), 2);
+    EXPECT_LE(path->height(), std::ceil(2 * path->property("lineHeight").toReal()));
+
+    QQuickItem *list = screen.item(u"selectedScopeList"_qs);
+    EXPECT_EQ(list->height(), 176);
+    EXPECT_GT(list->property("contentHeight").toReal(), 176) << "the rest scrolls";
+    screen.savePicture(u"space-scope-many.png"_qs);
     EXPECT_TRUE(scopeViewWarnings(screen).isEmpty()) << scopeViewWarnings(screen).toStdString();
 }

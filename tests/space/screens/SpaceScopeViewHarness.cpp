@@ -1,5 +1,6 @@
 #include "SpaceScopeViewHarness.h"
 
+#include "ControlAccessibleInterface.h"
 #include "SpaceAnalysisScopeValidator.h"
 #include "StandardLocations.h"
 
@@ -35,6 +36,8 @@ SpaceScopeViewHarness::SpaceScopeViewHarness(std::shared_ptr<SpaceAnalysisDirect
         locations, std::make_shared<SpaceAnalysisScopeValidator>(QSet<QString>{}),
         chooser ? std::move(chooser) : scripted, announcer);
     results = std::make_unique<SpaceAnalysisResultsViewModel>(scanner, nullptr);
+    // Disabled controls read as disabled, as in the application.
+    ControlAccessibleInterface::install();
     m_view = m_qml.create("import Mirelune.Space\nSpaceAnalysisScopeView {}\n",
                           {{QStringLiteral("scopeModel"), QVariant::fromValue<QObject *>(scopes.get())},
                            {QStringLiteral("resultsModel"), QVariant::fromValue<QObject *>(results.get())},
@@ -42,6 +45,12 @@ SpaceScopeViewHarness::SpaceScopeViewHarness(std::shared_ptr<SpaceAnalysisDirect
                           QSize(340, 1400));
     EXPECT_TRUE(m_view);
     if (m_view) {
+        // As in the page: the column's own height, over the application's dark backdrop.
+        auto *column = qobject_cast<QQuickItem *>(m_view);
+        column->setHeight(column->implicitHeight());
+        QObject::connect(column, &QQuickItem::implicitHeightChanged, column,
+                         [column] { column->setHeight(column->implicitHeight()); });
+        m_qml.window()->setColor(QColor::fromRgbF(0.025f, 0.035f, 0.09f));
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_qml.window()));
         AccessibleTree::activate();
     }
