@@ -216,11 +216,6 @@ QVariantList SpaceAnalysisResultsPresenter::segmentWidths(double trackWidth,
     return widths;
 }
 
-QString SpaceAnalysisResultsPresenter::percentageText(double fraction) const
-{
-    return SpaceAnalysisPercentageText::text(fraction);
-}
-
 QString SpaceAnalysisResultsPresenter::bytesText(qint64 bytes) const
 {
     return SpaceAnalysisByteCount::text(bytes);

@@ -74,7 +74,6 @@ public:
 
     // The drawn width of each of `segments` (as capacitySegments gives them) on a track this wide.
     Q_INVOKABLE QVariantList segmentWidths(double trackWidth, const QVariantList &segments) const;
-    Q_INVOKABLE QString percentageText(double fraction) const;
     Q_INVOKABLE QString bytesText(qint64 bytes) const;
     Q_INVOKABLE QString countText(qint64 count) const;
     Q_INVOKABLE QString treeRowValue(bool isReadable, qint64 totalBytes, qint64 fileCount,
