@@ -1,7 +1,11 @@
 #include "AppEnvironment.h"
 
 #include "CandidateFileActionCoordinator.h"
+#include "DesktopAccessibilityAnnouncer.h"
 #include "DiskScanner.h"
+#include "NativeSpaceAnalysisDirectoryChooser.h"
+#include "SpaceAnalysisScanner.h"
+#include "SpaceAnalysisScopeValidator.h"
 #include "StandardLocations.h"
 #include "TrashCleanupExecutor.h"
 #include "WorkspaceFileManagerRevealer.h"
@@ -66,6 +70,42 @@ SystemNotificationDelivery *AppEnvironment::notificationDelivery()
                                             : nullptr;
 }
 
+QObject *AppEnvironment::spaceAnalysisDirectoryChooser()
+{
+    if (!m_spaceAnalysisChooser) {
+        // Shared with the scope model, which asks it; the page answers it.
+        m_spaceAnalysisChooser = std::make_shared<NativeSpaceAnalysisDirectoryChooser>();
+        QJSEngine::setObjectOwnership(m_spaceAnalysisChooser.get(), QJSEngine::CppOwnership);
+    }
+    return m_spaceAnalysisChooser.get();
+}
+
+SpaceAnalysisScopeViewModel *AppEnvironment::spaceAnalysisScope()
+{
+    if (!m_spaceAnalysisScope) {
+        spaceAnalysisDirectoryChooser();
+        m_spaceAnalysisScope = new SpaceAnalysisScopeViewModel(
+            StandardLocations::live(), std::make_shared<SpaceAnalysisScopeValidator>(),
+            m_spaceAnalysisChooser, std::make_shared<DesktopAccessibilityAnnouncer>(), {}, std::nullopt,
+            this);
+        QJSEngine::setObjectOwnership(m_spaceAnalysisScope, QJSEngine::CppOwnership);
+    }
+    return m_spaceAnalysisScope;
+}
+
+SpaceAnalysisResultsViewModel *AppEnvironment::spaceAnalysisResults()
+{
+    if (!m_spaceAnalysisResults) {
+        SpaceAnalysisScanner::Options options;
+        options.progressMinimumInterval = std::chrono::duration<double>(0.1);
+        m_spaceAnalysisResults = new SpaceAnalysisResultsViewModel(
+            std::make_shared<SpaceAnalysisScanner>(std::move(options)),
+            m_factories.ignoreList ? m_factories.ignoreList() : nullptr, this);
+        QJSEngine::setObjectOwnership(m_spaceAnalysisResults, QJSEngine::CppOwnership);
+    }
+    return m_spaceAnalysisResults;
+}
+
 void AppEnvironment::openWindow(const QString &identifier)
 {
     Q_EMIT windowRequested(identifier);
@@ -83,15 +123,16 @@ CleanupViewModel *AppEnvironment::createCleanupViewModel(QObject *owner)
     std::shared_ptr<CleanupHistoryStoring> history = m_factories.cleanupHistory();
     auto *model = new CleanupViewModel(std::make_shared<DiskScanner>(locations), std::move(history),
                                        std::make_shared<TrashCleanupExecutor>(locations),
-                                       m_factories.ignoreList ? m_factories.ignoreList() : nullptr, systemClock(),
-                                       owner);
+                                       m_factories.ignoreList ? m_factories.ignoreList() : nullptr,
+                                       systemClock(), owner);
     QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
     return model;
 }
 
 QObject *AppEnvironment::createCandidateFileActions(QObject *owner)
 {
-    auto *coordinator = new CandidateFileActionCoordinator(makeWorkspaceFileManagerRevealer(), nullptr, nullptr, owner);
+    auto *coordinator =
+        new CandidateFileActionCoordinator(makeWorkspaceFileManagerRevealer(), nullptr, nullptr, owner);
     QJSEngine::setObjectOwnership(coordinator, QJSEngine::CppOwnership);
     return coordinator;
 }

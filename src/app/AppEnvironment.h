@@ -4,6 +4,8 @@
 #include "AppSettings.h"
 #include "CleanupViewModel.h"
 #include "OperationHistorySource.h"
+#include "SpaceAnalysisResultsViewModel.h"
+#include "SpaceAnalysisScopeViewModel.h"
 #include "SystemHealthDashboardViewModel.h"
 #include "SystemNotificationDelivery.h"
 
@@ -14,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class NativeSpaceAnalysisDirectoryChooser;
 class QQmlEngine;
 class QJSEngine;
 
@@ -33,10 +36,14 @@ class AppEnvironment : public QObject
     // The one health model and the reminder delivery; null when the root gave none.
     Q_PROPERTY(SystemHealthDashboardViewModel *healthDashboard READ healthDashboard CONSTANT)
     Q_PROPERTY(SystemNotificationDelivery *notificationDelivery READ notificationDelivery CONSTANT)
+    // The space-analysis page's two models and the folder chooser the scope model asks, built on
+    // first use and kept for the process.
+    Q_PROPERTY(SpaceAnalysisScopeViewModel *spaceAnalysisScope READ spaceAnalysisScope CONSTANT)
+    Q_PROPERTY(SpaceAnalysisResultsViewModel *spaceAnalysisResults READ spaceAnalysisResults CONSTANT)
+    Q_PROPERTY(QObject *spaceAnalysisDirectoryChooser READ spaceAnalysisDirectoryChooser CONSTANT)
 
 public:
-    template <typename T>
-    using Factory = std::function<T *()>;
+    template <typename T> using Factory = std::function<T *()>;
 
     struct Factories
     {
@@ -64,6 +71,13 @@ public:
     OperationHistorySource *operationHistory();
     SystemHealthDashboardViewModel *healthDashboard();
     SystemNotificationDelivery *notificationDelivery();
+    // The chosen folders: the live validator (volume roots from the mount table), the live chooser and
+    // the user's home folder with its common folders.
+    SpaceAnalysisScopeViewModel *spaceAnalysisScope();
+    // The space-analysis run: the live scanner reporting at most every 0.1 s and the application's
+    // ignore list.
+    SpaceAnalysisResultsViewModel *spaceAnalysisResults();
+    QObject *spaceAnalysisDirectoryChooser();
 
     // A new view model for a cleanable-items page, owned by `owner` (the page) and discarded with it,
     // which cancels its scan and run: the live scanner over the user's four cleanup locations, the
@@ -83,8 +97,7 @@ Q_SIGNALS:
     void quitRequested();
 
 private:
-    template <typename T>
-    static T *built(T *&instance, const Factory<T> &factory)
+    template <typename T> static T *built(T *&instance, const Factory<T> &factory)
     {
         if (!instance)
             instance = factory();
@@ -98,4 +111,7 @@ private:
     OperationHistorySource *m_operationHistory = nullptr;
     SystemHealthDashboardViewModel *m_healthDashboard = nullptr;
     SystemNotificationDelivery *m_notificationDelivery = nullptr;
+    std::shared_ptr<NativeSpaceAnalysisDirectoryChooser> m_spaceAnalysisChooser;
+    SpaceAnalysisScopeViewModel *m_spaceAnalysisScope = nullptr;
+    SpaceAnalysisResultsViewModel *m_spaceAnalysisResults = nullptr;
 };

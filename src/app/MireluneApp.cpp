@@ -59,7 +59,8 @@ MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppEnvironment::install(&m_engine, m_environment);
     connect(m_environment, &AppEnvironment::windowRequested, this, &MireluneApp::openWindow);
-    connect(m_environment, &AppEnvironment::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(m_environment, &AppEnvironment::quitRequested, qApp, &QCoreApplication::quit,
+            Qt::QueuedConnection);
     Symbols::registerFont();
     // Reduce Motion follows the desktop's animation switch; Reduce Transparency has no desktop source.
     auto *desktopMotion = new DesktopReduceMotion(m_services.sessionBus(), this);
@@ -71,9 +72,12 @@ MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
 MireluneApp::~MireluneApp()
 {
     // Windows go before the models they show.
-    for (QQuickWindow *window : {m_mainWindow.data(), m_aboutWindow.data(), m_settingsWindow.data(),
-                                 m_menuBarPanel.data()})
+    for (QQuickWindow *window :
+         {m_mainWindow.data(), m_aboutWindow.data(), m_settingsWindow.data(), m_menuBarPanel.data()})
         delete window;
+    // The app-wide models the environment built (the space-analysis results read the ignore list)
+    // go before the stores they read.
+    delete m_environment;
 }
 
 AppSettings *MireluneApp::settings()
@@ -128,10 +132,12 @@ void MireluneApp::start()
     const ApplicationBundle bundle = ApplicationBundle::main();
     if (TrayIcon::isAvailable()) {
         QGuiApplication::setQuitOnLastWindowClosed(false);
-        m_tray = new TrayIcon(bundle.resourcePath(QStringLiteral("MenuBarSymbol"), QStringLiteral("svg")), this);
+        m_tray =
+            new TrayIcon(bundle.resourcePath(QStringLiteral("MenuBarSymbol"), QStringLiteral("svg")), this);
         connect(m_tray, &TrayIcon::panelToggleRequested, this, &MireluneApp::toggleMenuBarPanel);
         connect(m_tray, &TrayIcon::aboutRequested, this, [this] { openWindow(QStringLiteral("about")); });
-        connect(m_tray, &TrayIcon::settingsRequested, this, [this] { openWindow(QStringLiteral("settings")); });
+        connect(m_tray, &TrayIcon::settingsRequested, this,
+                [this] { openWindow(QStringLiteral("settings")); });
         connect(m_tray, &TrayIcon::quitRequested, qApp, &QCoreApplication::quit);
     }
     // Without a tray nothing could bring a closed main window back, so closing it quits.
@@ -225,6 +231,7 @@ void MireluneApp::placeMenuBarPanel(QQuickWindow *panel) const
     const int margin = 8;
     int x = point.x() - panel->width() / 2;
     int y = point.y() < area.center().y() ? area.top() + margin : area.bottom() - panel->height() - margin;
-    x = std::clamp(x, area.left() + margin, std::max(area.left() + margin, area.right() - panel->width() - margin));
+    x = std::clamp(x, area.left() + margin,
+                   std::max(area.left() + margin, area.right() - panel->width() - margin));
     panel->setPosition(x, y);
 }

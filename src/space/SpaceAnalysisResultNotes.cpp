@@ -19,13 +19,24 @@ namespace SpaceAnalysisResultNotes {
 
 QString precisionNote(const SpaceAnalysisScanOutcome *outcome)
 {
-    return outcome ? outcome->deduplication().precisionNote() : SpaceAnalysisDeduplicationSummary{}.precisionNote();
+    return outcome ? outcome->deduplication().precisionNote()
+                   : SpaceAnalysisDeduplicationSummary{}.precisionNote();
+}
+
+std::optional<QString> placeholderNote(const SpaceAnalysisDeduplicationSummary &deduplication)
+{
+    if (deduplication.datalessPlaceholderCount < 1)
+        return std::nullopt;
+    return spaceNoteText("%1 个云端占位条目尚未下载：当前不占用空间，逻辑大小合计 %2，下载后会占用更多空间")
+        .arg(DisplayNumber::groupedInteger(deduplication.datalessPlaceholderCount),
+             SpaceAnalysisByteCount::text(deduplication.datalessLogicalBytes));
 }
 
 QString exclusionNote(const SpaceAnalysisLargeFileRule &rule, qsizetype excludedByIgnoreCount,
                       const SpaceAnalysisScanOutcome *outcome)
 {
-    QStringList sentences{spaceNoteText("大文件阈值 %1").arg(SpaceAnalysisByteCount::text(rule.minimumBytes))};
+    QStringList sentences{
+        spaceNoteText("大文件阈值 %1").arg(SpaceAnalysisByteCount::text(rule.minimumBytes))};
     if (excludedByIgnoreCount != 0)
         sentences.append(spaceNoteText("已按忽略列表排除 %1 项").arg(QString::number(excludedByIgnoreCount)));
     if (outcome) {
@@ -45,11 +56,8 @@ QString exclusionNote(const SpaceAnalysisLargeFileRule &rule, qsizetype excluded
         outcome ? outcome->deduplication() : SpaceAnalysisDeduplicationSummary{};
     if (const std::optional<QString> hardLinks = deduplication.hardLinkNote())
         sentences.append(*hardLinks);
-    if (deduplication.datalessPlaceholderCount >= 1) {
-        sentences.append(spaceNoteText("%1 个云端占位条目尚未下载：当前不占用空间，逻辑大小合计 %2，下载后会占用更多空间")
-                             .arg(DisplayNumber::groupedInteger(deduplication.datalessPlaceholderCount),
-                                  SpaceAnalysisByteCount::text(deduplication.datalessLogicalBytes)));
-    }
+    if (const std::optional<QString> placeholders = placeholderNote(deduplication))
+        sentences.append(*placeholders);
     if (deduplication.crossDeviceGroupCount >= 1) {
         sentences.append(spaceNoteText("跨设备同号 inode %1 例，未合并计算")
                              .arg(DisplayNumber::groupedInteger(deduplication.crossDeviceGroupCount)));

@@ -2,6 +2,7 @@
 #include "SpaceAnalysisScanner.h"
 
 #include "FileTreeBuilder.h"
+#include "SpaceAnalysisGatedScanner.h"
 #include "SpaceAnalysisOutcomeBuilder.h"
 
 #include <QSemaphore>
@@ -15,40 +16,6 @@
 #include <mutex>
 
 namespace {
-
-// A scanner that answers on command and records its calls: the scopes, the cancellation and the
-// progress handler of each, so a test can report and finish any scan at any moment.
-class SpaceRunGatedScanner final : public SpaceAnalysisScanning
-{
-public:
-    struct Call
-    {
-        QList<SpaceAnalysisScope> scopes;
-        CancellationToken cancellation;
-        SpaceAnalysisScanProgressHandler progress;
-        std::shared_ptr<QPromise<SpaceAnalysisSharedOutcome>> answer;
-    };
-
-    QFuture<SpaceAnalysisSharedOutcome> scan(QList<SpaceAnalysisScope> scopes, CancellationToken cancellation,
-                                             SpaceAnalysisScanProgressHandler progress) override
-    {
-        auto answer = std::make_shared<QPromise<SpaceAnalysisSharedOutcome>>();
-        answer->start();
-        calls.push_back({std::move(scopes), std::move(cancellation), std::move(progress), answer});
-        return answer->future();
-    }
-
-    void finish(qsizetype call, SpaceAnalysisSharedOutcome outcome)
-    {
-        Call &called = calls[std::size_t(call)];
-        if (called.answer->future().isFinished())
-            return;
-        called.answer->addResult(std::move(outcome));
-        called.answer->finish();
-    }
-
-    std::vector<Call> calls;
-};
 
 SpaceAnalysisSharedOutcome spaceRunOutcome(const QString &scope, bool cancelled = false)
 {
@@ -81,7 +48,7 @@ protected:
 
     void processPosted() { QCoreApplication::processEvents(); }
 
-    std::shared_ptr<SpaceRunGatedScanner> scanner = std::make_shared<SpaceRunGatedScanner>();
+    std::shared_ptr<SpaceAnalysisGatedScanner> scanner = std::make_shared<SpaceAnalysisGatedScanner>();
     std::unique_ptr<SpaceAnalysisResultsViewModel> model =
         std::make_unique<SpaceAnalysisResultsViewModel>(scanner, nullptr);
 };

@@ -50,6 +50,20 @@ FileTreeBuilder &FileTreeBuilder::fileOfSize(const QString &relative, qint64 siz
     return file(relative, QByteArray(size, 'x'));
 }
 
+FileTreeBuilder &FileTreeBuilder::allocatedFile(const QString &relative, qint64 size)
+{
+    const QString absolute = path(relative);
+    makeParent(absolute);
+    const int descriptor =
+        ::open(QFile::encodeName(absolute).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    EXPECT_GE(descriptor, 0) << std::strerror(errno);
+    if (descriptor >= 0) {
+        EXPECT_EQ(::posix_fallocate(descriptor, 0, off_t(size)), 0);
+        ::close(descriptor);
+    }
+    return *this;
+}
+
 FileTreeBuilder &FileTreeBuilder::symlink(const QString &relative, const QString &target)
 {
     const QString absolute = path(relative);
@@ -84,7 +98,8 @@ FileTreeBuilder &FileTreeBuilder::hardLink(const QString &relative, const QStrin
 {
     const QString absolute = path(relative);
     makeParent(absolute);
-    EXPECT_EQ(::link(QFile::encodeName(path(existingRelative)).constData(), QFile::encodeName(absolute).constData()),
+    EXPECT_EQ(::link(QFile::encodeName(path(existingRelative)).constData(),
+                     QFile::encodeName(absolute).constData()),
               0)
         << std::strerror(errno);
     return *this;
@@ -103,7 +118,8 @@ FileTreeBuilder &FileTreeBuilder::modified(const QString &relative, const QDateT
     times[0].tv_sec = ms / 1000;
     times[0].tv_nsec = (ms % 1000) * 1000000;
     times[1] = times[0];
-    EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path(relative)).constData(), times, AT_SYMLINK_NOFOLLOW), 0)
+    EXPECT_EQ(
+        ::utimensat(AT_FDCWD, QFile::encodeName(path(relative)).constData(), times, AT_SYMLINK_NOFOLLOW), 0)
         << std::strerror(errno);
     return *this;
 }

@@ -20,6 +20,9 @@ public:
     FileTreeBuilder &file(const QString &relative, const QByteArray &contents = {});
     // A file of `size` bytes, written as data (not sparse).
     FileTreeBuilder &fileOfSize(const QString &relative, qint64 size);
+    // A file of `size` bytes whose blocks are reserved on disk without being written
+    // (posix_fallocate): it occupies its size, as a sparse file would not, and takes no time to write.
+    FileTreeBuilder &allocatedFile(const QString &relative, qint64 size);
     FileTreeBuilder &symlink(const QString &relative, const QString &target);
     // A socket file that nothing listens on (bound, then closed), as a process that died leaves it.
     FileTreeBuilder &socket(const QString &relative);

@@ -28,10 +28,11 @@ void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QS
 QmlTestHarness::QmlTestHarness() : m_engine(std::make_unique<QQmlEngine>())
 {
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(), [this](const QList<QQmlError> &errors) {
-        for (const QQmlError &error : errors)
-            m_warnings.append(error.toString());
-    });
+    QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(),
+                     [this](const QList<QQmlError> &errors) {
+                         for (const QQmlError &error : errors)
+                             m_warnings.append(error.toString());
+                     });
     if (activeWarningLists.isEmpty())
         previousHandler = qInstallMessageHandler(collectWarnings);
     activeWarningLists.append(&m_warnings);
@@ -51,6 +52,11 @@ QObject *QmlTestHarness::create(const QByteArray &source, const QVariantMap &pro
 {
     QQmlComponent component(m_engine.get());
     component.setData(source, QUrl(QStringLiteral("qrc:/test/TestScreen.qml")));
+    // Qt 6.4 crashes creating a component that failed to compile; report its errors instead.
+    if (component.isError()) {
+        ADD_FAILURE() << component.errorString().toStdString();
+        return nullptr;
+    }
     QObject *object = component.createWithInitialProperties(properties);
     if (!object) {
         ADD_FAILURE() << component.errorString().toStdString();

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.AppModel
 import Mirelune.App
+import Mirelune.Space
 
 // The cleanup section: a fixed header with the section title and the two-button page switch (Ctrl+1,
 // Ctrl+2), and below it the cleanable-items page and the space-analysis page, both kept alive while
@@ -154,9 +155,11 @@ Item {
                 visible: shown
             }
 
-            // The space-analysis page: its scope list and permission strip on the left, diagnosis,
-            // change history and results on the right. They join here once the space-analysis
-            // screens exist; until then both columns are empty.
+            // The space-analysis page: the scope column on the left and the results on the right,
+            // each scrolling on its own. Both models are the application's, so the folders, a
+            // running scan and its result outlive the page. The permission strip joins the bottom
+            // of the left column, and the diagnosis and change cards the top of the right one,
+            // once they exist.
             RowLayout {
                 id: spaceAnalysisPage
                 objectName: "spaceAnalysisPage"
@@ -176,6 +179,26 @@ Item {
                         color: AppTheme.reduceTransparency ? Qt.alpha(AppTheme.obsidian, 0.5)
                                                            : Qt.alpha(AppTheme.ultraThinMaterial, 0.35)
                     }
+                    Flickable {
+                        id: scopeScroll
+                        anchors.fill: parent
+                        clip: true
+                        contentWidth: width
+                        contentHeight: scopeView.implicitHeight + 48
+                        boundsBehavior: Flickable.StopAtBounds
+                        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+                        SpaceAnalysisScopeView {
+                            id: scopeView
+                            objectName: "spaceAnalysisScopeView"
+                            x: 24
+                            y: 24
+                            width: scopeScroll.width - 48
+                            scopeModel: AppEnvironment.spaceAnalysisScope
+                            resultsModel: AppEnvironment.spaceAnalysisResults
+                            directoryChooser: AppEnvironment.spaceAnalysisDirectoryChooser
+                        }
+                    }
                     Rectangle {
                         anchors.right: parent.right
                         width: 1
@@ -183,10 +206,30 @@ Item {
                         color: Qt.rgba(1, 1, 1, 0.1)
                     }
                 }
-                Item {
+                Flickable {
+                    id: resultsScroll
                     objectName: "spaceAnalysisResultsColumn"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
+                    clip: true
+                    contentWidth: width
+                    contentHeight: resultsColumn.implicitHeight + 64
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+                    ColumnLayout {
+                        id: resultsColumn
+                        x: 32
+                        y: 32
+                        width: Math.min(resultsScroll.width - 64, 980)
+                        spacing: 24
+
+                        SpaceAnalysisResultsView {
+                            objectName: "spaceAnalysisResultsView"
+                            Layout.fillWidth: true
+                            model: AppEnvironment.spaceAnalysisResults
+                        }
+                    }
                 }
             }
         }

@@ -19,6 +19,11 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("arrow.clockwise"), QStringLiteral("refresh")},
         {QStringLiteral("doc"), QStringLiteral("description")},
         {QStringLiteral("folder"), QStringLiteral("folder")},
+        {QStringLiteral("folder.badge.questionmark"), QStringLiteral("help_outline")},
+        {QStringLiteral("circle.dashed"), QStringLiteral("radio_button_unchecked")},
+        {QStringLiteral("arrow.left.circle"), QStringLiteral("arrow_back")},
+        {QStringLiteral("square.stack.3d.up.slash"), QStringLiteral("layers_clear")},
+        {QStringLiteral("ruler"), QStringLiteral("straighten")},
         {QStringLiteral("eye"), QStringLiteral("visibility")},
         {QStringLiteral("eye.slash"), QStringLiteral("visibility_off")},
         {QStringLiteral("eye.slash.fill"), QStringLiteral("visibility_off")},
@@ -82,6 +87,12 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("wifi.slash"), QStringLiteral("wifi_off")},
         {QStringLiteral("externaldrive"), QStringLiteral("usb")},
         {QStringLiteral("circle.fill"), QStringLiteral("fiber_manual_record")},
+        {QStringLiteral("folder.badge.plus"), QStringLiteral("create_new_folder")},
+        {QStringLiteral("folder.fill"), QStringLiteral("folder")},
+        {QStringLiteral("minus.circle"), QStringLiteral("remove_circle_outline")},
+        {QStringLiteral("play.circle"), QStringLiteral("play_circle_outline")},
+        {QStringLiteral("nosign"), QStringLiteral("block")},
+        {QStringLiteral("stop.circle"), QStringLiteral("stop_circle")},
     };
     return table;
 }

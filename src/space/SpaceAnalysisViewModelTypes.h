@@ -1,0 +1,24 @@
+#pragma once
+
+#include "SpaceAnalysisResultsViewModel.h"
+#include "SpaceAnalysisScopeViewModel.h"
+
+#include <QtQml/qqml.h>
+
+// Lets the space-analysis screens name the types of the models they are given. The page receives
+// its instances from the application environment; none is made in QML.
+struct SpaceAnalysisScopeViewModelType
+{
+    Q_GADGET
+    QML_FOREIGN(SpaceAnalysisScopeViewModel)
+    QML_NAMED_ELEMENT(SpaceAnalysisScopeViewModel)
+    QML_UNCREATABLE("The page receives the scope model from the application.")
+};
+
+struct SpaceAnalysisResultsViewModelType
+{
+    Q_GADGET
+    QML_FOREIGN(SpaceAnalysisResultsViewModel)
+    QML_NAMED_ELEMENT(SpaceAnalysisResultsViewModel)
+    QML_UNCREATABLE("The page receives the results model from the application.")
+};

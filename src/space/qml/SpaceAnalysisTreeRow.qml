@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Mirelune.Style
+import Mirelune.Space
+
+// One visible directory of the tree: indented by its depth, a chevron that expands or collapses it
+// when it has subdirectories (a dashed circle otherwise), its folder symbol, name, the "不可读" badge
+// when it could not be listed, its file count and its total.
+Item {
+    id: row
+    required property int index
+    required property string path
+    required property string displayName
+    required property var depth
+    required property string sizeText
+    required property var totalBytes
+    required property var fileCount
+    required property var childDirectoryCount
+    required property bool isReadable
+    required property bool hasChildren
+    required property bool isExpanded
+    required property SpaceAnalysisResultsPresenter presenter
+    signal toggled(string path)
+
+    objectName: "treeRow" + index
+    implicitHeight: layout.implicitHeight + 4
+    Accessible.role: Accessible.ListItem
+    Accessible.name: qsTr("目录 %1").arg(displayName)
+    Accessible.description: presenter.treeRowValue(isReadable, totalBytes, fileCount, childDirectoryCount)
+
+    RowLayout {
+        id: layout
+        y: 2
+        width: row.width
+        spacing: 8
+
+        Item {
+            objectName: "treeRowIndent"
+            Layout.preferredWidth: row.depth * 14
+            visible: row.depth > 0
+            implicitHeight: 1
+        }
+
+        SymbolImage {
+            objectName: "treeRowLeaf"
+            visible: !row.hasChildren
+            name: "circle.dashed"
+            size: 10
+            color: AppTheme.secondaryText
+            Layout.preferredWidth: 18
+        }
+        AbstractButton {
+            id: disclosure
+            objectName: "treeRowDisclosure"
+            visible: row.hasChildren
+            implicitWidth: 18
+            implicitHeight: 18
+            focusPolicy: Qt.TabFocus
+            Accessible.role: Accessible.Button
+            Accessible.name: (row.isExpanded ? qsTr("折叠 %1") : qsTr("展开 %1")).arg(row.displayName)
+            Accessible.description: (row.isExpanded ? qsTr("已展开") : qsTr("已折叠")) + "，" + qsTr("只改变展示，不重新扫描")
+            onClicked: row.toggled(row.path)
+            contentItem: SymbolImage {
+                objectName: "treeRowChevron"
+                name: row.isExpanded ? "chevron.down" : "chevron.right"
+                size: 15
+                color: AppTheme.secondaryText
+            }
+            background: null
+            FocusRing { radius: 5 }
+        }
+
+        SymbolImage {
+            objectName: "treeRowFolder"
+            name: row.isReadable ? "folder" : "folder.badge.questionmark"
+            color: row.isReadable ? AppTheme.accent : AppTheme.warning
+            size: 15
+        }
+        Text {
+            text: row.displayName
+            textFormat: Text.PlainText
+            color: AppTheme.primaryText
+            font.pixelSize: 13
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            Layout.fillWidth: true
+            Layout.minimumWidth: 40
+            Accessible.ignored: true
+        }
+        SpaceAnalysisBadge {
+            objectName: "unreadableBadge"
+            visible: !row.isReadable
+            text: qsTr("不可读")
+            tint: AppTheme.warning
+            fillOpacity: 0.16
+            Accessible.ignored: true
+        }
+        Text {
+            Layout.leftMargin: 8
+            text: qsTr("%1 项").arg(row.presenter.countText(row.fileCount))
+            textFormat: Text.PlainText
+            color: AppTheme.secondaryText
+            font.pixelSize: 11
+            Accessible.ignored: true
+        }
+        Text {
+            text: row.sizeText
+            textFormat: Text.PlainText
+            color: AppTheme.primaryText
+            font.pixelSize: 13
+            Layout.minimumWidth: 64
+            horizontalAlignment: Text.AlignRight
+            Accessible.ignored: true
+        }
+    }
+}

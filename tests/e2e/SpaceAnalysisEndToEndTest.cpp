@@ -1,0 +1,159 @@
+#include "ApplicationWindowFixture.h"
+
+#include "AppEnvironment.h"
+#include "AppNavigationState.h"
+#include "FileTreeBuilder.h"
+#include "QmlTestHarness.h"
+#include "SpaceAnalysisResultsViewModel.h"
+#include "SpaceAnalysisScopeViewModel.h"
+#include "TestPictures.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 spaceEndToEndBigFileBytes = 60 * 1024 * 1024;
+
+// The space-analysis page of the real window over a home with generated trees in Downloads and
+// Documents, one file of which occupies 60 MiB.
+class SpaceAnalysisEndToEndTest : public ApplicationWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        ApplicationWindowFixture::SetUp();
+        const StandardLocations locations = m_home.locations();
+        FileTreeBuilder downloads(locations.downloadsDirectory());
+        downloads.allocatedFile(QStringLiteral("影片/旅行.mov"), spaceEndToEndBigFileBytes)
+            .fileOfSize(QStringLiteral("影片/预告.mov"), 300'000)
+            .fileOfSize(QStringLiteral("压缩/a/b/archive.zip"), 120'000);
+        m_bigFile = downloads.path(QStringLiteral("影片/旅行.mov"));
+        FileTreeBuilder documents(locations.documentsDirectory());
+        for (int i = 0; i < 12; ++i)
+            documents.fileOfSize(QStringLiteral("项目 %1/说明.txt").arg(i), 2'000 + i);
+        documents.fileOfSize(QStringLiteral("报告/2026/季度.pdf"), 80'000);
+    }
+
+    SpaceAnalysisResultsViewModel *results() const { return m_app->environment()->spaceAnalysisResults(); }
+    SpaceAnalysisScopeViewModel *scopes() const { return m_app->environment()->spaceAnalysisScope(); }
+
+    // The button of the common folder shown with this name.
+    QQuickItem *commonScope(const QString &name) const
+    {
+        for (int index = 0;; ++index) {
+            QQuickItem *button = item(u"commonScope_%1"_qs.arg(index));
+            if (!button)
+                return nullptr;
+            if (button->property("text").toString() == name)
+                return button;
+        }
+    }
+
+    // Scrolls the nearest scrolling column around `target` so that the target is in view.
+    void scrollIntoView(QQuickItem *target)
+    {
+        ASSERT_NE(target, nullptr);
+        QQuickItem *scroller = target->parentItem();
+        while (scroller && !scroller->inherits("QQuickFlickable"))
+            scroller = scroller->parentItem();
+        ASSERT_NE(scroller, nullptr);
+        QQuickItem *content = scroller->property("contentItem").value<QQuickItem *>();
+        const qreal top = target->mapToItem(content, QPointF()).y();
+        const qreal maximum =
+            std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height());
+        scroller->setProperty("contentY", std::clamp(top - 80, 0.0, maximum));
+        QTest::qWait(50);
+    }
+
+    void clickInView(QQuickItem *target)
+    {
+        scrollIntoView(target);
+        click(target);
+    }
+
+    bool showsResultItem(const char *name) const { return waitForItem(name); }
+
+    QString m_bigFile;
+};
+
+TEST_F(SpaceAnalysisEndToEndTest, ChooseFoldersScanWalkTheResultsFindTheBigFileAndClearASecondScan)
+{
+    m_app->navigation()->request(AppSection::cleanup);
+    ASSERT_TRUE(waitForItem("pageSwitch_spaceAnalysis"));
+    click(item("pageSwitch_spaceAnalysis"));
+    ASSERT_TRUE(waitForItem("commonScopeGrid"));
+    ASSERT_TRUE(waitForItem("resultEmptyState"));
+
+    // Downloads and Documents are taken; the home folder is refused, as it holds both.
+    for (const QString &name : {u"下载"_qs, u"文稿"_qs})
+        clickInView(commonScope(name));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scopes()->selectedScopes().size() == 2; }));
+    clickInView(commonScope(u"个人文件夹"_qs));
+    ASSERT_TRUE(waitForItem("refusalBlock"));
+    EXPECT_FALSE(item("refusalMessage")->property("text").toString().isEmpty());
+    EXPECT_EQ(scopes()->selectedScopes().size(), 2);
+    savePicture(u"e2e-space-1-refusal.png"_qs);
+
+    // Return starts the scan; the result opens at the overview.
+    window()->requestActivate();
+    QTest::keyClick(window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results()->phaseId() != u"idle"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results()->phaseId() == u"finished"; }, 60000))
+        << results()->phaseId().toStdString();
+    ASSERT_TRUE(showsResultItem("capacitySection"));
+    EXPECT_TRUE(item("capacityTrack")->isVisible());
+    savePicture(u"e2e-space-2-overview.png"_qs);
+
+    clickInView(item("segmentPicker_1"));
+    ASSERT_TRUE(showsResultItem("treeSection"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item("treeRow0") && item("treeRow0")->isVisible(); }));
+    savePicture(u"e2e-space-3-tree.png"_qs);
+
+    clickInView(item("segmentPicker_2"));
+    ASSERT_TRUE(showsResultItem("largeFileSection"));
+    // Nothing reaches the default 100 MiB; the 60 MiB file shows at the lowest threshold.
+    ASSERT_TRUE(waitForItem("largeFileEmptyText"));
+    QQuickItem *threshold = item("thresholdPicker");
+    scrollIntoView(threshold);
+    threshold->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window(), Qt::Key_Home);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results()->largeFileMinimumBytes() == 52'428'800; }));
+    ASSERT_TRUE(waitForItem("largeFileRow0"));
+    QQuickItem *row = item("largeFileRow0");
+    EXPECT_EQ(row->property("path").toString(), m_bigFile);
+    EXPECT_GE(row->property("allocatedBytes").toLongLong(), spaceEndToEndBigFileBytes);
+    EXPECT_TRUE(item("largeFileSummary")->property("text").toString().startsWith(u"当前筛选下：1 项"_qs));
+    savePicture(u"e2e-space-4-large-files.png"_qs);
+
+    // A second scan cleared at once: the empty state returns, and the cleared scan never fills it.
+    QQuickItem *start = item("startScan");
+    QQuickItem *clear = item("clearResult");
+    scrollIntoView(start);
+    click(start);
+    ASSERT_EQ(results()->phaseId(), u"scanning"_qs);
+    scrollIntoView(clear);
+    click(clear);
+    QList<bool> outcomesShown;
+    QObject::connect(results(), &SpaceAnalysisResultsViewModel::outcomeChanged, window(),
+                     [&] { outcomesShown.append(results()->hasOutcome()); });
+    ASSERT_TRUE(waitForItem("resultEmptyState"));
+    EXPECT_EQ(results()->phaseId(), u"idle"_qs);
+    // A further scan queues behind the cleared one on the scanner's serial worker, so when it has
+    // finished the cleared one has too: only the further scan's outcome was ever shown.
+    results()->startScan(scopes()->selectedScopes());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results()->phaseId() == u"finished"; }, 60000));
+    EXPECT_EQ(std::ranges::count(outcomesShown, true), 1);
+    EXPECT_TRUE(outcomesShown.last());
+    results()->clearResult();
+    ASSERT_TRUE(waitForItem("resultEmptyState"));
+    EXPECT_FALSE(results()->hasOutcome());
+    savePicture(u"e2e-space-5-cleared.png"_qs);
+}
+
+} // namespace
