@@ -1,0 +1,3 @@
+#include "UninstallEvidenceSheetPresenter.h"
+
+UninstallEvidenceSheetPresenter::UninstallEvidenceSheetPresenter(QObject *parent) : QObject(parent) {}
