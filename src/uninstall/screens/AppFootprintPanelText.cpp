@@ -48,8 +48,8 @@ bool associationAnalysisDisabled(const AppFootprintCompleteness &completeness)
 AppFootprintTierRow tierRow(AppFootprintTier tier, const char *symbol, std::optional<QString> value,
                             std::optional<QString> countText)
 {
-    AppFootprintTierRow row{tier, AppFootprintDisplayText::rowTitle(tier), QString::fromLatin1(symbol), value,
-                            countText, {}};
+    AppFootprintTierRow row{
+        tier, AppFootprintDisplayText::rowTitle(tier), QString::fromLatin1(symbol), value, countText, {}};
     row.accessibilityValue = AppFootprintPanelText::tierAccessibilityValue(tier, value, countText);
     return row;
 }
@@ -60,9 +60,11 @@ QString AppFootprintPanelText::conclusionText(const AppFootprintCompleteness &co
 {
     switch (completeness.kind()) {
     case AppFootprintCompleteness::Kind::partial:
-        return trPanel("部分检查：%1 个范围未能完整核对，容量为其可靠部分。").arg(count(completeness.gaps().size()));
+        return trPanel("部分检查：%1 个范围未能完整核对，容量为其可靠部分。")
+            .arg(count(completeness.gaps().size()));
     case AppFootprintCompleteness::Kind::cannotJudge:
-        return cannotJudgeText(*completeness.cannotJudgeReason()) + trPanel("请重新扫描应用后再查看占用全景。");
+        return cannotJudgeText(*completeness.cannotJudgeReason()) +
+               trPanel("请重新扫描应用后再查看占用全景。");
     case AppFootprintCompleteness::Kind::notChecked:
         return associationAnalysisDisabled(completeness) ? trPanel("关联分析已关闭，关联范围未检查。")
                                                          : trPanel("正在检查，占用全景尚未完成。");
@@ -113,7 +115,8 @@ QString AppFootprintPanelText::unattributableSummary(const AppFootprintReport &r
     return parts.isEmpty() ? trPanel("本轮未发现") : parts.join(trPanel("；"));
 }
 
-QString AppFootprintPanelText::tierAccessibilityValue(AppFootprintTier tier, const std::optional<QString> &value,
+QString AppFootprintPanelText::tierAccessibilityValue(AppFootprintTier tier,
+                                                      const std::optional<QString> &value,
                                                       const std::optional<QString> &countText)
 {
     switch (tier) {
@@ -138,8 +141,8 @@ AppFootprintTotal AppFootprintPanelText::totalOf(const AppFootprintReport &repor
     AppFootprintTotal total;
     const QString failed = trPanel("合计校验失败");
     qint64 sum = 0;
-    if (report.applicationBytes && report.residueBytes
-        && !__builtin_add_overflow(*report.applicationBytes, *report.residueBytes, &sum) && sum >= 0) {
+    if (report.applicationBytes && report.residueBytes &&
+        !__builtin_add_overflow(*report.applicationBytes, *report.residueBytes, &sum) && sum >= 0) {
         total.bytes = sum;
         total.visibleText = byteCount(sum);
         total.accessibilityValue = total.visibleText;
@@ -167,25 +170,29 @@ AppFootprintPanelText AppFootprintPanelText::of(const std::optional<AppFootprint
             return value ? std::optional(byteCount(*value)) : std::nullopt;
         };
         text.tierRows = {
-            tierRow(AppFootprintTier::applicationBundle, "shippingbox", bytes(report->applicationBytes), std::nullopt),
+            tierRow(AppFootprintTier::applicationBundle, "shippingbox", bytes(report->applicationBytes),
+                    std::nullopt),
             tierRow(AppFootprintTier::userResidue, "folder.badge.gearshape", bytes(report->residueBytes),
                     trPanel("%1 项").arg(count(report->residueEntries.size()))),
-            tierRow(AppFootprintTier::readOnlyAssociation, "eye", std::nullopt, readOnlyAssociationSummary(*report)),
+            tierRow(AppFootprintTier::readOnlyAssociation, "eye", std::nullopt,
+                    readOnlyAssociationSummary(*report)),
             tierRow(AppFootprintTier::unattributableScope, "questionmark.square.dashed", std::nullopt,
                     unattributableSummary(*report)),
         };
         text.total = totalOf(*report);
     }
     if (!report->dedupExclusions.isEmpty()) {
-        text.dedupNote = trPanel("合计已确定性去重：排除 %1 项（重复路径、同一文件身份或父子路径）；详见「依据与限制」。")
-                             .arg(count(report->dedupExclusions.size()));
+        text.dedupNote =
+            trPanel("合计已确定性去重：排除 %1 项（重复路径、同一文件身份或父子路径）；详见「依据与限制」。")
+                .arg(count(report->dedupExclusions.size()));
     }
     for (const AppFootprintDedupExclusion &exclusion : report->dedupExclusions) {
         text.dedupLines << trPanel("%1（%2，保留 %3）")
-                               .arg(exclusion.excludedPath, AppFootprintDisplayText::dedupText(exclusion.cause),
-                                    exclusion.keptPath);
+                               .arg(exclusion.excludedPath,
+                                    AppFootprintDisplayText::dedupText(exclusion.cause), exclusion.keptPath);
     }
     for (const AppFootprintCoverageGap &gap : report->coverageGaps)
-        text.gapLines << trPanel("%1（%2）").arg(gap.rootPath, AppFootprintDisplayText::gapKindText(gap.kind));
+        text.gapLines
+            << trPanel("%1（%2）").arg(gap.rootPath, AppFootprintDisplayText::gapKindText(gap.kind));
     return text;
 }

@@ -26,7 +26,8 @@ QVariantMap UninstallCardTexts::completion(const QVariant &receipt, const QStrin
     const ExecutionReceipt value = receipt.metaType() == QMetaType::fromType<ExecutionReceipt>()
                                        ? receipt.value<ExecutionReceipt>()
                                        : ExecutionReceipt{};
-    const UninstallCompletionText text = UninstallCompletionText::of(value, applicationName, historySaveWarning);
+    const UninstallCompletionText text =
+        UninstallCompletionText::of(value, applicationName, historySaveWarning);
     return {
         {QStringLiteral("applicationMoved"), text.applicationMoved},
         {QStringLiteral("symbol"), text.symbol},
@@ -40,8 +41,8 @@ QVariantMap UninstallCardTexts::completion(const QVariant &receipt, const QStrin
 
 QVariantMap UninstallCardTexts::statusCard(bool cancelled, const QString &failureMessage)
 {
-    const UninstallerStatusCardText text =
-        cancelled ? UninstallerStatusCardText::cancelled() : UninstallerStatusCardText::failed(failureMessage);
+    const UninstallerStatusCardText text = cancelled ? UninstallerStatusCardText::cancelled()
+                                                     : UninstallerStatusCardText::failed(failureMessage);
     return {
         {QStringLiteral("title"), text.title},
         {QStringLiteral("message"), text.message},

@@ -13,7 +13,8 @@ QString trCompletionCard(const char *text)
 
 } // namespace
 
-UninstallCompletionText UninstallCompletionText::of(const ExecutionReceipt &receipt, const QString &applicationName,
+UninstallCompletionText UninstallCompletionText::of(const ExecutionReceipt &receipt,
+                                                    const QString &applicationName,
                                                     const QString &historySaveWarning)
 {
     UninstallCompletionText text;
@@ -40,6 +41,7 @@ UninstallCompletionText UninstallCompletionText::of(const ExecutionReceipt &rece
         text.tone = ThemeTone::healthy;
 
     if (!historySaveWarning.isEmpty())
-        text.historyWarningLine = trCompletionCard("处理已完成，但本地记录保存失败：%1").arg(historySaveWarning);
+        text.historyWarningLine =
+            trCompletionCard("处理已完成，但本地记录保存失败：%1").arg(historySaveWarning);
     return text;
 }

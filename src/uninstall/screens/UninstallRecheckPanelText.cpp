@@ -27,7 +27,8 @@ QString byteCount(qint64 bytes)
 
 } // namespace
 
-UninstallRecheckPanelText::State UninstallRecheckPanelText::stateOf(bool canRunRecheck, bool isRunning, bool hasReport)
+UninstallRecheckPanelText::State UninstallRecheckPanelText::stateOf(bool canRunRecheck, bool isRunning,
+                                                                    bool hasReport)
 {
     if (isRunning)
         return State::running;
@@ -40,7 +41,8 @@ QString UninstallRecheckPanelText::reasonText(const UninstallRecheckIncompleteRe
 {
     switch (reason.kind()) {
     case UninstallRecheckIncompleteReason::Kind::coverageGap:
-        return trPanel("复查不完整：%1 个范围未能核对（不可读、超时、取消或策略跳过）。").arg(count(reason.gaps().size()));
+        return trPanel("复查不完整：%1 个范围未能核对（不可读、超时、取消或策略跳过）。")
+            .arg(count(reason.gaps().size()));
     case UninstallRecheckIncompleteReason::Kind::anchoredIdentityUnavailable:
         return trPanel("复查不完整：原卸载身份的 Bundle Identifier 已不可用，无法安全重跑精确规则。");
     }
@@ -68,7 +70,8 @@ UninstallRecheckCategoryRow UninstallRecheckPanelText::categoryRow(const Uninsta
                      ThemeTone::accent};
         row.accessibilityLabel = trPanel("仍发现只读关联 %1 项").arg(count(category.count()));
         for (const AppFootprintAssociationEntry &entry : report.foundAssociationEntries)
-            row.lines << trPanel("%1（%2，只读）").arg(entry.path, AppAssociationKinds::localizedDisplayName(entry.kind));
+            row.lines << trPanel("%1（%2，只读）")
+                             .arg(entry.path, AppAssociationKinds::localizedDisplayName(entry.kind));
         row.note = trPanel("外部后台项目与安装收据不会被自动移除。");
         break;
     case UninstallRecheckCategory::Kind::incomplete:
@@ -76,13 +79,15 @@ UninstallRecheckCategoryRow UninstallRecheckPanelText::categoryRow(const Uninsta
                      QStringLiteral("exclamationmark.shield.fill"), ThemeTone::warning};
         row.accessibilityLabel = row.label.text;
         if (!report.foundResidueEntries.isEmpty() || !report.foundAssociationEntries.isEmpty()) {
-            row.note = trPanel("复查已核对的部分有发现（残留 %1 项、只读关联 %2 项，见下方清单），但主结论仍为复查不完整。")
-                           .arg(count(report.foundResidueEntries.size()), count(report.foundAssociationEntries.size()));
+            row.note = trPanel("复查已核对的部分有发现（残留 %1 项、只读关联 %2 "
+                               "项，见下方清单），但主结论仍为复查不完整。")
+                           .arg(count(report.foundResidueEntries.size()),
+                                count(report.foundAssociationEntries.size()));
         }
         break;
     case UninstallRecheckCategory::Kind::notFoundInCheckedScope:
-        row.label = {trPanel("在本次已检查范围内未发现残留或只读关联项目。"), QStringLiteral("checkmark.circle"),
-                     ThemeTone::healthy};
+        row.label = {trPanel("在本次已检查范围内未发现残留或只读关联项目。"),
+                     QStringLiteral("checkmark.circle"), ThemeTone::healthy};
         row.accessibilityLabel = row.label.text;
         break;
     }
@@ -96,8 +101,8 @@ QString UninstallRecheckPanelText::foundBytesSentenceOf(const UninstallRecheckRe
         return {};
     // The moved part sits between two Chinese phrases: a byte count gets a space on each side, the
     // word that stands in for it gets none.
-    const QString movedPart = receiptMovedBytes ? QStringLiteral(" %1 ").arg(byteCount(*receiptMovedBytes))
-                                                : trPanel("容量");
+    const QString movedPart =
+        receiptMovedBytes ? QStringLiteral(" %1 ").arg(byteCount(*receiptMovedBytes)) : trPanel("容量");
     return trPanel("复查发现项目合计 %1。该数字与本次卸载已移入废纸篓的%2是两套独立数字，互不对账。")
         .arg(byteCount(*report.foundResidueBytes), movedPart);
 }

@@ -50,5 +50,6 @@ struct UninstallRecheckPanelText
     static QString reasonText(const UninstallRecheckIncompleteReason &reason);
     static UninstallRecheckCategoryRow categoryRow(const UninstallRecheckCategory &category,
                                                    const UninstallRecheckReport &report);
-    static QString foundBytesSentenceOf(const UninstallRecheckReport &report, std::optional<qint64> receiptMovedBytes);
+    static QString foundBytesSentenceOf(const UninstallRecheckReport &report,
+                                        std::optional<qint64> receiptMovedBytes);
 };

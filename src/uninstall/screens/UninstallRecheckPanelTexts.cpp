@@ -47,7 +47,8 @@ QVariantMap UninstallRecheckPanelTexts::panel(bool canRunRecheck, bool isRunning
     const qint64 moved = receiptMovedBytes.isNull() ? 0 : receiptMovedBytes.toLongLong(&isNumber);
     if (isNumber)
         movedBytes = moved;
-    const UninstallRecheckPanelText text = UninstallRecheckPanelText::of(canRunRecheck, isRunning, value, movedBytes);
+    const UninstallRecheckPanelText text =
+        UninstallRecheckPanelText::of(canRunRecheck, isRunning, value, movedBytes);
     QVariantList rows;
     for (const UninstallRecheckCategoryRow &row : text.rows) {
         rows << QVariantMap{

@@ -1,5 +1,5 @@
-#include "AppFootprintDisplayText.h"
 #include "AppFootprintPanelText.h"
+#include "AppFootprintDisplayText.h"
 #include "AppFootprintPanelTexts.h"
 #include "ChineseLocale.h"
 
@@ -44,7 +44,8 @@ TEST(AppFootprintDisplayText, TiersCausesGapKindsAndIdentityChangesHaveTheirName
     EXPECT_EQ(AppFootprintDisplayText::rowTitle(AppFootprintTier::userResidue), u"可归属用户级残留");
     EXPECT_EQ(AppFootprintDisplayText::rowTitle(AppFootprintTier::readOnlyAssociation), u"只读关联项目");
     // The row title is shorter than the stored name.
-    EXPECT_EQ(AppFootprintDisplayText::rowTitle(AppFootprintTier::unattributableScope), u"未能读取或无法安全归属");
+    EXPECT_EQ(AppFootprintDisplayText::rowTitle(AppFootprintTier::unattributableScope),
+              u"未能读取或无法安全归属");
     EXPECT_EQ(storedForm(AppFootprintTier::unattributableScope), u"未能读取或无法安全归属的范围");
 
     using Cause = AppFootprintDedupExclusion::Cause;
@@ -53,12 +54,16 @@ TEST(AppFootprintDisplayText, TiersCausesGapKindsAndIdentityChangesHaveTheirName
     EXPECT_EQ(AppFootprintDisplayText::dedupText(Cause::nestedPath), u"父子路径");
 
     const std::pair<GapKind, const char16_t *> kinds[]{
-        {GapKind::inaccessibleScope, u"不可读"},    {GapKind::partialScope, u"部分核对"},
-        {GapKind::skippedScope, u"被跳过"},         {GapKind::cancelledScope, u"已取消"},
-        {GapKind::completenessIssue, u"存在影响完整性的问题"}, {GapKind::policySkip, u"策略跳过"},
+        {GapKind::inaccessibleScope, u"不可读"},
+        {GapKind::partialScope, u"部分核对"},
+        {GapKind::skippedScope, u"被跳过"},
+        {GapKind::cancelledScope, u"已取消"},
+        {GapKind::completenessIssue, u"存在影响完整性的问题"},
+        {GapKind::policySkip, u"策略跳过"},
     };
     for (const auto &[kind, text] : kinds)
-        EXPECT_EQ(AppFootprintDisplayText::gapKindText(kind), QString::fromUtf16(text)) << storedForm(kind).toStdString();
+        EXPECT_EQ(AppFootprintDisplayText::gapKindText(kind), QString::fromUtf16(text))
+            << storedForm(kind).toStdString();
 
     const std::pair<Detail, const char16_t *> details[]{
         {Detail::pathMissing, u"应用路径已不存在"},
@@ -89,24 +94,29 @@ TEST(AppFootprintPanelText, BadgeAndConclusionFollowTheCompleteness)
         bool showsTiers;
     };
     const Row rows[]{
-        {"partial", Completeness::partial({gap(u"/a", GapKind::partialScope), gap(u"/b", GapKind::skippedScope)}),
+        {"partial",
+         Completeness::partial({gap(u"/a", GapKind::partialScope), gap(u"/b", GapKind::skippedScope)}),
          u"部分检查", ThemeTone::warning, u"部分检查：2 个范围未能完整核对，容量为其可靠部分。", true},
         {"missing identifier", Completeness::cannotJudge(Reason::missingBundleIdentifier()), u"无法安全判断",
-         ThemeTone::danger, u"应用没有可安全使用的 Bundle Identifier，无法安全判断。请重新扫描应用后再查看占用全景。", false},
+         ThemeTone::danger,
+         u"应用没有可安全使用的 Bundle Identifier，无法安全判断。请重新扫描应用后再查看占用全景。", false},
         {"invalid identifier", Completeness::cannotJudge(Reason::invalidBundleIdentifier()), u"无法安全判断",
-         ThemeTone::danger, u"应用的 Bundle Identifier 不符合安全规则，无法安全判断。请重新扫描应用后再查看占用全景。", false},
+         ThemeTone::danger,
+         u"应用的 Bundle Identifier 不符合安全规则，无法安全判断。请重新扫描应用后再查看占用全景。", false},
         {"identity changed in nanoseconds",
          Completeness::cannotJudge(Reason::applicationIdentityChanged(Detail::modifiedNanosecondsDiffer)),
          u"无法安全判断", ThemeTone::danger,
          u"应用身份已变化（修改时间与选择时不一致），无法安全判断。请重新扫描应用后再查看占用全景。", false},
         {"damaged scan result", Completeness::cannotJudge(Reason::scanResultDamaged(u"读取中断（%1）"_qs)),
-         u"无法安全判断", ThemeTone::danger, u"扫描结果损坏：读取中断（%1）请重新扫描应用后再查看占用全景。", false},
-        {"association analysis off", Completeness::notChecked(AppFootprintNotCheckedReason::associationAnalysisDisabled),
-         u"未检查", ThemeTone::secondary, u"关联分析已关闭，关联范围未检查。", true},
-        {"awaiting reports", Completeness::notChecked(AppFootprintNotCheckedReason::awaitingReports), u"未检查",
-         ThemeTone::secondary, u"正在检查，占用全景尚未完成。", true},
-        {"complete", Completeness::complete(), u"完整检查", ThemeTone::healthy, u"已完整核对本版本声明的扫描范围。",
-         true},
+         u"无法安全判断", ThemeTone::danger, u"扫描结果损坏：读取中断（%1）请重新扫描应用后再查看占用全景。",
+         false},
+        {"association analysis off",
+         Completeness::notChecked(AppFootprintNotCheckedReason::associationAnalysisDisabled), u"未检查",
+         ThemeTone::secondary, u"关联分析已关闭，关联范围未检查。", true},
+        {"awaiting reports", Completeness::notChecked(AppFootprintNotCheckedReason::awaitingReports),
+         u"未检查", ThemeTone::secondary, u"正在检查，占用全景尚未完成。", true},
+        {"complete", Completeness::complete(), u"完整检查", ThemeTone::healthy,
+         u"已完整核对本版本声明的扫描范围。", true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -151,7 +161,8 @@ TEST(AppFootprintPanelText, TierRowsShowValuesCountsAndAccessibilityValues)
     const Row rows[]{
         {u"应用本体", "shippingbox", u"1.5 GB"_qs, std::nullopt, u"1.5 GB"},
         {u"可归属用户级残留", "folder.badge.gearshape", u"0.5 GB"_qs, u"2 项"_qs, u"0.5 GB，2 项"},
-        {u"只读关联项目", "eye", std::nullopt, u"1 项外部项目（只读，不进入卸载清单）；2 项位于应用包内，随本体移动"_qs,
+        {u"只读关联项目", "eye", std::nullopt,
+         u"1 项外部项目（只读，不进入卸载清单）；2 项位于应用包内，随本体移动"_qs,
          u"1 项外部项目（只读，不进入卸载清单）；2 项位于应用包内，随本体移动"},
         {u"未能读取或无法安全归属", "questionmark.square.dashed", std::nullopt,
          u"1 个范围未能完整核对；2 项残留被忽略规则排除"_qs, u"1 个范围未能完整核对；2 项残留被忽略规则排除"},
@@ -178,7 +189,8 @@ TEST(AppFootprintPanelText, SummariesOfBackgroundItemsAndUnattributableScopes)
     EXPECT_EQ(AppFootprintPanelText::readOnlyAssociationSummary(report),
               u"0 项外部项目（只读，不进入卸载清单）；2 项位于应用包内，随本体移动");
     report.associationEntries = {};
-    EXPECT_EQ(AppFootprintPanelText::readOnlyAssociationSummary(report), u"0 项外部项目（只读，不进入卸载清单）");
+    EXPECT_EQ(AppFootprintPanelText::readOnlyAssociationSummary(report),
+              u"0 项外部项目（只读，不进入卸载清单）");
     report.associationEntries = {association(false)};
     report.completeness = Completeness::notChecked(AppFootprintNotCheckedReason::associationAnalysisDisabled);
     EXPECT_EQ(AppFootprintPanelText::readOnlyAssociationSummary(report), u"关联分析已关闭，未检查");
@@ -192,12 +204,14 @@ TEST(AppFootprintPanelText, SummariesOfBackgroundItemsAndUnattributableScopes)
     EXPECT_EQ(AppFootprintPanelText::unattributableSummary(report), u"1,234 项残留被忽略规则排除");
 
     // Without bytes the bundle's row is silent; the background rows never show a size.
-    EXPECT_EQ(AppFootprintPanelText::tierAccessibilityValue(AppFootprintTier::applicationBundle, std::nullopt, std::nullopt),
-              QString());
-    EXPECT_EQ(AppFootprintPanelText::tierAccessibilityValue(AppFootprintTier::userResidue, std::nullopt, u"0 项"_qs),
-              u"0 项");
-    EXPECT_EQ(AppFootprintPanelText::tierAccessibilityValue(AppFootprintTier::unattributableScope, std::nullopt,
+    EXPECT_EQ(AppFootprintPanelText::tierAccessibilityValue(AppFootprintTier::applicationBundle, std::nullopt,
                                                             std::nullopt),
+              QString());
+    EXPECT_EQ(AppFootprintPanelText::tierAccessibilityValue(AppFootprintTier::userResidue, std::nullopt,
+                                                            u"0 项"_qs),
+              u"0 项");
+    EXPECT_EQ(AppFootprintPanelText::tierAccessibilityValue(AppFootprintTier::unattributableScope,
+                                                            std::nullopt, std::nullopt),
               u"未显示容量");
 }
 
@@ -220,7 +234,8 @@ TEST(AppFootprintPanelText, TotalIsShownOnlyWhenItCanBeTrusted)
         // A computable sum wins over a set flag.
         {"computable with the flag set", 1'000'000'000, 0, true, u"1 GB", false, u"1 GB"},
         {"awaiting the leftovers", 1'000'000'000, std::nullopt, false, u"", false, u"合计校验失败"},
-        {"failed check, leftovers absent", 1'000'000'000, std::nullopt, true, u"合计校验失败", true, u"合计校验失败"},
+        {"failed check, leftovers absent", 1'000'000'000, std::nullopt, true, u"合计校验失败", true,
+         u"合计校验失败"},
         {"sum past the 64-bit range", max, 1, false, u"", false, u"合计校验失败"},
         {"negative sum", -5, 1, true, u"合计校验失败", true, u"合计校验失败"},
     };
@@ -247,14 +262,17 @@ TEST(AppFootprintPanelText, DedupNoteAndLinesListEveryExclusionInOrder)
     ChineseLocale locale;
     using Cause = AppFootprintDedupExclusion::Cause;
     AppFootprintReport report = completeReport();
-    const Cause causes[]{Cause::duplicatePath, Cause::duplicateFileIdentity, Cause::nestedPath, Cause::duplicatePath,
-                         Cause::nestedPath};
+    const Cause causes[]{Cause::duplicatePath, Cause::duplicateFileIdentity, Cause::nestedPath,
+                         Cause::duplicatePath, Cause::nestedPath};
     for (int k = 0; k < 5; ++k)
-        report.dedupExclusions << AppFootprintDedupExclusion{u"/x%1"_qs.arg(k), u"/kept%1"_qs.arg(k), causes[k]};
+        report.dedupExclusions << AppFootprintDedupExclusion{u"/x%1"_qs.arg(k), u"/kept%1"_qs.arg(k),
+                                                             causes[k]};
     const AppFootprintPanelText text = AppFootprintPanelText::of(report);
-    EXPECT_EQ(text.dedupNote, u"合计已确定性去重：排除 5 项（重复路径、同一文件身份或父子路径）；详见「依据与限制」。");
-    EXPECT_EQ(text.dedupLines, (QStringList{u"/x0（重复路径，保留 /kept0）"_qs, u"/x1（同一文件身份，保留 /kept1）"_qs,
-                                            u"/x2（父子路径，保留 /kept2）"_qs, u"/x3（重复路径，保留 /kept3）"_qs,
-                                            u"/x4（父子路径，保留 /kept4）"_qs}));
+    EXPECT_EQ(text.dedupNote,
+              u"合计已确定性去重：排除 5 项（重复路径、同一文件身份或父子路径）；详见「依据与限制」。");
+    EXPECT_EQ(text.dedupLines,
+              (QStringList{u"/x0（重复路径，保留 /kept0）"_qs, u"/x1（同一文件身份，保留 /kept1）"_qs,
+                           u"/x2（父子路径，保留 /kept2）"_qs, u"/x3（重复路径，保留 /kept3）"_qs,
+                           u"/x4（父子路径，保留 /kept4）"_qs}));
     EXPECT_TRUE(AppFootprintPanelText::of(completeReport()).dedupNote.isEmpty());
 }

@@ -48,11 +48,26 @@ TEST(UninstallProgressText, FractionPercentAndCountsFollowTheProgress)
     };
     const Row rows[]{
         {"idle", UninstallProgress::idle(), 0.0, u"0%", u"已处理 0 / 0 项", u"0 GB", u"0"},
-        {"two of three truncates", {u"/Applications/A.app"_qs, 2, 3, 2'500'000'000, 1}, 2.0 / 3.0, u"66%",
-         u"已处理 2 / 3 项", u"2.5 GB", u"1"},
-        {"below a gigabyte stays in GB", {u"x"_qs, 1, 3, 1'200'000, 0}, 1.0 / 3.0, u"33%", u"已处理 1 / 3 项",
-         u"0.0012 GB", u"0"},
-        {"grouped counts", {u"x"_qs, 1234, 2000, 0, 1500}, 0.617, u"61%", u"已处理 1,234 / 2,000 项", u"0 GB",
+        {"two of three truncates",
+         {u"/Applications/A.app"_qs, 2, 3, 2'500'000'000, 1},
+         2.0 / 3.0,
+         u"66%",
+         u"已处理 2 / 3 项",
+         u"2.5 GB",
+         u"1"},
+        {"below a gigabyte stays in GB",
+         {u"x"_qs, 1, 3, 1'200'000, 0},
+         1.0 / 3.0,
+         u"33%",
+         u"已处理 1 / 3 项",
+         u"0.0012 GB",
+         u"0"},
+        {"grouped counts",
+         {u"x"_qs, 1234, 2000, 0, 1500},
+         0.617,
+         u"61%",
+         u"已处理 1,234 / 2,000 项",
+         u"0 GB",
          u"1,500"},
         {"all done", {u"x"_qs, 3, 3, 0, 0}, 1.0, u"100%", u"已处理 3 / 3 项", u"0 GB", u"0"},
         // A count past the total (a late report) never draws past the end of the bar.
@@ -89,23 +104,30 @@ TEST(UninstallCompletionText, OutcomeSymbolTitleAndTintFollowTheReceipt)
     };
     const Row rows[]{
         {"everything moved", receiptOf({S::succeeded, S::succeeded, S::succeeded}), u"Fixture", true,
-         "checkmark.circle.fill", u"Fixture 已移到废纸篓", ThemeTone::healthy, u"计划 3 项，成功移入废纸篓 3 项。"},
+         "checkmark.circle.fill", u"Fixture 已移到废纸篓", ThemeTone::healthy,
+         u"计划 3 项，成功移入废纸篓 3 项。"},
         {"bundle kept, nothing failed", receiptOf({S::skipped, S::notExecuted}), u"Fixture", false,
-         "exclamationmark.triangle.fill", u"应用本体已保留", ThemeTone::warning, u"计划 2 项，成功移入废纸篓 0 项。"},
+         "exclamationmark.triangle.fill", u"应用本体已保留", ThemeTone::warning,
+         u"计划 2 项，成功移入废纸篓 0 项。"},
         // The tint and the symbol are decided apart.
-        {"bundle moved, a leftover failed", receiptOf({S::succeeded, S::failed, S::succeeded}), u"Fixture", true,
-         "checkmark.circle.fill", u"Fixture 已移到废纸篓", ThemeTone::danger, u"计划 3 项，成功移入废纸篓 2 项。"},
+        {"bundle moved, a leftover failed", receiptOf({S::succeeded, S::failed, S::succeeded}), u"Fixture",
+         true, "checkmark.circle.fill", u"Fixture 已移到废纸篓", ThemeTone::danger,
+         u"计划 3 项，成功移入废纸篓 2 项。"},
         {"bundle moved, a leftover skipped", receiptOf({S::succeeded, S::skipped}), u"Fixture", true,
-         "checkmark.circle.fill", u"Fixture 已移到废纸篓", ThemeTone::warning, u"计划 2 项，成功移入废纸篓 1 项。"},
-        {"stopped after every executed item succeeded", receiptOf({S::succeeded, S::aborted}, true), u"Fixture",
-         true, "checkmark.circle.fill", u"Fixture 已移到废纸篓", ThemeTone::warning,
+         "checkmark.circle.fill", u"Fixture 已移到废纸篓", ThemeTone::warning,
+         u"计划 2 项，成功移入废纸篓 1 项。"},
+        {"stopped after every executed item succeeded", receiptOf({S::succeeded, S::aborted}, true),
+         u"Fixture", true, "checkmark.circle.fill", u"Fixture 已移到废纸篓", ThemeTone::warning,
          u"计划 2 项，成功移入废纸篓 1 项。"},
         {"a failure outranks a stop", receiptOf({S::failed, S::notExecuted}, true), u"Fixture", false,
-         "exclamationmark.triangle.fill", u"应用本体已保留", ThemeTone::danger, u"计划 2 项，成功移入废纸篓 0 项。"},
+         "exclamationmark.triangle.fill", u"应用本体已保留", ThemeTone::danger,
+         u"计划 2 项，成功移入废纸篓 0 项。"},
         {"no execution report: the word for an application", receiptOf({S::succeeded}), u"", true,
-         "checkmark.circle.fill", u"应用 已移到废纸篓", ThemeTone::healthy, u"计划 1 项，成功移入废纸篓 1 项。"},
-        {"an empty receipt keeps the bundle", receiptOf({}), u"Fixture", false, "exclamationmark.triangle.fill",
-         u"应用本体已保留", ThemeTone::healthy, u"计划 0 项，成功移入废纸篓 0 项。"},
+         "checkmark.circle.fill", u"应用 已移到废纸篓", ThemeTone::healthy,
+         u"计划 1 项，成功移入废纸篓 1 项。"},
+        {"an empty receipt keeps the bundle", receiptOf({}), u"Fixture", false,
+         "exclamationmark.triangle.fill", u"应用本体已保留", ThemeTone::healthy,
+         u"计划 0 项，成功移入废纸篓 0 项。"},
         // A name is inserted once and never read as a placeholder.
         {"a name with a placeholder", receiptOf({S::succeeded}), u"%1 %2 <b>", true, "checkmark.circle.fill",
          u"%1 %2 <b> 已移到废纸篓", ThemeTone::healthy, u"计划 1 项，成功移入废纸篓 1 项。"},
@@ -128,10 +150,11 @@ TEST(UninstallCompletionText, HistoryWarningLineOnlyWithAWarningAndGroupedCounts
 {
     ChineseLocale locale;
     QList<ExecutionReceiptItemStatus> many(1200, S::succeeded);
-    const QVariantMap card = UninstallCardTexts::completion(QVariant::fromValue(receiptOf(many)), u"A"_qs,
-                                                            u"磁盘已满（%1）"_qs);
+    const QVariantMap card =
+        UninstallCardTexts::completion(QVariant::fromValue(receiptOf(many)), u"A"_qs, u"磁盘已满（%1）"_qs);
     EXPECT_EQ(card.value(u"detail"_qs).toString(), u"计划 1,200 项，成功移入废纸篓 1,200 项。");
-    EXPECT_EQ(card.value(u"historyWarningLine"_qs).toString(), u"处理已完成，但本地记录保存失败：磁盘已满（%1）");
+    EXPECT_EQ(card.value(u"historyWarningLine"_qs).toString(),
+              u"处理已完成，但本地记录保存失败：磁盘已满（%1）");
     EXPECT_EQ(card.value(u"tone"_qs).toString(), u"healthy");
     EXPECT_FALSE(card.value(u"offersReturn"_qs).toBool());
 }
@@ -145,7 +168,8 @@ TEST(UninstallerStatusCardText, CancelledAndFailedScansEachHaveTheirCard)
     EXPECT_EQ(cancelled.tone, ThemeTone::warning);
     EXPECT_EQ(cancelled.actionTitle, u"重新扫描");
 
-    const UninstallerStatusCardText failed = UninstallerStatusCardText::failed(u"无法读取 /Applications：权限不足"_qs);
+    const UninstallerStatusCardText failed =
+        UninstallerStatusCardText::failed(u"无法读取 /Applications：权限不足"_qs);
     EXPECT_EQ(failed.title, u"应用扫描未完成");
     EXPECT_EQ(failed.message, u"无法读取 /Applications：权限不足");
     EXPECT_EQ(failed.symbol, u"exclamationmark.triangle.fill");

@@ -1,5 +1,5 @@
-#include "ChineseLocale.h"
 #include "UninstallRecheckPanelText.h"
+#include "ChineseLocale.h"
 #include "UninstallRecheckPanelTexts.h"
 
 #include <QTimeZone>
@@ -14,7 +14,11 @@ using State = UninstallRecheckPanelText::State;
 
 AppFootprintCoverageGap gap()
 {
-    return {u"scope"_qs, u"/home/u/Library/Containers"_qs, AppFootprintCoverageGap::Kind::inaccessibleScope, 1, {}};
+    return {u"scope"_qs,
+            u"/home/u/Library/Containers"_qs,
+            AppFootprintCoverageGap::Kind::inaccessibleScope,
+            1,
+            {}};
 }
 
 UninstallRecheckReport reportOf(QList<Category> categories)
@@ -34,8 +38,8 @@ AppFootprintResidueEntry residue()
 
 AppFootprintAssociationEntry agent()
 {
-    return {u"a1"_qs, AppAssociationKind::userLaunchAgent, u"/home/u/Library/LaunchAgents/com.example.Fixture.plist"_qs,
-            false};
+    return {u"a1"_qs, AppAssociationKind::userLaunchAgent,
+            u"/home/u/Library/LaunchAgents/com.example.Fixture.plist"_qs, false};
 }
 
 } // namespace
@@ -64,7 +68,8 @@ TEST(UninstallRecheckPanelText, StateFollowsRunningReportAndPermission)
         EXPECT_EQ(UninstallRecheckPanelText::stateOf(row.canRun, row.running, row.hasReport), row.state);
         const std::optional<UninstallRecheckReport> report =
             row.hasReport ? std::optional(reportOf({Category::notFoundInCheckedScope()})) : std::nullopt;
-        const UninstallRecheckPanelText text = UninstallRecheckPanelText::of(row.canRun, row.running, report, 10);
+        const UninstallRecheckPanelText text =
+            UninstallRecheckPanelText::of(row.canRun, row.running, report, 10);
         EXPECT_EQ(text.rows.isEmpty(), row.state != State::result);
     }
 }
@@ -85,23 +90,52 @@ TEST(UninstallRecheckPanelText, EachCategoryHasItsLabelLinesAndNote)
         const char16_t *note;
     };
     const Row rows[]{
-        {"found leftovers", Category::foundUserResidues(3), true, u"仍发现用户级残留 3 项：", "exclamationmark.triangle.fill",
-         ThemeTone::warning, u"仍发现用户级残留 3 项",
+        {"found leftovers",
+         Category::foundUserResidues(3),
+         true,
+         u"仍发现用户级残留 3 项：",
+         "exclamationmark.triangle.fill",
+         ThemeTone::warning,
+         u"仍发现用户级残留 3 项",
          // The count is the category's own; the lines list the report's entries.
-         {u"/home/u/Library/Caches/com.example.Fixture（缓存，1.2 GB）"_qs}, u""},
-        {"found background items", Category::foundReadOnlyAssociations(1), true, u"仍发现只读关联 1 项：", "eye",
-         ThemeTone::accent, u"仍发现只读关联 1 项",
+         {u"/home/u/Library/Caches/com.example.Fixture（缓存，1.2 GB）"_qs},
+         u""},
+        {"found background items",
+         Category::foundReadOnlyAssociations(1),
+         true,
+         u"仍发现只读关联 1 项：",
+         "eye",
+         ThemeTone::accent,
+         u"仍发现只读关联 1 项",
          {u"/home/u/Library/LaunchAgents/com.example.Fixture.plist（用户登录代理，只读）"_qs},
          u"外部后台项目与安装收据不会被自动移除。"},
-        {"identity unavailable, nothing found", Category::incomplete(Reason::anchoredIdentityUnavailable()), false,
-         u"复查不完整：原卸载身份的 Bundle Identifier 已不可用，无法安全重跑精确规则。", "exclamationmark.shield.fill",
-         ThemeTone::warning, u"复查不完整：原卸载身份的 Bundle Identifier 已不可用，无法安全重跑精确规则。", {}, u""},
-        {"three gaps, one leftover found", Category::incomplete(Reason::coverageGap({gap(), gap(), gap()})), true,
-         u"复查不完整：3 个范围未能核对（不可读、超时、取消或策略跳过）。", "exclamationmark.shield.fill",
-         ThemeTone::warning, u"复查不完整：3 个范围未能核对（不可读、超时、取消或策略跳过）。", {},
+        {"identity unavailable, nothing found",
+         Category::incomplete(Reason::anchoredIdentityUnavailable()),
+         false,
+         u"复查不完整：原卸载身份的 Bundle Identifier 已不可用，无法安全重跑精确规则。",
+         "exclamationmark.shield.fill",
+         ThemeTone::warning,
+         u"复查不完整：原卸载身份的 Bundle Identifier 已不可用，无法安全重跑精确规则。",
+         {},
+         u""},
+        {"three gaps, one leftover found",
+         Category::incomplete(Reason::coverageGap({gap(), gap(), gap()})),
+         true,
+         u"复查不完整：3 个范围未能核对（不可读、超时、取消或策略跳过）。",
+         "exclamationmark.shield.fill",
+         ThemeTone::warning,
+         u"复查不完整：3 个范围未能核对（不可读、超时、取消或策略跳过）。",
+         {},
          u"复查已核对的部分有发现（残留 1 项、只读关联 0 项，见下方清单），但主结论仍为复查不完整。"},
-        {"nothing found", Category::notFoundInCheckedScope(), true, u"在本次已检查范围内未发现残留或只读关联项目。",
-         "checkmark.circle", ThemeTone::healthy, u"在本次已检查范围内未发现残留或只读关联项目。", {}, u""},
+        {"nothing found",
+         Category::notFoundInCheckedScope(),
+         true,
+         u"在本次已检查范围内未发现残留或只读关联项目。",
+         "checkmark.circle",
+         ThemeTone::healthy,
+         u"在本次已检查范围内未发现残留或只读关联项目。",
+         {},
+         u""},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -111,7 +145,8 @@ TEST(UninstallRecheckPanelText, EachCategoryHasItsLabelLinesAndNote)
             if (row.category.kind() == Category::Kind::foundReadOnlyAssociations)
                 report.foundAssociationEntries = {agent()};
         }
-        const UninstallRecheckCategoryRow result = UninstallRecheckPanelText::categoryRow(row.category, report);
+        const UninstallRecheckCategoryRow result =
+            UninstallRecheckPanelText::categoryRow(row.category, report);
         EXPECT_EQ(result.label.text, QString::fromUtf16(row.label));
         EXPECT_EQ(result.label.symbol, QLatin1String(row.symbol));
         EXPECT_EQ(result.label.tone, row.tone);
@@ -150,7 +185,8 @@ TEST(UninstallRecheckPanelText, SubjectLineAndTheTwoIndependentTotals)
         report.foundResidueBytes = row.found;
         const UninstallRecheckPanelText text = UninstallRecheckPanelText::of(false, false, report, row.moved);
         EXPECT_EQ(text.state, State::result);
-        EXPECT_EQ(text.subjectLine, u"复查对象：%1 <b>App</b>（com.example.Fixture）；复查于 2024年5月3日 14:05。");
+        EXPECT_EQ(text.subjectLine,
+                  u"复查对象：%1 <b>App</b>（com.example.Fixture）；复查于 2024年5月3日 14:05。");
         EXPECT_EQ(text.rows.size(), 2);
         EXPECT_EQ(text.foundBytesSentence, QString::fromUtf16(row.sentence));
     }
@@ -166,5 +202,6 @@ TEST(UninstallRecheckPanelText, SubjectLineAndTheTwoIndependentTotals)
                     .value(u"foundBytesSentence"_qs)
                     .toString()
                     .contains(u"的 3 GB 是"));
-    EXPECT_EQ(UninstallRecheckPanelTexts::panel(true, false, QVariant(), QVariant()).value(u"state"_qs), u"offered"_qs);
+    EXPECT_EQ(UninstallRecheckPanelTexts::panel(true, false, QVariant(), QVariant()).value(u"state"_qs),
+              u"offered"_qs);
 }
