@@ -69,7 +69,8 @@ TEST(UninstallCompletionAgreement, TheCardAndTheReportAgreeOnWhetherTheBundleMov
         EXPECT_EQ(report.applicationMoved, row.moved);
         EXPECT_EQ(card.applicationMoved, report.applicationMoved);
         EXPECT_EQ(card.offersReturn, !report.applicationMoved);
-        if (row.moved)
+        if (row.moved) {
             EXPECT_FALSE(QFile::exists(application.bundlePath));
+        }
     }
 }
