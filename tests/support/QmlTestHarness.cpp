@@ -51,6 +51,11 @@ QObject *QmlTestHarness::create(const QByteArray &source, const QVariantMap &pro
 {
     QQmlComponent component(m_engine.get());
     component.setData(source, QUrl(QStringLiteral("qrc:/test/TestScreen.qml")));
+    // Qt 6.4 crashes when a component that failed to compile is given initial properties.
+    if (component.isError()) {
+        ADD_FAILURE() << component.errorString().toStdString();
+        return nullptr;
+    }
     QObject *object = component.createWithInitialProperties(properties);
     if (!object) {
         ADD_FAILURE() << component.errorString().toStdString();

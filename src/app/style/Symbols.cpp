@@ -82,6 +82,11 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("wifi.slash"), QStringLiteral("wifi_off")},
         {QStringLiteral("externaldrive"), QStringLiteral("usb")},
         {QStringLiteral("circle.fill"), QStringLiteral("fiber_manual_record")},
+        {QStringLiteral("arrow.backward"), QStringLiteral("arrow_back")},
+        {QStringLiteral("circle.grid.2x2"), QStringLiteral("apps")},
+        {QStringLiteral("questionmark.square.dashed"), QStringLiteral("help_outline")},
+        {QStringLiteral("magnifyingglass.circle"), QStringLiteral("search")},
+        {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},
     };
     return table;
 }

@@ -151,7 +151,6 @@ Rectangle {
                 color: root.texts.totalIsWarning ? AppTheme.warning : AppTheme.primaryText
                 font.pixelSize: root.texts.totalIsWarning ? TextStyle.callout : TextStyle.headline
                 font.weight: Font.DemiBold
-                font.features: { "tnum": 1 }
                 Accessible.ignored: true
             }
         }

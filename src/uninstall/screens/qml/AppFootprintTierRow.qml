@@ -55,7 +55,6 @@ RowLayout {
         color: AppTheme.primaryText
         font.pixelSize: TextStyle.callout
         font.weight: Font.DemiBold
-        font.features: { "tnum": 1 }
         Accessible.ignored: true
     }
 }

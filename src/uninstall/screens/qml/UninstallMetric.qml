@@ -51,7 +51,6 @@ Rectangle {
                 color: AppTheme.primaryText
                 font.pixelSize: TextStyle.headline
                 font.weight: Font.DemiBold
-                font.features: { "tnum": 1 }
                 elide: Text.ElideRight
                 Accessible.ignored: true
             }

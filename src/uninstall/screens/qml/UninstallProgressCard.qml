@@ -26,6 +26,7 @@ ColumnLayout {
             Layout.fillWidth: true
             spacing: 4
             Text {
+                Layout.fillWidth: true
                 text: qsTr("正在移到废纸篓")
                 textFormat: Text.PlainText
                 color: AppTheme.primaryText
@@ -34,11 +35,11 @@ ColumnLayout {
             }
             Text {
                 objectName: "uninstallProgressCountLine"
+                Layout.fillWidth: true
                 text: root.texts.countLine
                 textFormat: Text.PlainText
                 color: AppTheme.secondaryText
                 font.pixelSize: TextStyle.callout
-                font.features: { "tnum": 1 }
             }
         }
         SymbolButton {
