@@ -1,4 +1,5 @@
 #include "ChineseLocale.h"
+#include "UninstallScreenTestSupport.h"
 #include "QmlTestHarness.h"
 #include "Symbols.h"
 #include "TestPictures.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace UninstallScreenTestSupport;
 using namespace WidgetScreenSupport;
 
 namespace {
@@ -50,24 +52,6 @@ Item {
     }
 }
 )";
-
-QQuickItem *child(QObject *root, const char *name)
-{
-    return QmlTestHarness::findItem(root, QString::fromLatin1(name));
-}
-
-void click(QmlTestHarness &harness, QQuickItem *item)
-{
-    QTest::mouseClick(harness.window(), Qt::LeftButton, {}, item->mapToScene(QPointF(10, 10)).toPoint());
-}
-
-void savePicture(QmlTestHarness &harness, const QString &name)
-{
-    const QImage image = harness.window()->grabWindow();
-    ASSERT_FALSE(image.isNull());
-    const QString path = testPicturePath(name);
-    EXPECT_TRUE(image.save(path)) << path.toStdString();
-}
 
 QQuickItem *makeCard(QmlTestHarness &harness, const char *source, QSize size, QVariantMap properties = {})
 {

@@ -135,6 +135,7 @@ Rectangle {
             Accessible.description: root.texts.totalAccessibilityValue
             Text {
                 Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
                 text: qsTr("已知占用合计（应用本体＋可归属残留，已去重）")
                 textFormat: Text.PlainText
                 color: AppTheme.primaryText
@@ -145,6 +146,7 @@ Rectangle {
             }
             Text {
                 objectName: "footprintTotalValue"
+                Layout.alignment: Qt.AlignTop
                 visible: text !== ""
                 text: root.texts.totalText
                 textFormat: Text.PlainText

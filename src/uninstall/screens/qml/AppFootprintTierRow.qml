@@ -23,6 +23,7 @@ RowLayout {
     }
     ColumnLayout {
         Layout.fillWidth: true
+        Layout.alignment: Qt.AlignTop
         spacing: 2
         Text {
             Layout.fillWidth: true
@@ -31,7 +32,7 @@ RowLayout {
             color: AppTheme.primaryText
             font.pixelSize: TextStyle.callout
             font.weight: Font.DemiBold
-            wrapMode: Text.Wrap
+            elide: Text.ElideRight
             Accessible.ignored: true
         }
         Text {
