@@ -6,7 +6,7 @@ namespace AppFootprintDisplayText {
 
 namespace {
 
-QString trPanel(const char *text)
+QString trFootprintDisplay(const char *text)
 {
     return QCoreApplication::translate("AppFootprintPanel", text);
 }
@@ -17,13 +17,13 @@ QString rowTitle(AppFootprintTier tier)
 {
     switch (tier) {
     case AppFootprintTier::applicationBundle:
-        return trPanel("应用本体");
+        return trFootprintDisplay("应用本体");
     case AppFootprintTier::userResidue:
-        return trPanel("可归属用户级残留");
+        return trFootprintDisplay("可归属用户级残留");
     case AppFootprintTier::readOnlyAssociation:
-        return trPanel("只读关联项目");
+        return trFootprintDisplay("只读关联项目");
     case AppFootprintTier::unattributableScope:
-        return trPanel("未能读取或无法安全归属");
+        return trFootprintDisplay("未能读取或无法安全归属");
     }
     return storedForm(tier);
 }
@@ -33,11 +33,11 @@ QString dedupText(AppFootprintDedupExclusion::Cause cause)
     using Cause = AppFootprintDedupExclusion::Cause;
     switch (cause) {
     case Cause::duplicatePath:
-        return trPanel("重复路径");
+        return trFootprintDisplay("重复路径");
     case Cause::duplicateFileIdentity:
-        return trPanel("同一文件身份");
+        return trFootprintDisplay("同一文件身份");
     case Cause::nestedPath:
-        return trPanel("父子路径");
+        return trFootprintDisplay("父子路径");
     }
     return storedForm(cause);
 }
@@ -47,17 +47,17 @@ QString gapKindText(AppFootprintCoverageGap::Kind kind)
     using Kind = AppFootprintCoverageGap::Kind;
     switch (kind) {
     case Kind::inaccessibleScope:
-        return trPanel("不可读");
+        return trFootprintDisplay("不可读");
     case Kind::partialScope:
-        return trPanel("部分核对");
+        return trFootprintDisplay("部分核对");
     case Kind::skippedScope:
-        return trPanel("被跳过");
+        return trFootprintDisplay("被跳过");
     case Kind::cancelledScope:
-        return trPanel("已取消");
+        return trFootprintDisplay("已取消");
     case Kind::completenessIssue:
-        return trPanel("存在影响完整性的问题");
+        return trFootprintDisplay("存在影响完整性的问题");
     case Kind::policySkip:
-        return trPanel("策略跳过");
+        return trFootprintDisplay("策略跳过");
     }
     return storedForm(kind);
 }
@@ -66,20 +66,20 @@ QString identityChangeText(AppFootprintIdentityChangeDetail detail)
 {
     switch (detail) {
     case AppFootprintIdentityChangeDetail::pathMissing:
-        return trPanel("应用路径已不存在");
+        return trFootprintDisplay("应用路径已不存在");
     case AppFootprintIdentityChangeDetail::notADirectory:
-        return trPanel("应用路径已不是应用目录");
+        return trFootprintDisplay("应用路径已不是应用目录");
     case AppFootprintIdentityChangeDetail::deviceIDDiffer:
-        return trPanel("设备号与选择时不一致");
+        return trFootprintDisplay("设备号与选择时不一致");
     case AppFootprintIdentityChangeDetail::inodeDiffer:
-        return trPanel("inode 与选择时不一致");
+        return trFootprintDisplay("inode 与选择时不一致");
     case AppFootprintIdentityChangeDetail::logicalBytesDiffer:
-        return trPanel("逻辑大小与选择时不一致");
+        return trFootprintDisplay("逻辑大小与选择时不一致");
     case AppFootprintIdentityChangeDetail::modifiedSecondsDiffer:
     case AppFootprintIdentityChangeDetail::modifiedNanosecondsDiffer:
-        return trPanel("修改时间与选择时不一致");
+        return trFootprintDisplay("修改时间与选择时不一致");
     case AppFootprintIdentityChangeDetail::bundleIdentifierRereadMismatch:
-        return trPanel("Bundle Identifier 复读不一致");
+        return trFootprintDisplay("Bundle Identifier 复读不一致");
     }
     return storedForm(detail);
 }

@@ -1,43 +1,35 @@
 #include "AppFootprintPanelText.h"
 
 #include "AppFootprintDisplayText.h"
-#include "ByteCountFormatter.h"
-#include "DisplayNumber.h"
+#include "UninstallScreenNumbers.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-QString trPanel(const char *text)
+using UninstallScreenNumbers::byteCount;
+using UninstallScreenNumbers::count;
+
+QString trFootprintPanel(const char *text)
 {
     return QCoreApplication::translate("AppFootprintPanel", text);
-}
-
-QString count(qint64 value)
-{
-    return DisplayNumber::groupedInteger(value);
-}
-
-QString byteCount(qint64 bytes)
-{
-    return ByteCountFormatter::gigabytesAndTerabytes().string(bytes);
 }
 
 ToneLabel badgeOf(const std::optional<AppFootprintReport> &report)
 {
     if (!report)
-        return {trPanel("正在汇总"), {}, ThemeTone::secondary};
+        return {trFootprintPanel("正在汇总"), {}, ThemeTone::secondary};
     switch (report->completeness.kind()) {
     case AppFootprintCompleteness::Kind::partial:
-        return {trPanel("部分检查"), {}, ThemeTone::warning};
+        return {trFootprintPanel("部分检查"), {}, ThemeTone::warning};
     case AppFootprintCompleteness::Kind::cannotJudge:
-        return {trPanel("无法安全判断"), {}, ThemeTone::danger};
+        return {trFootprintPanel("无法安全判断"), {}, ThemeTone::danger};
     case AppFootprintCompleteness::Kind::notChecked:
-        return {trPanel("未检查"), {}, ThemeTone::secondary};
+        return {trFootprintPanel("未检查"), {}, ThemeTone::secondary};
     case AppFootprintCompleteness::Kind::complete:
-        return {trPanel("完整检查"), {}, ThemeTone::healthy};
+        return {trFootprintPanel("完整检查"), {}, ThemeTone::healthy};
     }
-    return {trPanel("正在汇总"), {}, ThemeTone::secondary};
+    return {trFootprintPanel("正在汇总"), {}, ThemeTone::secondary};
 }
 
 bool associationAnalysisDisabled(const AppFootprintCompleteness &completeness)
@@ -60,16 +52,17 @@ QString AppFootprintPanelText::conclusionText(const AppFootprintCompleteness &co
 {
     switch (completeness.kind()) {
     case AppFootprintCompleteness::Kind::partial:
-        return trPanel("部分检查：%1 个范围未能完整核对，容量为其可靠部分。")
+        return trFootprintPanel("部分检查：%1 个范围未能完整核对，容量为其可靠部分。")
             .arg(count(completeness.gaps().size()));
     case AppFootprintCompleteness::Kind::cannotJudge:
         return cannotJudgeText(*completeness.cannotJudgeReason()) +
-               trPanel("请重新扫描应用后再查看占用全景。");
+               trFootprintPanel("请重新扫描应用后再查看占用全景。");
     case AppFootprintCompleteness::Kind::notChecked:
-        return associationAnalysisDisabled(completeness) ? trPanel("关联分析已关闭，关联范围未检查。")
-                                                         : trPanel("正在检查，占用全景尚未完成。");
+        return associationAnalysisDisabled(completeness)
+                   ? trFootprintPanel("关联分析已关闭，关联范围未检查。")
+                   : trFootprintPanel("正在检查，占用全景尚未完成。");
     case AppFootprintCompleteness::Kind::complete:
-        return trPanel("已完整核对本版本声明的扫描范围。");
+        return trFootprintPanel("已完整核对本版本声明的扫描范围。");
     }
     return {};
 }
@@ -78,15 +71,15 @@ QString AppFootprintPanelText::cannotJudgeText(const AppFootprintCannotJudgeReas
 {
     switch (reason.kind()) {
     case AppFootprintCannotJudgeReason::Kind::applicationIdentityChanged:
-        return trPanel("应用身份已变化（%1），无法安全判断。")
+        return trFootprintPanel("应用身份已变化（%1），无法安全判断。")
             .arg(AppFootprintDisplayText::identityChangeText(
                 reason.identityChange().value_or(AppFootprintIdentityChangeDetail::pathMissing)));
     case AppFootprintCannotJudgeReason::Kind::scanResultDamaged:
-        return trPanel("扫描结果损坏：%1").arg(reason.detail());
+        return trFootprintPanel("扫描结果损坏：%1").arg(reason.detail());
     case AppFootprintCannotJudgeReason::Kind::missingBundleIdentifier:
-        return trPanel("应用没有可安全使用的 Bundle Identifier，无法安全判断。");
+        return trFootprintPanel("应用没有可安全使用的 Bundle Identifier，无法安全判断。");
     case AppFootprintCannotJudgeReason::Kind::invalidBundleIdentifier:
-        return trPanel("应用的 Bundle Identifier 不符合安全规则，无法安全判断。");
+        return trFootprintPanel("应用的 Bundle Identifier 不符合安全规则，无法安全判断。");
     }
     return {};
 }
@@ -94,25 +87,25 @@ QString AppFootprintPanelText::cannotJudgeText(const AppFootprintCannotJudgeReas
 QString AppFootprintPanelText::readOnlyAssociationSummary(const AppFootprintReport &report)
 {
     if (associationAnalysisDisabled(report.completeness))
-        return trPanel("关联分析已关闭，未检查");
+        return trFootprintPanel("关联分析已关闭，未检查");
     qint64 inside = 0;
     for (const AppFootprintAssociationEntry &entry : report.associationEntries)
         inside += entry.isInsideApplicationBundle ? 1 : 0;
     const qint64 outside = report.associationEntries.size() - inside;
-    QStringList parts{trPanel("%1 项外部项目（只读，不进入卸载清单）").arg(count(outside))};
+    QStringList parts{trFootprintPanel("%1 项外部项目（只读，不进入卸载清单）").arg(count(outside))};
     if (inside > 0)
-        parts << trPanel("%1 项位于应用包内，随本体移动").arg(count(inside));
-    return parts.join(trPanel("；"));
+        parts << trFootprintPanel("%1 项位于应用包内，随本体移动").arg(count(inside));
+    return parts.join(trFootprintPanel("；"));
 }
 
 QString AppFootprintPanelText::unattributableSummary(const AppFootprintReport &report)
 {
     QStringList parts;
     if (!report.coverageGaps.isEmpty())
-        parts << trPanel("%1 个范围未能完整核对").arg(count(report.coverageGaps.size()));
+        parts << trFootprintPanel("%1 个范围未能完整核对").arg(count(report.coverageGaps.size()));
     if (report.ignoredResidueCount > 0)
-        parts << trPanel("%1 项残留被忽略规则排除").arg(count(report.ignoredResidueCount));
-    return parts.isEmpty() ? trPanel("本轮未发现") : parts.join(trPanel("；"));
+        parts << trFootprintPanel("%1 项残留被忽略规则排除").arg(count(report.ignoredResidueCount));
+    return parts.isEmpty() ? trFootprintPanel("本轮未发现") : parts.join(trFootprintPanel("；"));
 }
 
 QString AppFootprintPanelText::tierAccessibilityValue(AppFootprintTier tier,
@@ -127,11 +120,11 @@ QString AppFootprintPanelText::tierAccessibilityValue(AppFootprintTier tier,
             parts << *value;
         if (countText)
             parts << *countText;
-        return parts.join(trPanel("，"));
+        return parts.join(trFootprintPanel("，"));
     }
     case AppFootprintTier::readOnlyAssociation:
     case AppFootprintTier::unattributableScope:
-        return countText ? *countText : trPanel("未显示容量");
+        return countText ? *countText : trFootprintPanel("未显示容量");
     }
     return {};
 }
@@ -139,7 +132,7 @@ QString AppFootprintPanelText::tierAccessibilityValue(AppFootprintTier tier,
 AppFootprintTotal AppFootprintPanelText::totalOf(const AppFootprintReport &report)
 {
     AppFootprintTotal total;
-    const QString failed = trPanel("合计校验失败");
+    const QString failed = trFootprintPanel("合计校验失败");
     qint64 sum = 0;
     if (report.applicationBytes && report.residueBytes &&
         !__builtin_add_overflow(*report.applicationBytes, *report.residueBytes, &sum) && sum >= 0) {
@@ -173,7 +166,7 @@ AppFootprintPanelText AppFootprintPanelText::of(const std::optional<AppFootprint
             tierRow(AppFootprintTier::applicationBundle, "shippingbox", bytes(report->applicationBytes),
                     std::nullopt),
             tierRow(AppFootprintTier::userResidue, "folder.badge.gearshape", bytes(report->residueBytes),
-                    trPanel("%1 项").arg(count(report->residueEntries.size()))),
+                    trFootprintPanel("%1 项").arg(count(report->residueEntries.size()))),
             tierRow(AppFootprintTier::readOnlyAssociation, "eye", std::nullopt,
                     readOnlyAssociationSummary(*report)),
             tierRow(AppFootprintTier::unattributableScope, "questionmark.square.dashed", std::nullopt,
@@ -183,16 +176,17 @@ AppFootprintPanelText AppFootprintPanelText::of(const std::optional<AppFootprint
     }
     if (!report->dedupExclusions.isEmpty()) {
         text.dedupNote =
-            trPanel("合计已确定性去重：排除 %1 项（重复路径、同一文件身份或父子路径）；详见「依据与限制」。")
+            trFootprintPanel(
+                "合计已确定性去重：排除 %1 项（重复路径、同一文件身份或父子路径）；详见「依据与限制」。")
                 .arg(count(report->dedupExclusions.size()));
     }
     for (const AppFootprintDedupExclusion &exclusion : report->dedupExclusions) {
-        text.dedupLines << trPanel("%1（%2，保留 %3）")
+        text.dedupLines << trFootprintPanel("%1（%2，保留 %3）")
                                .arg(exclusion.excludedPath,
                                     AppFootprintDisplayText::dedupText(exclusion.cause), exclusion.keptPath);
     }
     for (const AppFootprintCoverageGap &gap : report->coverageGaps)
         text.gapLines
-            << trPanel("%1（%2）").arg(gap.rootPath, AppFootprintDisplayText::gapKindText(gap.kind));
+            << trFootprintPanel("%1（%2）").arg(gap.rootPath, AppFootprintDisplayText::gapKindText(gap.kind));
     return text;
 }

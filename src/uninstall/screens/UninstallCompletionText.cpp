@@ -1,6 +1,6 @@
 #include "UninstallCompletionText.h"
 
-#include "DisplayNumber.h"
+#include "UninstallScreenNumbers.h"
 
 #include <QCoreApplication>
 
@@ -30,8 +30,8 @@ UninstallCompletionText UninstallCompletionText::of(const ExecutionReceipt &rece
     }
     text.offersReturn = !text.applicationMoved;
     text.detail = trCompletionCard("计划 %1 项，成功移入废纸篓 %2 项。")
-                      .arg(DisplayNumber::groupedInteger(receipt.expectedItemCount),
-                           DisplayNumber::groupedInteger(receipt.succeededCount));
+                      .arg(UninstallScreenNumbers::count(receipt.expectedItemCount),
+                           UninstallScreenNumbers::count(receipt.succeededCount));
 
     if (receipt.count(ExecutionReceiptItemStatus::failed) >= 1)
         text.tone = ThemeTone::danger;

@@ -1,8 +1,7 @@
 #include "UninstallProgressText.h"
 
-#include "ByteCountFormatter.h"
 #include "CompletedFraction.h"
-#include "DisplayNumber.h"
+#include "UninstallScreenNumbers.h"
 
 #include <QCoreApplication>
 
@@ -10,12 +9,12 @@ UninstallProgressText UninstallProgressText::of(const UninstallProgress &progres
 {
     UninstallProgressText text;
     text.countLine = QCoreApplication::translate("UninstallProgressCard", "已处理 %1 / %2 项")
-                         .arg(DisplayNumber::groupedInteger(progress.completedCount),
-                              DisplayNumber::groupedInteger(progress.totalCount));
+                         .arg(UninstallScreenNumbers::count(progress.completedCount),
+                              UninstallScreenNumbers::count(progress.totalCount));
     const CompletedFraction done = CompletedFraction::of(progress.completedCount, progress.totalCount);
     text.fraction = done.fraction;
     text.percentText = QStringLiteral("%1%").arg(done.percent);
-    text.movedBytesText = ByteCountFormatter::gigabytesAndTerabytes().string(progress.movedBytes);
-    text.failureCountText = DisplayNumber::groupedInteger(progress.failureCount);
+    text.movedBytesText = UninstallScreenNumbers::byteCount(progress.movedBytes);
+    text.failureCountText = UninstallScreenNumbers::count(progress.failureCount);
     return text;
 }

@@ -19,7 +19,7 @@ AppFootprintCoverageGap gap(const char16_t *root, GapKind kind)
     return {u"scope"_qs, QString::fromUtf16(root), kind, 1, {}};
 }
 
-AppFootprintAssociationEntry association(bool inside)
+AppFootprintAssociationEntry footprintAssociation(bool inside)
 {
     return {u"a"_qs, AppAssociationKind::userLaunchAgent, u"/x"_qs, inside};
 }
@@ -145,7 +145,8 @@ TEST(AppFootprintPanelText, TierRowsShowValuesCountsAndAccessibilityValues)
 {
     ChineseLocale locale;
     AppFootprintReport report = completeReport();
-    report.associationEntries = {association(false), association(true), association(true)};
+    report.associationEntries = {footprintAssociation(false), footprintAssociation(true),
+                                 footprintAssociation(true)};
     report.coverageGaps = {gap(u"/home/u/Library/Containers", GapKind::inaccessibleScope)};
     report.ignoredResidueCount = 2;
     const AppFootprintPanelText text = AppFootprintPanelText::of(report);
@@ -185,13 +186,13 @@ TEST(AppFootprintPanelText, SummariesOfBackgroundItemsAndUnattributableScopes)
     ChineseLocale locale;
     AppFootprintReport report = completeReport();
     // Every background item inside the bundle: the outside part still comes first, with 0.
-    report.associationEntries = {association(true), association(true)};
+    report.associationEntries = {footprintAssociation(true), footprintAssociation(true)};
     EXPECT_EQ(AppFootprintPanelText::readOnlyAssociationSummary(report),
               u"0 项外部项目（只读，不进入卸载清单）；2 项位于应用包内，随本体移动");
     report.associationEntries = {};
     EXPECT_EQ(AppFootprintPanelText::readOnlyAssociationSummary(report),
               u"0 项外部项目（只读，不进入卸载清单）");
-    report.associationEntries = {association(false)};
+    report.associationEntries = {footprintAssociation(false)};
     report.completeness = Completeness::notChecked(AppFootprintNotCheckedReason::associationAnalysisDisabled);
     EXPECT_EQ(AppFootprintPanelText::readOnlyAssociationSummary(report), u"关联分析已关闭，未检查");
 

@@ -1,9 +1,9 @@
 #include "ChineseLocale.h"
-#include "UninstallScreenTestSupport.h"
 #include "QmlTestHarness.h"
 #include "Symbols.h"
 #include "TestPictures.h"
 #include "UninstallProgress.h"
+#include "UninstallScreenTestSupport.h"
 #include "WidgetScreenSupport.h"
 
 #include "ExecutionReceipt.h"
@@ -70,7 +70,8 @@ ExecutionReceipt uninstallReceipt(QList<ExecutionReceiptItemStatus> statuses, bo
     receipt.completedAt = receipt.startedAt.addSecs(4);
     receipt.expectedItemCount = statuses.size();
     receipt.wasUserAborted = userAborted;
-    const QString paths[]{u"/home/u/Applications/Fixture.app"_qs, u"/home/u/Library/Caches/com.example.Fixture"_qs,
+    const QString paths[]{u"/home/u/Applications/Fixture.app"_qs,
+                          u"/home/u/Library/Caches/com.example.Fixture"_qs,
                           u"/home/u/Library/Logs/com.example.Fixture"_qs,
                           u"/home/u/Library/Preferences/com.example.Fixture.plist"_qs};
     for (qsizetype k = 0; k < statuses.size(); ++k) {
@@ -111,8 +112,9 @@ TEST(UninstallProgressCardScreen, IdleThenTwoOfThreeWithAStopThatOnlySignals)
     EXPECT_EQ(child(card, "uninstallCurrentPath")->property("text").toString(), u"准备卸载");
     savePicture(harness, u"UninstallProgressCard-idle.png"_qs);
 
-    card->setProperty("progress", QVariant::fromValue(UninstallProgress{
-                                      u"/home/u/Library/Caches/<b>com.example.Fixture</b>"_qs, 2, 3, 800'000'000, 1}));
+    card->setProperty("progress",
+                      QVariant::fromValue(UninstallProgress{
+                          u"/home/u/Library/Caches/<b>com.example.Fixture</b>"_qs, 2, 3, 800'000'000, 1}));
     EXPECT_DOUBLE_EQ(child(card, "uninstallProgressBar")->property("value").toDouble(), 2.0 / 3.0);
     EXPECT_EQ(card->property("accessibleValue").toString(), u"66%");
     EXPECT_EQ(child(card, "uninstallProgressCountLine")->property("text").toString(), u"已处理 2 / 3 项");
@@ -145,12 +147,13 @@ TEST(UninstallCompletionCardScreen, ReturnIsOfferedOnlyWhileTheBundleStayed)
     const Row rows[]{
         {"UninstallCompletionCard-allMoved.png", uninstallReceipt({S::succeeded, S::succeeded, S::succeeded}),
          u"Fixture 已移到废纸篓", "healthy", false},
-        {"UninstallCompletionCard-bundleKept.png", uninstallReceipt({S::skipped, S::notExecuted, S::notExecuted}),
-         u"应用本体已保留", "warning", true},
-        {"UninstallCompletionCard-leftoverFailed.png", uninstallReceipt({S::succeeded, S::failed, S::succeeded}),
-         u"Fixture 已移到废纸篓", "danger", false},
-        {"UninstallCompletionCard-stopped.png", uninstallReceipt({S::succeeded, S::aborted, S::notExecuted}, true),
-         u"Fixture 已移到废纸篓", "warning", false},
+        {"UninstallCompletionCard-bundleKept.png",
+         uninstallReceipt({S::skipped, S::notExecuted, S::notExecuted}), u"应用本体已保留", "warning", true},
+        {"UninstallCompletionCard-leftoverFailed.png",
+         uninstallReceipt({S::succeeded, S::failed, S::succeeded}), u"Fixture 已移到废纸篓", "danger", false},
+        {"UninstallCompletionCard-stopped.png",
+         uninstallReceipt({S::succeeded, S::aborted, S::notExecuted}, true), u"Fixture 已移到废纸篓",
+         "warning", false},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.picture);
@@ -159,9 +162,11 @@ TEST(UninstallCompletionCardScreen, ReturnIsOfferedOnlyWhileTheBundleStayed)
         ASSERT_TRUE(card);
         card->setProperty("applicationName", u"Fixture"_qs);
         card->setProperty("receipt", QVariant::fromValue(row.receipt));
-        EXPECT_EQ(child(card, "uninstallCompletionTitle")->property("text").toString(), QString::fromUtf16(row.title));
+        EXPECT_EQ(child(card, "uninstallCompletionTitle")->property("text").toString(),
+                  QString::fromUtf16(row.title));
         QVariant expectedTint;
-        QMetaObject::invokeMethod(card->parentItem()->parentItem(), "themeColor", Q_RETURN_ARG(QVariant, expectedTint),
+        QMetaObject::invokeMethod(card->parentItem()->parentItem(), "themeColor",
+                                  Q_RETURN_ARG(QVariant, expectedTint),
                                   Q_ARG(QVariant, QString::fromLatin1(row.tone)));
         EXPECT_EQ(card->property("tint").value<QColor>(), expectedTint.value<QColor>());
         EXPECT_EQ(child(card, "uninstallCompletionReturn")->isVisible(), row.offersReturn);
@@ -214,11 +219,13 @@ TEST(UninstallerStatusCardScreen, CancelledAndFailedScansOfferTheirOneAction)
                                     {{u"cancelled"_qs, row.cancelled},
                                      {u"failure"_qs, u"无法读取 /Applications：<b>权限不足</b>"_qs}});
         ASSERT_TRUE(card);
-        EXPECT_EQ(child(card, "uninstallerStatusTitle")->property("text").toString(), QString::fromUtf16(row.title));
+        EXPECT_EQ(child(card, "uninstallerStatusTitle")->property("text").toString(),
+                  QString::fromUtf16(row.title));
         QQuickItem *action = child(card, "uninstallerStatusAction");
         EXPECT_EQ(action->property("text").toString(), QString::fromUtf16(row.action));
         EXPECT_EQ(child(card, "uninstallerStatusMessage")->property("text").toString(),
-                  row.cancelled ? u"没有移动或修改任何应用与文件。"_qs : u"无法读取 /Applications：<b>权限不足</b>"_qs);
+                  row.cancelled ? u"没有移动或修改任何应用与文件。"_qs
+                                : u"无法读取 /Applications：<b>权限不足</b>"_qs);
         savePicture(harness, QString::fromLatin1(row.picture));
         QSignalSpy spy(card, SIGNAL(action()));
         click(harness, action);
@@ -231,10 +238,24 @@ TEST(UninstallerStatusCardScreen, CancelledAndFailedScansOfferTheirOneAction)
 TEST(UninstallCardSymbols, EverySymbolTheCardsAndPanelsUseIsInTheTable)
 {
     const char *symbols[]{
-        "stop.fill", "trash.fill", "exclamationmark.shield", "arrow.uturn.backward.circle", "checkmark.circle.fill",
-        "exclamationmark.triangle.fill", "exclamationmark.triangle", "arrow.backward", "arrow.clockwise",
-        "xmark.circle.fill", "circle.grid.2x2", "shippingbox", "folder.badge.gearshape", "eye",
-        "questionmark.square.dashed", "magnifyingglass.circle", "exclamationmark.shield.fill", "checkmark.circle",
+        "stop.fill",
+        "trash.fill",
+        "exclamationmark.shield",
+        "arrow.uturn.backward.circle",
+        "checkmark.circle.fill",
+        "exclamationmark.triangle.fill",
+        "exclamationmark.triangle",
+        "arrow.backward",
+        "arrow.clockwise",
+        "xmark.circle.fill",
+        "circle.grid.2x2",
+        "shippingbox",
+        "folder.badge.gearshape",
+        "eye",
+        "questionmark.square.dashed",
+        "magnifyingglass.circle",
+        "exclamationmark.shield.fill",
+        "checkmark.circle",
     };
     for (const char *symbol : symbols)
         EXPECT_TRUE(Symbols::isKnown(QString::fromLatin1(symbol))) << symbol;

@@ -62,7 +62,8 @@ TEST(UninstallCompletionAgreement, TheCardAndTheReportAgreeOnWhetherTheBundleMov
 
         UninstallExecutor executor(locations, nullptr, clock.clock());
         const UninstallExecutionReport report = runToEnd(executor, frozen.executionCandidates, cancellation);
-        const auto receipt = ExecutionReceiptBuilder().build(frozen.plan, resultSetOf(report), QUuid::createUuid());
+        const auto receipt =
+            ExecutionReceiptBuilder().build(frozen.plan, resultSetOf(report), QUuid::createUuid());
         ASSERT_TRUE(receipt) << receipt.error().description().toStdString();
 
         const UninstallCompletionText card = UninstallCompletionText::of(*receipt, report.applicationName);
