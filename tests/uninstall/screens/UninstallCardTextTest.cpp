@@ -2,32 +2,16 @@
 #include "UninstallCardTexts.h"
 #include "UninstallCompletionText.h"
 #include "UninstallProgressText.h"
+#include "UninstallScreenTestSupport.h"
 #include "UninstallerStatusCardText.h"
 
 #include <QList>
 
 #include <gtest/gtest.h>
 
-namespace {
+using UninstallScreenTestSupport::uninstallReceipt;
 
-// An uninstall receipt in plan order, the bundle first, with the counts the receipt builder would
-// give for these statuses.
-ExecutionReceipt receiptOf(QList<ExecutionReceiptItemStatus> statuses, bool userAborted = false)
-{
-    ExecutionReceipt receipt;
-    receipt.domain = OperationPlanDomain::uninstall;
-    receipt.expectedItemCount = statuses.size();
-    receipt.wasUserAborted = userAborted;
-    for (qsizetype k = 0; k < statuses.size(); ++k) {
-        ExecutionReceiptItem item;
-        item.order = k;
-        item.originalPath = QStringLiteral("/home/u/Library/Caches/item-%1").arg(k);
-        item.status = statuses.at(k);
-        receipt.items << item;
-        receipt.succeededCount += statuses.at(k) == ExecutionReceiptItemStatus::succeeded ? 1 : 0;
-    }
-    return receipt;
-}
+namespace {
 
 using S = ExecutionReceiptItemStatus;
 
@@ -103,34 +87,35 @@ TEST(UninstallCompletionText, OutcomeSymbolTitleAndTintFollowTheReceipt)
         const char16_t *detail;
     };
     const Row rows[]{
-        {"everything moved", receiptOf({S::succeeded, S::succeeded, S::succeeded}), u"Fixture", true,
+        {"everything moved", uninstallReceipt({S::succeeded, S::succeeded, S::succeeded}), u"Fixture", true,
          "checkmark.circle.fill", u"Fixture 已移到废纸篓", ThemeTone::healthy,
          u"计划 3 项，成功移入废纸篓 3 项。"},
-        {"bundle kept, nothing failed", receiptOf({S::skipped, S::notExecuted}), u"Fixture", false,
+        {"bundle kept, nothing failed", uninstallReceipt({S::skipped, S::notExecuted}), u"Fixture", false,
          "exclamationmark.triangle.fill", u"应用本体已保留", ThemeTone::warning,
          u"计划 2 项，成功移入废纸篓 0 项。"},
         // The tint and the symbol are decided apart.
-        {"bundle moved, a leftover failed", receiptOf({S::succeeded, S::failed, S::succeeded}), u"Fixture",
-         true, "checkmark.circle.fill", u"Fixture 已移到废纸篓", ThemeTone::danger,
+        {"bundle moved, a leftover failed", uninstallReceipt({S::succeeded, S::failed, S::succeeded}),
+         u"Fixture", true, "checkmark.circle.fill", u"Fixture 已移到废纸篓", ThemeTone::danger,
          u"计划 3 项，成功移入废纸篓 2 项。"},
-        {"bundle moved, a leftover skipped", receiptOf({S::succeeded, S::skipped}), u"Fixture", true,
+        {"bundle moved, a leftover skipped", uninstallReceipt({S::succeeded, S::skipped}), u"Fixture", true,
          "checkmark.circle.fill", u"Fixture 已移到废纸篓", ThemeTone::warning,
          u"计划 2 项，成功移入废纸篓 1 项。"},
-        {"stopped after every executed item succeeded", receiptOf({S::succeeded, S::aborted}, true),
+        {"stopped after every executed item succeeded", uninstallReceipt({S::succeeded, S::aborted}, true),
          u"Fixture", true, "checkmark.circle.fill", u"Fixture 已移到废纸篓", ThemeTone::warning,
          u"计划 2 项，成功移入废纸篓 1 项。"},
-        {"a failure outranks a stop", receiptOf({S::failed, S::notExecuted}, true), u"Fixture", false,
+        {"a failure outranks a stop", uninstallReceipt({S::failed, S::notExecuted}, true), u"Fixture", false,
          "exclamationmark.triangle.fill", u"应用本体已保留", ThemeTone::danger,
          u"计划 2 项，成功移入废纸篓 0 项。"},
-        {"no execution report: the word for an application", receiptOf({S::succeeded}), u"", true,
+        {"no execution report: the word for an application", uninstallReceipt({S::succeeded}), u"", true,
          "checkmark.circle.fill", u"应用 已移到废纸篓", ThemeTone::healthy,
          u"计划 1 项，成功移入废纸篓 1 项。"},
-        {"an empty receipt keeps the bundle", receiptOf({}), u"Fixture", false,
+        {"an empty receipt keeps the bundle", uninstallReceipt({}), u"Fixture", false,
          "exclamationmark.triangle.fill", u"应用本体已保留", ThemeTone::healthy,
          u"计划 0 项，成功移入废纸篓 0 项。"},
         // A name is inserted once and never read as a placeholder.
-        {"a name with a placeholder", receiptOf({S::succeeded}), u"%1 %2 <b>", true, "checkmark.circle.fill",
-         u"%1 %2 <b> 已移到废纸篓", ThemeTone::healthy, u"计划 1 项，成功移入废纸篓 1 项。"},
+        {"a name with a placeholder", uninstallReceipt({S::succeeded}), u"%1 %2 <b>", true,
+         "checkmark.circle.fill", u"%1 %2 <b> 已移到废纸篓", ThemeTone::healthy,
+         u"计划 1 项，成功移入废纸篓 1 项。"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -150,8 +135,8 @@ TEST(UninstallCompletionText, HistoryWarningLineOnlyWithAWarningAndGroupedCounts
 {
     ChineseLocale locale;
     QList<ExecutionReceiptItemStatus> many(1200, S::succeeded);
-    const QVariantMap card =
-        UninstallCardTexts::completion(QVariant::fromValue(receiptOf(many)), u"A"_qs, u"磁盘已满（%1）"_qs);
+    const QVariantMap card = UninstallCardTexts::completion(QVariant::fromValue(uninstallReceipt(many)),
+                                                            u"A"_qs, u"磁盘已满（%1）"_qs);
     EXPECT_EQ(card.value(u"detail"_qs).toString(), u"计划 1,200 项，成功移入废纸篓 1,200 项。");
     EXPECT_EQ(card.value(u"historyWarningLine"_qs).toString(),
               u"处理已完成，但本地记录保存失败：磁盘已满（%1）");

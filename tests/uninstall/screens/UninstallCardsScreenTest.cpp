@@ -6,8 +6,6 @@
 #include "UninstallScreenTestSupport.h"
 #include "WidgetScreenSupport.h"
 
-#include "ExecutionReceipt.h"
-
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -60,39 +58,6 @@ QQuickItem *makeCard(QmlTestHarness &harness, const char *source, QSize size, QV
     if (!root || !QTest::qWaitForWindowExposed(harness.window()))
         return nullptr;
     return root->property("card").value<QQuickItem *>();
-}
-
-ExecutionReceipt uninstallReceipt(QList<ExecutionReceiptItemStatus> statuses, bool userAborted = false)
-{
-    ExecutionReceipt receipt;
-    receipt.domain = OperationPlanDomain::uninstall;
-    receipt.startedAt = QDateTime(QDate(2024, 5, 3), QTime(14, 5));
-    receipt.completedAt = receipt.startedAt.addSecs(4);
-    receipt.expectedItemCount = statuses.size();
-    receipt.wasUserAborted = userAborted;
-    const QString paths[]{u"/home/u/Applications/Fixture.app"_qs,
-                          u"/home/u/Library/Caches/com.example.Fixture"_qs,
-                          u"/home/u/Library/Logs/com.example.Fixture"_qs,
-                          u"/home/u/Library/Preferences/com.example.Fixture.plist"_qs};
-    for (qsizetype k = 0; k < statuses.size(); ++k) {
-        ExecutionReceiptItem item;
-        item.id = QStringLiteral("item-%1").arg(k);
-        item.order = k;
-        item.originalPath = paths[k % 4];
-        item.category = k == 0 ? OperationPlanItemCategory::applicationBundle()
-                               : OperationPlanItemCategory::residue(AppResidueKind::cache);
-        item.estimatedBytes = 300'000'000;
-        item.status = statuses.at(k);
-        item.actualBytes = statuses.at(k) == ExecutionReceiptItemStatus::succeeded ? item.estimatedBytes : 0;
-        receipt.items << item;
-        if (statuses.at(k) == ExecutionReceiptItemStatus::succeeded) {
-            ++receipt.succeededCount;
-            receipt.succeededBytes += item.actualBytes;
-        }
-        receipt.expectedBytes += item.estimatedBytes;
-    }
-    receipt.warnings = {ExecutionReceiptWarning::trashSpaceMayNotBeReleasedImmediately};
-    return receipt;
 }
 
 using S = ExecutionReceiptItemStatus;
