@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Mirelune.Style
+import Mirelune.Cleanup.Widgets
 import Mirelune.Uninstall
 
 // A titled card of the evidence sheet; the default content goes below the title.

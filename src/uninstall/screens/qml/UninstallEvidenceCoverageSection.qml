@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Mirelune.Style
+import Mirelune.Cleanup.Widgets
 import Mirelune.Uninstall
 
 // The evidence sheet's "扫描覆盖" section: the status headline and explanation, then either the

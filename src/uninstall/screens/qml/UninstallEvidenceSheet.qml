@@ -41,14 +41,11 @@ Popup {
         name: qsTr("扫描证据")
         description: root.detail.subtitle ?? ""
     }
-    Shortcut {
-        enabled: root.opened
-        sequences: [StandardKey.Cancel]
-        onActivated: root.closeAction()
-    }
-
     contentItem: ColumnLayout {
         spacing: 0
+        // Escape closes through the owner, from wherever the focus is inside the sheet.
+        focus: true
+        Keys.onEscapePressed: event => { event.accepted = true; root.closeAction() }
 
         RowLayout {
             Layout.fillWidth: true
