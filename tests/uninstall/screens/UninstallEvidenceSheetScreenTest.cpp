@@ -1,3 +1,4 @@
+#include "AccessibleTree.h"
 #include "ChineseLocale.h"
 #include "QmlTestHarness.h"
 #include "TestPictures.h"
@@ -110,6 +111,12 @@ TEST(UninstallEvidenceSheetScreenTest, EveryItemKindLoadsWithoutWarnings)
             << test.picture << open.harness.warnings().join(u'\n').toStdString();
         const QString picture = testPicturePath(QString::fromLatin1(test.picture));
         EXPECT_TRUE(open.harness.window()->grabWindow().save(picture)) << picture.toStdString();
+        // The lower half with the coverage section, scrolled to the end.
+        QQuickItem *scroller = child(open.content, "evidenceScroller");
+        scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+        const QString lower =
+            testPicturePath(QString::fromLatin1(test.picture).replace(u".png"_qs, u"-end.png"_qs));
+        EXPECT_TRUE(open.harness.window()->grabWindow().save(lower)) << lower.toStdString();
     }
 }
 
