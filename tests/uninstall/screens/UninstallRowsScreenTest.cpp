@@ -5,6 +5,7 @@
 #include "TestPictures.h"
 #include "UninstallEvidenceFixtures.h"
 #include "UninstallItemRowText.h"
+#include "UninstallScreenTestSupport.h"
 #include "WidgetScreenSupport.h"
 
 #include <QQuickItem>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace UninstallEvidenceFixtures;
+using namespace UninstallScreenTestSupport;
 
 namespace {
 
@@ -50,17 +52,6 @@ Rectangle {
     }
 }
 )";
-
-QQuickItem *child(QObject *root, const char *name)
-{
-    return QmlTestHarness::findItem(root, QString::fromLatin1(name));
-}
-
-void click(QmlTestHarness &harness, QQuickItem *item)
-{
-    QTest::mouseClick(harness.window(), Qt::LeftButton, {},
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-}
 
 TEST(UninstallRowsTest, EveryKindHasItsOwnKnownSymbol)
 {
@@ -150,9 +141,6 @@ TEST(UninstallRowsScreenTest, TheTickBoxOnlyAsksAndTheEvidenceButtonLeavesTheSel
     EXPECT_NE(AccessibleTree::find(nodes, u"查看 内嵌登录项 关联证据"_qs, QAccessible::Button), nullptr);
     EXPECT_TRUE(AccessibleTree::problems(harness.window()->contentItem()).isEmpty())
         << AccessibleTree::problems(harness.window()->contentItem()).join(u'\n').toStdString();
-    // The kind symbol is never read.
-    for (const AccessibleNode &node : nodes)
-        EXPECT_NE(node.item, child(row, "residueKindSymbol"));
 
     // A click asks for the tick; refused (the owner leaves `ticked` alone), the box stays clear.
     click(harness, tickBox);

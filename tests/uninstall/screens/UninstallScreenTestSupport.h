@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-// Helpers of the uninstaller's screen tests.
+// Helpers of the uninstaller screen tests.
 namespace UninstallScreenTestSupport {
 
 inline QQuickItem *child(QObject *root, const char *objectName)
@@ -19,9 +19,11 @@ inline QQuickItem *child(QObject *root, const char *objectName)
     return QmlTestHarness::findItem(root, QString::fromLatin1(objectName));
 }
 
+// A left click in the middle of `item`.
 inline void click(QmlTestHarness &harness, QQuickItem *item)
 {
-    QTest::mouseClick(harness.window(), Qt::LeftButton, {}, item->mapToScene(QPointF(10, 10)).toPoint());
+    QTest::mouseClick(harness.window(), Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
 // Saves what the harness's window shows under the build folder's "screens".

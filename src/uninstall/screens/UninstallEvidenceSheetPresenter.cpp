@@ -1,3 +1,0 @@
-#include "UninstallEvidenceSheetPresenter.h"
-
-UninstallEvidenceSheetPresenter::UninstallEvidenceSheetPresenter(QObject *parent) : QObject(parent) {}
