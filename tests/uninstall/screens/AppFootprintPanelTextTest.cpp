@@ -9,12 +9,12 @@
 
 namespace {
 
-using Completeness = AppFootprintCompleteness;
-using Reason = AppFootprintCannotJudgeReason;
-using Detail = AppFootprintIdentityChangeDetail;
-using GapKind = AppFootprintCoverageGap::Kind;
+using FootprintCompleteness = AppFootprintCompleteness;
+using CannotJudge = AppFootprintCannotJudgeReason;
+using IdentityDetail = AppFootprintIdentityChangeDetail;
+using FootprintGapKind = AppFootprintCoverageGap::Kind;
 
-AppFootprintCoverageGap gap(const char16_t *root, GapKind kind)
+AppFootprintCoverageGap footprintGap(const char16_t *root, FootprintGapKind kind)
 {
     return {u"scope"_qs, QString::fromUtf16(root), kind, 1, {}};
 }
@@ -28,7 +28,7 @@ AppFootprintAssociationEntry footprintAssociation(bool inside)
 AppFootprintReport completeReport()
 {
     AppFootprintReport report;
-    report.completeness = Completeness::complete();
+    report.completeness = FootprintCompleteness::complete();
     report.applicationBytes = 1'500'000'000;
     report.residueBytes = 500'000'000;
     report.residueEntries = {{u"r1"_qs, AppResidueKind::cache, u"/c"_qs, 400'000'000},
@@ -53,28 +53,28 @@ TEST(AppFootprintDisplayText, TiersCausesGapKindsAndIdentityChangesHaveTheirName
     EXPECT_EQ(AppFootprintDisplayText::dedupText(Cause::duplicateFileIdentity), u"同一文件身份");
     EXPECT_EQ(AppFootprintDisplayText::dedupText(Cause::nestedPath), u"父子路径");
 
-    const std::pair<GapKind, const char16_t *> kinds[]{
-        {GapKind::inaccessibleScope, u"不可读"},
-        {GapKind::partialScope, u"部分核对"},
-        {GapKind::skippedScope, u"被跳过"},
-        {GapKind::cancelledScope, u"已取消"},
-        {GapKind::completenessIssue, u"存在影响完整性的问题"},
-        {GapKind::policySkip, u"策略跳过"},
+    const std::pair<FootprintGapKind, const char16_t *> kinds[]{
+        {FootprintGapKind::inaccessibleScope, u"不可读"},
+        {FootprintGapKind::partialScope, u"部分核对"},
+        {FootprintGapKind::skippedScope, u"被跳过"},
+        {FootprintGapKind::cancelledScope, u"已取消"},
+        {FootprintGapKind::completenessIssue, u"存在影响完整性的问题"},
+        {FootprintGapKind::policySkip, u"策略跳过"},
     };
     for (const auto &[kind, text] : kinds)
         EXPECT_EQ(AppFootprintDisplayText::gapKindText(kind), QString::fromUtf16(text))
             << storedForm(kind).toStdString();
 
-    const std::pair<Detail, const char16_t *> details[]{
-        {Detail::pathMissing, u"应用路径已不存在"},
-        {Detail::notADirectory, u"应用路径已不是应用目录"},
-        {Detail::deviceIDDiffer, u"设备号与选择时不一致"},
-        {Detail::inodeDiffer, u"inode 与选择时不一致"},
-        {Detail::logicalBytesDiffer, u"逻辑大小与选择时不一致"},
-        {Detail::modifiedSecondsDiffer, u"修改时间与选择时不一致"},
+    const std::pair<IdentityDetail, const char16_t *> details[]{
+        {IdentityDetail::pathMissing, u"应用路径已不存在"},
+        {IdentityDetail::notADirectory, u"应用路径已不是应用目录"},
+        {IdentityDetail::deviceIDDiffer, u"设备号与选择时不一致"},
+        {IdentityDetail::inodeDiffer, u"inode 与选择时不一致"},
+        {IdentityDetail::logicalBytesDiffer, u"逻辑大小与选择时不一致"},
+        {IdentityDetail::modifiedSecondsDiffer, u"修改时间与选择时不一致"},
         // A change of nanoseconds reads as the change of seconds does.
-        {Detail::modifiedNanosecondsDiffer, u"修改时间与选择时不一致"},
-        {Detail::bundleIdentifierRereadMismatch, u"Bundle Identifier 复读不一致"},
+        {IdentityDetail::modifiedNanosecondsDiffer, u"修改时间与选择时不一致"},
+        {IdentityDetail::bundleIdentifierRereadMismatch, u"Bundle Identifier 复读不一致"},
     };
     for (const auto &[detail, text] : details)
         EXPECT_EQ(AppFootprintDisplayText::identityChangeText(detail), QString::fromUtf16(text))
@@ -87,7 +87,7 @@ TEST(AppFootprintPanelText, BadgeAndConclusionFollowTheCompleteness)
     struct Row
     {
         const char *name;
-        Completeness completeness;
+        FootprintCompleteness completeness;
         const char16_t *badge;
         ThemeTone tone;
         const char16_t *conclusion;
@@ -95,27 +95,30 @@ TEST(AppFootprintPanelText, BadgeAndConclusionFollowTheCompleteness)
     };
     const Row rows[]{
         {"partial",
-         Completeness::partial({gap(u"/a", GapKind::partialScope), gap(u"/b", GapKind::skippedScope)}),
+         FootprintCompleteness::partial({footprintGap(u"/a", FootprintGapKind::partialScope),
+                                         footprintGap(u"/b", FootprintGapKind::skippedScope)}),
          u"部分检查", ThemeTone::warning, u"部分检查：2 个范围未能完整核对，容量为其可靠部分。", true},
-        {"missing identifier", Completeness::cannotJudge(Reason::missingBundleIdentifier()), u"无法安全判断",
-         ThemeTone::danger,
+        {"missing identifier", FootprintCompleteness::cannotJudge(CannotJudge::missingBundleIdentifier()),
+         u"无法安全判断", ThemeTone::danger,
          u"应用没有可安全使用的 Bundle Identifier，无法安全判断。请重新扫描应用后再查看占用全景。", false},
-        {"invalid identifier", Completeness::cannotJudge(Reason::invalidBundleIdentifier()), u"无法安全判断",
-         ThemeTone::danger,
+        {"invalid identifier", FootprintCompleteness::cannotJudge(CannotJudge::invalidBundleIdentifier()),
+         u"无法安全判断", ThemeTone::danger,
          u"应用的 Bundle Identifier 不符合安全规则，无法安全判断。请重新扫描应用后再查看占用全景。", false},
         {"identity changed in nanoseconds",
-         Completeness::cannotJudge(Reason::applicationIdentityChanged(Detail::modifiedNanosecondsDiffer)),
+         FootprintCompleteness::cannotJudge(
+             CannotJudge::applicationIdentityChanged(IdentityDetail::modifiedNanosecondsDiffer)),
          u"无法安全判断", ThemeTone::danger,
          u"应用身份已变化（修改时间与选择时不一致），无法安全判断。请重新扫描应用后再查看占用全景。", false},
-        {"damaged scan result", Completeness::cannotJudge(Reason::scanResultDamaged(u"读取中断（%1）"_qs)),
+        {"damaged scan result",
+         FootprintCompleteness::cannotJudge(CannotJudge::scanResultDamaged(u"读取中断（%1）"_qs)),
          u"无法安全判断", ThemeTone::danger, u"扫描结果损坏：读取中断（%1）请重新扫描应用后再查看占用全景。",
          false},
         {"association analysis off",
-         Completeness::notChecked(AppFootprintNotCheckedReason::associationAnalysisDisabled), u"未检查",
-         ThemeTone::secondary, u"关联分析已关闭，关联范围未检查。", true},
-        {"awaiting reports", Completeness::notChecked(AppFootprintNotCheckedReason::awaitingReports),
+         FootprintCompleteness::notChecked(AppFootprintNotCheckedReason::associationAnalysisDisabled),
+         u"未检查", ThemeTone::secondary, u"关联分析已关闭，关联范围未检查。", true},
+        {"awaiting reports", FootprintCompleteness::notChecked(AppFootprintNotCheckedReason::awaitingReports),
          u"未检查", ThemeTone::secondary, u"正在检查，占用全景尚未完成。", true},
-        {"complete", Completeness::complete(), u"完整检查", ThemeTone::healthy,
+        {"complete", FootprintCompleteness::complete(), u"完整检查", ThemeTone::healthy,
          u"已完整核对本版本声明的扫描范围。", true},
     };
     for (const Row &row : rows) {
@@ -147,7 +150,7 @@ TEST(AppFootprintPanelText, TierRowsShowValuesCountsAndAccessibilityValues)
     AppFootprintReport report = completeReport();
     report.associationEntries = {footprintAssociation(false), footprintAssociation(true),
                                  footprintAssociation(true)};
-    report.coverageGaps = {gap(u"/home/u/Library/Containers", GapKind::inaccessibleScope)};
+    report.coverageGaps = {footprintGap(u"/home/u/Library/Containers", FootprintGapKind::inaccessibleScope)};
     report.ignoredResidueCount = 2;
     const AppFootprintPanelText text = AppFootprintPanelText::of(report);
     ASSERT_EQ(text.tierRows.size(), 4);
@@ -193,7 +196,8 @@ TEST(AppFootprintPanelText, SummariesOfBackgroundItemsAndUnattributableScopes)
     EXPECT_EQ(AppFootprintPanelText::readOnlyAssociationSummary(report),
               u"0 项外部项目（只读，不进入卸载清单）");
     report.associationEntries = {footprintAssociation(false)};
-    report.completeness = Completeness::notChecked(AppFootprintNotCheckedReason::associationAnalysisDisabled);
+    report.completeness =
+        FootprintCompleteness::notChecked(AppFootprintNotCheckedReason::associationAnalysisDisabled);
     EXPECT_EQ(AppFootprintPanelText::readOnlyAssociationSummary(report), u"关联分析已关闭，未检查");
 
     report.coverageGaps = {};
@@ -243,7 +247,8 @@ TEST(AppFootprintPanelText, TotalIsShownOnlyWhenItCanBeTrusted)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         AppFootprintReport report = completeReport();
-        report.completeness = Completeness::notChecked(AppFootprintNotCheckedReason::awaitingReports);
+        report.completeness =
+            FootprintCompleteness::notChecked(AppFootprintNotCheckedReason::awaitingReports);
         report.applicationBytes = row.applicationBytes;
         report.residueBytes = row.residueBytes;
         report.sumOverflowDetected = row.overflowDetected;

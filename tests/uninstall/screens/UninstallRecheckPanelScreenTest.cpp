@@ -45,7 +45,7 @@ UninstallRecheckReport recheckReport(QList<UninstallRecheckCategory> categories)
     return report;
 }
 
-bool visible(QQuickItem *panel, const char *name)
+bool shown(QQuickItem *panel, const char *name)
 {
     return child(panel, name)->isVisible();
 }
@@ -60,32 +60,32 @@ TEST(UninstallRecheckPanelScreen, OfferedRunningAndHiddenStates)
     ASSERT_TRUE(root);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(harness.window()));
     auto *panel = root->property("panel").value<QQuickItem *>();
-    EXPECT_TRUE(visible(panel, "recheckOffer"));
-    EXPECT_FALSE(visible(panel, "recheckRunning"));
-    EXPECT_FALSE(visible(panel, "recheckResult"));
+    EXPECT_TRUE(shown(panel, "recheckOffer"));
+    EXPECT_FALSE(shown(panel, "recheckRunning"));
+    EXPECT_FALSE(shown(panel, "recheckResult"));
     savePicture(harness, u"UninstallRecheckPanel-offered.png"_qs);
     QSignalSpy run(panel, SIGNAL(runAction()));
     click(harness, child(panel, "recheckRun"));
     EXPECT_EQ(run.size(), 1);
     // The button only asks; the panel changes when the model says the check runs.
-    EXPECT_TRUE(visible(panel, "recheckOffer"));
+    EXPECT_TRUE(shown(panel, "recheckOffer"));
 
     // A running check hides the earlier result until it ends.
     root->setProperty(
         "report", QVariant::fromValue(recheckReport({UninstallRecheckCategory::notFoundInCheckedScope()})));
     root->setProperty("running", true);
-    EXPECT_TRUE(visible(panel, "recheckRunning"));
-    EXPECT_FALSE(visible(panel, "recheckResult"));
-    EXPECT_FALSE(visible(panel, "recheckOffer"));
+    EXPECT_TRUE(shown(panel, "recheckRunning"));
+    EXPECT_FALSE(shown(panel, "recheckResult"));
+    EXPECT_FALSE(shown(panel, "recheckOffer"));
     savePicture(harness, u"UninstallRecheckPanel-running.png"_qs);
 
     // Nothing held, not running, not allowed: the header alone.
     root->setProperty("running", false);
     root->setProperty("report", QVariant());
     root->setProperty("canRun", false);
-    EXPECT_FALSE(visible(panel, "recheckOffer"));
-    EXPECT_FALSE(visible(panel, "recheckRunning"));
-    EXPECT_FALSE(visible(panel, "recheckResult"));
+    EXPECT_FALSE(shown(panel, "recheckOffer"));
+    EXPECT_FALSE(shown(panel, "recheckRunning"));
+    EXPECT_FALSE(shown(panel, "recheckResult"));
     expectOnlyPlainText(root);
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
 }
@@ -93,24 +93,27 @@ TEST(UninstallRecheckPanelScreen, OfferedRunningAndHiddenStates)
 TEST(UninstallRecheckPanelScreen, EachCategoryIsListedWithItsLinesAndNotes)
 {
     ChineseLocale locale;
-    using Category = UninstallRecheckCategory;
+    using ScreenCategory = UninstallRecheckCategory;
     const AppFootprintCoverageGap gap{
         u"s"_qs, u"/home/u/Library/Containers"_qs, AppFootprintCoverageGap::Kind::inaccessibleScope, 1, {}};
     struct Row
     {
         const char *picture;
-        QList<Category> categories;
+        QList<ScreenCategory> categories;
         bool withEntries;
         int lines;
     };
     const Row rows[]{
-        {"UninstallRecheckPanel-foundResidues.png", {Category::foundUserResidues(2)}, true, 2},
-        {"UninstallRecheckPanel-foundAssociations.png", {Category::foundReadOnlyAssociations(1)}, true, 1},
+        {"UninstallRecheckPanel-foundResidues.png", {ScreenCategory::foundUserResidues(2)}, true, 2},
+        {"UninstallRecheckPanel-foundAssociations.png",
+         {ScreenCategory::foundReadOnlyAssociations(1)},
+         true,
+         1},
         {"UninstallRecheckPanel-incomplete.png",
-         {Category::incomplete(UninstallRecheckIncompleteReason::coverageGap({gap, gap, gap}))},
+         {ScreenCategory::incomplete(UninstallRecheckIncompleteReason::coverageGap({gap, gap, gap}))},
          true,
          0},
-        {"UninstallRecheckPanel-notFound.png", {Category::notFoundInCheckedScope()}, false, 0},
+        {"UninstallRecheckPanel-notFound.png", {ScreenCategory::notFoundInCheckedScope()}, false, 0},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.picture);
@@ -133,8 +136,8 @@ TEST(UninstallRecheckPanelScreen, EachCategoryIsListedWithItsLinesAndNotes)
         ASSERT_TRUE(root);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(harness.window()));
         auto *panel = root->property("panel").value<QQuickItem *>();
-        EXPECT_TRUE(visible(panel, "recheckResult"));
-        EXPECT_FALSE(visible(panel, "recheckOffer"));
+        EXPECT_TRUE(shown(panel, "recheckResult"));
+        EXPECT_FALSE(shown(panel, "recheckOffer"));
         EXPECT_EQ(child(panel, "recheckSubject")->property("text").toString(),
                   u"复查对象：Fixture（com.example.Fixture）；复查于 2024年5月3日 14:05。");
         int lines = 0;
@@ -143,7 +146,7 @@ TEST(UninstallRecheckPanelScreen, EachCategoryIsListedWithItsLinesAndNotes)
                 lines += item->objectName() == u"recheckEntryLine" ? 1 : 0;
         }
         EXPECT_EQ(lines, row.lines);
-        EXPECT_EQ(visible(panel, "recheckFoundBytes"), row.withEntries);
+        EXPECT_EQ(shown(panel, "recheckFoundBytes"), row.withEntries);
         if (row.withEntries) {
             EXPECT_EQ(
                 child(panel, "recheckFoundBytes")->property("text").toString(),

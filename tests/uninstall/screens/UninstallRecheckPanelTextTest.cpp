@@ -8,11 +8,11 @@
 
 namespace {
 
-using Category = UninstallRecheckCategory;
-using Reason = UninstallRecheckIncompleteReason;
-using State = UninstallRecheckPanelText::State;
+using RecheckCategory = UninstallRecheckCategory;
+using IncompleteReason = UninstallRecheckIncompleteReason;
+using RecheckState = UninstallRecheckPanelText::State;
 
-AppFootprintCoverageGap gap()
+AppFootprintCoverageGap recheckGap()
 {
     return {u"scope"_qs,
             u"/home/u/Library/Containers"_qs,
@@ -21,7 +21,7 @@ AppFootprintCoverageGap gap()
             {}};
 }
 
-UninstallRecheckReport reportOf(QList<Category> categories)
+UninstallRecheckReport recheckReportOf(QList<RecheckCategory> categories)
 {
     UninstallRecheckReport report;
     report.anchor.applicationName = u"Fixture"_qs;
@@ -31,12 +31,12 @@ UninstallRecheckReport reportOf(QList<Category> categories)
     return report;
 }
 
-AppFootprintResidueEntry residue()
+AppFootprintResidueEntry foundResidue()
 {
     return {u"r1"_qs, AppResidueKind::cache, u"/home/u/Library/Caches/com.example.Fixture"_qs, 1'200'000'000};
 }
 
-AppFootprintAssociationEntry agent()
+AppFootprintAssociationEntry foundAgent()
 {
     return {u"a1"_qs, AppAssociationKind::userLaunchAgent,
             u"/home/u/Library/LaunchAgents/com.example.Fixture.plist"_qs, false};
@@ -51,26 +51,27 @@ TEST(UninstallRecheckPanelText, StateFollowsRunningReportAndPermission)
         bool canRun;
         bool running;
         bool hasReport;
-        State state;
+        RecheckState state;
     };
     const Row rows[]{
-        {true, false, false, State::offered},
-        {false, false, false, State::hidden},
-        {true, true, false, State::running},
+        {true, false, false, RecheckState::offered},
+        {false, false, false, RecheckState::hidden},
+        {true, true, false, RecheckState::running},
         // A running check hides an earlier result until it ends.
-        {false, true, true, State::running},
+        {false, true, true, RecheckState::running},
         // A held report is shown and offers no second run.
-        {true, false, true, State::result},
-        {false, false, true, State::result},
+        {true, false, true, RecheckState::result},
+        {false, false, true, RecheckState::result},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << row.canRun << row.running << row.hasReport);
         EXPECT_EQ(UninstallRecheckPanelText::stateOf(row.canRun, row.running, row.hasReport), row.state);
         const std::optional<UninstallRecheckReport> report =
-            row.hasReport ? std::optional(reportOf({Category::notFoundInCheckedScope()})) : std::nullopt;
+            row.hasReport ? std::optional(recheckReportOf({RecheckCategory::notFoundInCheckedScope()}))
+                          : std::nullopt;
         const UninstallRecheckPanelText text =
             UninstallRecheckPanelText::of(row.canRun, row.running, report, 10);
-        EXPECT_EQ(text.rows.isEmpty(), row.state != State::result);
+        EXPECT_EQ(text.rows.isEmpty(), row.state != RecheckState::result);
     }
 }
 
@@ -80,7 +81,7 @@ TEST(UninstallRecheckPanelText, EachCategoryHasItsLabelLinesAndNote)
     struct Row
     {
         const char *name;
-        Category category;
+        RecheckCategory category;
         bool withEntries;
         const char16_t *label;
         const char *symbol;
@@ -91,7 +92,7 @@ TEST(UninstallRecheckPanelText, EachCategoryHasItsLabelLinesAndNote)
     };
     const Row rows[]{
         {"found leftovers",
-         Category::foundUserResidues(3),
+         RecheckCategory::foundUserResidues(3),
          true,
          u"仍发现用户级残留 3 项：",
          "exclamationmark.triangle.fill",
@@ -101,7 +102,7 @@ TEST(UninstallRecheckPanelText, EachCategoryHasItsLabelLinesAndNote)
          {u"/home/u/Library/Caches/com.example.Fixture（缓存，1.2 GB）"_qs},
          u""},
         {"found background items",
-         Category::foundReadOnlyAssociations(1),
+         RecheckCategory::foundReadOnlyAssociations(1),
          true,
          u"仍发现只读关联 1 项：",
          "eye",
@@ -110,7 +111,7 @@ TEST(UninstallRecheckPanelText, EachCategoryHasItsLabelLinesAndNote)
          {u"/home/u/Library/LaunchAgents/com.example.Fixture.plist（用户登录代理，只读）"_qs},
          u"外部后台项目与安装收据不会被自动移除。"},
         {"identity unavailable, nothing found",
-         Category::incomplete(Reason::anchoredIdentityUnavailable()),
+         RecheckCategory::incomplete(IncompleteReason::anchoredIdentityUnavailable()),
          false,
          u"复查不完整：原卸载身份的 Bundle Identifier 已不可用，无法安全重跑精确规则。",
          "exclamationmark.shield.fill",
@@ -119,7 +120,8 @@ TEST(UninstallRecheckPanelText, EachCategoryHasItsLabelLinesAndNote)
          {},
          u""},
         {"three gaps, one leftover found",
-         Category::incomplete(Reason::coverageGap({gap(), gap(), gap()})),
+         RecheckCategory::incomplete(
+             IncompleteReason::coverageGap({recheckGap(), recheckGap(), recheckGap()})),
          true,
          u"复查不完整：3 个范围未能核对（不可读、超时、取消或策略跳过）。",
          "exclamationmark.shield.fill",
@@ -128,7 +130,7 @@ TEST(UninstallRecheckPanelText, EachCategoryHasItsLabelLinesAndNote)
          {},
          u"复查已核对的部分有发现（残留 1 项、只读关联 0 项，见下方清单），但主结论仍为复查不完整。"},
         {"nothing found",
-         Category::notFoundInCheckedScope(),
+         RecheckCategory::notFoundInCheckedScope(),
          true,
          u"在本次已检查范围内未发现残留或只读关联项目。",
          "checkmark.circle",
@@ -139,11 +141,11 @@ TEST(UninstallRecheckPanelText, EachCategoryHasItsLabelLinesAndNote)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        UninstallRecheckReport report = reportOf({row.category});
+        UninstallRecheckReport report = recheckReportOf({row.category});
         if (row.withEntries) {
-            report.foundResidueEntries = {residue()};
-            if (row.category.kind() == Category::Kind::foundReadOnlyAssociations)
-                report.foundAssociationEntries = {agent()};
+            report.foundResidueEntries = {foundResidue()};
+            if (row.category.kind() == RecheckCategory::Kind::foundReadOnlyAssociations)
+                report.foundAssociationEntries = {foundAgent()};
         }
         const UninstallRecheckCategoryRow result =
             UninstallRecheckPanelText::categoryRow(row.category, report);
@@ -159,11 +161,11 @@ TEST(UninstallRecheckPanelText, EachCategoryHasItsLabelLinesAndNote)
 TEST(UninstallRecheckPanelText, SubjectLineAndTheTwoIndependentTotals)
 {
     ChineseLocale locale;
-    UninstallRecheckReport report =
-        reportOf({Category::foundUserResidues(1), Category::foundReadOnlyAssociations(1)});
+    UninstallRecheckReport report = recheckReportOf(
+        {RecheckCategory::foundUserResidues(1), RecheckCategory::foundReadOnlyAssociations(1)});
     report.anchor.applicationName = u"%1 <b>App</b>"_qs;
-    report.foundResidueEntries = {residue()};
-    report.foundAssociationEntries = {agent()};
+    report.foundResidueEntries = {foundResidue()};
+    report.foundAssociationEntries = {foundAgent()};
     struct Row
     {
         const char *name;
@@ -184,7 +186,7 @@ TEST(UninstallRecheckPanelText, SubjectLineAndTheTwoIndependentTotals)
         SCOPED_TRACE(row.name);
         report.foundResidueBytes = row.found;
         const UninstallRecheckPanelText text = UninstallRecheckPanelText::of(false, false, report, row.moved);
-        EXPECT_EQ(text.state, State::result);
+        EXPECT_EQ(text.state, RecheckState::result);
         EXPECT_EQ(text.subjectLine,
                   u"复查对象：%1 <b>App</b>（com.example.Fixture）；复查于 2024年5月3日 14:05。");
         EXPECT_EQ(text.rows.size(), 2);
