@@ -146,13 +146,7 @@ CleanupCandidateDetail CleanupCandidateDetail::of(const CleanupFileCandidate &ca
     detail.evidence.sourcePath = candidate.path();
     detail.evidence.lastModifiedAt = StoredDate::fromUnixSeconds(
         double(candidate.modifiedSeconds()) + double(candidate.modifiedNanoseconds()) / 1'000'000'000.0);
-    for (const ScanCoverage &record : coverage) {
-        if (record.context.id == candidate.evidenceOrigin().context.id &&
-            record.scope.id == candidate.evidenceOrigin().scopeID) {
-            detail.coverage = record;
-            break;
-        }
-    }
+    detail.coverage = exactCoverage(candidate.evidenceOrigin(), coverage);
     return detail;
 }
 

@@ -25,3 +25,10 @@ template <> struct StoredWords<AppAssociationKind>
         {AppAssociationKind::packageReceipt, u"安装收据"},
     };
 };
+
+namespace AppAssociationKinds {
+
+// The stored word passed through the translation lookup; the stored word itself is never translated.
+QString localizedDisplayName(AppAssociationKind value);
+
+} // namespace AppAssociationKinds

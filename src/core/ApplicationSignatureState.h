@@ -20,3 +20,10 @@ template <> struct StoredWords<ApplicationSignatureState>
         {ApplicationSignatureState::unavailable, u"无法读取"},
     };
 };
+
+namespace ApplicationSignatureStates {
+
+// The stored word passed through the translation lookup; the stored word itself is never translated.
+QString localizedName(ApplicationSignatureState value);
+
+} // namespace ApplicationSignatureStates

@@ -30,3 +30,13 @@ QList<ScanCoverage> boundedIssueSamples(const QList<ScanCoverage> &coverage, qsi
         bounded[sample.record].issues.append(coverage[sample.record].issues[sample.issue]);
     return bounded;
 }
+
+std::optional<ScanCoverage> exactCoverage(const CandidateEvidenceOrigin &origin,
+                                          const QList<ScanCoverage> &coverage)
+{
+    for (const ScanCoverage &record : coverage) {
+        if (record.context.id == origin.context.id && record.scope.id == origin.scopeID)
+            return record;
+    }
+    return std::nullopt;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CandidateEvidenceOrigin.h"
 #include "CoverageStatus.h"
 #include "ScanContext.h"
 #include "ScanIssue.h"
@@ -35,6 +36,11 @@ struct ScanCoverage
 // keeps its selected samples in their order, and every counter unchanged. A limit of 0 or less keeps
 // none.
 QList<ScanCoverage> boundedIssueSamples(const QList<ScanCoverage> &coverage, qsizetype limit);
+
+// The first record, in list order, of exactly the origin's scan context and scope; none when no record
+// matches. No other record stands in for it: not one of the same scanner, nor of another scan run.
+std::optional<ScanCoverage> exactCoverage(const CandidateEvidenceOrigin &origin,
+                                          const QList<ScanCoverage> &coverage);
 
 // A scan report that carries its per-scope coverage list, as a field or as a function.
 template <typename Report>

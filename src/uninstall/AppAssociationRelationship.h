@@ -21,3 +21,10 @@ template <> struct StoredWords<AppAssociationRelationship>
         {AppAssociationRelationship::exactNamespace, u"标识符属于 Bundle Identifier 命名空间"},
     };
 };
+
+namespace AppAssociationRelationships {
+
+// The stored word passed through the translation lookup; the stored word itself is never translated.
+QString localizedName(AppAssociationRelationship value);
+
+} // namespace AppAssociationRelationships

@@ -2,8 +2,27 @@
 
 #include "LocalizedStandardOrder.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <vector>
+
+namespace ApplicationSortOptions {
+
+QString localizedName(ApplicationSortOption option)
+{
+    switch (option) {
+    case ApplicationSortOption::name:
+        return QCoreApplication::translate("ApplicationSortOption", "名称");
+    case ApplicationSortOption::size:
+        return QCoreApplication::translate("ApplicationSortOption", "占用空间");
+    case ApplicationSortOption::modified:
+        return QCoreApplication::translate("ApplicationSortOption", "最近修改");
+    }
+    return storedForm(option);
+}
+
+} // namespace ApplicationSortOptions
 
 namespace ApplicationSorting {
 

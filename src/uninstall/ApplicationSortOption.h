@@ -27,6 +27,13 @@ template <> struct StoredWords<ApplicationSortOption>
     };
 };
 
+namespace ApplicationSortOptions {
+
+// The stored word passed through the translation lookup; the stored word itself is never translated.
+QString localizedName(ApplicationSortOption option);
+
+} // namespace ApplicationSortOptions
+
 namespace ApplicationSorting {
 
 // The applications in the option's order. Pure; any thread (each call uses a collator of its own).

@@ -16,7 +16,7 @@ Rectangle {
     Accessible.role: Accessible.Grouping
     Accessible.name: item.positionText
 
-    HistoryDisclosure {
+    DisclosureGroup {
         id: group
         x: 16
         y: 16

@@ -45,7 +45,7 @@ Rectangle {
             }
         }
 
-        HistoryDisclosure {
+        DisclosureGroup {
             objectName: "planWarnings"
             Layout.fillWidth: true
             visible: root.detail.warnings.length > 0
@@ -63,7 +63,7 @@ Rectangle {
             }
         }
 
-        HistoryDisclosure {
+        DisclosureGroup {
             objectName: "planScanContexts"
             Layout.fillWidth: true
             visible: root.detail.contextLines.length > 0
@@ -82,7 +82,7 @@ Rectangle {
             }
         }
 
-        HistoryDisclosure {
+        DisclosureGroup {
             objectName: "planCoverage"
             Layout.fillWidth: true
             visible: root.detail.coverageCards.length > 0

@@ -9,6 +9,8 @@ QtObject {
     readonly property color healthy: Qt.rgba(0.33, 0.90, 0.65, 1)
     readonly property color warning: Qt.rgba(0.95, 0.79, 0.44, 1)
     readonly property color danger: Qt.rgba(1.0, 0.51, 0.56, 1)
+    // The system indigo of the dark appearance.
+    readonly property color indigo: Qt.rgba(0.37, 0.36, 0.90, 1)
     readonly property color obsidian: Qt.rgba(0.025, 0.035, 0.09, 1)
     readonly property color cardSurface: Qt.rgba(0.105, 0.085, 0.18, 0.96)
     readonly property color recessedSurface: Qt.rgba(1, 1, 1, 0.065)
