@@ -47,6 +47,17 @@ QList<ScanCoverage> coverageOf(const InstalledApplication &application, const QL
     return own;
 }
 
+// The footprint on the shared worker pool: the bundle's identity as it is now, then the sums.
+QFuture<AppFootprintReport> computeFootprint(AppFootprintIdentityProbing probing,
+                                             AppFootprintEngineInput input, Clock clock)
+{
+    return runOnPool(*QThreadPool::globalInstance(),
+                     [probing = std::move(probing), input = std::move(input), clock = std::move(clock)] {
+                         const AppFootprintIdentityProbe probe = probing.makeProbe(input.application);
+                         return AppFootprintEngine::build(input, probe, clock);
+                     });
+}
+
 ApplicationScanConfiguration defaultConfiguration()
 {
     return ApplicationScanConfiguration{};
@@ -473,13 +484,11 @@ QCoro::Task<> UninstallerViewModel::runFootprint(AppFootprintEngineInput input,
                                                  CancellationToken cancellation)
 {
     QPointer<UninstallerViewModel> self(this);
-    const AppFootprintIdentityProbing probing = *m_services.footprintProbe;
-    const Clock clock = m_services.clock;
     const QString applicationID = input.application.id;
-    AppFootprintReport report = co_await runOnPool(*QThreadPool::globalInstance(), [probing, input, clock] {
-        const AppFootprintIdentityProbe probe = probing.makeProbe(input.application);
-        return AppFootprintEngine::build(input, probe, clock);
-    });
+    // Started outside the co_await expression: g++ 12 mishandles temporaries with captures there.
+    QFuture<AppFootprintReport> computed =
+        computeFootprint(*m_services.footprintProbe, std::move(input), m_services.clock);
+    AppFootprintReport report = co_await computed;
     if (cancellation.isCancelled() || !self || !isStillSelected(applicationID))
         co_return;
     m_footprintReport = std::move(report);

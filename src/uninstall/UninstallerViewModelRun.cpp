@@ -66,6 +66,16 @@ QCoro::Task<std::optional<QString>> recordRun(std::shared_ptr<UninstallHistorySt
     }
 }
 
+// The recheck on the shared worker pool, its scans awaited there. It is never stopped: a recheck the
+// model no longer wants only has its report dropped.
+QFuture<UninstallRecheckReport> recheckOnPool(UninstallRecheckEngine engine, UninstallRecheckAnchor anchor)
+{
+    return runOnPool(*QThreadPool::globalInstance(),
+                     [engine = std::move(engine), anchor = std::move(anchor)] {
+                         return QCoro::waitFor(engine.run(anchor));
+                     });
+}
+
 } // namespace
 
 // --- permissions and figures
@@ -316,11 +326,10 @@ void UninstallerViewModel::runPostUninstallRecheck()
 QCoro::Task<> UninstallerViewModel::runRecheck(UninstallRecheckAnchor anchor, CancellationToken cancellation)
 {
     QPointer<UninstallerViewModel> self(this);
-    const UninstallRecheckEngine engine(m_services.residueScanner, m_services.associationScanner,
-                                        m_services.clock);
-    // The recheck's own scans are never stopped: a cancelled recheck only drops its report.
-    UninstallRecheckReport report = co_await runOnPool(
-        *QThreadPool::globalInstance(), [engine, anchor] { return QCoro::waitFor(engine.run(anchor)); });
+    QFuture<UninstallRecheckReport> finished = recheckOnPool(
+        UninstallRecheckEngine(m_services.residueScanner, m_services.associationScanner, m_services.clock),
+        std::move(anchor));
+    UninstallRecheckReport report = co_await finished;
     if (cancellation.isCancelled() || !self)
         co_return;
     m_recheck = std::move(report);
