@@ -11,12 +11,14 @@
 #include <QPromise>
 #include <QSemaphore>
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <tuple>
 
 // The calls of one scripted operation: each call's arguments, its token and a promise that the test
-// fulfils with finish() or fail(). Confined to the test's thread.
+// fulfils with finish() or fail(). Calls may come from any thread (the recheck scans from a worker);
+// the test reads and ends them on its own. Thread-safe.
 template <typename Report, typename... Arguments> class LatchedCalls
 {
 public:
@@ -31,36 +33,52 @@ public:
     {
         auto promise = std::make_shared<QPromise<Report>>();
         promise->start();
+        const QMutexLocker locker(&m_lock);
         m_calls.append({std::tuple<Arguments...>(std::move(arguments)...), std::move(cancellation), promise});
         return promise->future();
     }
 
     void finish(qsizetype index, const Report &report)
     {
-        m_calls[index].promise->addResult(report);
-        m_calls[index].promise->finish();
+        const std::shared_ptr<QPromise<Report>> promise = (*this)[index].promise;
+        promise->addResult(report);
+        promise->finish();
     }
 
     void fail(qsizetype index, std::exception_ptr error)
     {
-        m_calls[index].promise->setException(std::move(error));
-        m_calls[index].promise->finish();
+        const std::shared_ptr<QPromise<Report>> promise = (*this)[index].promise;
+        promise->setException(std::move(error));
+        promise->finish();
     }
 
     // Ends every call still open with an empty report, so that no flow is left suspended.
     void finishPending()
     {
-        for (qsizetype index = 0; index < m_calls.size(); ++index) {
-            if (!m_calls[index].promise->future().isFinished())
+        for (qsizetype index = 0; index < size(); ++index) {
+            if (!(*this)[index].promise->future().isFinished())
                 finish(index, Report{});
         }
     }
 
-    qsizetype size() const { return m_calls.size(); }
-    Call &operator[](qsizetype index) { return m_calls[index]; }
-    Call &last() { return m_calls.last(); }
+    qsizetype size() const
+    {
+        const QMutexLocker locker(&m_lock);
+        return m_calls.size();
+    }
+    Call operator[](qsizetype index) const
+    {
+        const QMutexLocker locker(&m_lock);
+        return m_calls[index];
+    }
+    Call last() const
+    {
+        const QMutexLocker locker(&m_lock);
+        return m_calls.last();
+    }
 
 private:
+    mutable QMutex m_lock;
     QList<Call> m_calls;
 };
 

@@ -51,12 +51,16 @@ void UninstallerViewModelFixture::TearDown()
 {
     model.reset();
     probe.open();
-    applicationScanner->calls.finishPending();
-    residueScanner->calls.finishPending();
-    associationScanner->calls.finishPending();
-    executor->calls.finishPending();
-    for (int round = 0; round < 5; ++round)
+    // A recheck on a worker asks for its second scan only once the first has ended.
+    for (int round = 0; round < 50; ++round) {
+        applicationScanner->calls.finishPending();
+        residueScanner->calls.finishPending();
+        associationScanner->calls.finishPending();
+        executor->calls.finishPending();
         QCoreApplication::processEvents();
+        if (QThreadPool::globalInstance()->waitForDone(100))
+            break;
+    }
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
     for (int round = 0; round < 5; ++round)
         QCoreApplication::processEvents();
@@ -171,8 +175,9 @@ UninstallerViewModelFixture::allMoved(const QList<UninstallItemCandidate> &candi
     report.applicationName = candidates.value(0).applicationName;
     report.bundleIdentifier = candidates.value(0).bundleIdentifier;
     report.requestedCount = int(candidates.size());
-    report.startedAt = fixtureTime.addSecs(60);
-    report.finishedAt = fixtureTime.addSecs(61);
+    // After the freeze, which reads the real clock.
+    report.startedAt = QDateTime::currentDateTimeUtc();
+    report.finishedAt = report.startedAt.addSecs(1);
     for (qsizetype index = 0; index < candidates.size(); ++index) {
         report.movedCount += 1;
         report.movedBytes += candidates[index].allocatedBytes;

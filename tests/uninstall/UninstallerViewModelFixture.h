@@ -18,7 +18,7 @@
 // measurement and inspection records.
 class UninstallerViewModelFixture : public ::testing::Test
 {
-protected:
+public:
     // A scanner built for a scan with a configuration, as the model asked for it.
     struct BuiltScanner
     {
