@@ -4,8 +4,10 @@
 #include "AppFootprintEngine.h"
 #include "AppResidueScanner.h"
 #include "ApplicationInspection.h"
+#include "FutureOutcome.h"
 #include "IgnoreListStore.h"
 #include "PoolJob.h"
+#include "UiThreadPublish.h"
 #include "UninstallExecutor.h"
 
 #include <QCoreApplication>
@@ -15,18 +17,6 @@
 #include <exception>
 
 namespace {
-
-// Runs `publish` on the UI thread if the model still exists then; callable from any thread.
-template <typename Publish> void onUiThread(const QPointer<UninstallerViewModel> &model, Publish publish)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [model, publish = std::move(publish)] {
-            if (model)
-                publish(*model);
-        },
-        Qt::QueuedConnection);
-}
 
 // The application scan's records that describe `application` itself: the discovery record of the
 // folder it was found in and its own measurement and inspection records. Another application's
@@ -259,7 +249,7 @@ QCoro::Task<> UninstallerViewModel::runScan(std::shared_ptr<ApplicationScanning>
     auto progress = [self, cancellation, isCurrent](const ApplicationScanProgress &record) {
         if (cancellation.isCancelled())
             return;
-        onUiThread(self, [cancellation, isCurrent, record](UninstallerViewModel &model) {
+        publishOnUiThread(self, [cancellation, isCurrent, record](UninstallerViewModel &model) {
             if (cancellation.isCancelled() || !isCurrent(model))
                 return;
             model.m_scanProgress = record;
@@ -267,15 +257,9 @@ QCoro::Task<> UninstallerViewModel::runScan(std::shared_ptr<ApplicationScanning>
         });
     };
 
-    std::optional<ApplicationScanReport> report;
-    QString failure;
-    try {
-        report = co_await scanner->scan(cancellation, std::move(progress));
-    } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
-    } catch (...) {
-        failure = QCoreApplication::translate("UninstallerViewModel", "应用扫描意外中止。");
-    }
+    QFuture<ApplicationScanReport> scanned = scanner->scan(cancellation, std::move(progress));
+    std::expected<ApplicationScanReport, QString> report = co_await awaitOutcome(
+        std::move(scanned), QCoreApplication::translate("UninstallerViewModel", "应用扫描意外中止。"));
     if (!self || !isCurrent(*self))
         co_return;
     if (cancellation.isCancelled()) {
@@ -283,10 +267,10 @@ QCoro::Task<> UninstallerViewModel::runScan(std::shared_ptr<ApplicationScanning>
         co_return;
     }
     if (!report) {
-        setScanPhase(ScanPhase::failed, failure);
+        setScanPhase(ScanPhase::failed, report.error());
         co_return;
     }
-    m_scanReport = std::move(report);
+    m_scanReport = std::move(*report);
     Q_EMIT scanReportChanged();
     setScanPhase(ScanPhase::completed);
     const QList<InstalledApplication> visible = applications();

@@ -33,7 +33,6 @@
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QVariantList>
@@ -293,9 +292,6 @@ private:
     std::expected<FrozenUninstallOperation, OperationPlanBuildError>
     freeze(const InstalledApplication &application) const;
     QCoro::Task<> runUninstall(FrozenUninstallOperation frozen, CancellationToken cancellation);
-    // Publishes the executor's progress on the UI thread unless the run was stopped; any thread.
-    static void onUiThreadProgress(const QPointer<UninstallerViewModel> &model,
-                                   const CancellationToken &cancellation, const UninstallProgress &progress);
     void publishOutcome(UninstallExecutionReport report, std::optional<ExecutionReceipt> receipt,
                         std::optional<ExecutionReceiptBuildError> receiptError,
                         std::optional<QString> historyWarning, const UninstallHistoryEntry &entry);

@@ -3,12 +3,14 @@
 #include "DisplayNumber.h"
 #include "ExecutionReceiptBuilder.h"
 #include "ExecutionResultSet.h"
+#include "HistorySinkRecording.h"
 #include "IgnoreListStore.h"
 #include "OperationPlanBuilder.h"
 #include "OperationPlanTextExporter.h"
 #include "PoolJob.h"
 #include "SaturatingSum.h"
 #include "ScanRules.h"
+#include "UiThreadPublish.h"
 #include "UninstallRecheckEngine.h"
 
 #include <QCoreApplication>
@@ -43,36 +45,17 @@ std::expected<ExecutionReceipt, ExecutionReceiptBuildError> receiptOf(const Oper
     }
 }
 
-// Hands the run to the history sink; the warning to show when it could not be recorded, however the
-// sink failed.
-QCoro::Task<std::optional<QString>> recordRun(std::shared_ptr<UninstallHistoryStoring> historyStore,
-                                              UninstallHistoryEntry entry, OperationPlan plan,
-                                              std::optional<ExecutionReceipt> receipt,
-                                              std::optional<QString> receiptError,
-                                              ExecutionResultSet resultSet)
-{
-    try {
-        const std::expected<void, UninstallHistoryAppendError> appended =
-            co_await historyStore->append(std::move(entry), std::move(plan), std::move(receipt),
-                                          std::move(receiptError), std::move(resultSet));
-        if (!appended)
-            co_return appended.error().description();
-        co_return std::nullopt;
-    } catch (const std::exception &error) {
-        co_return QCoreApplication::translate("UninstallerViewModel", "卸载记录未能保存：%1")
-            .arg(QString::fromLocal8Bit(error.what()));
-    } catch (...) {
-        co_return QCoreApplication::translate("UninstallerViewModel", "卸载记录未能保存：发生未知错误。");
-    }
-}
-
 // The recheck on the shared worker pool, its scans awaited there. It is never stopped: a recheck the
 // model no longer wants only has its report dropped.
 QFuture<UninstallRecheckReport> recheckOnPool(UninstallRecheckEngine engine, UninstallRecheckAnchor anchor)
 {
     return runOnPool(*QThreadPool::globalInstance(),
                      [engine = std::move(engine), anchor = std::move(anchor)] {
-                         return QCoro::waitFor(engine.run(anchor));
+                         UninstallRecheckReport report = QCoro::waitFor(engine.run(anchor));
+                         // This worker runs no event loop of its own: the future watchers the scans were
+                         // awaited through are released here, or they would never be.
+                         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                         return report;
                      });
 }
 
@@ -178,12 +161,7 @@ UninstallerViewModel::makeOperationPlanExport() const
 
 QVariantMap UninstallerViewModel::exportOperationPlan() const
 {
-    const auto exported = makeOperationPlanExport();
-    if (!exported)
-        return {{QStringLiteral("ok"), false}, {QStringLiteral("message"), exported.error().description()}};
-    return {{QStringLiteral("ok"), true},
-            {QStringLiteral("text"), exported->text},
-            {QStringLiteral("suggestedFilename"), exported->suggestedFilename}};
+    return operationPlanExportReply(makeOperationPlanExport());
 }
 
 // --- uninstall
@@ -233,7 +211,11 @@ QCoro::Task<> UninstallerViewModel::runUninstall(FrozenUninstallOperation frozen
     auto progress = [self, cancellation](const UninstallProgress &record) {
         if (cancellation.isCancelled())
             return;
-        onUiThreadProgress(self, cancellation, record);
+        publishOnUiThread(self, [cancellation, record](UninstallerViewModel &model) {
+            if (cancellation.isCancelled() || model.m_executionPhase != ExecutionPhase::running)
+                return;
+            model.setExecutionProgress(record);
+        });
     };
 
     const UninstallExecutionReport report =
@@ -251,25 +233,11 @@ QCoro::Task<> UninstallerViewModel::runUninstall(FrozenUninstallOperation frozen
     const std::optional<QString> receiptErrorText =
         receiptError ? std::optional<QString>(receiptError->description()) : std::nullopt;
     const std::optional<QString> warning =
-        co_await recordRun(historyStore, entry, frozen.plan, receipt, receiptErrorText, resultSet);
+        co_await recordRunInHistory(historyStore, entry, frozen.plan, receipt, receiptErrorText, resultSet);
 
     if (!self)
         co_return;
     publishOutcome(report, std::move(receipt), std::move(receiptError), warning, entry);
-}
-
-void UninstallerViewModel::onUiThreadProgress(const QPointer<UninstallerViewModel> &model,
-                                              const CancellationToken &cancellation,
-                                              const UninstallProgress &record)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [model, cancellation, record] {
-            if (!model || cancellation.isCancelled() || model->m_executionPhase != ExecutionPhase::running)
-                return;
-            model->setExecutionProgress(record);
-        },
-        Qt::QueuedConnection);
 }
 
 void UninstallerViewModel::publishOutcome(UninstallExecutionReport report,

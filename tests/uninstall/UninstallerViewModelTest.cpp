@@ -340,6 +340,34 @@ TEST_F(UninstallerViewModelTest, IgnoredLeftoversCannotBeTickedAndReconcilingUnt
     EXPECT_EQ(model->selectedApplicationID(), atlas.id);
 }
 
+TEST_F(UninstallerViewModelTest, UntickingEverythingWaitsForTheIgnoreListAndForTheRun)
+{
+    const InstalledApplication atlas = application(QStringLiteral("Atlas"), 11);
+    const AppResidueCandidate cache = residue(atlas, AppResidueKind::cache, 21);
+    const AppResidueCandidate logs = residue(atlas, AppResidueKind::logs, 22);
+    scanFinding({atlas});
+    finishSelectionScans({cache, logs});
+    model->setResidueSelected(true, cache);
+    model->setResidueSelected(true, logs);
+
+    ignoreList.startReload();
+    model->clearResidueSelection();
+    model->setResidueSelectedByID(cache.id, false);
+    EXPECT_EQ(model->selectedResidueCount(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ignoreList.isOperational(); }));
+
+    model->startUninstall();
+    model->clearResidueSelection();
+    EXPECT_EQ(model->selectedResidueCount(), 2);
+    executor->calls.finish(0, allMoved(std::get<0>(executor->calls[0].arguments)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->executionPhase() == Model::ExecutionPhase::completed; }));
+
+    model->setResidueSelectedByID(logs.id, true);
+    EXPECT_EQ(model->selectedResidueIDList(), QStringList{logs.id});
+    model->clearResidueSelection();
+    EXPECT_TRUE(model->selectedResidueIDs().isEmpty());
+}
+
 TEST_F(UninstallerViewModelTest, IgnoringTheSelectedApplicationClearsItAndItsFootprintIsNotPublished)
 {
     const InstalledApplication atlas = application(QStringLiteral("Atlas"), 11);
