@@ -1,25 +1,6 @@
 #pragma once
 
-#include "OperationPlanBuildError.h"
-#include "OperationPlanExportPreparationError.h"
-#include "OperationPlanTextExportError.h"
+#include "OperationPlanExportError.h"
 
-#include <QString>
-
-#include <variant>
-
-// Why the cleanup screen could not export its plan: not ready to export, the selection would not
-// freeze, or the frozen plan would not render. The page shows description() as the failure message.
-// Plain value, any thread.
-struct CleanupPlanExportError
-{
-    std::variant<OperationPlanExportPreparationError, OperationPlanBuildError, OperationPlanTextExportError>
-        reason;
-
-    QString description() const
-    {
-        return std::visit([](const auto &error) { return error.description(); }, reason);
-    }
-
-    bool operator==(const CleanupPlanExportError &) const = default;
-};
+// Why the cleanup screen could not export its plan.
+using CleanupPlanExportError = OperationPlanExportError;

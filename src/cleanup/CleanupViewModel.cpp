@@ -3,12 +3,15 @@
 #include "DisplayNumber.h"
 #include "ExecutionReceiptBuilder.h"
 #include "ExecutionResultSet.h"
+#include "FutureOutcome.h"
+#include "HistorySinkRecording.h"
 #include "IgnoreListStore.h"
 #include "InMemoryIgnoreRuleRepository.h"
 #include "OperationPlanBuilder.h"
 #include "OperationPlanTextExporter.h"
 #include "SaturatingSum.h"
 #include "TrashCleanupExecutor.h"
+#include "UiThreadPublish.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -16,22 +19,6 @@
 #include <QUuid>
 
 #include <exception>
-
-namespace {
-
-// Runs `publish` on the UI thread if the model still exists then; callable from any thread.
-template <typename Publish> void onUiThread(const QPointer<CleanupViewModel> &model, Publish publish)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [model, publish = std::move(publish)] {
-            if (model)
-                publish(*model);
-        },
-        Qt::QueuedConnection);
-}
-
-} // namespace
 
 CleanupViewModel::CleanupViewModel(std::shared_ptr<DiskScanning> scanner,
                                    std::shared_ptr<CleanupHistoryStoring> historyStore,
@@ -274,7 +261,7 @@ QCoro::Task<> CleanupViewModel::runScan(quint64 generation, CancellationToken ca
     auto progress = [self, cancellation, isCurrent](const CleanupScanProgress &record) {
         if (cancellation.isCancelled())
             return;
-        onUiThread(self, [cancellation, isCurrent, record](CleanupViewModel &model) {
+        publishOnUiThread(self, [cancellation, isCurrent, record](CleanupViewModel &model) {
             if (cancellation.isCancelled() || !isCurrent(model))
                 return;
             model.m_progress = record;
@@ -282,26 +269,20 @@ QCoro::Task<> CleanupViewModel::runScan(quint64 generation, CancellationToken ca
         });
     };
 
-    std::optional<CleanupScanReport> report;
-    QString failure;
-    try {
-        report = co_await scanner->scan(cancellation, std::move(progress));
-    } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
-    } catch (...) {
-        failure = QCoreApplication::translate("CleanupViewModel", "扫描意外中止。");
-    }
+    QFuture<CleanupScanReport> scanned = scanner->scan(cancellation, std::move(progress));
+    const std::expected<CleanupScanReport, QString> report = co_await awaitOutcome(
+        std::move(scanned), QCoreApplication::translate("CleanupViewModel", "扫描意外中止。"));
     if (!self || !isCurrent(*self))
         co_return;
     if (cancellation.isCancelled()) {
         setPhase(Phase::cancelled);
     } else if (report) {
-        m_report = std::move(report);
+        m_report = *report;
         Q_EMIT reportChanged();
         setPhase(Phase::completed);
         Q_EMIT selectionChanged();
     } else {
-        setPhase(Phase::failed, failure);
+        setPhase(Phase::failed, report.error());
     }
 }
 
@@ -359,7 +340,7 @@ QCoro::Task<> CleanupViewModel::runCleanup(FrozenCleanupOperation frozen, Cancel
     auto progress = [self, cancellation](const CleanupExecutionProgress &record) {
         if (cancellation.isCancelled())
             return;
-        onUiThread(self, [cancellation, record](CleanupViewModel &model) {
+        publishOnUiThread(self, [cancellation, record](CleanupViewModel &model) {
             if (cancellation.isCancelled() || model.m_cleanupPhase != CleanupPhase::running)
                 return;
             model.m_cleanupProgress = record;
@@ -385,36 +366,13 @@ QCoro::Task<> CleanupViewModel::runCleanup(FrozenCleanupOperation frozen, Cancel
     const std::optional<QString> receiptErrorText =
         receiptError ? std::optional<QString>(receiptError->description()) : std::nullopt;
     const std::optional<QString> warning =
-        co_await recordRun(historyStore, entry, frozen.plan, receipt, receiptErrorText, resultSet);
+        co_await recordRunInHistory(historyStore, entry, frozen.plan, receipt, receiptErrorText, resultSet);
 
     // A stop that came too late to reach the executor still ends the run on screen: every outcome is
     // published while the model exists, or the page would stay "running" and refuse new scans.
     if (!self)
         co_return;
     publishOutcome(report, std::move(receipt), std::move(receiptError), warning, entry);
-}
-
-QCoro::Task<std::optional<QString>>
-CleanupViewModel::recordRun(std::shared_ptr<CleanupHistoryStoring> historyStore, CleanupHistoryEntry entry,
-                            OperationPlan plan, std::optional<ExecutionReceipt> receipt,
-                            std::optional<QString> receiptError, ExecutionResultSet resultSet)
-{
-    // Whatever the sink does, the run's outcome is published: files are already in the Trash, and a
-    // page left "running" would refuse every further scan. A failure that escapes the sink as an
-    // exception becomes the history warning like any other.
-    try {
-        const std::expected<void, CleanupHistoryAppendError> appended =
-            co_await historyStore->append(std::move(entry), std::move(plan), std::move(receipt),
-                                          std::move(receiptError), std::move(resultSet));
-        if (!appended)
-            co_return appended.error().description();
-        co_return std::nullopt;
-    } catch (const std::exception &error) {
-        co_return QCoreApplication::translate("CleanupViewModel", "操作记录未能保存：%1")
-            .arg(QString::fromLocal8Bit(error.what()));
-    } catch (...) {
-        co_return QCoreApplication::translate("CleanupViewModel", "操作记录未能保存：发生未知错误。");
-    }
 }
 
 void CleanupViewModel::publishOutcome(const CleanupExecutionReport &report, std::optional<ExecutionReceipt> receipt,
@@ -459,12 +417,7 @@ std::expected<OperationPlanTextExport, CleanupPlanExportError> CleanupViewModel:
 
 QVariantMap CleanupViewModel::exportOperationPlan() const
 {
-    const auto exported = makeOperationPlanExport();
-    if (!exported)
-        return {{QStringLiteral("ok"), false}, {QStringLiteral("message"), exported.error().description()}};
-    return {{QStringLiteral("ok"), true},
-            {QStringLiteral("text"), exported->text},
-            {QStringLiteral("suggestedFilename"), exported->suggestedFilename}};
+    return operationPlanExportReply(makeOperationPlanExport());
 }
 
 // --- published state

@@ -155,13 +155,6 @@ private:
     QCoro::Task<> loadHistory();
     QCoro::Task<> runScan(quint64 generation, CancellationToken cancellation);
     QCoro::Task<> runCleanup(FrozenCleanupOperation frozen, CancellationToken cancellation);
-    // Hands the run to the history sink; the warning to show when it could not be recorded, however
-    // the sink failed.
-    static QCoro::Task<std::optional<QString>> recordRun(std::shared_ptr<CleanupHistoryStoring> historyStore,
-                                                         CleanupHistoryEntry entry, OperationPlan plan,
-                                                         std::optional<ExecutionReceipt> receipt,
-                                                         std::optional<QString> receiptError,
-                                                         ExecutionResultSet resultSet);
     void publishOutcome(const CleanupExecutionReport &report, std::optional<ExecutionReceipt> receipt,
                         std::optional<ExecutionReceiptBuildError> receiptError,
                         std::optional<QString> historyWarning, const CleanupHistoryEntry &entry);
