@@ -28,6 +28,8 @@ public:
                                                 QSet<QString> allowedRootPaths);
 
     const std::shared_ptr<TrashMoving> &mover() const { return m_mover; }
+    // Blocks until the moves asked for so far have ended.
+    void waitForIdle() { m_worker.waitForIdle(); }
 
 private:
     SpaceAnalysisTrashReceiptItem run(const SpaceAnalysisTrashPlanItem &item,

@@ -35,7 +35,12 @@ SpaceAnalysisTrashViewModel::SpaceAnalysisTrashViewModel(std::shared_ptr<SpaceAn
 
 SpaceAnalysisTrashViewModel::~SpaceAnalysisTrashViewModel()
 {
-    cancelExecution();
+    // A run asks the executor for one item at a time: after the stop, only the item under way can
+    // still be moving, and it is not cut off mid-move when the application quits.
+    if (m_execution) {
+        m_execution->cancel();
+        m_executor->waitForIdle();
+    }
 }
 
 QString SpaceAnalysisTrashViewModel::phaseId() const

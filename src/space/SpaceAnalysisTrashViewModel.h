@@ -54,7 +54,7 @@ public:
     SpaceAnalysisTrashViewModel(std::shared_ptr<SpaceAnalysisTrashExecutor> executor,
                                 IgnoreListStore *ignoreList, Clock clock = systemClock(),
                                 QObject *parent = nullptr);
-    // Asks a running move to stop after the item under way; that item still completes.
+    // Asks a running move to stop after the item under way and waits for that item only.
     ~SpaceAnalysisTrashViewModel() override;
 
     const QSet<QString> &selection() const { return m_selection; }

@@ -38,7 +38,7 @@ protected:
     {
         // A run still under way finds every later move let through.
         gate.release(100);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return model->phase() != Phase::executing; }));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !model || model->phase() != Phase::executing; }));
     }
 
     SpaceAnalysisEntry entry(const QString &name, qint64 allocated = 4096)
@@ -128,25 +128,29 @@ TEST_F(SpaceTrashModelTest, AHardLinkPairCountsOnceInTheDeduplicatedTotalAndTwic
 {
     files.file(u"original.iso"_qs, "disc image").hardLink(u"copy.iso"_qs, u"original.iso"_qs);
     QList<SpaceAnalysisEntry> entries{entry(u"original.iso"_qs, 300 * 1024 * 1024),
-                                      entry(u"copy.iso"_qs, 300 * 1024 * 1024)};
+                                      entry(u"copy.iso"_qs, 300 * 1024 * 1024), entry(u"vanished.iso"_qs)};
     for (SpaceAnalysisEntry &e : entries) {
         e.linkGroupID = u"1:1"_qs;
         model->toggleSelection(e);
     }
+    ASSERT_TRUE(QFile::remove(entries.at(2).path));
 
     model->execute(entries);
     ASSERT_EQ(model->phase(), Phase::executing);
     EXPECT_EQ(SpaceAnalysisTrashViewModel::deduplicatedBytes(model->planItems()), 300 * 1024 * 1024);
     EXPECT_EQ(model->selectedRawBytes(), 600 * 1024 * 1024);
-    EXPECT_EQ(model->reviewNote(),
-              u"已选择 2 项 · 计划已冻结：去重后合计 %1，含重复成员合计 %2 · "
-              u"含硬链接成员：与另一路径共享同一物理文件，移入废纸篓后另一路径仍指向该文件"_qs.arg(
-                  SpaceAnalysisByteCount::text(300 * 1024 * 1024),
-                  SpaceAnalysisByteCount::text(600 * 1024 * 1024)));
+    EXPECT_EQ(
+        model->reviewNote(),
+        u"已选择 3 项 · 计划已冻结：去重后合计 %1，含重复成员合计 %2 · 1 项因忽略列表或已非常规文件被排除 · "
+        u"含硬链接成员：与另一路径共享同一物理文件，移入废纸篓后另一路径仍指向该文件"_qs.arg(
+            SpaceAnalysisByteCount::text(300 * 1024 * 1024),
+            SpaceAnalysisByteCount::text(600 * 1024 * 1024)));
     gate.release(2);
     ASSERT_TRUE(finished());
     EXPECT_EQ(model->receipt()->movedBytes(), 600 * 1024 * 1024);
-    EXPECT_EQ(model->reviewNote(), u"已选择 0 项"_qs);
+    // The excluded entry stays ticked and the last freeze's exclusions are still told.
+    EXPECT_EQ(model->selection(), QSet<QString>{entries.at(2).path});
+    EXPECT_EQ(model->reviewNote(), u"已选择 1 项 · 1 项因忽略列表或已非常规文件被排除"_qs);
 }
 
 TEST_F(SpaceTrashModelTest, WhenEverySelectedEntryIsExcludedNothingStarts)
@@ -207,4 +211,21 @@ TEST_F(SpaceTrashModelTest, TickingAnIgnoredEntryChangesNothingWhileAnyOtherTick
     EXPECT_EQ(model->planExcludedCount(), 0);
     EXPECT_FALSE(model->planFrozenAt().has_value());
     EXPECT_EQ(model->phaseTitle(), u"未开始"_qs);
+}
+
+TEST_F(SpaceTrashModelTest, AModelDestroyedDuringAMoveWaitsForThatItemAndStartsNoOther)
+{
+    const QList<SpaceAnalysisEntry> entries{entry(u"a.bin"_qs), entry(u"b.bin"_qs)};
+    for (const SpaceAnalysisEntry &e : entries)
+        model->toggleSelection(e);
+    model->execute(entries);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started == 1; }));
+
+    gate.release(1);
+    model.reset();
+    EXPECT_EQ(mover->movedPaths(), QList<QString>{entries.at(0).path});
+    // The run resumes without its model and records the rest as not executed.
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(mover->requestedPaths(), QList<QString>{entries.at(0).path});
 }
