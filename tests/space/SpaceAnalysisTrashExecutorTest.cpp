@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <limits>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -264,4 +265,30 @@ TEST(SpaceTrashReceiptTest, OnlyMovedItemsCountAndTheTotalNeverWraps)
     EXPECT_EQ(qHash(same), qHash(planItem));
     same.modifiedNanoseconds = 7;
     EXPECT_NE(same, planItem);
+}
+
+TEST_F(SpaceTrashExecutorTest, AFolderSwappedForALinkAfterTheCheckNeverLetsAnotherFileMove)
+{
+    const SpaceAnalysisTrashPlanItem item = frozen(QStringLiteral("sub/clip.mov"));
+    const ino_t checkedInode = inodeOf(item.path);
+    FileTreeBuilder elsewhere(home.path() + u"/Elsewhere");
+    elsewhere.file(QStringLiteral("clip.mov"), "large");
+    bool swapped = false;
+    const auto swap = [&] {
+        if (std::exchange(swapped, true))
+            return;
+        ASSERT_TRUE(QDir().rename(scans.path(QStringLiteral("sub")), scans.path(QStringLiteral("sub-away"))));
+        ASSERT_TRUE(QFile::link(elsewhere.root(), scans.path(QStringLiteral("sub"))));
+    };
+    SpaceAnalysisTrashExecutor executor(
+        std::make_shared<SystemTrashMover>(home.locations().trashDirectory(), swap), clock.clock());
+
+    const SpaceAnalysisTrashReceiptItem result = moved(executor, item, {scans.root()});
+    ASSERT_TRUE(swapped);
+    EXPECT_TRUE(QFile::exists(elsewhere.path(QStringLiteral("clip.mov"))));
+    // The move went through the folder the check walked, which still lies inside the scope under
+    // its new name: the file moved is the one examined, never the one behind the link.
+    EXPECT_TRUE(result.movedToTrash);
+    EXPECT_FALSE(QFile::exists(scans.path(QStringLiteral("sub-away/clip.mov"))));
+    EXPECT_EQ(inodeOf(home.locations().trashDirectory() + u"/files/clip.mov"), checkedInode);
 }
