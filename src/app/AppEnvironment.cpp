@@ -6,7 +6,9 @@
 #include "NativeSpaceAnalysisDirectoryChooser.h"
 #include "SpaceAnalysisScanner.h"
 #include "SpaceAnalysisScopeValidator.h"
+#include "SpaceAnalysisTrashExecutor.h"
 #include "StandardLocations.h"
+#include "SystemTrashMover.h"
 #include "TrashCleanupExecutor.h"
 #include "WorkspaceFileManagerRevealer.h"
 
@@ -104,6 +106,17 @@ SpaceAnalysisResultsViewModel *AppEnvironment::spaceAnalysisResults()
         QJSEngine::setObjectOwnership(m_spaceAnalysisResults, QJSEngine::CppOwnership);
     }
     return m_spaceAnalysisResults;
+}
+
+SpaceAnalysisTrashViewModel *AppEnvironment::spaceAnalysisTrash()
+{
+    if (!m_spaceAnalysisTrash) {
+        m_spaceAnalysisTrash = new SpaceAnalysisTrashViewModel(
+            std::make_shared<SpaceAnalysisTrashExecutor>(std::make_shared<SystemTrashMover>()),
+            m_factories.ignoreList ? m_factories.ignoreList() : nullptr, systemClock(), this);
+        QJSEngine::setObjectOwnership(m_spaceAnalysisTrash, QJSEngine::CppOwnership);
+    }
+    return m_spaceAnalysisTrash;
 }
 
 void AppEnvironment::openWindow(const QString &identifier)

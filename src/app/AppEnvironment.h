@@ -6,6 +6,7 @@
 #include "OperationHistorySource.h"
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceAnalysisScopeViewModel.h"
+#include "SpaceAnalysisTrashViewModel.h"
 #include "SystemHealthDashboardViewModel.h"
 #include "SystemNotificationDelivery.h"
 
@@ -41,6 +42,8 @@ class AppEnvironment : public QObject
     Q_PROPERTY(SpaceAnalysisScopeViewModel *spaceAnalysisScope READ spaceAnalysisScope CONSTANT)
     Q_PROPERTY(SpaceAnalysisResultsViewModel *spaceAnalysisResults READ spaceAnalysisResults CONSTANT)
     Q_PROPERTY(QObject *spaceAnalysisDirectoryChooser READ spaceAnalysisDirectoryChooser CONSTANT)
+    // The manual trash of large files, built on first use and kept for the process.
+    Q_PROPERTY(SpaceAnalysisTrashViewModel *spaceAnalysisTrash READ spaceAnalysisTrash CONSTANT)
 
 public:
     template <typename T> using Factory = std::function<T *()>;
@@ -78,6 +81,8 @@ public:
     // ignore list.
     SpaceAnalysisResultsViewModel *spaceAnalysisResults();
     QObject *spaceAnalysisDirectoryChooser();
+    // The one manual-trash executor over the live Trash mover, and the application's ignore list.
+    SpaceAnalysisTrashViewModel *spaceAnalysisTrash();
 
     // A new view model for a cleanable-items page, owned by `owner` (the page) and discarded with it,
     // which cancels its scan and run: the live scanner over the user's four cleanup locations, the
@@ -114,4 +119,5 @@ private:
     std::shared_ptr<NativeSpaceAnalysisDirectoryChooser> m_spaceAnalysisChooser;
     SpaceAnalysisScopeViewModel *m_spaceAnalysisScope = nullptr;
     SpaceAnalysisResultsViewModel *m_spaceAnalysisResults = nullptr;
+    SpaceAnalysisTrashViewModel *m_spaceAnalysisTrash = nullptr;
 };

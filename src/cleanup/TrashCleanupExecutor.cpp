@@ -1,7 +1,7 @@
 #include "TrashCleanupExecutor.h"
 
+#include "CleanupCandidateTrashMove.h"
 #include "ExecutionItemOutcome.h"
-#include "ExecutionSafetyCore.h"
 #include "SaturatingSum.h"
 #include "ScanLocation.h"
 #include "StandardizedPath.h"
@@ -94,26 +94,15 @@ CleanupExecutionReport TrashCleanupExecutor::run(const QList<CleanupFileCandidat
 
         // Made for each item: the first move may be the one that creates the home Trash.
         const TrashFolderRule trashFolders(m_homeTrashDirectory);
-        auto validated = ExecutionSafetyCore::validateCleanup(candidate, m_allowedRootPaths, trashFolders);
-        const auto skip = [&](const ExecutionValidationFailure &failure) {
-            report.failures.append({candidate.path(), failure.reasonText});
-            report.itemResults.append(resultFor(candidate, k, ExecutionItemOutcome::skipped(failure)));
-        };
-        if (!validated) {
-            skip(validated.error());
-        } else if (const auto moved =
-                       m_trashMover->moveEntryToTrash(validated->parentDirectory.get(), validated->name,
-                                                      validated->path, validated->identity)) {
+        const ExecutionItemOutcome outcome =
+            CleanupCandidateTrashMove::run(candidate, m_allowedRootPaths, *m_trashMover, trashFolders);
+        if (outcome.status == ExecutionReceiptItemStatus::succeeded) {
             ++report.movedCount;
             report.movedBytes = SaturatingSum::add(report.movedBytes, candidate.allocatedBytes());
-            report.itemResults.append(
-                resultFor(candidate, k, ExecutionItemOutcome::movedToTrash(), candidate.allocatedBytes()));
-        } else if (TrashMoving::isEntryChanged(moved.error())) {
-            skip(ExecutionSafetyCore::cleanupEntryChanged());
+            report.itemResults.append(resultFor(candidate, k, outcome, candidate.allocatedBytes()));
         } else {
-            const ExecutionValidationFailure failure = ExecutionSafetyCore::moveFailure(moved.error());
-            report.failures.append({candidate.path(), failure.reasonText});
-            report.itemResults.append(resultFor(candidate, k, ExecutionItemOutcome::failed(failure)));
+            report.failures.append({candidate.path(), outcome.reasonText});
+            report.itemResults.append(resultFor(candidate, k, outcome));
         }
 
         const qint64 processed = k + 1;

@@ -1,0 +1,23 @@
+#include "CleanupCandidateTrashMove.h"
+
+#include "ExecutionSafetyCore.h"
+#include "TrashMoving.h"
+
+namespace CleanupCandidateTrashMove {
+
+ExecutionItemOutcome run(const CleanupFileCandidate &candidate, const QSet<QString> &allowedRootPaths,
+                         TrashMoving &mover, const TrashFolderRule &trashFolders)
+{
+    const auto validated = ExecutionSafetyCore::validateCleanup(candidate, allowedRootPaths, trashFolders);
+    if (!validated)
+        return ExecutionItemOutcome::skipped(validated.error());
+    const auto moved = mover.moveEntryToTrash(validated->parentDirectory.get(), validated->name,
+                                              validated->path, validated->identity);
+    if (moved)
+        return ExecutionItemOutcome::movedToTrash();
+    if (TrashMoving::isEntryChanged(moved.error()))
+        return ExecutionItemOutcome::skipped(ExecutionSafetyCore::cleanupEntryChanged());
+    return ExecutionItemOutcome::failed(ExecutionSafetyCore::moveFailure(moved.error()));
+}
+
+} // namespace CleanupCandidateTrashMove
