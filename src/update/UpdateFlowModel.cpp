@@ -128,8 +128,9 @@ QCoro::Task<> UpdateFlowModel::runCheck(std::shared_ptr<UpdateFlowSession> sessi
         co_return;
     }
     session->manifestRequestURL = *address;
-    const UpdateDownloader::Result<QByteArray> fetched =
-        co_await UpdateDownloader::fetchManifest(session->transport(), *address);
+    const QFuture<UpdateDownloader::Result<QByteArray>> fetch =
+        UpdateDownloader::fetchManifest(session->transport(), *address);
+    const UpdateDownloader::Result<QByteArray> fetched = co_await fetch;
     if (!fetched) {
         session->recordFailure(checkStage, UpdateFailureMessages::describe(fetched.error()),
                                QStringLiteral("manifest-fetch-failed"));
@@ -170,8 +171,9 @@ QCoro::Task<> UpdateFlowModel::runDownload(std::shared_ptr<UpdateFlowSession> se
     const QByteArray manifestData = session->manifestData.value_or(QByteArray());
     const QString origin = *session->manifestRequestURL;
     const StandardLocations locations = session->services.locations;
-    const UpdateInstaller::Result<QString> staging = co_await session->worker.run(
-        [locations] { return UpdateInstaller::makeStagingDirectory(locations); });
+    const QFuture<UpdateInstaller::Result<QString>> made =
+        session->worker.run([locations] { return UpdateInstaller::makeStagingDirectory(locations); });
+    const UpdateInstaller::Result<QString> staging = co_await made;
     if (!staging) {
         session->recordFailure(downloadStage, UpdateFailureMessages::describe(staging.error()),
                                QStringLiteral("staging-create-failed"));
@@ -198,8 +200,9 @@ QCoro::Task<> UpdateFlowModel::runDownload(std::shared_ptr<UpdateFlowSession> se
             },
             Qt::QueuedConnection);
     };
-    const UpdateDownloader::Result<QString> downloaded = co_await UpdateDownloader::downloadPackage(
+    const QFuture<UpdateDownloader::Result<QString>> transfer = UpdateDownloader::downloadPackage(
         session->transport(), packageAddress(manifest.packageURL), origin, expected, zipFile, progress);
+    const UpdateDownloader::Result<QString> downloaded = co_await transfer;
     if (!downloaded) {
         session->clearStaging();
         session->recordFailure(downloadStage, UpdateFailureMessages::describe(downloaded.error()),
@@ -212,15 +215,21 @@ QCoro::Task<> UpdateFlowModel::runDownload(std::shared_ptr<UpdateFlowSession> se
     const QByteArray key = session->services.signerPublicKeyRaw;
     const QString systemVersion = session->services.systemVersion;
     const UpdateVerifier::AvailableBytesFunction availableBytes = session->services.install.availableBytes;
-    const std::expected<UpdateManifest, UpdateRejection> verified = co_await session->worker.run(
+    const QFuture<std::expected<UpdateManifest, UpdateRejection>> verification = session->worker.run(
         [manifestData, zipFile, build, channel, key, systemVersion, folder, availableBytes] {
             return UpdateVerifier::verify(manifestData, zipFile, build, channel, key, systemVersion, folder,
                                           availableBytes);
         });
+    const std::expected<UpdateManifest, UpdateRejection> verified = co_await verification;
     if (!verified) {
         session->clearStaging();
         session->recordFailure(downloadStage, UpdateFailureMessages::describe(verified.error()),
                                QStringLiteral("package-verify-failed"));
+        co_return;
+    }
+    // Nobody can confirm an install once the page has gone.
+    if (!session->model) {
+        session->clearStaging();
         co_return;
     }
     session->setPhase(UpdatePhase::readyToInstall(manifest.version, manifest.build));
@@ -250,8 +259,9 @@ QCoro::Task<> UpdateFlowModel::runInstall(std::shared_ptr<UpdateFlowSession> ses
         manifest.version,         manifest.build,
         session->services.clock()};
     const UpdateInstaller::InstallServices services = session->services.install;
-    const UpdateInstaller::Result<QString> installed = co_await session->worker.run(
-        [request, services] { return UpdateInstaller::install(request, services); });
+    const QFuture<UpdateInstaller::Result<QString>> installation =
+        session->worker.run([request, services] { return UpdateInstaller::install(request, services); });
+    const UpdateInstaller::Result<QString> installed = co_await installation;
     session->clearStaging();
     session->manifestData.reset();
     if (!installed) {
@@ -277,7 +287,8 @@ void UpdateFlowModel::relaunch()
 QCoro::Task<> UpdateFlowModel::runRelaunch(std::shared_ptr<UpdateFlowSession> session, qint64 build,
                                            QString version)
 {
-    const UpdateRelaunchFailure failure = co_await session->relauncher->run(build, CancellationToken());
+    QCoro::Task<UpdateRelaunchFailure> attempt = session->relauncher->run(build, CancellationToken());
+    const UpdateRelaunchFailure failure = co_await std::move(attempt);
     session->rollbackLog.record(session->channel(), version, build, QStringLiteral("relaunch-failed"),
                                 storedForm(failure), session->services.clock());
     session->setRelaunchState(false, true);
