@@ -100,6 +100,19 @@ std::unique_ptr<UpdateFlowModel> UpdateFlowFixture::makeModel(bool inspectResidu
                                              inspectResidue, services());
 }
 
+std::unique_ptr<UpdateFlowModel> UpdateFlowFixture::makeModel(UpdateFlowServices services) const
+{
+    return std::make_unique<UpdateFlowModel>(std::make_unique<ScriptedRelauncher>(relaunches), logPath(),
+                                             false, std::move(services));
+}
+
+QString UpdateFlowFixture::logLine(const QString &channel, const QString &target, const QString &category,
+                                   const QString &reason) const
+{
+    return QStringLiteral("%1 channel=%2 target=%3 category=%4 reason=%5")
+        .arg(clock.now().toString(Qt::ISODate), channel, target, category, reason);
+}
+
 QStringList UpdateFlowFixture::attemptFolders() const
 {
     return QDir(stagingRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);

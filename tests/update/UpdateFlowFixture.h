@@ -64,6 +64,10 @@ public:
 
     UpdateFlowServices services() const;
     std::unique_ptr<UpdateFlowModel> makeModel(bool inspectResidue = false) const;
+    std::unique_ptr<UpdateFlowModel> makeModel(UpdateFlowServices services) const;
+    // A rollback-log line as the flow writes it at the fixed clock's time.
+    QString logLine(const QString &channel, const QString &target, const QString &category,
+                    const QString &reason) const;
     QString logPath() const { return installer.root() + u"/update-rollback.log"; }
     QString stagingRoot() const { return installer.root() + u"/Caches/Mirelune/Updates"; }
     // The attempt folders left below the staging root.

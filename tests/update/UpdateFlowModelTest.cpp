@@ -109,3 +109,183 @@ TEST(UpdateFlowModel, RunsOneUpdateFromCheckToRelaunchAttempt)
     EXPECT_FALSE(model->isRelaunching());
     EXPECT_EQ(fixture.relaunches->builds.size(), 1);
 }
+
+TEST(UpdateFlowModel, CheckEndsFoundUpToDateOrFailedWithItsLogLine)
+{
+    using R = UpdateRejection;
+    using NetworkKind = UpdateNetworkError::Kind;
+    const QString release = QStringLiteral("release");
+    const QString internal = QStringLiteral("internal");
+    const QString running = QStringLiteral("-(41)");
+    const auto signAgain = [](UpdateFlowFixture &f, const std::function<void(UpdateManifest &)> &change) {
+        UpdateManifest manifest = f.manifest;
+        change(manifest);
+        f.manifest = f.signer.signedManifest(manifest);
+    };
+    const struct
+    {
+        const char *name;
+        std::optional<QString> channel;
+        bool withManifestURL;
+        std::function<void(UpdateFlowFixture &)> arrange;
+        UpdatePhase expected;
+        // Channel and target of the one log line, with its category; none when nothing is logged.
+        std::optional<std::array<QString, 3>> logged;
+    } cases[] = {
+        {"a newer build", release, true, [](UpdateFlowFixture &f) { f.serveManifest(); },
+         UpdatePhase::found(QStringLiteral("2.1.0"), 42, QStringLiteral("修复与改进")), std::nullopt},
+        {"no channel key and an internal manifest", std::nullopt, true,
+         [&](UpdateFlowFixture &f) {
+             signAgain(f, [](UpdateManifest &m) { m.channel = UpdateChannel::internal; });
+             f.serveManifest();
+         },
+         UpdatePhase::found(QStringLiteral("2.1.0"), 42, QStringLiteral("修复与改进")), std::nullopt},
+        {"the same build, forged and asking for a newer system", release, true,
+         [&](UpdateFlowFixture &f) {
+             signAgain(f, [](UpdateManifest &m) { m.build = 41; });
+             f.manifest.minSystemVersion = QStringLiteral("99.0");
+             f.serveManifest();
+         },
+         UpdatePhase::upToDate(), std::nullopt},
+        {"no manifest address", release, false, [](UpdateFlowFixture &) {},
+         UpdatePhase::failed(QStringLiteral("检查"), UpdateFailureMessages::describe(
+                                                       UpdateNetworkError::plain(NetworkKind::manifestURLMissing))),
+         std::array{release, running, QStringLiteral("manifest-url-invalid")}},
+        {"manifest 404", release, true, [](UpdateFlowFixture &f) { f.serveStatus(404); },
+         UpdatePhase::failed(QStringLiteral("检查"), UpdateFailureMessages::describe(UpdateNetworkError::withNumber(
+                                                       NetworkKind::serverStatus, 404))),
+         std::array{release, running, QStringLiteral("manifest-fetch-failed")}},
+        {"not a manifest", release, true, [](UpdateFlowFixture &f) { f.serve("{\"schemaVersion\": 1"); },
+         UpdatePhase::failed(QStringLiteral("检查"),
+                             UpdateFailureMessages::describe(
+                                 R{R::MalformedManifest{UpdateManifest::parse("{\"schemaVersion\": 1").error()}})),
+         std::array{release, running, QStringLiteral("manifest-verify-failed")}},
+        {"no channel key and a release manifest", std::nullopt, true,
+         [](UpdateFlowFixture &f) { f.serveManifest(); },
+         UpdatePhase::failed(QStringLiteral("检查"),
+                             UpdateFailureMessages::describe(R{R::ChannelMismatch{release, internal}})),
+         std::array{internal, running, QStringLiteral("manifest-verify-failed")}},
+        {"signed by another key", release, true,
+         [](UpdateFlowFixture &f) {
+             const UpdateManifestSigner other;
+             f.manifest = other.signedManifest(f.manifest);
+             f.serveManifest();
+         },
+         UpdatePhase::failed(QStringLiteral("检查"), UpdateFailureMessages::describe(R{R::SignatureMismatch{}})),
+         std::array{release, running, QStringLiteral("manifest-verify-failed")}},
+        {"forged to ask for a newer system", release, true,
+         [](UpdateFlowFixture &f) {
+             f.manifest.minSystemVersion = QStringLiteral("99.0");
+             f.serveManifest();
+         },
+         UpdatePhase::failed(QStringLiteral("检查"), UpdateFailureMessages::describe(R{R::SignatureMismatch{}})),
+         std::array{release, running, QStringLiteral("manifest-verify-failed")}},
+        {"signed and asking for a newer system", release, true,
+         [&](UpdateFlowFixture &f) {
+             signAgain(f, [](UpdateManifest &m) { m.minSystemVersion = QStringLiteral("15.0"); });
+             f.serveManifest();
+         },
+         UpdatePhase::failed(QStringLiteral("检查"), UpdateFailureMessages::describe(R{R::SystemTooOld{
+                                                       QStringLiteral("15.0"), QStringLiteral("14.5")}})),
+         std::array{release, running, QStringLiteral("manifest-verify-failed")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateFlowFixture fixture(c.channel, c.withManifestURL);
+        c.arrange(fixture);
+        const std::unique_ptr<UpdateFlowModel> model = fixture.makeModel();
+        model->checkForUpdates();
+        ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, c.expected.kind))
+            << ::testing::PrintToString(model->phase());
+        EXPECT_EQ(model->phase(), c.expected);
+        const QStringList expectedLog = c.logged
+                                            ? QStringList{fixture.logLine((*c.logged)[0], (*c.logged)[1],
+                                                                          (*c.logged)[2], c.expected.message)}
+                                            : QStringList{};
+        EXPECT_EQ(logLines(fixture), expectedLog);
+        EXPECT_TRUE(fixture.attemptFolders().isEmpty());
+    }
+}
+
+TEST(UpdateFlowModel, FailedCheckAfterAFoundOneNamesTheEarlierManifestAsTarget)
+{
+    UpdateFlowFixture fixture;
+    fixture.serveManifest();
+    fixture.serveStatus(500);
+    const std::unique_ptr<UpdateFlowModel> model = fixture.makeModel();
+    model->checkForUpdates();
+    ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, Kind::found));
+    model->checkForUpdates();
+    ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, Kind::failed));
+    const QString message = UpdateFailureMessages::describe(
+        UpdateNetworkError::withNumber(UpdateNetworkError::Kind::serverStatus, 500));
+    EXPECT_EQ(model->phase(), UpdatePhase::failed(QStringLiteral("检查"), message));
+    EXPECT_EQ(logLines(fixture),
+              QStringList{fixture.logLine(QStringLiteral("release"), QStringLiteral("2.1.0(42)"),
+                                          QStringLiteral("manifest-fetch-failed"), message)});
+}
+
+TEST(UpdateFlowModel, ActionsWithoutTheEarlierStepsDataFailUnlogged)
+{
+    UpdateFlowFixture fixture;
+    const std::unique_ptr<UpdateFlowModel> model = fixture.makeModel();
+    model->downloadAndInstall();
+    EXPECT_EQ(model->phase(),
+              UpdatePhase::failed(QStringLiteral("下载"), QStringLiteral("更新信息缺失，请重新检查更新。")));
+    model->confirmInstall();
+    EXPECT_EQ(model->phase(),
+              UpdatePhase::failed(QStringLiteral("安装"), QStringLiteral("更新文件缺失，请重新检查更新。")));
+
+    // Cancelling the confirmation forgets the download and its folder.
+    fixture.serveManifest();
+    fixture.servePackage();
+    model->checkForUpdates();
+    ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, Kind::found));
+    model->downloadAndInstall();
+    ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, Kind::readyToInstall));
+    model->resetToIdle();
+    EXPECT_EQ(model->phase(), UpdatePhase::idle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.attemptFolders().isEmpty(); }, 30'000));
+    model->confirmInstall();
+    EXPECT_EQ(model->phase(),
+              UpdatePhase::failed(QStringLiteral("安装"), QStringLiteral("更新文件缺失，请重新检查更新。")));
+    model->downloadAndInstall();
+    EXPECT_EQ(model->phase(),
+              UpdatePhase::failed(QStringLiteral("下载"), QStringLiteral("更新信息缺失，请重新检查更新。")));
+    EXPECT_TRUE(logLines(fixture).isEmpty());
+    EXPECT_EQ(fixture.transport->requests().size(), 2);
+}
+
+TEST(UpdateFlowModel, IgnoresActionsWhileOneRuns)
+{
+    UpdateFlowFixture fixture;
+    fixture.serveManifest();
+    fixture.servePackage();
+    const std::unique_ptr<UpdateFlowModel> model = fixture.makeModel();
+    QList<UpdatePhase> phases;
+    recordPhases(*model, phases);
+    model->checkForUpdates();
+    EXPECT_TRUE(model->isBusy());
+    model->checkForUpdates();
+    model->downloadAndInstall();
+    model->confirmInstall();
+    model->resetToIdle();
+    EXPECT_EQ(model->phase(), UpdatePhase::checking());
+    ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, Kind::found));
+
+    model->downloadAndInstall();
+    EXPECT_TRUE(model->isBusy());
+    model->checkForUpdates();
+    model->downloadAndInstall();
+    model->confirmInstall();
+    model->resetToIdle();
+    ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, Kind::readyToInstall));
+    QList<Kind> kinds;
+    for (const UpdatePhase &phase : phases) {
+        if (kinds.isEmpty() || kinds.last() != phase.kind)
+            kinds.append(phase.kind);
+    }
+    EXPECT_EQ(kinds, (QList<Kind>{Kind::checking, Kind::found, Kind::downloading, Kind::readyToInstall}));
+    EXPECT_EQ(fixture.transport->requests().size(), 2);
+    EXPECT_TRUE(logLines(fixture).isEmpty());
+}
