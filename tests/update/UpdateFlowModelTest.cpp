@@ -1,3 +1,4 @@
+#include "InfoPlistFixture.h"
 #include "UpdateFailureMessages.h"
 #include "UpdateFlowFixture.h"
 #include "UpdatePublicKey.h"
@@ -5,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -288,4 +290,180 @@ TEST(UpdateFlowModel, IgnoresActionsWhileOneRuns)
     EXPECT_EQ(kinds, (QList<Kind>{Kind::checking, Kind::found, Kind::downloading, Kind::readyToInstall}));
     EXPECT_EQ(fixture.transport->requests().size(), 2);
     EXPECT_TRUE(logLines(fixture).isEmpty());
+}
+
+TEST(UpdateFlowModel, FailedDownloadOrInstallLeavesTheOldBundleAndNoAttemptFolder)
+{
+    using NetworkKind = UpdateNetworkError::Kind;
+    const QString download = QStringLiteral("下载");
+    const QString install = QStringLiteral("安装");
+    const auto nothing = [](UpdateFlowFixture &, UpdateFlowServices &) {};
+    const auto serve = [](UpdateFlowFixture &f) { f.servePackage(); };
+    const struct
+    {
+        const char *name;
+        // Prepares the package and services; the manifest is served after it.
+        std::function<void(UpdateFlowFixture &, UpdateFlowServices &)> arrange;
+        // Answers the package request.
+        std::function<void(UpdateFlowFixture &)> respond;
+        QString stage;
+        // The installer's own categories first, the flow's last.
+        QStringList categories;
+        // The shown sentence, when the case decides it.
+        std::optional<QString> message;
+    } cases[] = {
+        {"package 404",
+         nothing,
+         [](UpdateFlowFixture &f) { f.serveStatus(404); },
+         download,
+         {QStringLiteral("package-download-failed")},
+         UpdateFailureMessages::describe(UpdateNetworkError::withNumber(NetworkKind::serverStatus, 404))},
+        {"package truncated",
+         nothing,
+         [](UpdateFlowFixture &f) { f.serve(f.package.left(f.package.size() - 10)); },
+         download,
+         {QStringLiteral("package-download-failed")},
+         std::nullopt},
+        {"one byte changed",
+         nothing,
+         [](UpdateFlowFixture &f) {
+             QByteArray changed = f.package;
+             changed[changed.size() / 2] = char(changed[changed.size() / 2] ^ 0x20);
+             f.serve(changed);
+         },
+         download,
+         {QStringLiteral("package-verify-failed")},
+         UpdateFailureMessages::describe(UpdateRejection{UpdateRejection::PackageHashMismatch{}})},
+        {"no attempt folder can be made",
+         [](UpdateFlowFixture &f, UpdateFlowServices &) {
+             QDir(f.stagingRoot()).removeRecursively();
+             QFile blocker(f.stagingRoot());
+             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+         },
+         serve,
+         download,
+         {QStringLiteral("staging-create-failed")},
+         std::nullopt},
+        {"a bundle of another build",
+         [](UpdateFlowFixture &f, UpdateFlowServices &) {
+             const QByteArray info = InfoPlistFixture::strings(
+                 {{QStringLiteral("CFBundleIdentifier"), QStringLiteral("app.mirelune.Mirelune")},
+                  {QStringLiteral("CFBundleExecutable"), QStringLiteral("Mirelune")},
+                  {QStringLiteral("CFBundleVersion"), QStringLiteral("43")}},
+                 false);
+             f.writePackage([&](FileTreeBuilder &tree) {
+                 tree.file(QStringLiteral("Mirelune.app/Contents/Info.plist"), info);
+             });
+         },
+         serve,
+         install,
+         {QStringLiteral("trust-gate-rejected"), QStringLiteral("install-failed")},
+         std::nullopt},
+        {"staging on another mount",
+         [](UpdateFlowFixture &f, UpdateFlowServices &s) {
+             const QString applications = f.installer.applications();
+             s.install.volumeIdentifier = [applications](const QString &path) {
+                 return std::optional<QString>(path.startsWith(applications) ? QStringLiteral("VOLUME-A")
+                                                                             : QStringLiteral("VOLUME-B"));
+             };
+         },
+         serve,
+         install,
+         {QStringLiteral("cross-volume-refused"), QStringLiteral("install-failed")},
+         std::nullopt},
+        {"the journal writer throws",
+         [](UpdateFlowFixture &, UpdateFlowServices &s) {
+             s.install.journalWriter = [](const QString &, const UpdateBackupJournal &) {
+                 throw UpdateInstallError::plain(UpdateInstallError::Kind::journalWriteFailed);
+             };
+         },
+         serve,
+         install,
+         {QStringLiteral("journal-write-failed-restored"), QStringLiteral("install-failed")},
+         std::nullopt},
+        {"the replacement fails",
+         [](UpdateFlowFixture &f, UpdateFlowServices &s) {
+             const QString installed = f.installer.currentBundle();
+             s.install.move = [installed](const QString &from,
+                                          const QString &to) -> std::optional<SystemError> {
+                 if (to == installed && from.endsWith(u"/extracted/Mirelune.app"))
+                     return SystemError::fromErrno(EXDEV);
+                 return UpdateInstaller::moveWithoutReplacing(from, to);
+             };
+         },
+         serve,
+         install,
+         {QStringLiteral("replace-failed-restored"), QStringLiteral("install-failed")},
+         std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateFlowFixture fixture;
+        UpdateFlowServices services = fixture.services();
+        c.arrange(fixture, services);
+        fixture.serveManifest();
+        c.respond(fixture);
+        const QMap<QString, QString> before =
+            UpdateInstallerFixture::snapshot(fixture.installer.currentBundle());
+        const std::unique_ptr<UpdateFlowModel> model = fixture.makeModel(std::move(services));
+        model->checkForUpdates();
+        ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, Kind::found));
+        model->downloadAndInstall();
+        if (c.stage == install) {
+            ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, Kind::readyToInstall))
+                << ::testing::PrintToString(model->phase());
+            model->confirmInstall();
+            EXPECT_EQ(model->phase(), UpdatePhase::installing());
+        }
+        ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, Kind::failed));
+        const UpdatePhase phase = model->phase();
+        EXPECT_EQ(phase.stage, c.stage);
+        if (c.message) {
+            EXPECT_EQ(phase.message, *c.message);
+        }
+        EXPECT_EQ(fixture.installer.logCategories(), c.categories);
+        EXPECT_EQ(logLines(fixture).value(c.categories.size() - 1),
+                  fixture.logLine(QStringLiteral("release"), QStringLiteral("2.1.0(42)"), c.categories.last(),
+                                  phase.message));
+        EXPECT_EQ(UpdateInstallerFixture::snapshot(fixture.installer.currentBundle()), before);
+        // A restored replacement leaves its journal beside the bundle, as the installer does.
+        EXPECT_EQ(fixture.installer.backupNames().filter(
+                      QRegularExpression(QStringLiteral("^Mirelune\\.app\\.backup-[0-9A-F-]+$"))),
+                  QStringList{});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(fixture.stagingRoot()).isEmpty(); }, 30'000))
+            << fixture.attemptFolders().join(u' ').toStdString();
+    }
+}
+
+TEST(UpdateFlowModel, ReportsBackupsLeftBesideTheInstalledBundle)
+{
+    UpdateFlowFixture fixture;
+    const QString backup = QStringLiteral("Mirelune.app.backup-8E3B");
+    ASSERT_TRUE(QDir(fixture.installer.applications()).mkdir(backup));
+    EXPECT_EQ(fixture.makeModel(false)->phase(), UpdatePhase::idle());
+    EXPECT_TRUE(logLines(fixture).isEmpty());
+    EXPECT_EQ(fixture.makeModel(true)->phase(), UpdatePhase::residueNotice(1, {backup}));
+    EXPECT_EQ(fixture.installer.logLines().size(), 1);
+    EXPECT_TRUE(QDir(fixture.installer.applications() + u'/' + backup).exists());
+}
+
+TEST(UpdateFlowModel, ADownloadWhosePageHasGoneFinishesAndClearsItsFolder)
+{
+    for (const bool served : {true, false}) {
+        SCOPED_TRACE(served ? "downloaded" : "refused");
+        UpdateFlowFixture fixture;
+        fixture.serveManifest();
+        if (served)
+            fixture.servePackage();
+        else
+            fixture.serveStatus(404);
+        std::unique_ptr<UpdateFlowModel> model = fixture.makeModel();
+        model->checkForUpdates();
+        ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, Kind::found));
+        model->downloadAndInstall();
+        model.reset();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.transport->requests().size() == 2; }, 30'000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(fixture.stagingRoot()).isEmpty(); }, 30'000));
+        EXPECT_EQ(logLines(fixture).size(), served ? 0 : 1);
+    }
 }
