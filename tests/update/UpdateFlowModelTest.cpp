@@ -231,6 +231,8 @@ TEST(UpdateFlowModel, ActionsWithoutTheEarlierStepsDataFailUnlogged)
 {
     UpdateFlowFixture fixture;
     const std::unique_ptr<UpdateFlowModel> model = fixture.makeModel();
+    model->relaunch();
+    EXPECT_FALSE(model->isRelaunching());
     model->downloadAndInstall();
     EXPECT_EQ(model->phase(),
               UpdatePhase::failed(QStringLiteral("下载"), QStringLiteral("更新信息缺失，请重新检查更新。")));
@@ -254,8 +256,10 @@ TEST(UpdateFlowModel, ActionsWithoutTheEarlierStepsDataFailUnlogged)
     model->downloadAndInstall();
     EXPECT_EQ(model->phase(),
               UpdatePhase::failed(QStringLiteral("下载"), QStringLiteral("更新信息缺失，请重新检查更新。")));
+    model->relaunch();
     EXPECT_TRUE(logLines(fixture).isEmpty());
     EXPECT_EQ(fixture.transport->requests().size(), 2);
+    EXPECT_TRUE(fixture.relaunches->builds.isEmpty());
 }
 
 TEST(UpdateFlowModel, IgnoresActionsWhileOneRuns)
