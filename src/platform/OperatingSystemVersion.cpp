@@ -8,10 +8,10 @@ namespace OperatingSystemVersion {
 
 namespace {
 
-const QString unknownVersion = QStringLiteral("0.0");
+const QString osReleaseUnknownVersion = QStringLiteral("0.0");
 
 // A run of ASCII digits as a number without leading zeros; nothing for anything else.
-std::optional<QString> decimal(QStringView text)
+std::optional<QString> osReleaseDecimal(QStringView text)
 {
     if (text.isEmpty() || text.size() > 9)
         return std::nullopt;
@@ -23,7 +23,7 @@ std::optional<QString> decimal(QStringView text)
 }
 
 // The value of an os-release assignment, without the quotes it may stand in.
-QString unquoted(QString value)
+QString osReleaseUnquoted(QString value)
 {
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
         value.back() == value.front())
@@ -40,14 +40,15 @@ QString fromOsRelease(const QByteArray &text)
         const QString trimmed = line.trimmed();
         if (!trimmed.startsWith(u"VERSION_ID="))
             continue;
-        const QStringList parts = unquoted(trimmed.mid(11)).split(u'.');
-        const std::optional<QString> major = decimal(parts.value(0));
-        const std::optional<QString> minor = parts.size() > 1 ? decimal(parts[1]) : QStringLiteral("0");
+        const QStringList parts = osReleaseUnquoted(trimmed.mid(11)).split(u'.');
+        const std::optional<QString> major = osReleaseDecimal(parts.value(0));
+        const std::optional<QString> minor =
+            parts.size() > 1 ? osReleaseDecimal(parts[1]) : QStringLiteral("0");
         if (!major || !minor)
-            return unknownVersion;
+            return osReleaseUnknownVersion;
         return *major + u'.' + *minor;
     }
-    return unknownVersion;
+    return osReleaseUnknownVersion;
 }
 
 QString systemVersionString(const QStringList &files)
@@ -56,7 +57,7 @@ QString systemVersionString(const QStringList &files)
         if (const std::optional<QByteArray> text = SmallFile::read(file))
             return fromOsRelease(*text);
     }
-    return unknownVersion;
+    return osReleaseUnknownVersion;
 }
 
 } // namespace OperatingSystemVersion

@@ -13,9 +13,9 @@
 
 namespace {
 
-const QString checkStage = QStringLiteral("检查");
-const QString downloadStage = QStringLiteral("下载");
-const QString installStage = QStringLiteral("安装");
+const QString flowCheckStage = QStringLiteral("检查");
+const QString flowDownloadStage = QStringLiteral("下载");
+const QString flowInstallStage = QStringLiteral("安装");
 
 // Marks the session busy for the life of one asynchronous action.
 class UpdateFlowBusyScope
@@ -34,7 +34,7 @@ private:
 };
 
 // The manifest's package address, or one the downloader's own address checks refuse.
-QString packageAddress(const QString &text)
+QString flowPackageAddress(const QString &text)
 {
     const QUrl address(text, QUrl::StrictMode);
     return address.isValid() && !address.isEmpty() ? text : QStringLiteral("file:///dev/null");
@@ -123,7 +123,7 @@ QCoro::Task<> UpdateFlowModel::runCheck(std::shared_ptr<UpdateFlowSession> sessi
     const UpdateFlowBusyScope busy(session);
     const UpdateDownloader::Result<QString> address = UpdateDownloader::manifestURL(session->services.bundle);
     if (!address) {
-        session->recordFailure(checkStage, UpdateFailureMessages::describe(address.error()),
+        session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(address.error()),
                                QStringLiteral("manifest-url-invalid"));
         co_return;
     }
@@ -132,7 +132,7 @@ QCoro::Task<> UpdateFlowModel::runCheck(std::shared_ptr<UpdateFlowSession> sessi
         UpdateDownloader::fetchManifest(session->transport(), *address);
     const UpdateDownloader::Result<QByteArray> fetched = co_await fetch;
     if (!fetched) {
-        session->recordFailure(checkStage, UpdateFailureMessages::describe(fetched.error()),
+        session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(fetched.error()),
                                QStringLiteral("manifest-fetch-failed"));
         co_return;
     }
@@ -145,7 +145,7 @@ QCoro::Task<> UpdateFlowModel::runCheck(std::shared_ptr<UpdateFlowSession> sessi
         co_return;
     }
     if (!checked) {
-        session->recordFailure(checkStage, UpdateFailureMessages::describe(checked.error()),
+        session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(checked.error()),
                                QStringLiteral("manifest-verify-failed"));
         co_return;
     }
@@ -158,7 +158,7 @@ void UpdateFlowModel::downloadAndInstall()
     if (m_session->busy)
         return;
     if (!m_session->verifiedManifest || !m_session->manifestRequestURL) {
-        m_session->setPhase(UpdatePhase::failed(downloadStage, tr("更新信息缺失，请重新检查更新。")));
+        m_session->setPhase(UpdatePhase::failed(flowDownloadStage, tr("更新信息缺失，请重新检查更新。")));
         return;
     }
     runDownload(m_session);
@@ -175,7 +175,7 @@ QCoro::Task<> UpdateFlowModel::runDownload(std::shared_ptr<UpdateFlowSession> se
         session->worker.run([locations] { return UpdateInstaller::makeStagingDirectory(locations); });
     const UpdateInstaller::Result<QString> staging = co_await made;
     if (!staging) {
-        session->recordFailure(downloadStage, UpdateFailureMessages::describe(staging.error()),
+        session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(staging.error()),
                                QStringLiteral("staging-create-failed"));
         co_return;
     }
@@ -201,11 +201,11 @@ QCoro::Task<> UpdateFlowModel::runDownload(std::shared_ptr<UpdateFlowSession> se
             Qt::QueuedConnection);
     };
     const QFuture<UpdateDownloader::Result<QString>> transfer = UpdateDownloader::downloadPackage(
-        session->transport(), packageAddress(manifest.packageURL), origin, expected, zipFile, progress);
+        session->transport(), flowPackageAddress(manifest.packageURL), origin, expected, zipFile, progress);
     const UpdateDownloader::Result<QString> downloaded = co_await transfer;
     if (!downloaded) {
         session->clearStaging();
-        session->recordFailure(downloadStage, UpdateFailureMessages::describe(downloaded.error()),
+        session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(downloaded.error()),
                                QStringLiteral("package-download-failed"));
         co_return;
     }
@@ -223,7 +223,7 @@ QCoro::Task<> UpdateFlowModel::runDownload(std::shared_ptr<UpdateFlowSession> se
     const std::expected<UpdateManifest, UpdateRejection> verified = co_await verification;
     if (!verified) {
         session->clearStaging();
-        session->recordFailure(downloadStage, UpdateFailureMessages::describe(verified.error()),
+        session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(verified.error()),
                                QStringLiteral("package-verify-failed"));
         co_return;
     }
@@ -240,7 +240,7 @@ void UpdateFlowModel::confirmInstall()
     if (m_session->busy)
         return;
     if (!m_session->verifiedManifest || !m_session->stagingDirectory || !m_session->zipFile) {
-        m_session->setPhase(UpdatePhase::failed(installStage, tr("更新文件缺失，请重新检查更新。")));
+        m_session->setPhase(UpdatePhase::failed(flowInstallStage, tr("更新文件缺失，请重新检查更新。")));
         return;
     }
     m_session->setPhase(UpdatePhase::installing());
@@ -265,7 +265,7 @@ QCoro::Task<> UpdateFlowModel::runInstall(std::shared_ptr<UpdateFlowSession> ses
     session->clearStaging();
     session->manifestData.reset();
     if (!installed) {
-        session->recordFailure(installStage, UpdateFailureMessages::describe(installed.error()),
+        session->recordFailure(flowInstallStage, UpdateFailureMessages::describe(installed.error()),
                                QStringLiteral("install-failed"));
         co_return;
     }
