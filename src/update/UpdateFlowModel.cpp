@@ -48,7 +48,8 @@ UpdateFlowModel::UpdateFlowModel(std::unique_ptr<UpdateRelaunching> relauncher, 
                            std::move(services), std::move(relauncher), std::move(logPath)))
 {
     m_session->model = this;
-    if (!inspectResidue)
+    // Without a bundle around the executable there is no folder to look in.
+    if (!inspectResidue || !m_session->services.bundle.isValid())
         return;
     const UpdateResidueOutcome residue = UpdateInstaller::handleResidueAtLaunch(
         m_session->services.bundle.bundlePath(), m_session->rollbackLog, m_session->info.updateChannel,
