@@ -449,6 +449,17 @@ TEST(UpdateFlowModel, ReportsBackupsLeftBesideTheInstalledBundle)
     EXPECT_EQ(fixture.makeModel(true)->phase(), UpdatePhase::residueNotice(1, {backup}));
     EXPECT_EQ(fixture.installer.logLines().size(), 1);
     EXPECT_TRUE(QDir(fixture.installer.applications() + u'/' + backup).exists());
+
+    // Without a bundle around the executable nothing is looked for, not even beside the working folder.
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(fixture.installer.applications()));
+    UpdateFlowServices unbundled = fixture.services();
+    unbundled.bundle = ApplicationBundle();
+    const UpdateFlowModel model(std::make_unique<ScriptedRelauncher>(fixture.relaunches), fixture.logPath(),
+                                true, unbundled);
+    QDir::setCurrent(previous);
+    EXPECT_EQ(model.phase(), UpdatePhase::idle());
+    EXPECT_EQ(fixture.installer.logLines().size(), 1);
 }
 
 TEST(UpdateFlowModel, ADownloadWhosePageHasGoneFinishesAndClearsItsFolder)
