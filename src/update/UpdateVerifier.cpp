@@ -143,10 +143,10 @@ std::optional<QString> sha256(const QString &path)
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(digestLength)).toHex());
 }
 
-std::expected<UpdateManifest, UpdateRejection>
-verify(QByteArrayView manifestData, const QString &packagePath, qint64 currentBuild, UpdateChannel channel,
-       const QByteArray &signerPublicKeyRaw, const QString &systemVersion, const QString &stagingVolume,
-       const AvailableBytesFunction &availableBytesOf)
+std::expected<UpdateManifest, UpdateRejection> verifyManifest(QByteArrayView manifestData,
+                                                              qint64 currentBuild, UpdateChannel channel,
+                                                              const QByteArray &signerPublicKeyRaw,
+                                                              const QString &systemVersion)
 {
     using R = UpdateRejection;
     std::expected<UpdateManifest, UpdateManifestError> parsed = UpdateManifest::parse(manifestData);
@@ -169,6 +169,20 @@ verify(QByteArrayView manifestData, const QString &packagePath, qint64 currentBu
 
     if (compareVersions(systemVersion, manifest.minSystemVersion) < 0)
         return std::unexpected(rejected(R::SystemTooOld{manifest.minSystemVersion, systemVersion}));
+    return manifest;
+}
+
+std::expected<UpdateManifest, UpdateRejection>
+verify(QByteArrayView manifestData, const QString &packagePath, qint64 currentBuild, UpdateChannel channel,
+       const QByteArray &signerPublicKeyRaw, const QString &systemVersion, const QString &stagingVolume,
+       const AvailableBytesFunction &availableBytesOf)
+{
+    using R = UpdateRejection;
+    const std::expected<UpdateManifest, UpdateRejection> checked =
+        verifyManifest(manifestData, currentBuild, channel, signerPublicKeyRaw, systemVersion);
+    if (!checked)
+        return checked;
+    const UpdateManifest &manifest = *checked;
 
     struct stat facts
     {

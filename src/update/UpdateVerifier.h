@@ -31,6 +31,14 @@ std::optional<qint64> availableBytes(const QString &volume);
 // be opened. A read error ends the reading as if the file had ended.
 std::optional<QString> sha256(const QString &path);
 
+// The manifest's own checks, the first half of `verify`: it reads, names the build's channel, is
+// newer than the running build, carries a valid signature under the key, asks for no newer system
+// than this one.
+std::expected<UpdateManifest, UpdateRejection> verifyManifest(QByteArrayView manifestData,
+                                                              qint64 currentBuild, UpdateChannel channel,
+                                                              const QByteArray &signerPublicKeyRaw,
+                                                              const QString &systemVersion);
+
 // Checks in this order: the manifest reads, names the build's channel, is newer than the running
 // build, carries a valid signature under the key, asks for no newer system than this one; then
 // the package exists, can be examined, has the manifest's size and digest, and the staging volume

@@ -1,0 +1,310 @@
+#include "UpdateFlowModel.h"
+
+#include "SystemUpdateRelaunchHost.h"
+#include "UpdateDownloader.h"
+#include "UpdateFailureMessages.h"
+#include "UpdateFlowSession.h"
+#include "UpdateRelaunchCoordinator.h"
+#include "UpdateVerifier.h"
+
+#include <QCoroFuture>
+#include <QMetaObject>
+#include <QUrl>
+
+namespace {
+
+const QString flowCheckStage = QStringLiteral("检查");
+const QString flowDownloadStage = QStringLiteral("下载");
+const QString flowInstallStage = QStringLiteral("安装");
+
+// Marks the session busy for the life of one asynchronous action.
+class UpdateFlowBusyScope
+{
+public:
+    explicit UpdateFlowBusyScope(std::shared_ptr<UpdateFlowSession> session) : m_session(std::move(session))
+    {
+        m_session->setBusy(true);
+    }
+    ~UpdateFlowBusyScope() { m_session->setBusy(false); }
+    UpdateFlowBusyScope(const UpdateFlowBusyScope &) = delete;
+    UpdateFlowBusyScope &operator=(const UpdateFlowBusyScope &) = delete;
+
+private:
+    std::shared_ptr<UpdateFlowSession> m_session;
+};
+
+// The manifest's package address, or one the downloader's own address checks refuse.
+QString flowPackageAddress(const QString &text)
+{
+    const QUrl address(text, QUrl::StrictMode);
+    return address.isValid() && !address.isEmpty() ? text : QStringLiteral("file:///dev/null");
+}
+
+} // namespace
+
+UpdateFlowModel::UpdateFlowModel(std::unique_ptr<UpdateRelaunching> relauncher, QString logPath,
+                                 bool inspectResidue, UpdateFlowServices services, QObject *parent)
+    : QObject(parent), m_session(std::make_shared<UpdateFlowSession>(
+                           std::move(services), std::move(relauncher), std::move(logPath)))
+{
+    m_session->model = this;
+    // Without a bundle around the executable there is no folder to look in.
+    if (!inspectResidue || !m_session->services.bundle.isValid())
+        return;
+    const UpdateResidueOutcome residue = UpdateInstaller::handleResidueAtLaunch(
+        m_session->services.bundle.bundlePath(), m_session->rollbackLog, m_session->info.updateChannel,
+        m_session->services.clock());
+    if (residue.found())
+        m_session->setPhase(UpdatePhase::residueNotice(residue.count(), residue.backupNames));
+}
+
+UpdateFlowModel::~UpdateFlowModel() = default;
+
+QString UpdateFlowModel::rollbackLogPath(const StandardLocations &locations)
+{
+    return locations.mireluneDataDirectory() + u"/update-rollback.log";
+}
+
+std::unique_ptr<UpdateRelaunching> UpdateFlowModel::defaultRelauncher(const ApplicationBundle &bundle)
+{
+    return std::make_unique<UpdateRelaunchCoordinator>(std::make_unique<SystemUpdateRelaunchHost>(bundle),
+                                                       20.0, 5.0);
+}
+
+UpdatePhase UpdateFlowModel::phase() const
+{
+    return m_session->phase;
+}
+
+const ReleaseInfo &UpdateFlowModel::info() const
+{
+    return m_session->info;
+}
+
+bool UpdateFlowModel::isRelaunching() const
+{
+    return m_session->isRelaunching;
+}
+
+bool UpdateFlowModel::relaunchFailed() const
+{
+    return m_session->relaunchFailed;
+}
+
+bool UpdateFlowModel::isBusy() const
+{
+    return m_session->busy;
+}
+
+QString UpdateFlowModel::phaseKind() const
+{
+    return storedForm(m_session->phase.kind);
+}
+
+QString UpdateFlowModel::versionLine() const
+{
+    return m_session->info.versionLine();
+}
+
+QString UpdateFlowModel::channelLine() const
+{
+    return m_session->info.channelLine().value_or(QString());
+}
+
+void UpdateFlowModel::checkForUpdates()
+{
+    if (m_session->isRelaunching || m_session->busy)
+        return;
+    m_session->setPhase(UpdatePhase::checking());
+    runCheck(m_session);
+}
+
+QCoro::Task<> UpdateFlowModel::runCheck(std::shared_ptr<UpdateFlowSession> session)
+{
+    const UpdateFlowBusyScope busy(session);
+    const UpdateDownloader::Result<QString> address = UpdateDownloader::manifestURL(session->services.bundle);
+    if (!address) {
+        session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(address.error()),
+                               QStringLiteral("manifest-url-invalid"));
+        co_return;
+    }
+    session->manifestRequestURL = *address;
+    const QFuture<UpdateDownloader::Result<QByteArray>> fetch =
+        UpdateDownloader::fetchManifest(session->transport(), *address);
+    const UpdateDownloader::Result<QByteArray> fetched = co_await fetch;
+    if (!fetched) {
+        session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(fetched.error()),
+                               QStringLiteral("manifest-fetch-failed"));
+        co_return;
+    }
+    session->manifestData = *fetched;
+    const std::expected<UpdateManifest, UpdateRejection> checked =
+        UpdateVerifier::verifyManifest(*fetched, session->currentBuild(), session->channel(),
+                                       session->services.signerPublicKeyRaw, session->services.systemVersion);
+    if (!checked && std::holds_alternative<UpdateRejection::NotNewer>(checked.error().reason)) {
+        session->setPhase(UpdatePhase::upToDate());
+        co_return;
+    }
+    if (!checked) {
+        session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(checked.error()),
+                               QStringLiteral("manifest-verify-failed"));
+        co_return;
+    }
+    session->verifiedManifest = *checked;
+    session->setPhase(UpdatePhase::found(checked->version, checked->build, checked->notes));
+}
+
+void UpdateFlowModel::downloadAndInstall()
+{
+    if (m_session->busy)
+        return;
+    if (!m_session->verifiedManifest || !m_session->manifestRequestURL) {
+        m_session->setPhase(UpdatePhase::failed(flowDownloadStage, tr("更新信息缺失，请重新检查更新。")));
+        return;
+    }
+    runDownload(m_session);
+}
+
+QCoro::Task<> UpdateFlowModel::runDownload(std::shared_ptr<UpdateFlowSession> session)
+{
+    const UpdateFlowBusyScope busy(session);
+    const UpdateManifest manifest = *session->verifiedManifest;
+    const QByteArray manifestData = session->manifestData.value_or(QByteArray());
+    const QString origin = *session->manifestRequestURL;
+    const StandardLocations locations = session->services.locations;
+    const QFuture<UpdateInstaller::Result<QString>> made =
+        session->worker.run([locations] { return UpdateInstaller::makeStagingDirectory(locations); });
+    const UpdateInstaller::Result<QString> staging = co_await made;
+    if (!staging) {
+        session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(staging.error()),
+                               QStringLiteral("staging-create-failed"));
+        co_return;
+    }
+    const QString folder = *staging;
+    const QString zipFile = folder + u"/update-package.zip";
+    session->stagingDirectory = folder;
+    session->zipFile = zipFile;
+    const qint64 expected = manifest.packageBytes;
+    session->setPhase(UpdatePhase::downloading(0, expected));
+
+    // Called on the transport's thread; the count is applied on the UI thread while the phase is
+    // still downloading.
+    QObject *const context = &session->uiContext;
+    const std::weak_ptr<UpdateFlowSession> weakSession = session;
+    const auto progress = [context, weakSession, expected](qint64 received) {
+        QMetaObject::invokeMethod(
+            context,
+            [weakSession, received, expected] {
+                const std::shared_ptr<UpdateFlowSession> current = weakSession.lock();
+                if (current && current->phase.kind == UpdatePhase::Kind::downloading)
+                    current->setPhase(UpdatePhase::downloading(received, expected));
+            },
+            Qt::QueuedConnection);
+    };
+    const QFuture<UpdateDownloader::Result<QString>> transfer = UpdateDownloader::downloadPackage(
+        session->transport(), flowPackageAddress(manifest.packageURL), origin, expected, zipFile, progress);
+    const UpdateDownloader::Result<QString> downloaded = co_await transfer;
+    if (!downloaded) {
+        session->clearStaging();
+        session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(downloaded.error()),
+                               QStringLiteral("package-download-failed"));
+        co_return;
+    }
+
+    const qint64 build = session->currentBuild();
+    const UpdateChannel channel = session->channel();
+    const QByteArray key = session->services.signerPublicKeyRaw;
+    const QString systemVersion = session->services.systemVersion;
+    const UpdateVerifier::AvailableBytesFunction availableBytes = session->services.install.availableBytes;
+    const QFuture<std::expected<UpdateManifest, UpdateRejection>> verification = session->worker.run(
+        [manifestData, zipFile, build, channel, key, systemVersion, folder, availableBytes] {
+            return UpdateVerifier::verify(manifestData, zipFile, build, channel, key, systemVersion, folder,
+                                          availableBytes);
+        });
+    const std::expected<UpdateManifest, UpdateRejection> verified = co_await verification;
+    if (!verified) {
+        session->clearStaging();
+        session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(verified.error()),
+                               QStringLiteral("package-verify-failed"));
+        co_return;
+    }
+    // Nobody can confirm an install once the page has gone.
+    if (!session->model) {
+        session->clearStaging();
+        co_return;
+    }
+    session->setPhase(UpdatePhase::readyToInstall(manifest.version, manifest.build));
+}
+
+void UpdateFlowModel::confirmInstall()
+{
+    if (m_session->busy)
+        return;
+    if (!m_session->verifiedManifest || !m_session->stagingDirectory || !m_session->zipFile) {
+        m_session->setPhase(UpdatePhase::failed(flowInstallStage, tr("更新文件缺失，请重新检查更新。")));
+        return;
+    }
+    m_session->setPhase(UpdatePhase::installing());
+    runInstall(m_session);
+}
+
+QCoro::Task<> UpdateFlowModel::runInstall(std::shared_ptr<UpdateFlowSession> session)
+{
+    const UpdateFlowBusyScope busy(session);
+    const UpdateManifest manifest = *session->verifiedManifest;
+    const ApplicationBundle &bundle = session->services.bundle;
+    UpdateInstaller::InstallRequest request{
+        *session->zipFile,        *session->stagingDirectory,
+        bundle.bundlePath(),      bundle.infoString(QStringLiteral("CFBundleIdentifier")),
+        session->rollbackLog,     manifest.channel,
+        manifest.version,         manifest.build,
+        session->services.clock()};
+    const UpdateInstaller::InstallServices services = session->services.install;
+    const QFuture<UpdateInstaller::Result<QString>> installation =
+        session->worker.run([request, services] { return UpdateInstaller::install(request, services); });
+    const UpdateInstaller::Result<QString> installed = co_await installation;
+    session->clearStaging();
+    session->manifestData.reset();
+    if (!installed) {
+        session->recordFailure(flowInstallStage, UpdateFailureMessages::describe(installed.error()),
+                               QStringLiteral("install-failed"));
+        co_return;
+    }
+    session->installedBuild = manifest.build;
+    session->setRelaunchState(session->isRelaunching, false);
+    session->setPhase(UpdatePhase::installed(manifest.version));
+}
+
+void UpdateFlowModel::relaunch()
+{
+    if (m_session->isRelaunching)
+        return;
+    if (m_session->phase.kind != UpdatePhase::Kind::installed || !m_session->installedBuild)
+        return;
+    m_session->setRelaunchState(true, false);
+    runRelaunch(m_session, *m_session->installedBuild, m_session->phase.version);
+}
+
+QCoro::Task<> UpdateFlowModel::runRelaunch(std::shared_ptr<UpdateFlowSession> session, qint64 build,
+                                           QString version)
+{
+    QCoro::Task<UpdateRelaunchFailure> attempt = session->relauncher->run(build, CancellationToken());
+    const UpdateRelaunchFailure failure = co_await std::move(attempt);
+    session->rollbackLog.record(session->channel(), version, build, QStringLiteral("relaunch-failed"),
+                                storedForm(failure), session->services.clock());
+    session->setRelaunchState(false, true);
+}
+
+void UpdateFlowModel::resetToIdle()
+{
+    // A running action still needs its attempt folder.
+    if (m_session->isRelaunching || m_session->busy)
+        return;
+    m_session->installedBuild.reset();
+    m_session->setRelaunchState(false, false);
+    m_session->setPhase(UpdatePhase::idle());
+    m_session->manifestData.reset();
+    m_session->verifiedManifest.reset();
+    m_session->clearStaging();
+    m_session->manifestRequestURL.reset();
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "ReleaseInfo.h"
+#include "UpdateFlowServices.h"
+#include "UpdatePhase.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class UpdateFlowSession;
+class UpdateRelaunching;
+
+// The state machine behind the About page's update area: checks for an update (a signed manifest),
+// downloads and verifies the package, installs it on confirmation and relaunches into the new build.
+// Publishes one UpdatePhase, whose values are the properties below, and the relaunch flags. Each
+// failure becomes the failed phase with the user's sentence and, unless an earlier step's data was
+// simply missing, one rollback-log line. An action that is running ignores further actions, keeps
+// the flow alive if the page goes and applies nothing to a model that has gone. The hashing,
+// installing and folder deletes run on the updater's worker. Owned by the About page; UI thread.
+class UpdateFlowModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString phaseKind READ phaseKind NOTIFY phaseChanged)
+    Q_PROPERTY(QString version READ version NOTIFY phaseChanged)
+    Q_PROPERTY(qint64 build READ build NOTIFY phaseChanged)
+    Q_PROPERTY(QString notes READ notes NOTIFY phaseChanged)
+    Q_PROPERTY(qint64 received READ received NOTIFY phaseChanged)
+    Q_PROPERTY(qint64 expected READ expected NOTIFY phaseChanged)
+    Q_PROPERTY(QString stage READ stage NOTIFY phaseChanged)
+    Q_PROPERTY(QString message READ message NOTIFY phaseChanged)
+    Q_PROPERTY(qint64 residueCount READ residueCount NOTIFY phaseChanged)
+    Q_PROPERTY(QStringList backupNames READ backupNames NOTIFY phaseChanged)
+    Q_PROPERTY(bool isRelaunching READ isRelaunching NOTIFY relaunchStateChanged)
+    Q_PROPERTY(bool relaunchFailed READ relaunchFailed NOTIFY relaunchStateChanged)
+    Q_PROPERTY(bool isBusy READ isBusy NOTIFY busyChanged)
+    Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
+    Q_PROPERTY(QString channelLine READ channelLine CONSTANT)
+
+public:
+    // `relauncher` runs relaunch attempts; `logPath` is the rollback log; with `inspectResidue` the
+    // backups an interrupted update left beside the installed bundle are reported (and logged by
+    // the installer) at once, on the calling thread.
+    UpdateFlowModel(std::unique_ptr<UpdateRelaunching> relauncher, QString logPath, bool inspectResidue,
+                    UpdateFlowServices services = UpdateFlowServices::live(), QObject *parent = nullptr);
+    ~UpdateFlowModel() override;
+
+    // The application data folder's "update-rollback.log".
+    static QString rollbackLogPath(const StandardLocations &locations = StandardLocations::live());
+    // The coordinator over the live host for `bundle`, with deadlines of 20 s and 5 s.
+    static std::unique_ptr<UpdateRelaunching> defaultRelauncher(const ApplicationBundle &bundle);
+
+    UpdatePhase phase() const;
+    const ReleaseInfo &info() const;
+    bool isRelaunching() const;
+    bool relaunchFailed() const;
+    bool isBusy() const;
+
+    QString phaseKind() const;
+    QString version() const { return phase().version; }
+    qint64 build() const { return phase().build; }
+    QString notes() const { return phase().notes; }
+    qint64 received() const { return phase().received; }
+    qint64 expected() const { return phase().expected; }
+    QString stage() const { return phase().stage; }
+    QString message() const { return phase().message; }
+    qint64 residueCount() const { return phase().count; }
+    QStringList backupNames() const { return phase().backupNames; }
+    QString versionLine() const;
+    QString channelLine() const;
+
+    Q_INVOKABLE void checkForUpdates();
+    // Downloads and verifies the checked update; installing needs confirmInstall().
+    Q_INVOKABLE void downloadAndInstall();
+    Q_INVOKABLE void confirmInstall();
+    // Starts a relaunch into the installed build and returns at once.
+    Q_INVOKABLE void relaunch();
+    Q_INVOKABLE void resetToIdle();
+
+Q_SIGNALS:
+    void phaseChanged();
+    void relaunchStateChanged();
+    void busyChanged();
+
+private:
+    static QCoro::Task<> runCheck(std::shared_ptr<UpdateFlowSession> session);
+    static QCoro::Task<> runDownload(std::shared_ptr<UpdateFlowSession> session);
+    static QCoro::Task<> runInstall(std::shared_ptr<UpdateFlowSession> session);
+    static QCoro::Task<> runRelaunch(std::shared_ptr<UpdateFlowSession> session, qint64 build,
+                                     QString version);
+
+    std::shared_ptr<UpdateFlowSession> m_session;
+};

@@ -1,0 +1,84 @@
+#include "UpdateFlowSession.h"
+
+#include "OperatingSystemVersion.h"
+#include "SystemHttpsTransport.h"
+#include "UpdateFlowModel.h"
+#include "UpdatePublicKey.h"
+
+UpdateFlowServices UpdateFlowServices::live()
+{
+    UpdateFlowServices services;
+    services.signerPublicKeyRaw = UpdatePublicKey::rawData();
+    services.systemVersion = OperatingSystemVersion::systemVersionString();
+    return services;
+}
+
+UpdateFlowSession::UpdateFlowSession(UpdateFlowServices services,
+                                     std::unique_ptr<UpdateRelaunching> relauncher, QString logPath)
+    : services(std::move(services)), relauncher(std::move(relauncher)), rollbackLog(std::move(logPath)),
+      info(ReleaseInfo::current(this->services.bundle))
+{
+}
+
+void UpdateFlowSession::setPhase(UpdatePhase next)
+{
+    if (phase == next)
+        return;
+    phase = std::move(next);
+    if (model)
+        Q_EMIT model->phaseChanged();
+}
+
+void UpdateFlowSession::setRelaunchState(bool relaunching, bool failed)
+{
+    if (isRelaunching == relaunching && relaunchFailed == failed)
+        return;
+    isRelaunching = relaunching;
+    relaunchFailed = failed;
+    if (model)
+        Q_EMIT model->relaunchStateChanged();
+}
+
+void UpdateFlowSession::setBusy(bool next)
+{
+    if (busy == next)
+        return;
+    busy = next;
+    if (model)
+        Q_EMIT model->busyChanged();
+}
+
+UpdateChannel UpdateFlowSession::channel() const
+{
+    return info.updateChannel.value_or(UpdateChannel::internal);
+}
+
+qint64 UpdateFlowSession::currentBuild() const
+{
+    return info.buildNumberInt().value_or(0);
+}
+
+void UpdateFlowSession::recordFailure(const QString &stage, const QString &message, const QString &category)
+{
+    const QString version = verifiedManifest ? verifiedManifest->version : QStringLiteral("-");
+    const qint64 build = verifiedManifest ? verifiedManifest->build : currentBuild();
+    rollbackLog.record(channel(), version, build, category, message, services.clock());
+    setPhase(UpdatePhase::failed(stage, message));
+}
+
+void UpdateFlowSession::clearStaging()
+{
+    if (stagingDirectory) {
+        const QString folder = *stagingDirectory;
+        worker.run([folder] { UpdateInstaller::clearStaging(folder); });
+    }
+    stagingDirectory.reset();
+    zipFile.reset();
+}
+
+HttpsTransporting &UpdateFlowSession::transport()
+{
+    if (!services.transport)
+        services.transport = std::make_shared<SystemHttpsTransport>();
+    return *services.transport;
+}
