@@ -14,8 +14,8 @@ namespace {
 
 using namespace SpaceChangeTestSupport;
 using Category = SpaceAnalysisDiagnosisCategoryID;
-using Kind = SpaceChangeUIState::Kind;
-using Reason = SpaceChangeNotComparableReason;
+using ChangeKind = SpaceChangeUIState::Kind;
+using ChangeReason = SpaceChangeNotComparableReason;
 
 const QString changeSalt = QStringLiteral("0123456789abcdef").repeated(4);
 const QString changeScope = QStringLiteral("/data/projects");
@@ -193,22 +193,22 @@ TEST(SpaceChangeComparisonTest, RulesDecideInOrderWithTheirFields)
                   in.storeCondition = SpaceChangeStoreCondition::corrupt;
                   in.recordingEnabled = false;
               }),
-         {Kind::damaged, {}, {}, SpaceChangeDamagedKind::corrupt},
+         {ChangeKind::damaged, {}, {}, SpaceChangeDamagedKind::corrupt},
          none,
          1},
         {"newer version",
          with(base, [](Input &in) { in.storeCondition = SpaceChangeStoreCondition::migrationFailed; }),
-         {Kind::damaged, {}, {}, SpaceChangeDamagedKind::migrationFailed},
+         {ChangeKind::damaged, {}, {}, SpaceChangeDamagedKind::migrationFailed},
          none,
          1},
         {"salt missing",
          with(base, [](Input &in) { in.storeCondition = SpaceChangeStoreCondition::saltMissing; }),
-         {Kind::damaged, {}, {}, SpaceChangeDamagedKind::saltMissing},
+         {ChangeKind::damaged, {}, {}, SpaceChangeDamagedKind::saltMissing},
          none,
          1},
         {"recording off",
          with(base, [](Input &in) { in.recordingEnabled = false; }),
-         {Kind::recordingDisabled, {}, 1, {}},
+         {ChangeKind::recordingDisabled, {}, 1, {}},
          outcomeOnly,
          1},
         {"recording off without outcome",
@@ -217,7 +217,7 @@ TEST(SpaceChangeComparisonTest, RulesDecideInOrderWithTheirFields)
                   in.recordingEnabled = false;
                   in.outcome = nullptr;
               }),
-         {Kind::recordingDisabled, {}, 1, {}},
+         {ChangeKind::recordingDisabled, {}, 1, {}},
          none,
          1},
         {"no outcome", with(base, [](Input &in) { in.outcome = nullptr; }), {}, none, 0},
@@ -228,42 +228,42 @@ TEST(SpaceChangeComparisonTest, RulesDecideInOrderWithTheirFields)
                   in.outcome = cancelled.get();
                   in.report = &inconsistentReport;
               }),
-         SpaceChangeUIState::notComparableBy(Reason::currentDataInconsistent), outcomeOnly, 1},
+         SpaceChangeUIState::notComparableBy(ChangeReason::currentDataInconsistent), outcomeOnly, 1},
         {"cancelled",
          with(base,
               [&](Input &in) {
                   in.outcome = cancelled.get();
                   in.report = &cancelledReport;
               }),
-         SpaceChangeUIState::notComparableBy(Reason::currentScanCancelled), outcomeOnly, 1},
+         SpaceChangeUIState::notComparableBy(ChangeReason::currentScanCancelled), outcomeOnly, 1},
         {"its write failed", with(base, [&](Input &in) { in.lastFailedStamp = current.stamp(); }),
-         SpaceChangeUIState::notComparableBy(Reason::recordWriteFailed), outcomeOnly, 1},
-        {"only its own snapshot", current.input({own}), {Kind::first, {}, {}, {}}, withCurrentTotal, 1},
+         SpaceChangeUIState::notComparableBy(ChangeReason::recordWriteFailed), outcomeOnly, 1},
+        {"only its own snapshot", current.input({own}), {ChangeKind::first, {}, {}, {}}, withCurrentTotal, 1},
         {"no snapshots and no salt",
          with(current.input({}), [](Input &in) { in.saltHex.reset(); }),
-         {Kind::first, {}, {}, {}},
+         {ChangeKind::first, {}, {}, {}},
          withCurrentTotal,
          0},
         {"snapshots but no salt", with(base, [](Input &in) { in.saltHex.reset(); }),
-         SpaceChangeUIState::notComparableBy(Reason::dataAnomaly), withBaseline, 1},
+         SpaceChangeUIState::notComparableBy(ChangeReason::dataAnomaly), withBaseline, 1},
         {"other scope", current.input({otherScope}),
-         SpaceChangeUIState::notComparableBy(Reason::scopeSetChanged), withBaseline, 1},
+         SpaceChangeUIState::notComparableBy(ChangeReason::scopeSetChanged), withBaseline, 1},
         {"other rules", current.input({otherRules}),
-         SpaceChangeUIState::notComparableBy(Reason::ruleVersionChanged), withBaseline, 1},
+         SpaceChangeUIState::notComparableBy(ChangeReason::ruleVersionChanged), withBaseline, 1},
         {"other capacity", current.input({otherCapacity}),
-         SpaceChangeUIState::notComparableBy(Reason::capacitySemanticsChanged), withBaseline, 1},
+         SpaceChangeUIState::notComparableBy(ChangeReason::capacitySemanticsChanged), withBaseline, 1},
         {"incomplete baseline", current.input({incomplete}),
-         SpaceChangeUIState::notComparableBy(Reason::coverageIncomplete), withBaseline, 1},
+         SpaceChangeUIState::notComparableBy(ChangeReason::coverageIncomplete), withBaseline, 1},
         {"partial current scan",
          with(base,
               [&](Input &in) {
                   in.outcome = partial.get();
                   in.report = &partialReport;
               }),
-         SpaceChangeUIState::notComparableBy(Reason::coverageIncomplete), withBaseline, 1},
+         SpaceChangeUIState::notComparableBy(ChangeReason::coverageIncomplete), withBaseline, 1},
         {"older snapshot before its own",
          current.input({comparable, own}),
-         {Kind::noChange, {}, {}, {}},
+         {ChangeKind::noChange, {}, {}, {}},
          withBaseline,
          2},
     };
@@ -277,13 +277,13 @@ TEST(SpaceChangeComparisonTest, RulesDecideInOrderWithTheirFields)
                   scan ? std::optional(scan->summary().finishedAt) : std::nullopt);
         EXPECT_EQ(evaluation.capacityIsUpperBound, scan && scan->deduplication().capacityIsUpperBound);
         EXPECT_EQ(evaluation.currentTotalBytes,
-                  row.fields == withCurrentTotal || row.state.kind == Kind::noChange
+                  row.fields == withCurrentTotal || row.state.kind == ChangeKind::noChange
                       ? std::optional(scan->summary().scannedTotalBytes)
                       : std::nullopt);
         const bool baselineShown = row.fields == withBaseline;
         EXPECT_EQ(evaluation.baselineCreatedAt.has_value(), baselineShown);
         EXPECT_EQ(evaluation.baselineCoverageComplete.has_value(), baselineShown);
-        EXPECT_EQ(evaluation.totalDelta.has_value(), row.state.kind == Kind::noChange);
+        EXPECT_EQ(evaluation.totalDelta.has_value(), row.state.kind == ChangeKind::noChange);
     }
 }
 
@@ -294,7 +294,7 @@ TEST(SpaceChangeComparisonTest, ComparableScansListTheLargestMovesEachWay)
     {
         const char *name;
         std::map<Category, qint64> baseline;
-        Kind kind;
+        ChangeKind kind;
         qint64 totalDelta;
         QList<Category> growth;
         QList<Category> shrink;
@@ -302,7 +302,7 @@ TEST(SpaceChangeComparisonTest, ComparableScansListTheLargestMovesEachWay)
     const Case cases[]{
         {"growth",
          {{Category::userFiles, 2048}},
-         Kind::growth,
+         ChangeKind::growth,
          10240,
          {Category::userFiles, Category::cachesAndLogs},
          {}},
@@ -311,13 +311,13 @@ TEST(SpaceChangeComparisonTest, ComparableScansListTheLargestMovesEachWay)
           {Category::cachesAndLogs, 4096},
           {Category::appsAndAppData, 100},
           {Category::installersAndArchives, 900}},
-         Kind::shrink,
+         ChangeKind::shrink,
          -1000,
          {},
          {Category::installersAndArchives, Category::appsAndAppData}},
         {"bytes moved, total flat",
          {{Category::userFiles, 2048}, {Category::communicationsAndContent, 10240}},
-         Kind::noChange,
+         ChangeKind::noChange,
          0,
          {Category::userFiles, Category::cachesAndLogs},
          {Category::communicationsAndContent}},
@@ -376,7 +376,7 @@ TEST(SpaceChangeComparisonTest, AnOverflowingDifferenceIsADataAnomaly)
     SpaceChangeSnapshot broken = baselineOf({});
     broken.totalBytes = std::numeric_limits<qint64>::min();
     const SpaceChangeEvaluation evaluation = SpaceChangeComparisonEngine::evaluate(current.input({broken}));
-    EXPECT_EQ(evaluation.state, SpaceChangeUIState::notComparableBy(Reason::dataAnomaly));
+    EXPECT_EQ(evaluation.state, SpaceChangeUIState::notComparableBy(ChangeReason::dataAnomaly));
     EXPECT_FALSE(evaluation.totalDelta);
     EXPECT_TRUE(evaluation.baselineCreatedAt);
 }
@@ -385,9 +385,9 @@ TEST(SpaceChangeComparisonTest, TitlesAndStampForm)
 {
     ChineseLocale chinese;
     EXPECT_EQ(SpaceChangeUIState{}.title(), u"首次记录"_qs);
-    EXPECT_EQ(SpaceChangeUIState::notComparableBy(Reason::scopeSetChanged).title(), u"暂不可比较"_qs);
-    EXPECT_EQ(SpaceChangeTexts::title(Reason::scopeSetChanged), u"扫描范围与基准不同"_qs);
-    EXPECT_EQ(fromStoredForm<Reason>(u"数据异常"), Reason::dataAnomaly);
+    EXPECT_EQ(SpaceChangeUIState::notComparableBy(ChangeReason::scopeSetChanged).title(), u"暂不可比较"_qs);
+    EXPECT_EQ(SpaceChangeTexts::title(ChangeReason::scopeSetChanged), u"扫描范围与基准不同"_qs);
+    EXPECT_EQ(fromStoredForm<ChangeReason>(u"数据异常"), ChangeReason::dataAnomaly);
     EXPECT_EQ(SpaceChangeTexts::title(SpaceChangeDamagedKind::saltMissing), u"本地盐缺失"_qs);
     EXPECT_EQ(SpaceChangeSemantics::recordStamp(1700000000, u"f"_qs, 42), u"1700000000.0|f|42"_qs);
     EXPECT_EQ(SpaceChangeSemantics::recordStamp(0.1, u"f"_qs, 0), u"0.1|f|0"_qs);
