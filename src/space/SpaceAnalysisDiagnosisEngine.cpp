@@ -26,17 +26,44 @@ struct DiagnosisHardLinkHash
     }
 };
 
+// Entry paths built from a cached path of their folder: entries come folder by folder, so a folder's
+// path is built once for all its candidates.
+class DiagnosisEntryPaths
+{
+public:
+    explicit DiagnosisEntryPaths(const SpaceAnalysisScanOutcome &outcome) : m_outcome(outcome) {}
+
+    // The same text as SpaceAnalysisScanOutcome::entryPath.
+    QString path(qsizetype entryIndex)
+    {
+        const qsizetype node = m_outcome.entryParentNode(entryIndex);
+        if (node != m_node) {
+            m_node = node;
+            m_prefix = m_outcome.nodePath(node);
+            if (m_prefix.endsWith(u'/'))
+                m_prefix.chop(1);
+            m_prefix.append(u'/');
+        }
+        return m_prefix + QString::fromUtf8(m_outcome.entryNameBytes(entryIndex));
+    }
+
+private:
+    const SpaceAnalysisScanOutcome &m_outcome;
+    qsizetype m_node = -1;
+    QString m_prefix;
+};
+
 // The three largest sample candidates of a category seen so far, largest first (equal bytes by path
 // ascending): the same three as sorting every candidate and cutting, without keeping them all. A
 // path is built only for a candidate that can still enter.
 class DiagnosisSampleSelection
 {
 public:
-    void offer(qint64 bytes, qsizetype entryIndex, const SpaceAnalysisScanOutcome &outcome)
+    void offer(qint64 bytes, qsizetype entryIndex, DiagnosisEntryPaths &paths)
     {
         if (m_samples.size() == limit && bytes < m_samples.back().bytes)
             return;
-        Sample sample{bytes, outcome.entryPath(entryIndex)};
+        Sample sample{bytes, paths.path(entryIndex)};
         const auto position = std::upper_bound(m_samples.begin(), m_samples.end(), sample, comesFirst);
         if (m_samples.size() == limit && position == m_samples.end())
             return;
@@ -165,8 +192,7 @@ std::pair<DiagnosisCategory, DiagnosisRule> classify(const SpaceAnalysisEntry &e
 {
     SpaceAnalysisDiagnosisPathRules rules;
     rules.feedPath(entry.path.toUtf8());
-    const DiagnosisRule rule = rules.decide(
-        entry.kind, SpaceAnalysisDiagnosisPathRules::lowercasedExtension(entry.displayName.toUtf8()));
+    const DiagnosisRule rule = rules.decide(entry.kind, entry.displayName.toUtf8());
     return {SpaceAnalysisDiagnosisRules::category(rule), rule};
 }
 
@@ -186,6 +212,7 @@ SpaceAnalysisDiagnosisReport diagnose(const SpaceAnalysisScanOutcome *outcome)
     std::array<DiagnosisCategoryTally, spaceAnalysisDiagnosisCategoryCount> tallies;
     std::array<qint64, spaceAnalysisDiagnosisRuleCount> ruleCounts{};
     std::unordered_set<SpaceAnalysisHardLinkKey, DiagnosisHardLinkHash> seenLinks;
+    DiagnosisEntryPaths paths(*outcome);
     qint64 total = 0;
     for (qsizetype index = 0; index < outcome->entryCount(); ++index) {
         if (outcome->entryAllocatedBytes(index) < 0)
@@ -194,10 +221,7 @@ SpaceAnalysisDiagnosisReport diagnose(const SpaceAnalysisScanOutcome *outcome)
         const QByteArrayView name = outcome->entryNameBytes(index);
         SpaceAnalysisDiagnosisPathRules rules = folders[std::size_t(outcome->entryParentNode(index))];
         rules.feed(name);
-        const DiagnosisRule rule =
-            rules.decide(kind, kind == SpaceAnalysisEntryKind::regularFile
-                                   ? SpaceAnalysisDiagnosisPathRules::lowercasedExtension(name)
-                                   : QString());
+        const DiagnosisRule rule = rules.decide(kind, name);
         DiagnosisCategoryTally &tally = tallies[std::size_t(SpaceAnalysisDiagnosisRules::category(rule))];
         const qint64 bytes = diagnosisCountedBytes(*outcome, index, seenLinks);
         if (__builtin_add_overflow(tally.bytes, bytes, &tally.bytes) ||
@@ -205,7 +229,7 @@ SpaceAnalysisDiagnosisReport diagnose(const SpaceAnalysisScanOutcome *outcome)
             return inconsistentOrEmpty(*outcome, State::inconsistentBy(DiagnosisReason::overflow));
         ++tally.entryCount;
         ++ruleCounts[std::size_t(rule)];
-        tally.samples.offer(bytes, index, *outcome);
+        tally.samples.offer(bytes, index, paths);
     }
     if (total != summary.scannedTotalBytes)
         return inconsistentOrEmpty(*outcome, State::inconsistentBy(DiagnosisReason::conservation));

@@ -37,14 +37,38 @@ constexpr std::array diagnosisXcodeFollowers{
     QByteArrayView("tvOS DeviceSupport"),
 };
 
-constexpr std::array diagnosisVmDiskExtensions{u"vmdk", u"vdi", u"qcow2", u"vhd"};
-constexpr std::array diagnosisInstallerExtensions{u"dmg", u"iso", u"pkg", u"mpkg", u"xip", u"zip", u"rar",
-                                                  u"7z",  u"tar", u"gz",  u"tgz",  u"bz2", u"xz",  u"tbz"};
+constexpr std::array diagnosisVmDiskExtensions{QByteArrayView("vmdk"), QByteArrayView("vdi"),
+                                               QByteArrayView("qcow2"), QByteArrayView("vhd")};
+constexpr std::array diagnosisInstallerExtensions{
+    QByteArrayView("dmg"), QByteArrayView("iso"), QByteArrayView("pkg"), QByteArrayView("mpkg"),
+    QByteArrayView("xip"), QByteArrayView("zip"), QByteArrayView("rar"), QByteArrayView("7z"),
+    QByteArrayView("tar"), QByteArrayView("gz"),  QByteArrayView("tgz"), QByteArrayView("bz2"),
+    QByteArrayView("xz"),  QByteArrayView("tbz")};
 
-template <typename Set> bool diagnosisSetContains(const Set &set, QStringView extension)
+// The extension of a name, lowercased: plain ASCII into `buffer` (every listed extension is short, so a
+// longer one gives nothing), anything else through the full case mapping into `spill`.
+QByteArrayView diagnosisLoweredExtension(QByteArrayView name, std::array<char, 8> &buffer, QByteArray &spill)
 {
-    return std::any_of(set.begin(), set.end(),
-                       [extension](const char16_t *item) { return extension == QStringView(item); });
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot <= 0)
+        return {};
+    const QByteArrayView extension = name.sliced(dot + 1);
+    if (std::all_of(extension.begin(), extension.end(), [](char c) { return uchar(c) < 0x80; })) {
+        if (extension.size() > qsizetype(buffer.size()))
+            return {};
+        for (qsizetype index = 0; index < extension.size(); ++index) {
+            const char c = extension[index];
+            buffer[std::size_t(index)] = c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+        }
+        return QByteArrayView(buffer.data(), extension.size());
+    }
+    spill = QString::fromUtf8(extension).toLower().toUtf8();
+    return spill;
+}
+
+template <typename Set> bool diagnosisSetContains(const Set &set, QByteArrayView extension)
+{
+    return !extension.isEmpty() && std::find(set.begin(), set.end(), extension) != set.end();
 }
 
 bool diagnosisIsEarlyRule(PathRule rule)
@@ -92,39 +116,24 @@ void SpaceAnalysisDiagnosisPathRules::feedPath(QByteArrayView path)
     }
 }
 
-PathRule SpaceAnalysisDiagnosisPathRules::decide(SpaceAnalysisEntryKind kind, QStringView extension) const
+PathRule SpaceAnalysisDiagnosisPathRules::decide(SpaceAnalysisEntryKind kind, QByteArrayView name) const
 {
-    const bool regularFile = kind == SpaceAnalysisEntryKind::regularFile;
     if (m_early != noRule)
         return PathRule(m_early);
-    if (regularFile && diagnosisSetContains(diagnosisVmDiskExtensions, extension))
+    std::array<char, 8> buffer;
+    QByteArray spill;
+    const QByteArrayView extension = kind == SpaceAnalysisEntryKind::regularFile
+                                         ? diagnosisLoweredExtension(name, buffer, spill)
+                                         : QByteArrayView();
+    if (diagnosisSetContains(diagnosisVmDiskExtensions, extension))
         return PathRule::vmDiskExt;
     if (m_application != noRule)
         return PathRule(m_application);
     if (kind == SpaceAnalysisEntryKind::package)
         return PathRule::packageBundle;
-    if (regularFile && diagnosisSetContains(diagnosisInstallerExtensions, extension))
+    if (diagnosisSetContains(diagnosisInstallerExtensions, extension))
         return PathRule::installerArchiveExt;
     if (m_hasLibrary)
         return PathRule::fallbackOther;
     return PathRule::userContent;
-}
-
-QString SpaceAnalysisDiagnosisPathRules::lowercasedExtension(QByteArrayView name)
-{
-    // A leading dot marks a hidden name, not an extension (as PathExtension reads names).
-    const qsizetype dot = name.lastIndexOf('.');
-    if (dot <= 0)
-        return {};
-    const QByteArrayView extension = name.sliced(dot + 1);
-    // Plain ASCII is lowered byte by byte; anything else through the full case mapping.
-    if (std::all_of(extension.begin(), extension.end(), [](char c) { return uchar(c) < 0x80; })) {
-        QString lowered(extension.size(), Qt::Uninitialized);
-        for (qsizetype index = 0; index < extension.size(); ++index) {
-            const char c = extension[index];
-            lowered[index] = QChar(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-        }
-        return lowered;
-    }
-    return QString::fromUtf8(extension).toLower();
 }

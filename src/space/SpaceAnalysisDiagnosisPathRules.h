@@ -4,7 +4,6 @@
 #include "SpaceAnalysisEntryKind.h"
 
 #include <QByteArrayView>
-#include <QStringView>
 
 #include <cstdint>
 
@@ -19,13 +18,10 @@ public:
     // Feeds every non-empty piece of a path split at "/".
     void feedPath(QByteArrayView path);
 
-    // The first matching rule for an item of `kind` below the fed path whose display name has the
-    // (already lowercased) extension `extension`.
-    SpaceAnalysisDiagnosisRuleID decide(SpaceAnalysisEntryKind kind, QStringView lowercasedExtension) const;
-
-    // The lowercased extension of a display name (the part after its last dot; none without a dot or for a
-    // leading one).
-    static QString lowercasedExtension(QByteArrayView name);
+    // The first matching rule for an item of `kind` named `name` (its display name's bytes) below the
+    // fed path. The extension (the part after the last dot, none without a dot or for a leading one)
+    // is compared lowercased, and only for regular files.
+    SpaceAnalysisDiagnosisRuleID decide(SpaceAnalysisEntryKind kind, QByteArrayView name) const;
 
 private:
     static constexpr std::uint8_t noRule = 0xFF;
