@@ -108,10 +108,8 @@ struct DiagnosisCategoryTally
 qint64 diagnosisScopeRootCount(const SpaceAnalysisScanOutcome &outcome)
 {
     QSet<QString> roots;
-    for (qsizetype index = 0; index < outcome.nodeCount(); ++index) {
-        if (outcome.nodeParent(index) < 0)
-            roots.insert(outcome.nodePath(index));
-    }
+    for (const qsizetype index : outcome.rootNodes())
+        roots.insert(outcome.nodePath(index));
     return roots.size();
 }
 

@@ -48,6 +48,8 @@ public:
     qsizetype nodeParent(qsizetype index) const;
     qint64 nodeTotalBytes(qsizetype index) const { return m_storage.nodes[index].totalBytes; }
     QString nodePath(qsizetype index) const;
+    // The indexes of the scope roots (nodes without a parent), in node order.
+    const QList<qsizetype> &rootNodes() const { return m_rootNodes; }
     QByteArrayView nodeNameBytes(qsizetype index) const { return nodeName(m_storage.nodes[index]); }
     // The path of the scope the node was found under.
     const QString &nodeScopePath(qsizetype index) const
@@ -64,6 +66,7 @@ private:
     SpaceAnalysisOutcomeStorage m_storage;
     SpaceAnalysisScanSummary m_summary;
     SpaceAnalysisDeduplicationSummary m_deduplication;
+    QList<qsizetype> m_rootNodes;
 };
 
 using SpaceAnalysisSharedOutcome = std::shared_ptr<const SpaceAnalysisScanOutcome>;

@@ -121,9 +121,7 @@ QStringList scopeRoots(const SpaceAnalysisScanOutcome &outcome)
 {
     QStringList roots;
     QSet<QString> seen;
-    for (qsizetype index = 0; index < outcome.nodeCount(); ++index) {
-        if (outcome.nodeParent(index) >= 0)
-            continue;
+    for (const qsizetype index : outcome.rootNodes()) {
         const QString root =
             SpaceAnalysisScopeValidator::lexicallyNormalizedAbsolutePath(outcome.nodePath(index));
         if (!seen.contains(root)) {
