@@ -33,8 +33,8 @@ class DiagnosisEntryPaths
 public:
     explicit DiagnosisEntryPaths(const SpaceAnalysisScanOutcome &outcome) : m_outcome(outcome) {}
 
-    // The same text as SpaceAnalysisScanOutcome::entryPath.
-    QString path(qsizetype entryIndex)
+    // The entry's folder path with its closing "/": what its path starts with.
+    QStringView prefix(qsizetype entryIndex)
     {
         const qsizetype node = m_outcome.entryParentNode(entryIndex);
         if (node != m_node) {
@@ -44,7 +44,13 @@ public:
                 m_prefix.chop(1);
             m_prefix.append(u'/');
         }
-        return m_prefix + QString::fromUtf8(m_outcome.entryNameBytes(entryIndex));
+        return m_prefix;
+    }
+
+    // The same text as SpaceAnalysisScanOutcome::entryPath.
+    QString path(qsizetype entryIndex)
+    {
+        return prefix(entryIndex) + QString::fromUtf8(m_outcome.entryNameBytes(entryIndex));
     }
 
 private:
@@ -61,7 +67,9 @@ class DiagnosisSampleSelection
 public:
     void offer(qint64 bytes, qsizetype entryIndex, DiagnosisEntryPaths &paths)
     {
-        if (m_samples.size() == limit && bytes < m_samples.back().bytes)
+        if (m_samples.size() == limit &&
+            (bytes < m_samples.back().bytes || (bytes == m_samples.back().bytes &&
+                                                sortsAfter(paths.prefix(entryIndex), m_samples.back().path))))
             return;
         Sample sample{bytes, paths.path(entryIndex)};
         const auto position = std::upper_bound(m_samples.begin(), m_samples.end(), sample, comesFirst);
@@ -87,6 +95,17 @@ private:
         QString path;
     };
     static constexpr std::size_t limit = 3;
+
+    // Whether every path starting with `prefix` sorts after `path`, decided from the prefix alone; an
+    // undecided tie (the same folder, or `path` deeper below it) gives false.
+    static bool sortsAfter(QStringView prefix, QStringView path)
+    {
+        const qsizetype common = std::min(prefix.size(), path.size());
+        const int order = prefix.first(common).compare(path.first(common));
+        if (order != 0)
+            return order > 0;
+        return path.size() <= prefix.size();
+    }
 
     static bool comesFirst(const Sample &left, const Sample &right)
     {

@@ -235,6 +235,33 @@ TEST(SpaceAnalysisDiagnosisEngineTest, OrdersCategoriesTiesAndSamples)
               (QList<Category>{Category::userFiles, Category::cachesAndLogs, Category::otherScannedContent}));
 }
 
+// Many equal sizes across nested folders: the kept samples are those of sorting every entry by bytes
+// descending and path ascending, then cutting to three.
+TEST(SpaceAnalysisDiagnosisEngineTest, SamplesMatchSortingEveryCandidate)
+{
+    SpaceAnalysisOutcomeBuilder builder;
+    builder.scope(u"/s"_qs);
+    const QStringList folders{u"/s/m"_qs, u"/s/b/z"_qs, u"/s/b"_qs, u"/s/a/b/c"_qs, u"/s/ab"_qs, u"/s/a"_qs};
+    QList<std::pair<qint64, QString>> expected;
+    for (int index = 0; index < 60; ++index) {
+        const QString path = folders.at(index % folders.size()) + u"/f" + QString::number((index * 7) % 13);
+        const qint64 bytes = (index % 3) * 4096;
+        if (std::any_of(expected.cbegin(), expected.cend(),
+                        [&path](const auto &item) { return item.second == path; }))
+            continue;
+        builder.entry(path, bytes);
+        expected.append({bytes, path});
+    }
+    std::sort(expected.begin(), expected.end(), [](const auto &left, const auto &right) {
+        return left.first != right.first ? left.first > right.first : left.second < right.second;
+    });
+    const SpaceAnalysisSharedOutcome outcome = builder.build();
+    const SpaceAnalysisDiagnosisReport report = SpaceAnalysisDiagnosisEngine::diagnose(outcome.get());
+    ASSERT_EQ(report.categories.size(), 1);
+    EXPECT_EQ(report.categories.first().samplePaths,
+              (QStringList{expected.at(0).second, expected.at(1).second, expected.at(2).second}));
+}
+
 TEST(SpaceAnalysisDiagnosisEngineTest, ExactlyHalfIsProminentAndEqualBytesSortByStoredWord)
 {
     SpaceAnalysisOutcomeBuilder builder;
