@@ -5,8 +5,12 @@
 #include "BenchMeasure.h"
 #include "IgnoreListStore.h"
 #include "InMemoryIgnoreRuleRepository.h"
+#include "SpaceAnalysisDiagnosisEngine.h"
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceAnalysisScanner.h"
+#include "SpaceChangeComparisonEngine.h"
+#include "SpaceChangeFingerprint.h"
+#include "SpaceChangeHistoryStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,8 +89,9 @@ void spaceBenchBuildTree(const QByteArray &root)
     int entries = 0;
     for (int i = 0; i < spaceBenchFolders; ++i) {
         const bool deepen = random() % 10 < 6 && folders.size() > 1;
-        std::size_t parent = deepen ? folders.size() - 1 - random() % std::min<std::size_t>(64, folders.size() - 1)
-                                    : random() % folders.size();
+        std::size_t parent =
+            deepen ? folders.size() - 1 - random() % std::min<std::size_t>(64, folders.size() - 1)
+                   : random() % folders.size();
         if (folders[parent].depth >= 40)
             parent = random() % folders.size();
         const QByteArray path = folders[parent].path + '/' + spaceBenchName("d", "目录", i);
@@ -149,8 +154,8 @@ void spaceBenchBuildTree(const QByteArray &root)
 qint64 spaceBenchFindTotal(const QString &root)
 {
     QProcess find;
-    find.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-printf"),
-                                        QStringLiteral("%D:%i %b\\n")});
+    find.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f"),
+                                        QStringLiteral("-printf"), QStringLiteral("%D:%i %b\\n")});
     find.waitForFinished(-1);
     std::unordered_set<std::string> seen;
     qint64 blocks = 0;
@@ -174,7 +179,8 @@ Timing spaceBenchScan(SpaceAnalysisScanner &scanner, const SpaceAnalysisScope &s
     const qint64 processorBefore = BenchMeasure::selfProcessorMilliseconds();
     QElapsedTimer timer;
     timer.start();
-    SpaceAnalysisSharedOutcome outcome = scanner.scan({scope}, {}, [](const SpaceAnalysisScanProgress &) {}).result();
+    SpaceAnalysisSharedOutcome outcome =
+        scanner.scan({scope}, {}, [](const SpaceAnalysisScanProgress &) {}).result();
     const Timing timing{timer.elapsed(), BenchMeasure::selfProcessorMilliseconds() - processorBefore};
     if (kept)
         *kept = std::move(outcome);
@@ -251,6 +257,50 @@ Timing spaceBenchResultsModel(const SpaceAnalysisSharedOutcome &outcome, const S
     return timing;
 }
 
+// The storage-destination diagnosis of the whole outcome, once, as the change card makes it for each
+// delivered outcome.
+Timing spaceBenchDiagnosis(const SpaceAnalysisSharedOutcome &outcome, SpaceAnalysisDiagnosisReport *report)
+{
+    const qint64 processorBefore = BenchMeasure::selfProcessorMilliseconds();
+    QElapsedTimer timer;
+    timer.start();
+    *report = SpaceAnalysisDiagnosisEngine::diagnose(outcome.get());
+    const Timing timing{timer.elapsed(), BenchMeasure::selfProcessorMilliseconds() - processorBefore};
+    std::printf("diagnosis: state %d, %lld categories\n", int(report->state.kind),
+                qlonglong(report->categories.size()));
+    return timing;
+}
+
+// The space-change comparison against a full history of 30 snapshots of the same scope, as the card
+// runs it on each drawing: the mean of 1,000 calls, in microseconds.
+double spaceBenchEvaluationMicroseconds(const SpaceAnalysisSharedOutcome &outcome,
+                                        const SpaceAnalysisDiagnosisReport &report)
+{
+    const QString salt = QString(64, u'7');
+    const QString fingerprint =
+        *SpaceChangeFingerprint::compute(SpaceChangeComparisonEngine::scopeRoots(*outcome), salt);
+    QList<SpaceChangeSnapshot> snapshots;
+    for (int index = 0; index < SpaceChangeHistoryStore::maximumSnapshotCount; ++index) {
+        std::optional<SpaceChangeSnapshot> snapshot =
+            SpaceChangeComparisonEngine::buildSnapshot(*outcome, report, fingerprint);
+        if (!snapshot)
+            return -1;
+        snapshot->createdAtEpochSeconds -= 86400.0 * (30 - index);
+        snapshots.append(*snapshot);
+    }
+    const SpaceChangeComparisonEngine::EvaluationInput input{
+        outcome.get(), &report, true, SpaceChangeStoreCondition::ready, std::nullopt, snapshots, salt};
+    constexpr int calls = 1000;
+    int compared = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (int call = 0; call < calls; ++call)
+        compared += SpaceChangeComparisonEngine::evaluate(input).state.kind == SpaceChangeUIState::noChange;
+    const double microseconds = double(timer.nsecsElapsed()) / 1000.0 / calls;
+    std::printf("evaluation: %d of %d calls compared\n", compared, calls);
+    return microseconds;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -258,8 +308,9 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     QTemporaryDir temporary;
     // A tree from an earlier run may be passed to skip building it; a missing one is built there.
-    const QString root = argc > 1 ? QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1])))
-                                  : temporary.path() + u"/tree";
+    const QString root =
+        argc > 1 ? QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1])))
+                 : temporary.path() + u"/tree";
     if (!QFileInfo::exists(root)) {
         std::printf("building a tree of %d entries at %s …\n", spaceBenchEntries, qPrintable(root));
         const QString building = root + u".building";
@@ -292,7 +343,8 @@ int main(int argc, char **argv)
                 qlonglong(outcome->summary().skippedSymbolicLinkCount));
     std::printf("memory: peak %lld KiB above rest, names %lld KiB: %.1f bytes per entry besides names "
                 "(aim: at most 80), names %.1f bytes per entry\n",
-                peak - before, names / 1024, (double(peak - before) * 1024 - double(names)) / double(inspected),
+                peak - before, names / 1024,
+                (double(peak - before) * 1024 - double(names)) / double(inspected),
                 double(names) / double(inspected));
 
     const double loadBefore = BenchMeasure::loadAverage();
@@ -315,9 +367,10 @@ int main(int argc, char **argv)
     const Timing singleTime = spaceBenchScan(single, scope);
     const double loadAfter = BenchMeasure::loadAverage();
 
-    std::printf("processors: %u; scanner workers: %d; load average (1 min): %.2f before the runs, %.2f after\n",
-                std::thread::hardware_concurrency(), SpaceAnalysisScannerOptions::defaultWorkerCount(), loadBefore,
-                loadAfter);
+    std::printf(
+        "processors: %u; scanner workers: %d; load average (1 min): %.2f before the runs, %.2f after\n",
+        std::thread::hardware_concurrency(), SpaceAnalysisScannerOptions::defaultWorkerCount(), loadBefore,
+        loadAfter);
     std::printf("medians of %d warm runs, alternating:\n", spaceBenchRuns);
     const Timing scannerMedian = BenchMeasure::median(scannerTimes);
     const Timing duMedian = BenchMeasure::median(duTimes);
@@ -339,6 +392,14 @@ int main(int argc, char **argv)
     spaceBenchPrint("results model (once)", resultsTime);
     std::printf("  results model / scanner wall: %.3f (aim: at most 0.10)\n",
                 double(resultsTime.wall) / double(std::max<qint64>(scannerMedian.wall, 1)));
+
+    SpaceAnalysisDiagnosisReport report;
+    const Timing diagnosisTime = spaceBenchDiagnosis(outcome, &report);
+    spaceBenchPrint("diagnosis (once)", diagnosisTime);
+    std::printf("  diagnosis / scanner wall: %.3f (aim: at most 0.05)\n",
+                double(diagnosisTime.wall) / double(std::max<qint64>(scannerMedian.wall, 1)));
+    std::printf("  evaluation over 30 snapshots: %.1f µs per call (aim: under 1,000)\n",
+                spaceBenchEvaluationMicroseconds(outcome, report));
 
     const qint64 findTotal = spaceBenchFindTotal(root);
     const qint64 scanned = outcome->summary().scannedTotalBytes;

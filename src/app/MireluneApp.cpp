@@ -45,6 +45,9 @@ MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
         std::make_shared<LocalOperationHistoryFileAccess>());
     m_operationHistory =
         new OperationHistorySource(m_operationHistoryStore, std::make_shared<WorkspaceTrashOpener>(), this);
+    m_spaceChangeHistory = new SpaceChangeHistoryStore(std::make_shared<LocalSpaceChangeFileAccess>(),
+                                                       std::make_shared<SystemSpaceChangeRandomSource>(),
+                                                       SpaceChangeStoragePaths::in(), systemClock(), this);
     m_ignoreList = std::make_unique<IgnoreListStore>(std::make_shared<FileIgnoreRuleRepository>(),
                                                      QList<IgnoreRule>{}, true);
     m_cleanupHistory = std::make_shared<CleanupOperationHistoryAdapter>(m_operationHistoryStore);

@@ -3,6 +3,7 @@
 #include "AppEnvironment.h"
 #include "ApplicationActivation.h"
 #include "IgnoreListStore.h"
+#include "SpaceChangeHistoryStore.h"
 #include "OperationHistoryStore.h"
 #include "SystemSettingsOpening.h"
 
@@ -60,6 +61,8 @@ public:
     // screens record their runs in it through their history sinks.
     const std::shared_ptr<OperationHistoryStore> &operationHistoryStore() const { return m_operationHistoryStore; }
     QQmlEngine *engine() { return &m_engine; }
+    // The one space-change history of the process, read from its files while the application is built.
+    SpaceChangeHistoryStore *spaceChangeHistory() const { return m_spaceChangeHistory; }
     QQuickWindow *mainWindow() const { return m_mainWindow; }
     // The tray panel's window once it has been opened; it is kept while hidden.
     QQuickWindow *menuBarPanel() const { return m_menuBarPanel; }
@@ -83,6 +86,7 @@ private:
     // The one history store of the process, shared by the history page and the history sinks.
     std::shared_ptr<OperationHistoryStore> m_operationHistoryStore;
     OperationHistorySource *m_operationHistory = nullptr;
+    SpaceChangeHistoryStore *m_spaceChangeHistory = nullptr;
     // The user's ignore list over the rule file, loading from the start; no cleanup runs before it
     // has loaded.
     std::unique_ptr<IgnoreListStore> m_ignoreList;

@@ -11,10 +11,15 @@ QString spaceOutcomeLinkGroupID(const SpaceAnalysisHardLinkKey &key)
 
 } // namespace
 
-SpaceAnalysisScanOutcome::SpaceAnalysisScanOutcome(SpaceAnalysisOutcomeStorage storage, SpaceAnalysisScanSummary summary,
+SpaceAnalysisScanOutcome::SpaceAnalysisScanOutcome(SpaceAnalysisOutcomeStorage storage,
+                                                   SpaceAnalysisScanSummary summary,
                                                    SpaceAnalysisDeduplicationSummary deduplication)
     : m_storage(std::move(storage)), m_summary(std::move(summary)), m_deduplication(std::move(deduplication))
 {
+    for (qsizetype index = 0; index < nodeCount(); ++index) {
+        if (m_storage.nodes[index].parentNode == spaceAnalysisNoIndex)
+            m_rootNodes.append(index);
+    }
 }
 
 QByteArrayView SpaceAnalysisScanOutcome::entryName(const SpaceAnalysisEntryRecord &record) const
@@ -95,7 +100,8 @@ SpaceAnalysisTreeNode SpaceAnalysisScanOutcome::node(qsizetype index) const
     const SpaceAnalysisScope &scope = m_storage.scopes.at(record.scope);
     SpaceAnalysisTreeNode node;
     node.path = nodePath(index);
-    node.displayName = record.parentNode == spaceAnalysisNoIndex ? scope.displayName : QString::fromUtf8(nodeName(record));
+    node.displayName =
+        record.parentNode == spaceAnalysisNoIndex ? scope.displayName : QString::fromUtf8(nodeName(record));
     node.depth = record.depth;
     node.totalBytes = record.totalBytes;
     node.ownFileBytes = record.ownFileBytes;

@@ -33,6 +33,14 @@ public:
     // The node of the directory holding the entry.
     qsizetype entryParentNode(qsizetype index) const { return m_storage.entries[index].parentNode; }
     QString entryPath(qsizetype index) const;
+    // The entry's name as the file system's bytes, and its hard-link key (null when not hard-linked):
+    // enough to classify and count an entry without building its path.
+    QByteArrayView entryNameBytes(qsizetype index) const { return entryName(m_storage.entries[index]); }
+    const SpaceAnalysisHardLinkKey *entryHardLink(qsizetype index) const
+    {
+        const std::uint32_t link = m_storage.entries[index].hardLink;
+        return link == spaceAnalysisNoIndex ? nullptr : &m_storage.hardLinks[link];
+    }
 
     qsizetype nodeCount() const { return qsizetype(m_storage.nodes.size()); }
     SpaceAnalysisTreeNode node(qsizetype index) const;
@@ -40,6 +48,14 @@ public:
     qsizetype nodeParent(qsizetype index) const;
     qint64 nodeTotalBytes(qsizetype index) const { return m_storage.nodes[index].totalBytes; }
     QString nodePath(qsizetype index) const;
+    // The indexes of the scope roots (nodes without a parent), in node order.
+    const QList<qsizetype> &rootNodes() const { return m_rootNodes; }
+    QByteArrayView nodeNameBytes(qsizetype index) const { return nodeName(m_storage.nodes[index]); }
+    // The path of the scope the node was found under.
+    const QString &nodeScopePath(qsizetype index) const
+    {
+        return m_storage.scopes.at(m_storage.nodes[index].scope).path;
+    }
 
 private:
     QByteArrayView entryName(const SpaceAnalysisEntryRecord &record) const;
@@ -50,6 +66,7 @@ private:
     SpaceAnalysisOutcomeStorage m_storage;
     SpaceAnalysisScanSummary m_summary;
     SpaceAnalysisDeduplicationSummary m_deduplication;
+    QList<qsizetype> m_rootNodes;
 };
 
 using SpaceAnalysisSharedOutcome = std::shared_ptr<const SpaceAnalysisScanOutcome>;
