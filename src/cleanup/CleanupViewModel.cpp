@@ -8,7 +8,6 @@
 #include "IgnoreListStore.h"
 #include "InMemoryIgnoreRuleRepository.h"
 #include "OperationPlanBuilder.h"
-#include "OperationPlanTextExporter.h"
 #include "SaturatingSum.h"
 #include "TrashCleanupExecutor.h"
 #include "UiThreadPublish.h"
@@ -406,13 +405,7 @@ std::expected<OperationPlanTextExport, CleanupPlanExportError> CleanupViewModel:
         return std::unexpected(CleanupPlanExportError{Preparation::ignoreListUnavailable()});
     if (selectedCandidatesSnapshot().isEmpty())
         return std::unexpected(CleanupPlanExportError{Preparation::noEligibleSelection()});
-    const std::expected<FrozenCleanupOperation, OperationPlanBuildError> frozen = freezeSelection();
-    if (!frozen)
-        return std::unexpected(CleanupPlanExportError{frozen.error()});
-    auto exported = OperationPlanTextExporter{}.makeExport(frozen->plan);
-    if (!exported)
-        return std::unexpected(CleanupPlanExportError{exported.error()});
-    return std::move(*exported);
+    return exportFrozenPlan(freezeSelection());
 }
 
 QVariantMap CleanupViewModel::exportOperationPlan() const

@@ -4,6 +4,7 @@
 #include "OperationPlanExportPreparationError.h"
 #include "OperationPlanTextExport.h"
 #include "OperationPlanTextExportError.h"
+#include "OperationPlanTextExporter.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -36,4 +37,18 @@ operationPlanExportReply(const std::expected<OperationPlanTextExport, OperationP
     return {{QStringLiteral("ok"), true},
             {QStringLiteral("text"), exported->text},
             {QStringLiteral("suggestedFilename"), exported->suggestedFilename}};
+}
+
+// Renders a frozen plan for export, or says why the selection would not freeze or the plan would not
+// render.
+template <typename FrozenOperation>
+std::expected<OperationPlanTextExport, OperationPlanExportError>
+exportFrozenPlan(const std::expected<FrozenOperation, OperationPlanBuildError> &frozen)
+{
+    if (!frozen)
+        return std::unexpected(OperationPlanExportError{frozen.error()});
+    auto exported = OperationPlanTextExporter{}.makeExport(frozen->plan);
+    if (!exported)
+        return std::unexpected(OperationPlanExportError{exported.error()});
+    return std::move(*exported);
 }

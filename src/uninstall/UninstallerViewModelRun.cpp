@@ -6,7 +6,6 @@
 #include "HistorySinkRecording.h"
 #include "IgnoreListStore.h"
 #include "OperationPlanBuilder.h"
-#include "OperationPlanTextExporter.h"
 #include "PoolJob.h"
 #include "SaturatingSum.h"
 #include "ScanRules.h"
@@ -150,13 +149,7 @@ UninstallerViewModel::makeOperationPlanExport() const
     const std::optional<InstalledApplication> application = selectedApplication();
     if (!canUninstall() || !application)
         return std::unexpected(OperationPlanExportError{Preparation::noEligibleSelection()});
-    const std::expected<FrozenUninstallOperation, OperationPlanBuildError> frozen = freeze(*application);
-    if (!frozen)
-        return std::unexpected(OperationPlanExportError{frozen.error()});
-    auto exported = OperationPlanTextExporter{}.makeExport(frozen->plan);
-    if (!exported)
-        return std::unexpected(OperationPlanExportError{exported.error()});
-    return std::move(*exported);
+    return exportFrozenPlan(freeze(*application));
 }
 
 QVariantMap UninstallerViewModel::exportOperationPlan() const
