@@ -75,6 +75,25 @@ TEST_F(ApplicationDetailIgnoreFlowTest, ConfirmedLeftoverRuleIsSavedAndTheLeftov
     EXPECT_FALSE(isOpen("ignoreSaveFailureAlert"));
 }
 
+// The add outlives the pane: once the slow save ends, the rule is in the file and the model has
+// dropped the leftover from its ticks, though nothing shows the pane any more.
+TEST_F(ApplicationDetailIgnoreFlowTest, ConfirmedAddFinishesAfterThePaneIsGone)
+{
+    openWithTickedCache();
+    repository->holdSaves = true;
+    requestFromSheet("ignorePathButton");
+    confirm();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return repository->heldSaves() == 1; }));
+    EXPECT_TRUE(harness->warnings().isEmpty()) << harness->warnings().join(u'\n').toStdString();
+    harness.reset();
+
+    repository->releaseSaves();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->selectedResidueIDs().contains(cache.id); }));
+    ASSERT_EQ(repository->storedRules().size(), 1);
+    EXPECT_EQ(repository->storedRules().first().kind, IgnoreRuleKind::fixedPath(cache.path));
+    EXPECT_EQ(model->residues(), QList<AppResidueCandidate>{logs});
+}
+
 // The rule arrived meanwhile from elsewhere: confirming the identical request changes nothing and
 // raises no alert.
 TEST_F(ApplicationDetailIgnoreFlowTest, IdenticalRuleChangesNothingAndRaisesNoAlert)
