@@ -1,8 +1,10 @@
 #include "TemporaryHome.h"
 
-#include <QFile>
+#include "FileKeyValueStore.h"
+#include "UserDefaultsOnboardingCompletionStore.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 const char *const variables[] = {"HOME",
@@ -13,7 +15,7 @@ const char *const variables[] = {"HOME",
                                  "DBUS_SESSION_BUS_ADDRESS"};
 }
 
-TemporaryHome::TemporaryHome(const QString &sessionBusAddress)
+TemporaryHome::TemporaryHome(const QString &sessionBusAddress, FirstRunGuide guide)
 {
     for (const char *name : variables) {
         m_previous.insert(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
@@ -31,6 +33,8 @@ TemporaryHome::TemporaryHome(const QString &sessionBusAddress)
     qputenv("DBUS_SESSION_BUS_ADDRESS",
             sessionBusAddress.isEmpty() ? (u"unix:path=" + home + u"/.runtime/no-session-bus").toLocal8Bit()
                                         : sessionBusAddress.toLocal8Bit());
+    if (guide == FirstRunGuide::finished)
+        UserDefaultsOnboardingCompletionStore(std::make_shared<FileKeyValueStore>()).markCompleted();
 }
 
 TemporaryHome::~TemporaryHome()
