@@ -21,6 +21,15 @@ class QQuickWindow;
 class ApplicationWindowFixture : public ::testing::Test
 {
 protected:
+    explicit ApplicationWindowFixture(
+        TemporaryHome::FirstRunGuide guide = TemporaryHome::FirstRunGuide::finished)
+        : m_home(guide)
+    {
+    }
+
+    // The platform services the application starts with; the live ones unless a test gives its own.
+    virtual MireluneApp::PlatformServices platformServices() { return {}; }
+
     void SetUp() override;
     void TearDown() override;
 

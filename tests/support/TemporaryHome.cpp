@@ -18,13 +18,14 @@ const char *const variables[] = {"HOME",
 TemporaryHome::TemporaryHome(const QString &sessionBusAddress, FirstRunGuide guide)
 {
     for (const char *name : variables) {
-        m_previous.insert(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        m_previous.insert(name,
+                          qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
     }
     const QString home = m_directory.path() + u"/home";
     QDir().mkpath(home);
     QDir().mkpath(home + u"/.runtime");
-    QFile::setPermissions(home + u"/.runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                   QFileDevice::ExeOwner);
+    QFile::setPermissions(home + u"/.runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("HOME", home.toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home + u"/.local/share").toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (home + u"/.cache").toLocal8Bit());

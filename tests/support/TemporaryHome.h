@@ -26,7 +26,8 @@ public:
     };
 
     // `sessionBusAddress`: the test's own bus; none points the session bus at nothing.
-    explicit TemporaryHome(const QString &sessionBusAddress = {}, FirstRunGuide guide = FirstRunGuide::finished);
+    explicit TemporaryHome(const QString &sessionBusAddress = {},
+                           FirstRunGuide guide = FirstRunGuide::finished);
     explicit TemporaryHome(FirstRunGuide guide) : TemporaryHome(QString(), guide) {}
     ~TemporaryHome();
 
