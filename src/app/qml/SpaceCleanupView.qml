@@ -185,6 +185,7 @@ Item {
                     }
                     Flickable {
                         id: scopeScroll
+                        objectName: "spaceAnalysisScopeScroll"
                         anchors.fill: parent
                         clip: true
                         contentWidth: width
