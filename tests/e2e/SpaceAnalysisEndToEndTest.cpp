@@ -66,7 +66,9 @@ protected:
     {
         ASSERT_NE(target, nullptr);
         QQuickItem *scroller = target->parentItem();
-        while (scroller && !scroller->inherits("QQuickFlickable"))
+        // A list that stands at its full height inside the page does not scroll itself.
+        while (scroller &&
+               !(scroller->inherits("QQuickFlickable") && scroller->property("interactive").toBool()))
             scroller = scroller->parentItem();
         ASSERT_NE(scroller, nullptr);
         QQuickItem *content = scroller->property("contentItem").value<QQuickItem *>();

@@ -5,6 +5,7 @@
 
 #include "AccessibleTree.h"
 #include "ChineseLocale.h"
+#include "ControlAccessibleInterface.h"
 #include "FileTreeBuilder.h"
 #include "IgnoreListStore.h"
 #include "InMemoryIgnoreRuleRepository.h"
@@ -68,6 +69,8 @@ class SpaceTrashViewScreenTest : public ::testing::Test
 protected:
     SpaceTrashViewScreenTest()
     {
+        // As the application does: controls read as disabled for as long as they are.
+        ControlAccessibleInterface::install();
         m_mover->setBeforeMove([this](const QString &) {
             ++m_started;
             m_gate.acquire();
@@ -101,6 +104,7 @@ protected:
                                             QSize(900, 900));
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_harness->window()));
+        AccessibleTree::activate();
         auto *actions = qobject_cast<SpaceAnalysisTrashFileActions *>(
             item(u"panel"_qs)->property("fileActions").value<QObject *>());
         ASSERT_NE(actions, nullptr);
@@ -186,6 +190,11 @@ protected:
             EXPECT_TRUE(part(row, "trashItemReveal")->isEnabled()) << state << row;
         }
     }
+    void expectScreenReaderRules(const char *state) const
+    {
+        const QStringList problems = AccessibleTree::problems(m_harness->window()->contentItem());
+        EXPECT_TRUE(problems.isEmpty()) << state << ": " << problems.join(u'\n').toStdString();
+    }
     bool ticked(int row) const
     {
         return part(row, "trashItemTick")->property("checkState").toInt() == Qt::Checked;
@@ -217,6 +226,7 @@ TEST_F(SpaceTrashViewScreenTest, ThePhaseBadgeButtonsAndTicksFollowTheModelThrou
               u"没有已选项目，只清空选择，不移动任何文件"_qs);
     EXPECT_EQ(accessible(part(0, "trashItemTick"), QAccessible::Name), u"选择 影片.mov"_qs);
     EXPECT_EQ(text(u"trashReviewNote"_qs), u"已选择 0 项"_qs);
+    expectScreenReaderRules("idle");
     savePicture(u"space-trash-1-idle.png"_qs);
 
     click(part(0, "trashItemTick"));
@@ -228,6 +238,7 @@ TEST_F(SpaceTrashViewScreenTest, ThePhaseBadgeButtonsAndTicksFollowTheModelThrou
               u"将移入废纸篓 2 项，逐项执行前复验；只移入系统废纸篓，不永久删除"_qs);
     EXPECT_EQ(accessible(part(0, "trashItemTick"), QAccessible::Description),
               u"已选择，逐项选择后可在本区审阅并移入系统废纸篓"_qs);
+    expectScreenReaderRules("ticked");
     savePicture(u"space-trash-2-ticked.png"_qs);
 
     // No confirmation: the press starts the move, which waits inside the first item.
@@ -261,6 +272,7 @@ TEST_F(SpaceTrashViewScreenTest, ThePhaseBadgeButtonsAndTicksFollowTheModelThrou
     }
     // Moved rows stay listed until the next scan; the move button waits for a new tick.
     EXPECT_EQ(rowCount(), 2);
+    expectScreenReaderRules("finished");
     savePicture(u"space-trash-4-finished.png"_qs);
 
     click(part(1, "trashItemTick"));
