@@ -157,15 +157,10 @@ QVariantList SpaceAnalysisTrashPanelPresenter::receiptRows() const
 QVariantMap SpaceAnalysisTrashPanelPresenter::itemRow(const QString &path, const QString &displayName,
                                                       int) const
 {
-    bool ignored = false;
-    if (m_trash) {
-        for (const SpaceAnalysisEntry &entry : entriesOnOffer()) {
-            if (entry.path == path) {
-                ignored = m_trash->isIgnored(entry);
-                break;
-            }
-        }
-    }
+    // Whether a file counts as ignored depends on its path alone.
+    SpaceAnalysisEntry entry;
+    entry.path = path;
+    const bool ignored = m_trash && m_trash->isIgnored(entry);
     const bool checked = m_trash && m_trash->selection().contains(path);
     return {
         {QStringLiteral("checked"), checked},

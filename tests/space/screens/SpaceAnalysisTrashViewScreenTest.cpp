@@ -428,3 +428,33 @@ TEST_F(SpaceTrashViewScreenTest,
     EXPECT_EQ(text(u"trashFileActionNotice"_qs),
               u"无法在访达中显示“%1”：没有文件管理器应答"_qs.arg(paths.at(0)));
 }
+
+TEST_F(SpaceTrashViewScreenTest, AFileNamedByAnIgnoreRuleCannotBeTickedShouldItStillBeListed)
+{
+    const QStringList paths = scan({u"保留.bin"_qs, u"其他.bin"_qs});
+    auto *presenter = qobject_cast<SpaceAnalysisTrashPanelPresenter *>(
+        item(u"panel"_qs)->property("presenter").value<QObject *>());
+    ASSERT_NE(presenter, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ignoreList.isOperational(); }));
+    // The rule names the file through a lexically different path.
+    m_ignoreList.add(IgnoreRule::fixedPath(m_files.root() + u"/./sub/../保留.bin"_qs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ignoreList.ruleCount() == 1; }));
+
+    const struct
+    {
+        QString path;
+        bool enabled;
+        QString hint;
+    } rows[]{
+        {paths.at(0), false, u"该项命中忽略列表，不可选择"_qs},
+        {paths.at(1), true, u"逐项选择后可在本区审阅并移入系统废纸篓"_qs},
+    };
+    for (const auto &row : rows) {
+        const QVariantMap state = presenter->itemRow(row.path, QFileInfo(row.path).fileName(), 0);
+        EXPECT_EQ(state.value(u"enabled"_qs).toBool(), row.enabled) << row.path.toStdString();
+        EXPECT_EQ(state.value(u"accessibleHint"_qs).toString(), row.hint) << row.path.toStdString();
+        EXPECT_FALSE(state.value(u"checked"_qs).toBool());
+    }
+    presenter->toggle(paths.at(0));
+    EXPECT_TRUE(m_trash.selection().isEmpty());
+}
