@@ -1,6 +1,7 @@
 #include "SpaceAnalysisTrashFileActions.h"
 
 #include "FilePreviewReading.h"
+#include "SpaceAnalysisByteCount.h"
 #include "SystemError.h"
 #include "WorkspaceFileManagerRevealer.h"
 
@@ -37,7 +38,12 @@ SpaceAnalysisTrashFileActions::~SpaceAnalysisTrashFileActions() = default;
 
 QVariantMap SpaceAnalysisTrashFileActions::previewMap() const
 {
-    return m_preview ? m_preview->toVariantMap() : QVariantMap();
+    if (!m_preview)
+        return {};
+    QVariantMap values = m_preview->toVariantMap();
+    // Sizes on the manual-trash panel are written as everywhere in the space analysis.
+    values.insert(QStringLiteral("sizeText"), SpaceAnalysisByteCount::text(m_preview->byteCount));
+    return values;
 }
 
 void SpaceAnalysisTrashFileActions::previewFile(const QString &path, bool pathIsExact)

@@ -389,6 +389,9 @@ TEST_F(SpaceTrashViewScreenTest,
     ASSERT_TRUE(QTest::qWaitFor([&] { return visible(u"filePreviewText"_qs); }));
     EXPECT_EQ(text(u"filePreviewText"_qs), u"content of 说明.txt"_qs);
     EXPECT_EQ(text(u"filePreviewName"_qs), u"说明.txt"_qs);
+    EXPECT_TRUE(
+        text(u"filePreviewFacts"_qs).endsWith(SpaceAnalysisByteCount::text(QFileInfo(paths.at(0)).size())))
+        << text(u"filePreviewFacts"_qs).toStdString();
     savePicture(u"space-trash-9-preview.png"_qs);
     click("filePreviewClose");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !actions->hasPreview(); }));
