@@ -118,6 +118,7 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("questionmark.square.dashed"), QStringLiteral("help_outline")},
         {QStringLiteral("magnifyingglass.circle"), QStringLiteral("search")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},
+        {QStringLiteral("exclamationmark.circle"), QStringLiteral("error_outline")},
         {QStringLiteral("switch.2"), QStringLiteral("toggle_on")},
         {QStringLiteral("hand.tap"), QStringLiteral("touch_app")},
         {QStringLiteral("arrow.triangle.branch"), QStringLiteral("call_split")},
