@@ -81,6 +81,11 @@ const ReleaseInfo &UpdateFlowModel::info() const
     return m_session->info;
 }
 
+const ApplicationBundle &UpdateFlowModel::bundle() const
+{
+    return m_session->services.bundle;
+}
+
 bool UpdateFlowModel::isRelaunching() const
 {
     return m_session->isRelaunching;
