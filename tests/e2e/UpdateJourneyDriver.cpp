@@ -68,10 +68,11 @@ int main(int argc, char *argv[])
                               authority.readAll(), QByteArray::fromHex(argv[4]));
     UpdateFlowModel model(UpdateFlowModel::defaultRelauncher(services.bundle),
                           UpdateFlowModel::rollbackLogPath(services.locations), true, services);
-    QObject::connect(&model, &UpdateFlowModel::busyChanged, &model, [&model] { advance(model); },
-                     Qt::QueuedConnection);
-    QObject::connect(&model, &UpdateFlowModel::relaunchStateChanged, &model, [&model] { advance(model); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &model, &UpdateFlowModel::busyChanged, &model, [&model] { advance(model); }, Qt::QueuedConnection);
+    QObject::connect(
+        &model, &UpdateFlowModel::relaunchStateChanged, &model, [&model] { advance(model); },
+        Qt::QueuedConnection);
     model.checkForUpdates();
     return application.exec();
 }

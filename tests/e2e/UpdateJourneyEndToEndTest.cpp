@@ -57,7 +57,8 @@ protected:
         QTest::qWaitFor([&] {
             for (QWindow *candidate : QGuiApplication::topLevelWindows()) {
                 auto *quick = qobject_cast<QQuickWindow *>(candidate);
-                if (quick && quick->isVisible() && QmlTestHarness::findItem(quick->contentItem(), u"aboutView"_qs))
+                if (quick && quick->isVisible() &&
+                    QmlTestHarness::findItem(quick->contentItem(), u"aboutView"_qs))
                     found = quick;
             }
             return found != nullptr;
@@ -108,13 +109,15 @@ TEST_F(UpdateJourneyEndToEnd, UpdatesTheInstalledApplicationFromTheAboutWindow)
     QObject::connect(model, &UpdateFlowModel::phaseChanged, model, [&] { phases.append(model->phase()); });
 
     press(about, "about.checkUpdates");
-    ASSERT_TRUE(waitForShown(about, "about.updateInstall")) << textOf(about, "about.updateStatus").toStdString();
+    ASSERT_TRUE(waitForShown(about, "about.updateInstall"))
+        << textOf(about, "about.updateStatus").toStdString();
     EXPECT_EQ(textOf(about, "about.updateStatus"),
               u"发现新版本 %1（构建 %2）"_qs.arg(journey.newVersion, QString::number(journey.newBuild)));
     EXPECT_EQ(textOf(about, "about.updateNotes"), u"修复与改进\n更快的扫描"_qs);
 
     press(about, "about.updateInstall");
-    ASSERT_TRUE(waitForShown(about, "about.updateConfirmEntry")) << textOf(about, "about.updateStatus").toStdString();
+    ASSERT_TRUE(waitForShown(about, "about.updateConfirmEntry"))
+        << textOf(about, "about.updateStatus").toStdString();
     const qint64 size = journey.package.size();
     EXPECT_TRUE(phases.contains(UpdatePhase::downloading(0, size)));
     const auto downloading = std::count_if(phases.begin(), phases.end(), [&](const UpdatePhase &phase) {
@@ -126,11 +129,13 @@ TEST_F(UpdateJourneyEndToEnd, UpdatesTheInstalledApplicationFromTheAboutWindow)
     press(about, "about.updateConfirmEntry");
     ASSERT_TRUE(waitForShown(about, "about.installConfirm"));
     QTest::qWaitFor([&] { return in(about, "about.installConfirm")->property("opacity").toDouble() == 1.0; });
-    EXPECT_EQ(textOf(about, "about.installConfirmMessage"),
-              u"即将把当前 Mire Lune 替换为新版本 %1（构建 %2）。替换在本机完成；如失败会自动恢复当前版本。"_qs.arg(
-                  journey.newVersion, QString::number(journey.newBuild)));
+    EXPECT_EQ(
+        textOf(about, "about.installConfirmMessage"),
+        u"即将把当前 Mire Lune 替换为新版本 %1（构建 %2）。替换在本机完成；如失败会自动恢复当前版本。"_qs.arg(
+            journey.newVersion, QString::number(journey.newBuild)));
     press(about, "about.installConfirm");
-    ASSERT_TRUE(waitForShown(about, "about.updateRelaunch")) << textOf(about, "about.updateStatus").toStdString();
+    ASSERT_TRUE(waitForShown(about, "about.updateRelaunch"))
+        << textOf(about, "about.updateStatus").toStdString();
     EXPECT_EQ(textOf(about, "about.updateStatus"), u"更新已安装（%1）。"_qs.arg(journey.newVersion));
     EXPECT_TRUE(about->grabWindow().save(testPicturePath(u"update-journey-installed.png"_qs)));
 

@@ -50,36 +50,47 @@ TEST(UpdateJourneyFailures, AFailureAtEachStepLeavesTheOldApplicationAndItsLogLi
         // The installer's own categories first, the flow's last.
         QStringList categories;
     } cases[] = {
-        {"manifest 404", {},
+        {"manifest 404",
+         {},
          [](UpdateJourneyFixture &f, UpdateFlowServices &) {
              f.server->route(UpdateJourneyFixture::manifestPath().toLatin1(), {404, {}, {}});
          },
-         check, {QStringLiteral("manifest-fetch-failed")}},
-        {"signed by another key", {},
+         check,
+         {QStringLiteral("manifest-fetch-failed")}},
+        {"signed by another key",
+         {},
          [](UpdateJourneyFixture &f, UpdateFlowServices &) {
              const UpdateManifestSigner other;
              f.publish(UpdateManifestSigner::document(other.signedManifest(f.manifest)), f.package);
          },
-         check, {QStringLiteral("manifest-verify-failed")}},
-        {"package truncated", {},
+         check,
+         {QStringLiteral("manifest-verify-failed")}},
+        {"package truncated",
+         {},
          [](UpdateJourneyFixture &f, UpdateFlowServices &) {
              f.publish(UpdateManifestSigner::document(f.manifest), f.package.left(f.package.size() - 4096));
          },
-         download, {QStringLiteral("package-download-failed")}},
-        {"one byte changed", {},
+         download,
+         {QStringLiteral("package-download-failed")}},
+        {"one byte changed",
+         {},
          [](UpdateJourneyFixture &f, UpdateFlowServices &) {
              QByteArray changed = f.package;
              changed[changed.size() / 2] = char(changed[changed.size() / 2] ^ 0x20);
              f.publish(UpdateManifestSigner::document(f.manifest), changed);
          },
-         download, {QStringLiteral("package-verify-failed")}},
+         download,
+         {QStringLiteral("package-verify-failed")}},
         {"a bundle of another build",
          [](QVariantMap &info) {
              info.insert(QStringLiteral("CFBundleVersion"),
                          QString::number(info.value(QStringLiteral("CFBundleVersion")).toLongLong() + 5));
          },
-         nothing, install, {QStringLiteral("trust-gate-rejected"), QStringLiteral("install-failed")}},
-        {"staging on another mount", {},
+         nothing,
+         install,
+         {QStringLiteral("trust-gate-rejected"), QStringLiteral("install-failed")}},
+        {"staging on another mount",
+         {},
          [](UpdateJourneyFixture &f, UpdateFlowServices &s) {
              const QString applications = f.root() + u"/Applications";
              s.install.volumeIdentifier = [applications](const QString &path) {
@@ -87,27 +98,35 @@ TEST(UpdateJourneyFailures, AFailureAtEachStepLeavesTheOldApplicationAndItsLogLi
                                                                              : QStringLiteral("VOLUME-B"));
              };
          },
-         install, {QStringLiteral("cross-volume-refused"), QStringLiteral("install-failed")}},
-        {"the journal writer throws", {},
+         install,
+         {QStringLiteral("cross-volume-refused"), QStringLiteral("install-failed")}},
+        {"the journal writer throws",
+         {},
          [](UpdateJourneyFixture &, UpdateFlowServices &s) {
              s.install.journalWriter = [](const QString &, const UpdateBackupJournal &) {
                  throw SystemError::fromErrno(ENOSPC);
              };
          },
-         install, {QStringLiteral("journal-write-failed-restored"), QStringLiteral("install-failed")}},
-        {"the replacement fails", {},
+         install,
+         {QStringLiteral("journal-write-failed-restored"), QStringLiteral("install-failed")}},
+        {"the replacement fails",
+         {},
          [](UpdateJourneyFixture &f, UpdateFlowServices &s) {
              const QString installed = f.installedBundle();
-             s.install.move = [installed](const QString &from, const QString &to) -> std::optional<SystemError> {
+             s.install.move = [installed](const QString &from,
+                                          const QString &to) -> std::optional<SystemError> {
                  if (to == installed && from.endsWith(u"/extracted/Mirelune.app"))
                      return SystemError::fromErrno(EIO);
                  return UpdateInstaller::moveWithoutReplacing(from, to);
              };
          },
-         install, {QStringLiteral("replace-failed-restored"), QStringLiteral("install-failed")}},
+         install,
+         {QStringLiteral("replace-failed-restored"), QStringLiteral("install-failed")}},
         {"the new build lacks the relaunch protocol key",
-         [](QVariantMap &info) { info.remove(QStringLiteral("MireluneRelaunchProtocol")); }, nothing,
-         std::nullopt, {QStringLiteral("relaunch-failed")}},
+         [](QVariantMap &info) { info.remove(QStringLiteral("MireluneRelaunchProtocol")); },
+         nothing,
+         std::nullopt,
+         {QStringLiteral("relaunch-failed")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +141,8 @@ TEST(UpdateJourneyFailures, AFailureAtEachStepLeavesTheOldApplicationAndItsLogLi
         const QMap<QString, QString> before = UpdateJourneyFixture::snapshot(journey.installedBundle());
         const ApplicationBundle bundle = services.bundle;
         UpdateFlowModel model(UpdateFlowModel::defaultRelauncher(bundle),
-                              UpdateFlowModel::rollbackLogPath(StandardLocations::live()), false, std::move(services));
+                              UpdateFlowModel::rollbackLogPath(StandardLocations::live()), false,
+                              std::move(services));
 
         model.checkForUpdates();
         if (c.stage != check) {
@@ -137,7 +157,8 @@ TEST(UpdateJourneyFailures, AFailureAtEachStepLeavesTheOldApplicationAndItsLogLi
             ASSERT_TRUE(settlesAt(model, Kind::failed));
             EXPECT_EQ(model.stage(), *c.stage);
             EXPECT_EQ(UpdateJourneyFixture::snapshot(journey.installedBundle()), before);
-            EXPECT_EQ(journey.logLines().value(c.categories.size() - 1).section(u" reason="_qs, 1), model.message());
+            EXPECT_EQ(journey.logLines().value(c.categories.size() - 1).section(u" reason="_qs, 1),
+                      model.message());
         } else {
             ASSERT_TRUE(settlesAt(model, Kind::installed)) << model.message().toStdString();
             model.relaunch();
@@ -149,9 +170,11 @@ TEST(UpdateJourneyFailures, AFailureAtEachStepLeavesTheOldApplicationAndItsLogLi
             EXPECT_TRUE(journey.logLines().value(0).endsWith(u" reason=unsupportedTarget"_qs))
                 << journey.logLines().join(u'\n').toStdString();
         }
-        EXPECT_EQ(categoriesOf(journey.logLines()), c.categories) << journey.logLines().join(u'\n').toStdString();
+        EXPECT_EQ(categoriesOf(journey.logLines()), c.categories)
+            << journey.logLines().join(u'\n').toStdString();
         // A restored replacement leaves its journal beside the bundle, as the installer does.
-        EXPECT_EQ(journey.applicationsEntries().filter(QRegularExpression(QStringLiteral("^Mirelune\\.app\\.backup-[0-9A-F-]+$"))),
+        EXPECT_EQ(journey.applicationsEntries().filter(
+                      QRegularExpression(QStringLiteral("^Mirelune\\.app\\.backup-[0-9A-F-]+$"))),
                   QStringList{});
         EXPECT_TRUE(QTest::qWaitFor([&] { return journey.attemptFolders().isEmpty(); }))
             << journey.attemptFolders().join(u' ').toStdString();

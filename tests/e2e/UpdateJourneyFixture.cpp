@@ -66,16 +66,17 @@ UpdateJourneyFixture::UpdateJourneyFixture(const std::function<void(QVariantMap 
     writeInfo(newBundle(), next);
 
     const QString zipPath = root() + u"/Mirelune-next.zip";
-    run(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-y"), zipPath,
-                                QStringLiteral(".")},
+    run(QStringLiteral("zip"),
+        {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-y"), zipPath, QStringLiteral(".")},
         root() + u"/new");
     QFile zip(zipPath);
     EXPECT_TRUE(zip.open(QIODevice::ReadOnly));
     package = zip.readAll();
     manifest = signer.signedManifest(UpdateManifest{
         UpdateChannel::release, newVersion, newBuild, QStringLiteral("1.0"),
-        u"https://" + UpdateHost::allowedHostName() + packagePath(), UpdateVerifier::sha256(zipPath).value_or(QString()),
-        package.size(), QStringLiteral("2026-12-01T08:00:00Z"), QStringLiteral("修复与改进\n更快的扫描"), QString()});
+        u"https://" + UpdateHost::allowedHostName() + packagePath(),
+        UpdateVerifier::sha256(zipPath).value_or(QString()), package.size(),
+        QStringLiteral("2026-12-01T08:00:00Z"), QStringLiteral("修复与改进\n更快的扫描"), QString()});
 
     const TestCertificateAuthority::Issued issued = authority.issue(UpdateHost::allowedHostName());
     server = std::make_unique<HttpsTunnelServer>(issued.certificatePem, issued.keyPem);

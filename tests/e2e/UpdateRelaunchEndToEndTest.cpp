@@ -82,12 +82,16 @@ TEST(UpdateRelaunchJourney, TheNewCopyPassesItsGateAndRunsFromTheInstalledBundle
     ASSERT_EQ(driver.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(driver.exitCode(), 0) << errors.readAll().constData();
 
-    const QString executable = QFileInfo(journey.installedBundle() + u"/Contents/MacOS/Mirelune").canonicalFilePath();
+    const QString executable =
+        QFileInfo(journey.installedBundle() + u"/Contents/MacOS/Mirelune").canonicalFilePath();
     pid_t copy = 0;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (copy = childRunning(executable)) != 0; }, 60'000));
     const QString descriptors = QStringLiteral("/proc/%1/fd/").arg(copy);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return linkTarget(descriptors + u'0') == "/dev/null" && linkTarget(descriptors + u'1') == "/dev/null"; },
+        [&] {
+            return linkTarget(descriptors + u'0') == "/dev/null" &&
+                   linkTarget(descriptors + u'1') == "/dev/null";
+        },
         60'000))
         << linkTarget(descriptors + u'0').constData() << " " << linkTarget(descriptors + u'1').constData();
     EXPECT_NE(stateOf(copy), 'Z');

@@ -20,10 +20,12 @@ using Kind = UpdatePhase::Kind;
 
 // The page's thirteen identifiers.
 const QStringList pageIdentifiers{
-    u"about.version"_qs,          u"about.channel"_qs,        u"about.copyright"_qs,
-    u"about.license"_qs,          u"about.changelog"_qs,      u"about.checkUpdates"_qs,
-    u"about.updateStatus"_qs,     u"about.updateInstall"_qs,  u"about.updateLater"_qs,
-    u"about.updateConfirmEntry"_qs, u"about.updateRelaunch"_qs, u"about.relaunchError"_qs,
+    u"about.version"_qs,        u"about.channel"_qs,
+    u"about.copyright"_qs,      u"about.license"_qs,
+    u"about.changelog"_qs,      u"about.checkUpdates"_qs,
+    u"about.updateStatus"_qs,   u"about.updateInstall"_qs,
+    u"about.updateLater"_qs,    u"about.updateConfirmEntry"_qs,
+    u"about.updateRelaunch"_qs, u"about.relaunchError"_qs,
     u"about.updateRetry"_qs,
 };
 
@@ -33,7 +35,10 @@ class AboutViewScreen : public ::testing::Test
 {
 protected:
     void SetUp() override { load(); }
-    void TearDown() override { EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString(); }
+    void TearDown() override
+    {
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+    }
 
     void load()
     {
@@ -68,7 +73,10 @@ protected:
         }
         return shown;
     }
-    QQuickWindow *sheet(const char *name) const { return view->findChild<QQuickWindow *>(QString::fromLatin1(name)); }
+    QQuickWindow *sheet(const char *name) const
+    {
+        return view->findChild<QQuickWindow *>(QString::fromLatin1(name));
+    }
 
     void click(QQuickItem *target)
     {
@@ -98,8 +106,8 @@ protected:
 
 std::set<QString> with(std::initializer_list<const char *> names)
 {
-    std::set<QString> set{u"about.version"_qs, u"about.copyright"_qs, u"about.license"_qs, u"about.changelog"_qs,
-                          u"about.checkUpdates"_qs};
+    std::set<QString> set{u"about.version"_qs, u"about.copyright"_qs, u"about.license"_qs,
+                          u"about.changelog"_qs, u"about.checkUpdates"_qs};
     for (const char *name : names)
         set.insert(QString::fromLatin1(name));
     return set;
@@ -118,26 +126,36 @@ TEST_F(AboutViewScreen, EachPhaseShowsItsOwnTextsControlsAndIdentifiers)
     } cases[] = {
         {"idle", UpdatePhase::idle(), false, false, with({}), {}},
         {"checking", UpdatePhase::checking(), false, false, with({"about.updateStatus"}), {}},
-        {"upToDate", UpdatePhase::upToDate(), false, false, with({"about.updateStatus"}), u"已是最新版本。"_qs},
+        {"upToDate", UpdatePhase::upToDate(), false, false, with({"about.updateStatus"}),
+         u"已是最新版本。"_qs},
         {"found", UpdatePhase::found(u"2.1.0"_qs, 42, u"修复与改进\n<b>更快的扫描</b>"_qs), false, false,
-         with({"about.updateStatus", "about.updateInstall", "about.updateLater"}), u"发现新版本 2.1.0（构建 42）"_qs},
+         with({"about.updateStatus", "about.updateInstall", "about.updateLater"}),
+         u"发现新版本 2.1.0（构建 42）"_qs},
         {"found-without-notes", UpdatePhase::found(u"2.1.0"_qs, 42, {}), false, false,
-         with({"about.updateStatus", "about.updateInstall", "about.updateLater"}), u"发现新版本 2.1.0（构建 42）"_qs},
-        {"downloading", UpdatePhase::downloading(1048576, 5242880), false, false, with({"about.updateStatus"}),
-         u"正在下载更新…"_qs},
-        {"readyToInstall", UpdatePhase::readyToInstall(u"2.1.0"_qs, 42), false, false,
-         with({"about.updateConfirmEntry"}), {}},
+         with({"about.updateStatus", "about.updateInstall", "about.updateLater"}),
+         u"发现新版本 2.1.0（构建 42）"_qs},
+        {"downloading", UpdatePhase::downloading(1048576, 5242880), false, false,
+         with({"about.updateStatus"}), u"正在下载更新…"_qs},
+        {"readyToInstall",
+         UpdatePhase::readyToInstall(u"2.1.0"_qs, 42),
+         false,
+         false,
+         with({"about.updateConfirmEntry"}),
+         {}},
         {"installing", UpdatePhase::installing(), false, false, with({"about.updateStatus"}), {}},
         {"installed", UpdatePhase::installed(u"2.1.0"_qs), false, false,
          with({"about.updateStatus", "about.updateRelaunch"}), u"更新已安装（2.1.0）。"_qs},
         {"installed-relaunching", UpdatePhase::installed(u"2.1.0"_qs), true, false,
          with({"about.updateStatus", "about.updateRelaunch"}), u"更新已安装（2.1.0）。"_qs},
         {"installed-relaunch-failed", UpdatePhase::installed(u"2.1.0"_qs), false, true,
-         with({"about.updateStatus", "about.updateRelaunch", "about.relaunchError"}), u"更新已安装（2.1.0）。"_qs},
+         with({"about.updateStatus", "about.updateRelaunch", "about.relaunchError"}),
+         u"更新已安装（2.1.0）。"_qs},
         {"failed", UpdatePhase::failed(u"下载"_qs, u"下载的更新包大小与清单不符（%1）。"_qs), false, false,
-         with({"about.updateStatus", "about.updateRetry"}), u"下载失败：下载的更新包大小与清单不符（%1）。"_qs},
-        {"residueNotice", UpdatePhase::residueNotice(2, {u"Mirelune.app.backup-1"_qs, u"Mirelune.app.backup-2"_qs}),
-         false, false, with({"about.updateStatus"}), u"检测到 2 个未完成更新的备份，已保留未删除。"_qs},
+         with({"about.updateStatus", "about.updateRetry"}),
+         u"下载失败：下载的更新包大小与清单不符（%1）。"_qs},
+        {"residueNotice",
+         UpdatePhase::residueNotice(2, {u"Mirelune.app.backup-1"_qs, u"Mirelune.app.backup-2"_qs}), false,
+         false, with({"about.updateStatus"}), u"检测到 2 个未完成更新的备份，已保留未删除。"_qs},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.picture);
@@ -255,10 +273,13 @@ TEST_F(AboutViewScreen, InstallConfirmationAsksWithItsMessageAndCancelDiscardsTh
 
     // Escape answers "取消" and the package goes.
     click(item(u"about.updateConfirmEntry"_qs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return overlayItem(u"about.installConfirmMessage"_qs) &&
-                                             overlayItem(u"about.installConfirmMessage"_qs)->isVisible(); }));
-    EXPECT_EQ(overlayItem(u"about.installConfirmMessage"_qs)->property("text").toString(),
-              u"即将把当前 Mire Lune 替换为新版本 2.1.0（构建 42）。替换在本机完成；如失败会自动恢复当前版本。"_qs);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return overlayItem(u"about.installConfirmMessage"_qs) &&
+               overlayItem(u"about.installConfirmMessage"_qs)->isVisible();
+    }));
+    EXPECT_EQ(
+        overlayItem(u"about.installConfirmMessage"_qs)->property("text").toString(),
+        u"即将把当前 Mire Lune 替换为新版本 2.1.0（构建 42）。替换在本机完成；如失败会自动恢复当前版本。"_qs);
     EXPECT_TRUE(view->property("showsInstallConfirm").toBool());
     savePicture(u"about-install-confirmation.png"_qs);
     QTest::keyClick(harness.window(), Qt::Key_Escape);
@@ -270,12 +291,14 @@ TEST_F(AboutViewScreen, InstallConfirmationAsksWithItsMessageAndCancelDiscardsTh
     // A phase that moves on while the alert is open leaves it without its message; "取消" closes it.
     show(UpdatePhase::readyToInstall(u"2.1.0"_qs, 42));
     click(item(u"about.updateConfirmEntry"_qs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return overlayItem(u"about.installCancel"_qs) &&
-                                             overlayItem(u"about.installCancel"_qs)->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return overlayItem(u"about.installCancel"_qs) && overlayItem(u"about.installCancel"_qs)->isVisible();
+    }));
     show(UpdatePhase::failed(u"下载"_qs, u"x"_qs));
     EXPECT_FALSE(overlayItem(u"about.installConfirmMessage"_qs)->isVisible());
     EXPECT_EQ(overlayItem(u"about.installConfirmMessage"_qs)->property("text").toString(), QString());
-    QTest::qWaitFor([&] { return overlayItem(u"about.installCancel"_qs)->property("opacity").toDouble() == 1.0; });
+    QTest::qWaitFor(
+        [&] { return overlayItem(u"about.installCancel"_qs)->property("opacity").toDouble() == 1.0; });
     click(overlayItem(u"about.installCancel"_qs));
     EXPECT_FALSE(view->property("showsInstallConfirm").toBool());
     EXPECT_EQ(model->phase(), UpdatePhase::idle());
@@ -363,12 +386,16 @@ TEST_F(AboutViewScreen, SheetsShowTheBundledTextsAndCloseOnEscapeOrTheirButton)
         EXPECT_TRUE(view->property(c.flag).toBool());
         EXPECT_GE(window->width(), 520);
         EXPECT_GE(window->height(), 420);
-        EXPECT_EQ(QmlTestHarness::findItem(window->contentItem(), u"bundledTextTitle"_qs)->property("text").toString(),
+        EXPECT_EQ(QmlTestHarness::findItem(window->contentItem(), u"bundledTextTitle"_qs)
+                      ->property("text")
+                      .toString(),
                   c.title);
-        EXPECT_EQ(QmlTestHarness::findItem(window->contentItem(), u"bundledText"_qs)->property("text").toString(),
-                  c.text);
+        EXPECT_EQ(
+            QmlTestHarness::findItem(window->contentItem(), u"bundledText"_qs)->property("text").toString(),
+            c.text);
         const QImage image = window->grabWindow();
-        EXPECT_TRUE(image.save(testPicturePath(u"about-sheet-"_qs + QString::fromLatin1(c.flag) + u".png"_qs)));
+        EXPECT_TRUE(
+            image.save(testPicturePath(u"about-sheet-"_qs + QString::fromLatin1(c.flag) + u".png"_qs)));
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         if (c.closeWithEscape) {
