@@ -10,6 +10,7 @@
 #include "SystemHealthDashboardViewModel.h"
 #include "SystemNotificationDelivery.h"
 #include "UpdateFlowModel.h"
+#include "UpdateRelaunching.h"
 
 #include <QObject>
 #include <QUrl>

@@ -6,6 +6,7 @@
 //   arguments: <installed bundle> <proxy port> <authority PEM file> <signer key, hex>
 #include "UpdateFlowModel.h"
 #include "UpdateJourneyServices.h"
+#include "UpdateRelaunching.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -54,7 +54,7 @@ protected:
             return nullptr;
         QMetaObject::invokeMethod(about, "trigger");
         QQuickWindow *found = nullptr;
-        QTest::qWaitFor([&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
             for (QWindow *candidate : QGuiApplication::topLevelWindows()) {
                 auto *quick = qobject_cast<QQuickWindow *>(candidate);
                 if (quick && quick->isVisible() &&
@@ -62,7 +62,7 @@ protected:
                     found = quick;
             }
             return found != nullptr;
-        });
+        }));
         return found;
     }
 
@@ -128,7 +128,8 @@ TEST_F(UpdateJourneyEndToEnd, UpdatesTheInstalledApplicationFromTheAboutWindow)
 
     press(about, "about.updateConfirmEntry");
     ASSERT_TRUE(waitForShown(about, "about.installConfirm"));
-    QTest::qWaitFor([&] { return in(about, "about.installConfirm")->property("opacity").toDouble() == 1.0; });
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return in(about, "about.installConfirm")->property("opacity").toDouble() == 1.0; }));
     EXPECT_EQ(
         textOf(about, "about.installConfirmMessage"),
         u"即将把当前 Mire Lune 替换为新版本 %1（构建 %2）。替换在本机完成；如失败会自动恢复当前版本。"_qs.arg(

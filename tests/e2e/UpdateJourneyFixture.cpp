@@ -84,8 +84,12 @@ UpdateJourneyFixture::UpdateJourneyFixture(const std::function<void(QVariantMap 
 
 void UpdateJourneyFixture::publish(const QByteArray &manifestDocument, const QByteArray &packageBytes)
 {
-    server->route(manifestPath().toLatin1(), {200, {}, manifestDocument});
-    server->route(packagePath().toLatin1(), {200, {}, packageBytes});
+    HttpsTunnelServer::Response manifestResponse;
+    manifestResponse.body = manifestDocument;
+    server->route(manifestPath().toLatin1(), manifestResponse);
+    HttpsTunnelServer::Response packageResponse;
+    packageResponse.body = packageBytes;
+    server->route(packagePath().toLatin1(), packageResponse);
 }
 
 UpdateFlowServices UpdateJourneyFixture::services() const

@@ -48,7 +48,8 @@ char stateOf(pid_t pid)
     if (!stat.open(QIODevice::ReadOnly))
         return '?';
     const QByteArray text = stat.readAll();
-    return text.value(text.lastIndexOf(')') + 2, '?');
+    const qsizetype at = text.lastIndexOf(')') + 2;
+    return at > 1 && at < text.size() ? text.at(at) : '?';
 }
 
 // The whole update with a real relaunch: a driver plays the running application over the installed

@@ -88,11 +88,11 @@ protected:
     void savePicture(const QString &name)
     {
         // Let the phase's fade-in finish first; offscreen, only frames move it on.
-        QTest::qWaitFor([&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
             harness.window()->update();
-            const QQuickItem *status = item(u"about.updateStatus"_qs);
-            return !status || status->parentItem()->opacity() == 1.0 || status->opacity() == 1.0;
-        });
+            const auto *content = item(u"about.updateArea"_qs)->property("item").value<QQuickItem *>();
+            return !content || content->opacity() == 1.0;
+        }));
         const QImage image = harness.window()->grabWindow();
         ASSERT_FALSE(image.isNull());
         EXPECT_TRUE(image.save(testPicturePath(name))) << name.toStdString();
@@ -161,8 +161,9 @@ TEST_F(AboutViewScreen, EachPhaseShowsItsOwnTextsControlsAndIdentifiers)
         SCOPED_TRACE(c.picture);
         show(c.phase, c.relaunching, c.relaunchFailed);
         EXPECT_EQ(shownIdentifiers(), c.identifiers);
-        if (!c.status.isEmpty())
+        if (!c.status.isEmpty()) {
             EXPECT_EQ(item(u"about.updateStatus"_qs)->property("text").toString(), c.status);
+        }
         const bool checkable = c.phase.kind == Kind::idle || c.phase.kind == Kind::upToDate ||
                                c.phase.kind == Kind::failed || c.phase.kind == Kind::residueNotice;
         EXPECT_EQ(item(u"about.checkUpdates"_qs)->isEnabled(), checkable);
@@ -227,8 +228,9 @@ TEST_F(AboutViewScreen, CheckButtonStartsACheckOnlyWhereTheTableAllowsIt)
         QQuickItem *button = item(u"about.checkUpdates"_qs);
         const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
         flow.serveStatus(404);
+        const bool enabled = button->isEnabled();
         QTest::mouseClick(harness.window(), Qt::LeftButton, {}, centre.toPoint());
-        if (button->isEnabled()) {
+        if (enabled) {
             ++checks;
             EXPECT_EQ(model->phase().kind, Kind::checking);
             ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, Kind::failed));
@@ -297,8 +299,8 @@ TEST_F(AboutViewScreen, InstallConfirmationAsksWithItsMessageAndCancelDiscardsTh
     show(UpdatePhase::failed(u"下载"_qs, u"x"_qs));
     EXPECT_FALSE(overlayItem(u"about.installConfirmMessage"_qs)->isVisible());
     EXPECT_EQ(overlayItem(u"about.installConfirmMessage"_qs)->property("text").toString(), QString());
-    QTest::qWaitFor(
-        [&] { return overlayItem(u"about.installCancel"_qs)->property("opacity").toDouble() == 1.0; });
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return overlayItem(u"about.installCancel"_qs)->property("opacity").toDouble() == 1.0; }));
     click(overlayItem(u"about.installCancel"_qs));
     EXPECT_FALSE(view->property("showsInstallConfirm").toBool());
     EXPECT_EQ(model->phase(), UpdatePhase::idle());
@@ -408,7 +410,7 @@ TEST_F(AboutViewScreen, SheetsShowTheBundledTextsAndCloseOnEscapeOrTheirButton)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
         EXPECT_FALSE(view->property(c.flag).toBool());
         harness.window()->requestActivate();
-        QTest::qWaitForWindowActive(harness.window());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(harness.window()));
     }
 }
 

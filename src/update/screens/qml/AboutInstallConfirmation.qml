@@ -18,7 +18,6 @@ Dialog {
     signal cancelChosen()
 
     title: qsTr("安装更新")
-    parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(400, parent ? parent.width - 32 : 400)
     modal: true

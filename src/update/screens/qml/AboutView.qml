@@ -110,6 +110,7 @@ Item {
             }
         }
         AboutUpdateStatus {
+            objectName: "about.updateArea"
             Layout.alignment: Qt.AlignHCenter
             model: view.model
             presenter: pagePresenter
