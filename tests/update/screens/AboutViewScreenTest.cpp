@@ -51,7 +51,13 @@ protected:
     void show(const UpdatePhase &phase, bool relaunching = false, bool relaunchFailed = false)
     {
         UpdateFlowModelProbe::show(*model, phase, relaunching, relaunchFailed);
-        QTest::qWait(0);
+        // The page is laid out anew for the phase by the next frame.
+        bool drawn = false;
+        const QMetaObject::Connection frames = QObject::connect(
+            harness.window(), &QQuickWindow::frameSwapped, harness.window(), [&drawn] { drawn = true; });
+        harness.window()->update();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return drawn; }));
+        QObject::disconnect(frames);
     }
 
     QQuickItem *item(const QString &name) const { return QmlTestHarness::findItem(view, name); }
