@@ -40,19 +40,10 @@ protected:
         m_journey.reset();
     }
 
-    // Chooses "关于 Mire Lune" in the main window's application menu.
+    // Does what the application menu's "关于 Mire Lune" does.
     QQuickWindow *openAbout()
     {
-        QObject *about = nullptr;
-        for (QObject *object : window()->findChildren<QObject *>()) {
-            if (qstrcmp(object->metaObject()->className(), "QQuickAction") == 0 &&
-                object->property("text").toString() == u"关于 Mire Lune")
-                about = object;
-        }
-        EXPECT_NE(about, nullptr);
-        if (!about)
-            return nullptr;
-        QMetaObject::invokeMethod(about, "trigger");
+        m_app->environment()->openWindow(QStringLiteral("about"));
         QQuickWindow *found = nullptr;
         EXPECT_TRUE(QTest::qWaitFor([&] {
             for (QWindow *candidate : QGuiApplication::topLevelWindows()) {

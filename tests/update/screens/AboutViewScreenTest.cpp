@@ -4,6 +4,7 @@
 #include "UpdateFlowFixture.h"
 #include "UpdateFlowModelProbe.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QQuickItem>
@@ -46,6 +47,8 @@ protected:
         view = harness.create("import Mirelune.Update\nAboutView {}\n",
                               {{u"model"_qs, QVariant::fromValue(model.get())}}, QSize(560, 560));
         ASSERT_NE(view, nullptr);
+        // The About window's own colour, under the page.
+        harness.window()->setColor(QColor(6, 9, 23));
     }
 
     void show(const UpdatePhase &phase, bool relaunching = false, bool relaunchFailed = false)
