@@ -56,8 +56,8 @@ protected:
         UpdateFlowModelProbe::show(*model, phase, relaunching, relaunchFailed);
         // The page is laid out anew for the phase by the next frame.
         bool drawn = false;
-        const QMetaObject::Connection frames = QObject::connect(
-            harness.window(), &QQuickWindow::frameSwapped, harness.window(), [&drawn] { drawn = true; });
+        const QMetaObject::Connection frames = QObject::connect(harness.window(), &QQuickWindow::frameSwapped,
+                                                                harness.window(), [&drawn] { drawn = true; });
         harness.window()->update();
         EXPECT_TRUE(QTest::qWaitFor([&] { return drawn; }));
         QObject::disconnect(frames);
