@@ -1,6 +1,7 @@
 #include "UpdateJourneyFixture.h"
 
 #include "ApplicationBundle.h"
+#include "BundleTreeSnapshot.h"
 #include "InfoPlistFixture.h"
 #include "StandardLocations.h"
 #include "UpdateFlowModel.h"
@@ -13,8 +14,6 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -124,25 +123,5 @@ QStringList UpdateJourneyFixture::applicationsEntries() const
 
 QMap<QString, QString> UpdateJourneyFixture::snapshot(const QString &folder)
 {
-    namespace fs = std::filesystem;
-    QMap<QString, QString> items;
-    std::error_code error;
-    const fs::path base(QFile::encodeName(folder).toStdString());
-    for (auto it = fs::recursive_directory_iterator(base, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        const fs::file_status status = it->symlink_status();
-        const QString relative = QString::fromStdString(fs::relative(it->path(), base).string());
-        const QString permissions = QString::number(int(status.permissions()), 8);
-        QString facts;
-        if (fs::is_symlink(status))
-            facts = u"link " + QString::fromStdString(fs::read_symlink(it->path()).string());
-        else if (fs::is_directory(status))
-            facts = u"folder " + permissions;
-        else
-            facts = u"file " + permissions + u' ' +
-                    UpdateVerifier::sha256(QString::fromStdString(it->path().string())).value_or(u"?"_qs);
-        items.insert(relative, facts);
-    }
-    EXPECT_FALSE(error) << error.message();
-    return items;
+    return bundleTreeSnapshot(folder);
 }
