@@ -129,6 +129,11 @@ TEST_F(UpdateJourneyEndToEnd, UpdatesTheInstalledApplicationFromTheAboutWindow)
     ASSERT_TRUE(waitForShown(about, "about.updateRelaunch"))
         << textOf(about, "about.updateStatus").toStdString();
     EXPECT_EQ(textOf(about, "about.updateStatus"), u"更新已安装（%1）。"_qs.arg(journey.newVersion));
+    // The phase's content fades in; offscreen, only new frames move it on.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        about->update();
+        return in(about, "about.updateArea")->property("item").value<QQuickItem *>()->opacity() == 1.0;
+    }));
     EXPECT_TRUE(about->grabWindow().save(testPicturePath(u"update-journey-installed.png"_qs)));
 
     EXPECT_EQ(UpdateJourneyFixture::snapshot(journey.installedBundle()),
