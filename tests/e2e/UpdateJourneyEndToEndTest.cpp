@@ -117,6 +117,20 @@ TEST_F(UpdateJourneyEndToEnd, UpdatesTheInstalledApplicationFromTheAboutWindow)
     });
     EXPECT_GE(downloading, 1);
 
+    // Escape in the confirmation answers "取消": the package goes, the window stays open.
+    about->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    press(about, "about.updateConfirmEntry");
+    ASSERT_TRUE(waitForShown(about, "about.installCancel"));
+    QTest::keyClick(about, Qt::Key_Escape);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(model->phase(), UpdatePhase::idle());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return journey.attemptFolders().isEmpty(); }));
+    press(about, "about.checkUpdates");
+    ASSERT_TRUE(waitForShown(about, "about.updateInstall"));
+    press(about, "about.updateInstall");
+    ASSERT_TRUE(waitForShown(about, "about.updateConfirmEntry"));
+
     press(about, "about.updateConfirmEntry");
     ASSERT_TRUE(waitForShown(about, "about.installConfirm"));
     EXPECT_TRUE(QTest::qWaitFor(
