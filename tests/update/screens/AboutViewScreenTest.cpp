@@ -54,13 +54,25 @@ protected:
     void show(const UpdatePhase &phase, bool relaunching = false, bool relaunchFailed = false)
     {
         UpdateFlowModelProbe::show(*model, phase, relaunching, relaunchFailed);
-        // The page is laid out anew for the phase by the next frame.
-        bool drawn = false;
-        const QMetaObject::Connection frames = QObject::connect(harness.window(), &QQuickWindow::frameSwapped,
-                                                                harness.window(), [&drawn] { drawn = true; });
-        harness.window()->update();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return drawn; }));
-        QObject::disconnect(frames);
+        // Nested layouts settle over more than one frame: wait until a frame moves nothing.
+        int frames = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            harness.window(), &QQuickWindow::frameSwapped, harness.window(), [&frames] { ++frames; });
+        QPointF last(-1, -1);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            if (frames == 0) {
+                harness.window()->update();
+                return false;
+            }
+            frames = 0;
+            const QQuickItem *check = item(u"about.checkUpdates"_qs);
+            const QPointF now = check->mapToScene(QPointF(0, 0)) + QPointF(check->width(), 0);
+            const bool settled = now == last;
+            last = now;
+            harness.window()->update();
+            return settled;
+        }));
+        QObject::disconnect(counting);
     }
 
     QQuickItem *item(const QString &name) const { return QmlTestHarness::findItem(view, name); }
@@ -231,17 +243,21 @@ TEST_F(AboutViewScreen, CheckButtonStartsACheckOnlyWhereTheTableAllowsIt)
         UpdatePhase::installed(u"2.1.0"_qs),
     };
     qsizetype checks = 0;
+    qsizetype attempts = 0;
     for (const UpdatePhase &phase : phases) {
         SCOPED_TRACE(storedForm(phase.kind).toStdString());
         show(phase);
         QQuickItem *button = item(u"about.checkUpdates"_qs);
-        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        // Alternate sides of the button, so that two quick clicks never read as a double click.
+        const qreal side = attempts++ % 2 == 0 ? 0.3 : 0.7;
+        const QPointF centre = button->mapToScene(QPointF(button->width() * side, button->height() / 2));
         flow.serveStatus(404);
         const bool enabled = button->isEnabled();
         QTest::mouseClick(harness.window(), Qt::LeftButton, {}, centre.toPoint());
         if (enabled) {
             ++checks;
-            EXPECT_EQ(model->phase().kind, Kind::checking);
+            // The scripted answer may come at once, so the check is seen by its request.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return flow.transport->requests().size() == checks; }));
             ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, Kind::failed));
             EXPECT_EQ(item(u"about.updateStatus"_qs)->property("text").toString(),
                       u"检查失败："_qs + model->phase().message);
