@@ -1,3 +1,5 @@
+#include "AccessibleTree.h"
+#include "ControlAccessibleInterface.h"
 #include "InfoPlistFixture.h"
 #include "QmlTestHarness.h"
 #include "TestPictures.h"
@@ -44,6 +46,8 @@ protected:
     void load()
     {
         model = flow.makeModel();
+        // Disabled controls read as disabled, as in the application.
+        ControlAccessibleInterface::install();
         view = harness.create("import Mirelune.Update\nAboutView {}\n",
                               {{u"model"_qs, QVariant::fromValue(model.get())}}, QSize(560, 560));
         ASSERT_NE(view, nullptr);
@@ -178,6 +182,7 @@ TEST_F(AboutViewScreen, EachPhaseShowsItsOwnTextsControlsAndIdentifiers)
          UpdatePhase::residueNotice(2, {u"Mirelune.app.backup-1"_qs, u"Mirelune.app.backup-2"_qs}), false,
          false, with({"about.updateStatus"}), u"检测到 2 个未完成更新的备份，已保留未删除。"_qs},
     };
+    AccessibleTree::activate();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.picture);
         show(c.phase, c.relaunching, c.relaunchFailed);
@@ -192,6 +197,8 @@ TEST_F(AboutViewScreen, EachPhaseShowsItsOwnTextsControlsAndIdentifiers)
             EXPECT_EQ(item(u"about.updateRelaunch"_qs)->isEnabled(), !c.relaunching);
             EXPECT_EQ(shows(u"about.relaunchProgress"_qs), c.relaunching);
         }
+        const QStringList problems = AccessibleTree::problems(harness.window()->contentItem());
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
         savePicture(u"about-"_qs + QString::fromLatin1(c.picture) + u".png"_qs);
     }
     show(UpdatePhase::found(u"2.1.0"_qs, 42, {}));
