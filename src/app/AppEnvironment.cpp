@@ -177,3 +177,16 @@ QObject *AppEnvironment::createSpaceCleanupPermissionHost(QObject *owner)
     QJSEngine::setObjectOwnership(host, QJSEngine::CppOwnership);
     return host;
 }
+
+UpdateFlowModel *AppEnvironment::createUpdateFlowModel(QObject *owner)
+{
+    UpdateFlowServices services =
+        m_factories.updateServices ? m_factories.updateServices() : UpdateFlowServices::live();
+    std::unique_ptr<UpdateRelaunching> relauncher = m_factories.updateRelauncher
+                                                        ? m_factories.updateRelauncher(services.bundle)
+                                                        : UpdateFlowModel::defaultRelauncher(services.bundle);
+    const QString logPath = UpdateFlowModel::rollbackLogPath(services.locations);
+    auto *model = new UpdateFlowModel(std::move(relauncher), logPath, true, std::move(services), owner);
+    QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
+    return model;
+}

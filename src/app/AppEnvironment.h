@@ -13,6 +13,8 @@
 #include "SystemHealthDashboardViewModel.h"
 #include "SystemNotificationDelivery.h"
 #include "SystemSettingsOpening.h"
+#include "UpdateFlowModel.h"
+#include "UpdateRelaunching.h"
 
 #include <QObject>
 #include <QUrl>
@@ -73,6 +75,10 @@ public:
         Factory<PermissionStatusViewModel> permissionStatus = {};
         std::function<std::shared_ptr<ApplicationActivation>()> activation = {};
         std::function<std::shared_ptr<SystemSettingsOpening>()> settingsOpener = {};
+        // What every About page's update flow works with, and its relauncher for a bundle; the live
+        // ones when unset.
+        std::function<UpdateFlowServices()> updateServices = {};
+        std::function<std::unique_ptr<UpdateRelaunching>(const ApplicationBundle &)> updateRelauncher = {};
     };
 
     AppEnvironment(Factories factories, QUrl brandMarkUrl, QObject *parent = nullptr);
@@ -108,6 +114,10 @@ public:
     // page): the desktop's file manager over the session bus, or the folder opened by the desktop
     // when no file manager answers. The page hands it its view model.
     Q_INVOKABLE QObject *createCandidateFileActions(QObject *owner);
+    // A new update flow model for an About page, owned by `owner` (the page) and discarded with it:
+    // the rollback log in the application data folder, the default relauncher, and the backups of
+    // an interrupted update reported at once.
+    Q_INVOKABLE UpdateFlowModel *createUpdateFlowModel(QObject *owner);
     // What a cleanup section does for the main window's permission model while it is shown, owned by
     // `owner` (the section): it writes the scan coverage, re-checks, and opens the system settings
     // for a permission. Null without a permission model.

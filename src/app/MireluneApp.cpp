@@ -65,7 +65,9 @@ MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
                                         .onboarding = [this] { return onboarding(); },
                                         .permissionStatus = [this] { return permissionStatus(); },
                                         .activation = [this] { return m_services.activation; },
-                                        .settingsOpener = [this] { return m_services.settingsOpener; }},
+                                        .settingsOpener = [this] { return m_services.settingsOpener; },
+                                        .updateServices = m_services.updateServices,
+                                        .updateRelauncher = m_services.updateRelauncher},
                                        brandMark.isEmpty() ? QUrl() : QUrl::fromLocalFile(brandMark), this);
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppEnvironment::install(&m_engine, m_environment);

@@ -27,10 +27,9 @@ protected:
     {
     }
 
-    // The platform services the application starts with; the live ones unless a test gives its own.
-    virtual MireluneApp::PlatformServices platformServices() { return {}; }
-
     void SetUp() override;
+    // The platform services the application is built with; the live ones unless a test says.
+    virtual MireluneApp::PlatformServices platformServices() { return {}; }
     void TearDown() override;
 
     QQuickWindow *window() const { return m_app->mainWindow(); }
