@@ -119,6 +119,9 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("magnifyingglass.circle"), QStringLiteral("search")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},
         {QStringLiteral("exclamationmark.circle"), QStringLiteral("error_outline")},
+        {QStringLiteral("switch.2"), QStringLiteral("toggle_on")},
+        {QStringLiteral("hand.tap"), QStringLiteral("touch_app")},
+        {QStringLiteral("arrow.triangle.branch"), QStringLiteral("call_split")},
     };
     return table;
 }
