@@ -119,6 +119,15 @@ SpaceAnalysisTrashViewModel *AppEnvironment::spaceAnalysisTrash()
     return m_spaceAnalysisTrash;
 }
 
+SpaceChangeHistoryStore *AppEnvironment::spaceChangeHistory()
+{
+    if (!m_spaceChangeHistory && m_factories.spaceChangeHistory) {
+        m_spaceChangeHistory = m_factories.spaceChangeHistory();
+        QJSEngine::setObjectOwnership(m_spaceChangeHistory, QJSEngine::CppOwnership);
+    }
+    return m_spaceChangeHistory;
+}
+
 void AppEnvironment::openWindow(const QString &identifier)
 {
     Q_EMIT windowRequested(identifier);

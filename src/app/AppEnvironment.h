@@ -7,6 +7,7 @@
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceAnalysisScopeViewModel.h"
 #include "SpaceAnalysisTrashViewModel.h"
+#include "SpaceChangeHistoryStore.h"
 #include "SystemHealthDashboardViewModel.h"
 #include "SystemNotificationDelivery.h"
 
@@ -44,6 +45,8 @@ class AppEnvironment : public QObject
     Q_PROPERTY(QObject *spaceAnalysisDirectoryChooser READ spaceAnalysisDirectoryChooser CONSTANT)
     // The manual trash of large files, built on first use and kept for the process.
     Q_PROPERTY(SpaceAnalysisTrashViewModel *spaceAnalysisTrash READ spaceAnalysisTrash CONSTANT)
+    // The space-change history the application built at start; null when the root gave none.
+    Q_PROPERTY(SpaceChangeHistoryStore *spaceChangeHistory READ spaceChangeHistory CONSTANT)
 
 public:
     template <typename T> using Factory = std::function<T *()>;
@@ -60,6 +63,7 @@ public:
         std::function<std::shared_ptr<CleanupHistoryStoring>()> cleanupHistory = {};
         Factory<SystemHealthDashboardViewModel> healthDashboard = {};
         Factory<SystemNotificationDelivery> notificationDelivery = {};
+        Factory<SpaceChangeHistoryStore> spaceChangeHistory = {};
     };
 
     AppEnvironment(Factories factories, QUrl brandMarkUrl, QObject *parent = nullptr);
@@ -83,6 +87,7 @@ public:
     QObject *spaceAnalysisDirectoryChooser();
     // The one manual-trash executor over the live Trash mover, and the application's ignore list.
     SpaceAnalysisTrashViewModel *spaceAnalysisTrash();
+    SpaceChangeHistoryStore *spaceChangeHistory();
 
     // A new view model for a cleanable-items page, owned by `owner` (the page) and discarded with it,
     // which cancels its scan and run: the live scanner over the user's four cleanup locations, the
@@ -120,4 +125,5 @@ private:
     SpaceAnalysisScopeViewModel *m_spaceAnalysisScope = nullptr;
     SpaceAnalysisResultsViewModel *m_spaceAnalysisResults = nullptr;
     SpaceAnalysisTrashViewModel *m_spaceAnalysisTrash = nullptr;
+    SpaceChangeHistoryStore *m_spaceChangeHistory = nullptr;
 };

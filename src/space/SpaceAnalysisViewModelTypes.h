@@ -2,6 +2,7 @@
 
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceAnalysisScopeViewModel.h"
+#include "SpaceChangeHistoryStore.h"
 
 #include <QtQml/qqml.h>
 
@@ -21,4 +22,12 @@ struct SpaceAnalysisResultsViewModelType
     QML_FOREIGN(SpaceAnalysisResultsViewModel)
     QML_NAMED_ELEMENT(SpaceAnalysisResultsViewModel)
     QML_UNCREATABLE("The page receives the results model from the application.")
+};
+
+struct SpaceChangeHistoryStoreType
+{
+    Q_GADGET
+    QML_FOREIGN(SpaceChangeHistoryStore)
+    QML_NAMED_ELEMENT(SpaceChangeHistoryStore)
+    QML_UNCREATABLE("The page receives the space-change history from the application.")
 };

@@ -224,6 +224,14 @@ Item {
                         width: Math.min(resultsScroll.width - 64, 980)
                         spacing: 24
 
+                        SpaceAnalysisDiagnosisView {
+                            results: AppEnvironment.spaceAnalysisResults
+                        }
+                        SpaceAnalysisChangeView {
+                            results: AppEnvironment.spaceAnalysisResults
+                            history: AppEnvironment.spaceChangeHistory
+                            recordingEnabled: AppEnvironment.settings.spaceChangeRecordingEnabled
+                        }
                         SpaceAnalysisResultsView {
                             objectName: "spaceAnalysisResultsView"
                             Layout.fillWidth: true

@@ -118,6 +118,13 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("questionmark.square.dashed"), QStringLiteral("help_outline")},
         {QStringLiteral("magnifyingglass.circle"), QStringLiteral("search")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},
+        {QStringLiteral("chart.pie"), QStringLiteral("pie_chart")},
+        {QStringLiteral("chart.line.uptrend.xyaxis"), QStringLiteral("show_chart")},
+        {QStringLiteral("chevron.down.circle"), QStringLiteral("expand_more")},
+        {QStringLiteral("chevron.up.circle"), QStringLiteral("expand_less")},
+        {QStringLiteral("doc.questionmark"), QStringLiteral("help_outline")},
+        {QStringLiteral("checkmark.seal"), QStringLiteral("verified")},
+        {QStringLiteral("archivebox"), QStringLiteral("inventory_2")},
     };
     return table;
 }

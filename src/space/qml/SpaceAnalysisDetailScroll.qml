@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+
+// The detail part of a space-analysis card: a scrolling column between 140 and 420 points high.
+ScrollView {
+    id: scroll
+    default property alias content: column.data
+
+    objectName: "detailSection"
+    Layout.fillWidth: true
+    Layout.preferredHeight: Math.max(140, Math.min(420, column.implicitHeight))
+    contentWidth: availableWidth
+    ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+    clip: true
+    Accessible.role: Accessible.Grouping
+
+    ColumnLayout {
+        id: column
+        width: scroll.availableWidth
+        spacing: 16
+    }
+}
