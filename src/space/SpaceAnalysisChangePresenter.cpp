@@ -24,16 +24,14 @@ void SpaceAnalysisChangePresenter::setResults(SpaceAnalysisResultsViewModel *res
 {
     if (m_results == results)
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(m_resultsConnections))
-        disconnect(connection);
-    m_resultsConnections.clear();
+    m_resultsConnections.replace({});
     m_results = results;
     if (results) {
-        m_resultsConnections = {
+        m_resultsConnections.replace({
             connect(results, &SpaceAnalysisResultsViewModel::outcomeChanged, this,
                     &SpaceAnalysisChangePresenter::deliver),
             connect(results, &QObject::destroyed, this, [this] { setResults(nullptr); }),
-        };
+        });
     }
     Q_EMIT resultsChanged();
     deliver();
@@ -43,19 +41,17 @@ void SpaceAnalysisChangePresenter::setHistory(SpaceChangeHistoryStore *history)
 {
     if (m_history == history)
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(m_historyConnections))
-        disconnect(connection);
-    m_historyConnections.clear();
+    m_historyConnections.replace({});
     m_history = history;
     if (history) {
         using Store = SpaceChangeHistoryStore;
         using Self = SpaceAnalysisChangePresenter;
-        m_historyConnections = {
+        m_historyConnections.replace({
             connect(history, &Store::snapshotsChanged, this, &Self::evaluate),
             connect(history, &Store::conditionChanged, this, &Self::evaluate),
             connect(history, &Store::lastFailedStampChanged, this, &Self::evaluate),
             connect(history, &QObject::destroyed, this, [this] { setHistory(nullptr); }),
-        };
+        });
     }
     Q_EMIT historyChanged();
     evaluate();

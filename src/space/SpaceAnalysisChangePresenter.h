@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FollowedConnections.h"
 #include "SpaceAnalysisDiagnosisReport.h"
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceChangeEvaluation.h"
@@ -30,7 +31,8 @@ class SpaceAnalysisChangePresenter : public QObject, public QQmlParserStatus
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(SpaceAnalysisResultsViewModel *results READ results WRITE setResults NOTIFY resultsChanged)
     Q_PROPERTY(SpaceChangeHistoryStore *history READ history WRITE setHistory NOTIFY historyChanged)
-    Q_PROPERTY(bool recordingEnabled READ recordingEnabled WRITE setRecordingEnabled NOTIFY recordingEnabledChanged)
+    Q_PROPERTY(
+        bool recordingEnabled READ recordingEnabled WRITE setRecordingEnabled NOTIFY recordingEnabledChanged)
     Q_PROPERTY(bool showsDetail READ showsDetail WRITE setShowsDetail NOTIFY showsDetailChanged)
     // The stored word of the state: "notComparable", "recordingDisabled", "damaged", "first",
     // "growth", "shrink" or "noChange".
@@ -111,8 +113,8 @@ private:
 
     QPointer<SpaceAnalysisResultsViewModel> m_results;
     QPointer<SpaceChangeHistoryStore> m_history;
-    QList<QMetaObject::Connection> m_resultsConnections;
-    QList<QMetaObject::Connection> m_historyConnections;
+    FollowedConnections m_resultsConnections;
+    FollowedConnections m_historyConnections;
     bool m_recordingEnabled = true;
     bool m_showsDetail = false;
     // False between classBegin() and componentComplete(): the bindings are not all set yet.

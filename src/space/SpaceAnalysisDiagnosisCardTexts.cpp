@@ -44,16 +44,18 @@ Guidance guidance(const SpaceAnalysisDiagnosisReport &report)
     using Reason = SpaceAnalysisDiagnosisInconsistencyReason;
     switch (report.state.kind) {
     case State::emptyResult:
-        return {cardText("本轮未统计到容量"),
-                cardText("本次扫描没有统计到任何字节总量，因此无法给出占用来源结论。可以检查所选范围后重新扫描。")};
+        return {
+            cardText("本轮未统计到容量"),
+            cardText(
+                "本次扫描没有统计到任何字节总量，因此无法给出占用来源结论。可以检查所选范围后重新扫描。")};
     case State::noData:
-        return {cardText("尚无诊断"),
-                cardText("存储去向诊断基于空间分析的同一轮扫描结果。先在上方选择范围并完成一次扫描，诊断只读取结果，不会再次扫描。")};
+        return {cardText("尚无诊断"), cardText("存储去向诊断基于空间分析的同一轮扫描结果。先在上方选择范围并"
+                                               "完成一次扫描，诊断只读取结果，不会再次扫描。")};
     case State::inconsistent:
         switch (report.state.reason.value_or(Reason::conservation)) {
         case Reason::conservation:
-            return {cardText("诊断数据不一致"),
-                    cardText("各类别合计与扫描统计总量不一致，为避免误导，本轮不显示分类数字。可以重新扫描后再看诊断。")};
+            return {cardText("诊断数据不一致"), cardText("各类别合计与扫描统计总量不一致，为避免误导，本轮不"
+                                                         "显示分类数字。可以重新扫描后再看诊断。")};
         case Reason::overflow:
             return {cardText("诊断数据不一致"),
                     cardText("分类累加超出可表达范围，为避免误导，本轮不显示分类数字。")};
@@ -90,7 +92,8 @@ QString coverageText(const SpaceAnalysisDiagnosisReport &report)
     if (report.cancelled)
         pieces.append(cardText("本次扫描已取消，以下为已扫描部分的诊断"));
     if (report.unreadableDirectoryCount > 0)
-        pieces.append(cardText("%1 个目录因权限或访问限制未统计").arg(count(report.unreadableDirectoryCount)));
+        pieces.append(
+            cardText("%1 个目录因权限或访问限制未统计").arg(count(report.unreadableDirectoryCount)));
     pieces.append(cardText("结论只覆盖已读取部分"));
     return pieces.join(cardText("；"));
 }
@@ -103,7 +106,8 @@ QString coverageLine(const SpaceAnalysisDiagnosisReport &report)
 
 QString coverageAccessibleValue(const SpaceAnalysisDiagnosisReport &report)
 {
-    return cardText("已统计 %1，%2").arg(SpaceAnalysisByteCount::text(report.denominatorBytes), coverageText(report));
+    return cardText("已统计 %1，%2")
+        .arg(SpaceAnalysisByteCount::text(report.denominatorBytes), coverageText(report));
 }
 
 double fraction(const SpaceAnalysisDiagnosisCategory &category, qint64 denominatorBytes)
@@ -125,14 +129,14 @@ QString topRowAccessibleValue(const SpaceAnalysisDiagnosisCategory &category, qi
 
 QString categoryTitle(const SpaceAnalysisDiagnosisCategory &category)
 {
-    return cardText("%1 · %2")
-        .arg(SpaceAnalysisDiagnosisCategories::displayName(category.categoryID),
-             SpaceAnalysisByteCount::text(category.bytes));
+    return cardText("%1 · %2").arg(SpaceAnalysisDiagnosisCategories::displayName(category.categoryID),
+                                   SpaceAnalysisByteCount::text(category.bytes));
 }
 
 QString categorySummary(const SpaceAnalysisDiagnosisCategory &category, qint64 denominatorBytes)
 {
-    const SpaceAnalysisDiagnosisActionLevel level = SpaceAnalysisDiagnosisCategories::actionLevel(category.categoryID);
+    const SpaceAnalysisDiagnosisActionLevel level =
+        SpaceAnalysisDiagnosisCategories::actionLevel(category.categoryID);
     return cardText("占已统计容量 %1 · %2 项 · %3")
         .arg(percentageText(category, denominatorBytes), count(category.entryCount),
              SpaceAnalysisDiagnosisCategories::localizedTitle(level));
@@ -140,7 +144,8 @@ QString categorySummary(const SpaceAnalysisDiagnosisCategory &category, qint64 d
 
 QString adviceText(const SpaceAnalysisDiagnosisCategory &category)
 {
-    const SpaceAnalysisDiagnosisActionLevel level = SpaceAnalysisDiagnosisCategories::actionLevel(category.categoryID);
+    const SpaceAnalysisDiagnosisActionLevel level =
+        SpaceAnalysisDiagnosisCategories::actionLevel(category.categoryID);
     return cardText("建议动作（%1）：%2")
         .arg(SpaceAnalysisDiagnosisCategories::localizedTitle(level),
              SpaceAnalysisDiagnosisCategories::actionAdvice(category.categoryID));
@@ -148,9 +153,10 @@ QString adviceText(const SpaceAnalysisDiagnosisCategory &category)
 
 QString adviceAccessibleValue(const SpaceAnalysisDiagnosisCategory &category)
 {
-    const SpaceAnalysisDiagnosisActionLevel level = SpaceAnalysisDiagnosisCategories::actionLevel(category.categoryID);
+    const SpaceAnalysisDiagnosisActionLevel level =
+        SpaceAnalysisDiagnosisCategories::actionLevel(category.categoryID);
     return cardText("%1：%2").arg(SpaceAnalysisDiagnosisCategories::localizedTitle(level),
-                                 SpaceAnalysisDiagnosisCategories::actionAdvice(category.categoryID));
+                                  SpaceAnalysisDiagnosisCategories::actionAdvice(category.categoryID));
 }
 
 QString precisionScopeLine(const SpaceAnalysisDiagnosisReport &report)

@@ -28,16 +28,14 @@ void SpaceAnalysisDiagnosisPresenter::setResults(SpaceAnalysisResultsViewModel *
 {
     if (m_results == results)
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
+    m_connections.replace({});
     m_results = results;
     if (results) {
-        m_connections = {
+        m_connections.replace({
             connect(results, &SpaceAnalysisResultsViewModel::outcomeChanged, this,
                     &SpaceAnalysisDiagnosisPresenter::outcomeChanged),
             connect(results, &QObject::destroyed, this, [this] { setResults(nullptr); }),
-        };
+        });
     }
     Q_EMIT resultsChanged();
     outcomeChanged();
@@ -108,7 +106,8 @@ QVariantList SpaceAnalysisDiagnosisPresenter::topRows() const
             {QStringLiteral("bytesText"), SpaceAnalysisByteCount::text(category.bytes)},
             {QStringLiteral("percentText"), Texts::percentageText(category, shown.denominatorBytes)},
             {QStringLiteral("accessibleName"), cardText("占用来源 %1").arg(name)},
-            {QStringLiteral("accessibleValue"), Texts::topRowAccessibleValue(category, shown.denominatorBytes)},
+            {QStringLiteral("accessibleValue"),
+             Texts::topRowAccessibleValue(category, shown.denominatorBytes)},
         });
     }
     return rows;
@@ -128,7 +127,8 @@ QVariantList SpaceAnalysisDiagnosisPresenter::detailCategories() const
 {
     const SpaceAnalysisDiagnosisReport &shown = report();
     QVariantList cards;
-    for (const SpaceAnalysisDiagnosisCategory &category : SpaceAnalysisDiagnosisEngine::detailOrder(shown.categories)) {
+    for (const SpaceAnalysisDiagnosisCategory &category :
+         SpaceAnalysisDiagnosisEngine::detailOrder(shown.categories)) {
         const QString name = SpaceAnalysisDiagnosisCategories::displayName(category.categoryID);
         cards.append(QVariantMap{
             {QStringLiteral("id"), storedForm(category.categoryID)},
@@ -184,9 +184,10 @@ void SpaceAnalysisDiagnosisPresenter::reveal(const QString &path)
 {
     // Only a sample the card shows, and only while it is still there.
     const QList<SpaceAnalysisDiagnosisCategory> &categories = report().categories;
-    const bool shown = std::ranges::any_of(categories, [&path](const SpaceAnalysisDiagnosisCategory &category) {
-        return category.samplePaths.contains(path);
-    });
+    const bool shown =
+        std::ranges::any_of(categories, [&path](const SpaceAnalysisDiagnosisCategory &category) {
+            return category.samplePaths.contains(path);
+        });
     if (!shown || !sampleExists(path))
         return;
     if (!m_revealer)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileManagerRevealing.h"
+#include "FollowedConnections.h"
 #include "SpaceAnalysisDiagnosisReport.h"
 #include "SpaceAnalysisResultsViewModel.h"
 
@@ -104,7 +105,7 @@ private:
     void outcomeChanged();
 
     QPointer<SpaceAnalysisResultsViewModel> m_results;
-    QList<QMetaObject::Connection> m_connections;
+    FollowedConnections m_connections;
     bool m_showsDetail = false;
     mutable std::optional<SpaceAnalysisDiagnosisReport> m_report;
     std::shared_ptr<FileManagerRevealing> m_revealer;

@@ -41,7 +41,8 @@ QString metaLine(const SpaceChangeEvaluation &evaluation)
         pieces.append(cardText("与上次可比扫描相比"));
     pieces.append(cardText("已保留 %1 条记录").arg(count(evaluation.snapshotCount)));
     if (evaluation.baselineCreatedAt)
-        pieces.append(cardText("对比基准 %1").arg(SpaceAnalysisResultsTexts::minuteText(*evaluation.baselineCreatedAt)));
+        pieces.append(cardText("对比基准 %1")
+                          .arg(SpaceAnalysisResultsTexts::minuteText(*evaluation.baselineCreatedAt)));
     pieces.append(cardText("只保存类别统计与匿名范围标识"));
     return pieces.join(QStringLiteral(" · "));
 }
@@ -51,20 +52,20 @@ std::optional<Guidance> guidance(const SpaceChangeEvaluation &evaluation)
     const SpaceChangeUIState &state = evaluation.state;
     switch (state.kind) {
     case SpaceChangeUIState::notComparable:
-        return Guidance{cardText("暂不可比较"),
-                        SpaceChangeTexts::explanation(
-                            state.reason.value_or(SpaceChangeNotComparableReason::dataAnomaly))};
+        return Guidance{cardText("暂不可比较"), SpaceChangeTexts::explanation(state.reason.value_or(
+                                                    SpaceChangeNotComparableReason::dataAnomaly))};
     case SpaceChangeUIState::recordingDisabled:
         return Guidance{cardText("记录已关闭"),
                         cardText("空间变化记录已关闭：本次及后续扫描不再写入，已保留的 %1 "
                                  "条记录不会被删除。重新开启后，从下一次成功扫描开始恢复记录与比较。")
                             .arg(count(state.retainedCount.value_or(0)))};
     case SpaceChangeUIState::damaged:
-        return Guidance{cardText("记录异常"),
-                        SpaceChangeTexts::explanation(state.damagedKind.value_or(SpaceChangeDamagedKind::corrupt))};
+        return Guidance{cardText("记录异常"), SpaceChangeTexts::explanation(state.damagedKind.value_or(
+                                                  SpaceChangeDamagedKind::corrupt))};
     case SpaceChangeUIState::first:
         return Guidance{cardText("尚无与本次可比的历史记录"),
-                        cardText("本次范围组合的第一次成功扫描将作为起点记录；完成下一次同范围扫描后，这里会显示各类别的增减。")};
+                        cardText("本次范围组合的第一次成功扫描将作为起点记录；完成下一次同范围扫描后，这里会"
+                                 "显示各类别的增减。")};
     case SpaceChangeUIState::growth:
     case SpaceChangeUIState::shrink:
     case SpaceChangeUIState::noChange:
@@ -101,9 +102,11 @@ QStringList timePieces(const SpaceChangeEvaluation &evaluation)
 {
     QStringList pieces;
     if (evaluation.currentFinishedAt)
-        pieces.append(cardText("本次 %1").arg(SpaceAnalysisResultsTexts::minuteText(*evaluation.currentFinishedAt)));
+        pieces.append(
+            cardText("本次 %1").arg(SpaceAnalysisResultsTexts::minuteText(*evaluation.currentFinishedAt)));
     if (evaluation.baselineCreatedAt)
-        pieces.append(cardText("对比基准 %1").arg(SpaceAnalysisResultsTexts::minuteText(*evaluation.baselineCreatedAt)));
+        pieces.append(cardText("对比基准 %1")
+                          .arg(SpaceAnalysisResultsTexts::minuteText(*evaluation.baselineCreatedAt)));
     pieces.append(cardText("口径：已扫描类别的分配大小统计"));
     return pieces;
 }
@@ -122,7 +125,8 @@ QString capacityLine(bool capacityIsUpperBound)
 {
     return cardText("变化数字为已扫描条目的分配大小统计差（硬链接去重后）；%1。")
         .arg(capacityIsUpperBound
-                 ? cardText("若存在 APFS 克隆，实际占用可能更小（macOS 未提供克隆查询接口），类别数字为上界口径")
+                 ? cardText(
+                       "若存在 APFS 克隆，实际占用可能更小（macOS 未提供克隆查询接口），类别数字为上界口径")
                  : cardText("本轮未检出需要上界措辞的条目"));
 }
 
