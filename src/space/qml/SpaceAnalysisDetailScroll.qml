@@ -9,8 +9,9 @@ ScrollView {
 
     objectName: "detailSection"
     Layout.fillWidth: true
-    Layout.preferredHeight: Math.max(140, Math.min(420, column.implicitHeight))
+    implicitHeight: Math.max(140, Math.min(420, column.implicitHeight))
     contentWidth: availableWidth
+    contentHeight: column.implicitHeight
     ScrollBar.vertical.policy: ScrollBar.AlwaysOn
     clip: true
     Accessible.role: Accessible.Grouping

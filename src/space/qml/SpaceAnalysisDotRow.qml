@@ -41,7 +41,6 @@ RowLayout {
         textFormat: Text.PlainText
         color: AppTheme.primaryText
         font.pixelSize: 13
-        font.features: { "tnum": 1 }
         Accessible.ignored: true
     }
     Text {
@@ -50,7 +49,6 @@ RowLayout {
         textFormat: Text.PlainText
         color: AppTheme.secondaryText
         font.pixelSize: 11
-        font.features: { "tnum": 1 }
         Accessible.ignored: true
     }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Space
+import Mirelune.Cleanup.Widgets
 
 // One sample path of a diagnosis category, with a button that shows it in the file manager while it
 // still exists. Whether it exists is asked each time the row is made.
@@ -23,7 +24,7 @@ RowLayout {
         text: row.path
         textFormat: Text.PlainText
         color: AppTheme.secondaryText
-        font.family: "monospace"
+        font.family: TextStyle.monospaceFamily
         font.pixelSize: 11
         elide: Text.ElideMiddle
         maximumLineCount: 1
