@@ -9,14 +9,14 @@
 
 namespace {
 
-QString cardText(const char *sentence)
+QString changeViewText(const char *sentence)
 {
     return QCoreApplication::translate("SpaceAnalysisChangeView", sentence);
 }
 
 } // namespace
 
-namespace Texts = SpaceChangeCardTexts;
+namespace ChangeTexts = SpaceChangeCardTexts;
 
 SpaceAnalysisChangePresenter::SpaceAnalysisChangePresenter(QObject *parent) : QObject(parent) {}
 
@@ -138,29 +138,29 @@ QString SpaceAnalysisChangePresenter::stateWord() const
 
 QString SpaceAnalysisChangePresenter::metaLine() const
 {
-    return Texts::metaLine(m_evaluation);
+    return ChangeTexts::metaLine(m_evaluation);
 }
 
 bool SpaceAnalysisChangePresenter::hasNumbers() const
 {
-    return !Texts::guidance(m_evaluation);
+    return !ChangeTexts::guidance(m_evaluation);
 }
 
 QString SpaceAnalysisChangePresenter::guidanceTitle() const
 {
-    const auto guidance = Texts::guidance(m_evaluation);
+    const auto guidance = ChangeTexts::guidance(m_evaluation);
     return guidance ? guidance->title : QString();
 }
 
 QString SpaceAnalysisChangePresenter::guidanceBody() const
 {
-    const auto guidance = Texts::guidance(m_evaluation);
+    const auto guidance = ChangeTexts::guidance(m_evaluation);
     return guidance ? guidance->body : QString();
 }
 
 QString SpaceAnalysisChangePresenter::totalText() const
 {
-    return hasNumbers() ? Texts::totalText(m_evaluation) : QString();
+    return hasNumbers() ? ChangeTexts::totalText(m_evaluation) : QString();
 }
 
 QVariantList SpaceAnalysisChangePresenter::deltaRows(const QList<SpaceChangeCategoryDelta> &deltas)
@@ -171,9 +171,9 @@ QVariantList SpaceAnalysisChangePresenter::deltaRows(const QList<SpaceChangeCate
         rows.append(QVariantMap{
             {QStringLiteral("id"), storedForm(delta.categoryID)},
             {QStringLiteral("displayName"), name},
-            {QStringLiteral("deltaText"), Texts::deltaText(delta)},
-            {QStringLiteral("accessibleName"), cardText("类别变化 %1").arg(name)},
-            {QStringLiteral("accessibleValue"), Texts::deltaAccessibleValue(delta)},
+            {QStringLiteral("deltaText"), ChangeTexts::deltaText(delta)},
+            {QStringLiteral("accessibleName"), changeViewText("类别变化 %1").arg(name)},
+            {QStringLiteral("accessibleValue"), ChangeTexts::deltaAccessibleValue(delta)},
         });
     }
     return rows;
@@ -181,37 +181,37 @@ QVariantList SpaceAnalysisChangePresenter::deltaRows(const QList<SpaceChangeCate
 
 QString SpaceAnalysisChangePresenter::timeLine() const
 {
-    return Texts::timePieces(m_evaluation).join(QStringLiteral(" · "));
+    return ChangeTexts::timePieces(m_evaluation).join(QStringLiteral(" · "));
 }
 
 QString SpaceAnalysisChangePresenter::timeAccessibleValue() const
 {
-    return Texts::timePieces(m_evaluation).join(cardText("，"));
+    return ChangeTexts::timePieces(m_evaluation).join(changeViewText("，"));
 }
 
 QString SpaceAnalysisChangePresenter::retentionSummary() const
 {
-    return Texts::retentionSummary(m_evaluation.snapshotCount);
+    return ChangeTexts::retentionSummary(m_evaluation.snapshotCount);
 }
 
 QString SpaceAnalysisChangePresenter::retentionAccessibleValue() const
 {
-    return Texts::retentionAccessibleValue(m_evaluation.snapshotCount);
+    return ChangeTexts::retentionAccessibleValue(m_evaluation.snapshotCount);
 }
 
 QString SpaceAnalysisChangePresenter::capacityLine() const
 {
-    return Texts::capacityLine(m_evaluation.capacityIsUpperBound);
+    return ChangeTexts::capacityLine(m_evaluation.capacityIsUpperBound);
 }
 
 QString SpaceAnalysisChangePresenter::placeholderLine() const
 {
-    return Texts::placeholderLine(m_evaluation.datalessPlaceholderCount);
+    return ChangeTexts::placeholderLine(m_evaluation.datalessPlaceholderCount);
 }
 
 QString SpaceAnalysisChangePresenter::controlTitle() const
 {
-    return m_showsDetail ? cardText("收起对比依据与限制") : cardText("展开对比依据与限制");
+    return m_showsDetail ? changeViewText("收起对比依据与限制") : changeViewText("展开对比依据与限制");
 }
 
 QString SpaceAnalysisChangePresenter::controlSymbol() const
@@ -221,5 +221,5 @@ QString SpaceAnalysisChangePresenter::controlSymbol() const
 
 QString SpaceAnalysisChangePresenter::controlAccessibleValue() const
 {
-    return Texts::controlAccessibleValue(m_evaluation.snapshotCount);
+    return ChangeTexts::controlAccessibleValue(m_evaluation.snapshotCount);
 }

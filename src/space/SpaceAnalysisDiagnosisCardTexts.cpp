@@ -10,12 +10,12 @@
 
 namespace {
 
-QString cardText(const char *sentence)
+QString diagnosisCardText(const char *sentence)
 {
     return QCoreApplication::translate("SpaceAnalysisDiagnosisView", sentence);
 }
 
-QString count(qint64 value)
+QString diagnosisCount(qint64 value)
 {
     return DisplayNumber::groupedInteger(value);
 }
@@ -28,13 +28,14 @@ QString metaLine(const SpaceAnalysisDiagnosisReport &report)
 {
     QStringList pieces;
     if (report.scannedScopeCount >= 1)
-        pieces.append(cardText("本轮已扫描 %1 个范围").arg(count(report.scannedScopeCount)));
+        pieces.append(
+            diagnosisCardText("本轮已扫描 %1 个范围").arg(diagnosisCount(report.scannedScopeCount)));
     if (report.startedAt && report.finishedAt) {
-        pieces.append(cardText("统计时间 %1 至 %2")
+        pieces.append(diagnosisCardText("统计时间 %1 至 %2")
                           .arg(SpaceAnalysisResultsTexts::minuteText(*report.startedAt),
                                SpaceAnalysisResultsTexts::minuteText(*report.finishedAt)));
     }
-    pieces.append(cardText("结论只覆盖本次已检查范围"));
+    pieces.append(diagnosisCardText("结论只覆盖本次已检查范围"));
     return pieces.join(QStringLiteral(" · "));
 }
 
@@ -45,23 +46,25 @@ Guidance guidance(const SpaceAnalysisDiagnosisReport &report)
     switch (report.state.kind) {
     case State::emptyResult:
         return {
-            cardText("本轮未统计到容量"),
-            cardText(
+            diagnosisCardText("本轮未统计到容量"),
+            diagnosisCardText(
                 "本次扫描没有统计到任何字节总量，因此无法给出占用来源结论。可以检查所选范围后重新扫描。")};
     case State::noData:
-        return {cardText("尚无诊断"), cardText("存储去向诊断基于空间分析的同一轮扫描结果。先在上方选择范围并"
-                                               "完成一次扫描，诊断只读取结果，不会再次扫描。")};
+        return {diagnosisCardText("尚无诊断"),
+                diagnosisCardText("存储去向诊断基于空间分析的同一轮扫描结果。先在上方选择范围并"
+                                  "完成一次扫描，诊断只读取结果，不会再次扫描。")};
     case State::inconsistent:
         switch (report.state.reason.value_or(Reason::conservation)) {
         case Reason::conservation:
-            return {cardText("诊断数据不一致"), cardText("各类别合计与扫描统计总量不一致，为避免误导，本轮不"
-                                                         "显示分类数字。可以重新扫描后再看诊断。")};
+            return {diagnosisCardText("诊断数据不一致"),
+                    diagnosisCardText("各类别合计与扫描统计总量不一致，为避免误导，本轮不"
+                                      "显示分类数字。可以重新扫描后再看诊断。")};
         case Reason::overflow:
-            return {cardText("诊断数据不一致"),
-                    cardText("分类累加超出可表达范围，为避免误导，本轮不显示分类数字。")};
+            return {diagnosisCardText("诊断数据不一致"),
+                    diagnosisCardText("分类累加超出可表达范围，为避免误导，本轮不显示分类数字。")};
         case Reason::negative:
-            return {cardText("诊断数据不一致"),
-                    cardText("扫描结果中出现了负的字节数，为避免误导，本轮不显示分类数字。")};
+            return {diagnosisCardText("诊断数据不一致"),
+                    diagnosisCardText("扫描结果中出现了负的字节数，为避免误导，本轮不显示分类数字。")};
         }
         break;
     case State::cancelled:
@@ -74,39 +77,40 @@ Guidance guidance(const SpaceAnalysisDiagnosisReport &report)
 
 Headline headline(const SpaceAnalysisDiagnosisReport &report)
 {
-    const QString shown = count(report.topCategories.size());
+    const QString shown = diagnosisCount(report.topCategories.size());
     if (report.hasProminentSource) {
-        return {cardText("本次已检查容量的主要去向（前 %1 项）").arg(shown), cardText("主要占用来源"),
-                cardText("本次已检查容量的主要去向，前 %1 项").arg(shown)};
+        return {diagnosisCardText("本次已检查容量的主要去向（前 %1 项）").arg(shown),
+                diagnosisCardText("主要占用来源"),
+                diagnosisCardText("本次已检查容量的主要去向，前 %1 项").arg(shown)};
     }
-    return {cardText("在本次已检查范围内未发现突出来源（仍列出占比最高的 %1 项）").arg(shown),
-            cardText("无突出来源结论"),
-            cardText("在本次已检查范围内未发现突出来源，仍列出占比最高的 %1 项").arg(shown)};
+    return {diagnosisCardText("在本次已检查范围内未发现突出来源（仍列出占比最高的 %1 项）").arg(shown),
+            diagnosisCardText("无突出来源结论"),
+            diagnosisCardText("在本次已检查范围内未发现突出来源，仍列出占比最高的 %1 项").arg(shown)};
 }
 
 QString coverageText(const SpaceAnalysisDiagnosisReport &report)
 {
     if (report.state.kind == SpaceAnalysisDiagnosisState::complete)
-        return cardText("本轮范围已完整读取");
+        return diagnosisCardText("本轮范围已完整读取");
     QStringList pieces;
     if (report.cancelled)
-        pieces.append(cardText("本次扫描已取消，以下为已扫描部分的诊断"));
+        pieces.append(diagnosisCardText("本次扫描已取消，以下为已扫描部分的诊断"));
     if (report.unreadableDirectoryCount > 0)
-        pieces.append(
-            cardText("%1 个目录因权限或访问限制未统计").arg(count(report.unreadableDirectoryCount)));
-    pieces.append(cardText("结论只覆盖已读取部分"));
-    return pieces.join(cardText("；"));
+        pieces.append(diagnosisCardText("%1 个目录因权限或访问限制未统计")
+                          .arg(diagnosisCount(report.unreadableDirectoryCount)));
+    pieces.append(diagnosisCardText("结论只覆盖已读取部分"));
+    return pieces.join(diagnosisCardText("；"));
 }
 
 QString coverageLine(const SpaceAnalysisDiagnosisReport &report)
 {
-    return cardText("已统计 %1 · %2")
+    return diagnosisCardText("已统计 %1 · %2")
         .arg(SpaceAnalysisByteCount::text(report.denominatorBytes), coverageText(report));
 }
 
 QString coverageAccessibleValue(const SpaceAnalysisDiagnosisReport &report)
 {
-    return cardText("已统计 %1，%2")
+    return diagnosisCardText("已统计 %1，%2")
         .arg(SpaceAnalysisByteCount::text(report.denominatorBytes), coverageText(report));
 }
 
@@ -122,23 +126,24 @@ QString percentageText(const SpaceAnalysisDiagnosisCategory &category, qint64 de
 
 QString topRowAccessibleValue(const SpaceAnalysisDiagnosisCategory &category, qint64 denominatorBytes)
 {
-    return cardText("%1，占已统计容量 %2，%3 项")
+    return diagnosisCardText("%1，占已统计容量 %2，%3 项")
         .arg(SpaceAnalysisByteCount::text(category.bytes), percentageText(category, denominatorBytes),
-             count(category.entryCount));
+             diagnosisCount(category.entryCount));
 }
 
 QString categoryTitle(const SpaceAnalysisDiagnosisCategory &category)
 {
-    return cardText("%1 · %2").arg(SpaceAnalysisDiagnosisCategories::displayName(category.categoryID),
-                                   SpaceAnalysisByteCount::text(category.bytes));
+    return diagnosisCardText("%1 · %2").arg(
+        SpaceAnalysisDiagnosisCategories::displayName(category.categoryID),
+        SpaceAnalysisByteCount::text(category.bytes));
 }
 
 QString categorySummary(const SpaceAnalysisDiagnosisCategory &category, qint64 denominatorBytes)
 {
     const SpaceAnalysisDiagnosisActionLevel level =
         SpaceAnalysisDiagnosisCategories::actionLevel(category.categoryID);
-    return cardText("占已统计容量 %1 · %2 项 · %3")
-        .arg(percentageText(category, denominatorBytes), count(category.entryCount),
+    return diagnosisCardText("占已统计容量 %1 · %2 项 · %3")
+        .arg(percentageText(category, denominatorBytes), diagnosisCount(category.entryCount),
              SpaceAnalysisDiagnosisCategories::localizedTitle(level));
 }
 
@@ -146,7 +151,7 @@ QString adviceText(const SpaceAnalysisDiagnosisCategory &category)
 {
     const SpaceAnalysisDiagnosisActionLevel level =
         SpaceAnalysisDiagnosisCategories::actionLevel(category.categoryID);
-    return cardText("建议动作（%1）：%2")
+    return diagnosisCardText("建议动作（%1）：%2")
         .arg(SpaceAnalysisDiagnosisCategories::localizedTitle(level),
              SpaceAnalysisDiagnosisCategories::actionAdvice(category.categoryID));
 }
@@ -155,13 +160,14 @@ QString adviceAccessibleValue(const SpaceAnalysisDiagnosisCategory &category)
 {
     const SpaceAnalysisDiagnosisActionLevel level =
         SpaceAnalysisDiagnosisCategories::actionLevel(category.categoryID);
-    return cardText("%1：%2").arg(SpaceAnalysisDiagnosisCategories::localizedTitle(level),
-                                  SpaceAnalysisDiagnosisCategories::actionAdvice(category.categoryID));
+    return diagnosisCardText("%1：%2").arg(
+        SpaceAnalysisDiagnosisCategories::localizedTitle(level),
+        SpaceAnalysisDiagnosisCategories::actionAdvice(category.categoryID));
 }
 
 QString precisionScopeLine(const SpaceAnalysisDiagnosisReport &report)
 {
-    return cardText("统计范围：本轮已扫描的所选范围；类别合计等于本轮已统计容量 %1。")
+    return diagnosisCardText("统计范围：本轮已扫描的所选范围；类别合计等于本轮已统计容量 %1。")
         .arg(SpaceAnalysisByteCount::text(report.denominatorBytes));
 }
 
@@ -169,13 +175,13 @@ QString coverageLimitLine(const SpaceAnalysisDiagnosisReport &report)
 {
     if (report.unreadableDirectoryCount < 1)
         return {};
-    return cardText("覆盖限制：%1 个目录因权限或访问限制未统计，未统计部分不在任何类别中。")
-        .arg(count(report.unreadableDirectoryCount));
+    return diagnosisCardText("覆盖限制：%1 个目录因权限或访问限制未统计，未统计部分不在任何类别中。")
+        .arg(diagnosisCount(report.unreadableDirectoryCount));
 }
 
 QString sampleAccessibleValue(const QString &path, bool exists)
 {
-    return exists ? cardText("%1，可在访达中显示").arg(path) : path;
+    return exists ? diagnosisCardText("%1，可在访达中显示").arg(path) : path;
 }
 
 } // namespace SpaceAnalysisDiagnosisCardTexts

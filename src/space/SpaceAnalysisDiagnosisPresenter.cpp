@@ -13,14 +13,14 @@
 
 namespace {
 
-QString cardText(const char *sentence)
+QString diagnosisViewText(const char *sentence)
 {
     return QCoreApplication::translate("SpaceAnalysisDiagnosisView", sentence);
 }
 
 } // namespace
 
-namespace Texts = SpaceAnalysisDiagnosisCardTexts;
+namespace DiagnosisTexts = SpaceAnalysisDiagnosisCardTexts;
 
 SpaceAnalysisDiagnosisPresenter::SpaceAnalysisDiagnosisPresenter(QObject *parent) : QObject(parent) {}
 
@@ -66,32 +66,32 @@ const SpaceAnalysisDiagnosisReport &SpaceAnalysisDiagnosisPresenter::report() co
 
 QString SpaceAnalysisDiagnosisPresenter::metaLine() const
 {
-    return Texts::metaLine(report());
+    return DiagnosisTexts::metaLine(report());
 }
 
 QString SpaceAnalysisDiagnosisPresenter::guidanceTitle() const
 {
-    return Texts::guidance(report()).title;
+    return DiagnosisTexts::guidance(report()).title;
 }
 
 QString SpaceAnalysisDiagnosisPresenter::guidanceBody() const
 {
-    return Texts::guidance(report()).body;
+    return DiagnosisTexts::guidance(report()).body;
 }
 
 QString SpaceAnalysisDiagnosisPresenter::headline() const
 {
-    return hasNumbers() ? Texts::headline(report()).text : QString();
+    return hasNumbers() ? DiagnosisTexts::headline(report()).text : QString();
 }
 
 QString SpaceAnalysisDiagnosisPresenter::headlineAccessibleName() const
 {
-    return hasNumbers() ? Texts::headline(report()).accessibleName : QString();
+    return hasNumbers() ? DiagnosisTexts::headline(report()).accessibleName : QString();
 }
 
 QString SpaceAnalysisDiagnosisPresenter::headlineAccessibleValue() const
 {
-    return hasNumbers() ? Texts::headline(report()).accessibleValue : QString();
+    return hasNumbers() ? DiagnosisTexts::headline(report()).accessibleValue : QString();
 }
 
 QVariantList SpaceAnalysisDiagnosisPresenter::topRows() const
@@ -104,10 +104,10 @@ QVariantList SpaceAnalysisDiagnosisPresenter::topRows() const
             {QStringLiteral("id"), storedForm(category.categoryID)},
             {QStringLiteral("displayName"), name},
             {QStringLiteral("bytesText"), SpaceAnalysisByteCount::text(category.bytes)},
-            {QStringLiteral("percentText"), Texts::percentageText(category, shown.denominatorBytes)},
-            {QStringLiteral("accessibleName"), cardText("占用来源 %1").arg(name)},
+            {QStringLiteral("percentText"), DiagnosisTexts::percentageText(category, shown.denominatorBytes)},
+            {QStringLiteral("accessibleName"), diagnosisViewText("占用来源 %1").arg(name)},
             {QStringLiteral("accessibleValue"),
-             Texts::topRowAccessibleValue(category, shown.denominatorBytes)},
+             DiagnosisTexts::topRowAccessibleValue(category, shown.denominatorBytes)},
         });
     }
     return rows;
@@ -115,12 +115,12 @@ QVariantList SpaceAnalysisDiagnosisPresenter::topRows() const
 
 QString SpaceAnalysisDiagnosisPresenter::coverageLine() const
 {
-    return hasNumbers() ? Texts::coverageLine(report()) : QString();
+    return hasNumbers() ? DiagnosisTexts::coverageLine(report()) : QString();
 }
 
 QString SpaceAnalysisDiagnosisPresenter::coverageAccessibleValue() const
 {
-    return hasNumbers() ? Texts::coverageAccessibleValue(report()) : QString();
+    return hasNumbers() ? DiagnosisTexts::coverageAccessibleValue(report()) : QString();
 }
 
 QVariantList SpaceAnalysisDiagnosisPresenter::detailCategories() const
@@ -132,14 +132,14 @@ QVariantList SpaceAnalysisDiagnosisPresenter::detailCategories() const
         const QString name = SpaceAnalysisDiagnosisCategories::displayName(category.categoryID);
         cards.append(QVariantMap{
             {QStringLiteral("id"), storedForm(category.categoryID)},
-            {QStringLiteral("title"), Texts::categoryTitle(category)},
-            {QStringLiteral("summary"), Texts::categorySummary(category, shown.denominatorBytes)},
+            {QStringLiteral("title"), DiagnosisTexts::categoryTitle(category)},
+            {QStringLiteral("summary"), DiagnosisTexts::categorySummary(category, shown.denominatorBytes)},
             {QStringLiteral("explanation"), category.explanationText()},
-            {QStringLiteral("explanationAccessibleName"), cardText("%1归类原因").arg(name)},
+            {QStringLiteral("explanationAccessibleName"), diagnosisViewText("%1归类原因").arg(name)},
             {QStringLiteral("samplePaths"), category.samplePaths},
-            {QStringLiteral("adviceText"), Texts::adviceText(category)},
-            {QStringLiteral("adviceAccessibleName"), cardText("%1建议动作").arg(name)},
-            {QStringLiteral("adviceAccessibleValue"), Texts::adviceAccessibleValue(category)},
+            {QStringLiteral("adviceText"), DiagnosisTexts::adviceText(category)},
+            {QStringLiteral("adviceAccessibleName"), diagnosisViewText("%1建议动作").arg(name)},
+            {QStringLiteral("adviceAccessibleValue"), DiagnosisTexts::adviceAccessibleValue(category)},
         });
     }
     return cards;
@@ -147,17 +147,17 @@ QVariantList SpaceAnalysisDiagnosisPresenter::detailCategories() const
 
 QString SpaceAnalysisDiagnosisPresenter::precisionScopeLine() const
 {
-    return Texts::precisionScopeLine(report());
+    return DiagnosisTexts::precisionScopeLine(report());
 }
 
 QString SpaceAnalysisDiagnosisPresenter::coverageLimitLine() const
 {
-    return Texts::coverageLimitLine(report());
+    return DiagnosisTexts::coverageLimitLine(report());
 }
 
 QString SpaceAnalysisDiagnosisPresenter::controlTitle() const
 {
-    return m_showsDetail ? cardText("收起诊断明细与证据") : cardText("展开诊断明细与证据");
+    return m_showsDetail ? diagnosisViewText("收起诊断明细与证据") : diagnosisViewText("展开诊断明细与证据");
 }
 
 QString SpaceAnalysisDiagnosisPresenter::controlSymbol() const
@@ -167,7 +167,7 @@ QString SpaceAnalysisDiagnosisPresenter::controlSymbol() const
 
 QString SpaceAnalysisDiagnosisPresenter::controlAccessibleValue() const
 {
-    return hasNumbers() ? cardText("当前可展开") : cardText("当前没有可展开的诊断数字");
+    return hasNumbers() ? diagnosisViewText("当前可展开") : diagnosisViewText("当前没有可展开的诊断数字");
 }
 
 bool SpaceAnalysisDiagnosisPresenter::sampleExists(const QString &path) const
@@ -177,7 +177,7 @@ bool SpaceAnalysisDiagnosisPresenter::sampleExists(const QString &path) const
 
 QString SpaceAnalysisDiagnosisPresenter::sampleAccessibleValue(const QString &path, bool exists) const
 {
-    return Texts::sampleAccessibleValue(path, exists);
+    return DiagnosisTexts::sampleAccessibleValue(path, exists);
 }
 
 void SpaceAnalysisDiagnosisPresenter::reveal(const QString &path)

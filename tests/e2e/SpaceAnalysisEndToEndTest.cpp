@@ -224,7 +224,7 @@ TEST_F(SpaceAnalysisEndToEndTest, TwoScansOfOneFolderRecordTwoAnonymousSnapshots
     ASSERT_TRUE(snapshots);
     EXPECT_EQ(snapshots->size(), 2);
     const QString downloads = m_home.locations().downloadsDirectory();
-    for (const QString &named : {downloads, QFileInfo(downloads).fileName(), u"旅行.mov"_qs, u"新工具.dmg"_qs,
+    for (const QString &named : QStringList{downloads, QFileInfo(downloads).fileName(), u"旅行.mov"_qs, u"新工具.dmg"_qs,
                                  u"影片"_qs, u"安装"_qs, m_home.path()}) {
         EXPECT_FALSE(stored.contains(named.toUtf8())) << named.toStdString();
     }

@@ -11,6 +11,16 @@ using State = SpaceAnalysisDiagnosisState;
 using Reason = SpaceAnalysisDiagnosisInconsistencyReason;
 using ChangeState = SpaceChangeUIState;
 
+State verdict(State::Kind kind)
+{
+    return {kind, std::nullopt};
+}
+
+ChangeState change(ChangeState::Kind kind)
+{
+    return {kind, std::nullopt, std::nullopt, std::nullopt};
+}
+
 QDateTime local(int day, int hour, int minute)
 {
     return QDateTime(QDate(2025, 3, day), QTime(hour, minute), Qt::LocalTime);
@@ -63,7 +73,7 @@ TEST(SpaceAnalysisDiagnosisCardTextsTest, MetaLineLeavesOutWhatIsUnknownAndAlway
         {0, std::nullopt, std::nullopt, u"结论只覆盖本次已检查范围"_qs},
     };
     for (const Case &test : cases) {
-        SpaceAnalysisDiagnosisReport made = report({State::complete});
+        SpaceAnalysisDiagnosisReport made = report(verdict(State::complete));
         made.scannedScopeCount = test.scopes;
         made.startedAt = test.startedAt;
         made.finishedAt = test.finishedAt;
@@ -80,15 +90,15 @@ TEST(SpaceAnalysisDiagnosisCardTextsTest, StatesWithoutNumbersGuideAndStatesWith
         QString bodyStart;
     };
     const Case cases[]{
-        {{State::noData}, u"尚无诊断"_qs, u"存储去向诊断基于空间分析的同一轮扫描结果。"_qs},
-        {{State::emptyResult}, u"本轮未统计到容量"_qs, u"本次扫描没有统计到任何字节总量"_qs},
+        {verdict(State::noData), u"尚无诊断"_qs, u"存储去向诊断基于空间分析的同一轮扫描结果。"_qs},
+        {verdict(State::emptyResult), u"本轮未统计到容量"_qs, u"本次扫描没有统计到任何字节总量"_qs},
         {State::inconsistentBy(Reason::conservation), u"诊断数据不一致"_qs,
          u"各类别合计与扫描统计总量不一致"_qs},
         {State::inconsistentBy(Reason::overflow), u"诊断数据不一致"_qs, u"分类累加超出可表达范围"_qs},
         {State::inconsistentBy(Reason::negative), u"诊断数据不一致"_qs, u"扫描结果中出现了负的字节数"_qs},
-        {{State::cancelled}, {}, {}},
-        {{State::partial}, {}, {}},
-        {{State::complete}, {}, {}},
+        {verdict(State::cancelled), {}, {}},
+        {verdict(State::partial), {}, {}},
+        {verdict(State::complete), {}, {}},
     };
     for (const Case &test : cases) {
         const auto guidance = SpaceAnalysisDiagnosisCardTexts::guidance(report(test.state));
@@ -97,13 +107,13 @@ TEST(SpaceAnalysisDiagnosisCardTextsTest, StatesWithoutNumbersGuideAndStatesWith
         EXPECT_EQ(guidance.body.isEmpty(), test.bodyStart.isEmpty());
     }
     // The badge and the guidance name the no-data state differently.
-    EXPECT_EQ(State{State::noData}.title(), u"尚未扫描"_qs);
+    EXPECT_EQ(verdict(State::noData).title(), u"尚未扫描"_qs);
 }
 
 TEST(SpaceAnalysisDiagnosisCardTextsTest, HeadlineCoverageAndSharesFollowTheReport)
 {
     ChineseLocale locale;
-    SpaceAnalysisDiagnosisReport prominent = report({State::complete});
+    SpaceAnalysisDiagnosisReport prominent = report(verdict(State::complete));
     prominent.topCategories = {category(SpaceAnalysisDiagnosisCategoryID::userFiles, 1'000'000, 3),
                                category(SpaceAnalysisDiagnosisCategoryID::cachesAndLogs, 1'000'000, 1)};
     prominent.hasProminentSource = true;
@@ -122,11 +132,11 @@ TEST(SpaceAnalysisDiagnosisCardTextsTest, HeadlineCoverageAndSharesFollowTheRepo
         QString text;
     };
     const Coverage coverages[]{
-        {report({State::complete}), u"本轮范围已完整读取"_qs},
-        {report({State::cancelled}, 2, true),
+        {report(verdict(State::complete)), u"本轮范围已完整读取"_qs},
+        {report(verdict(State::cancelled), 2, true),
          u"本次扫描已取消，以下为已扫描部分的诊断；2 个目录因权限或访问限制未统计；结论只覆盖已读取部分"_qs},
-        {report({State::partial}, 1), u"1 个目录因权限或访问限制未统计；结论只覆盖已读取部分"_qs},
-        {report({State::cancelled}, 0, true),
+        {report(verdict(State::partial), 1), u"1 个目录因权限或访问限制未统计；结论只覆盖已读取部分"_qs},
+        {report(verdict(State::cancelled), 0, true),
          u"本次扫描已取消，以下为已扫描部分的诊断；结论只覆盖已读取部分"_qs},
     };
     for (const Coverage &test : coverages) {
@@ -170,10 +180,11 @@ TEST(SpaceAnalysisDiagnosisCardTextsTest, CategoryCardPrecisionLinesAndSamples)
     EXPECT_TRUE(
         SpaceAnalysisDiagnosisCardTexts::categorySummary(other, 0).endsWith(u"0% · 1 项 · 系统管理"_qs));
 
-    EXPECT_EQ(SpaceAnalysisDiagnosisCardTexts::precisionScopeLine(report({State::complete})),
+    EXPECT_EQ(SpaceAnalysisDiagnosisCardTexts::precisionScopeLine(report(verdict(State::complete))),
               u"统计范围：本轮已扫描的所选范围；类别合计等于本轮已统计容量 2 MB。"_qs);
-    EXPECT_EQ(SpaceAnalysisDiagnosisCardTexts::coverageLimitLine(report({State::complete})), QString());
-    EXPECT_EQ(SpaceAnalysisDiagnosisCardTexts::coverageLimitLine(report({State::partial}, 3)),
+    EXPECT_EQ(SpaceAnalysisDiagnosisCardTexts::coverageLimitLine(report(verdict(State::complete))),
+              QString());
+    EXPECT_EQ(SpaceAnalysisDiagnosisCardTexts::coverageLimitLine(report(verdict(State::partial), 3)),
               u"覆盖限制：3 个目录因权限或访问限制未统计，未统计部分不在任何类别中。"_qs);
 
     // A path is inserted as it stands, also when it looks like a placeholder.
@@ -185,7 +196,7 @@ TEST(SpaceAnalysisDiagnosisCardTextsTest, CategoryCardPrecisionLinesAndSamples)
 TEST(SpaceChangeCardTextsTest, MetaLineNamesTheComparisonTheRecordsAndTheBaseline)
 {
     ChineseLocale locale;
-    SpaceChangeEvaluation growth = evaluation({ChangeState::growth}, 5);
+    SpaceChangeEvaluation growth = evaluation(change(ChangeState::growth), 5);
     growth.baselineCreatedAt = local(1, 9, 30);
     EXPECT_EQ(
         SpaceChangeCardTexts::metaLine(growth),
@@ -210,14 +221,13 @@ TEST(SpaceChangeCardTextsTest, EveryStateWithoutNumbersHasItsGuidance)
     const Case cases[]{
         {ChangeState::notComparableBy(SpaceChangeNotComparableReason::currentScanCancelled), u"暂不可比较"_qs,
          SpaceChangeTexts::explanation(SpaceChangeNotComparableReason::currentScanCancelled)},
-        {{ChangeState::recordingDisabled, {}, 12, {}},
+        {{ChangeState::recordingDisabled, std::nullopt, 12, std::nullopt},
          u"记录已关闭"_qs,
          u"空间变化记录已关闭：本次及后续扫描不再写入，已保留的 12 条记录不会被删除。重新开启后，从下一次成功扫描开始恢复记录与比较。"_qs},
-        {{ChangeState::damaged, {}, {}, SpaceChangeDamagedKind::saltMissing},
+        {{ChangeState::damaged, std::nullopt, std::nullopt, SpaceChangeDamagedKind::saltMissing},
          u"记录异常"_qs,
          SpaceChangeTexts::explanation(SpaceChangeDamagedKind::saltMissing)},
-        {{ChangeState::first},
-         u"尚无与本次可比的历史记录"_qs,
+        {change(ChangeState::first), u"尚无与本次可比的历史记录"_qs,
          u"本次范围组合的第一次成功扫描将作为起点记录；完成下一次同范围扫描后，这里会显示各类别的增减。"_qs},
     };
     for (const Case &test : cases) {
@@ -229,7 +239,7 @@ TEST(SpaceChangeCardTextsTest, EveryStateWithoutNumbersHasItsGuidance)
     EXPECT_TRUE(
         SpaceChangeTexts::explanation(SpaceChangeDamagedKind::saltMissing).startsWith(u"本地随机盐缺失"_qs));
     for (const ChangeState::Kind kind : {ChangeState::growth, ChangeState::shrink, ChangeState::noChange})
-        EXPECT_FALSE(SpaceChangeCardTexts::guidance(evaluation({kind})));
+        EXPECT_FALSE(SpaceChangeCardTexts::guidance(evaluation(change(kind))));
 }
 
 TEST(SpaceChangeCardTextsTest, ChangesAreSignedWithTheMinusSignAndSpokenFromBaselineToCurrent)
@@ -245,7 +255,7 @@ TEST(SpaceChangeCardTextsTest, ChangesAreSignedWithTheMinusSignAndSpokenFromBase
                          {1'200'000'000, u"总量增加 1.2 GB"_qs},
                          {-1'200'000'000, u"总量减少 1.2 GB"_qs}};
     for (const Total &test : totals) {
-        SpaceChangeEvaluation made = evaluation({ChangeState::growth});
+        SpaceChangeEvaluation made = evaluation(change(ChangeState::growth));
         made.totalDelta = test.delta;
         EXPECT_EQ(SpaceChangeCardTexts::totalText(made), test.text);
     }
@@ -258,7 +268,7 @@ TEST(SpaceChangeCardTextsTest, ChangesAreSignedWithTheMinusSignAndSpokenFromBase
     const SpaceChangeCategoryDelta growth{SpaceAnalysisDiagnosisCategoryID::userFiles, 4096, 8192, 4096};
     EXPECT_EQ(SpaceChangeCardTexts::deltaText(growth), u"+4 KB"_qs);
 
-    SpaceChangeEvaluation timed = evaluation({ChangeState::noChange});
+    SpaceChangeEvaluation timed = evaluation(change(ChangeState::noChange));
     EXPECT_EQ(SpaceChangeCardTexts::timePieces(timed), QStringList{u"口径：已扫描类别的分配大小统计"_qs});
     timed.currentFinishedAt = local(3, 10, 0);
     timed.baselineCreatedAt = local(1, 9, 30);

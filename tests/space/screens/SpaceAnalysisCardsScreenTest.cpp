@@ -78,8 +78,9 @@ protected:
 
     void TearDown() override
     {
-        if (m_screen)
+        if (m_screen) {
             EXPECT_TRUE(m_harness.warnings().isEmpty()) << m_harness.warnings().join(u'\n').toStdString();
+        }
         for (qsizetype i = 0; i < qsizetype(m_scanner->calls.size()); ++i)
             m_scanner->finish(i, nullptr);
     }
@@ -162,8 +163,10 @@ protected:
         const QString root = m_home.path();
         QDir().mkpath(root + u"/文稿");
         QDir().mkpath(root + u"/Library/Caches");
-        QFile(root + u"/文稿/报告.pdf").open(QIODevice::WriteOnly);
-        QFile(root + u"/Library/Caches/blob.bin").open(QIODevice::WriteOnly);
+        for (const QString &path : QStringList{root + u"/文稿/报告.pdf", root + u"/Library/Caches/blob.bin"}) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        }
         SpaceAnalysisOutcomeBuilder builder;
         builder.scope(root, u"资料"_qs)
             .entry(root + u"/文稿/报告.pdf", 6'000'000)
@@ -388,7 +391,7 @@ TEST_F(SpaceCardsScreenTest, ChangeCardRecordsEachDeliveredScanOnceAndComparesTh
     savePicture(u"space-cards-change-detail.png"_qs);
 }
 
-TEST_F(SpaceCardsScreenTest, ChangeCardShowsAFlatComparisonAndADamagedHistory)
+TEST_F(SpaceCardsScreenTest, ChangeCardShowsAFlatComparisonWithoutLists)
 {
     load();
     record(outcome(0, 8192, m_home.path()), 1);
