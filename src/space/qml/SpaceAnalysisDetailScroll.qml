@@ -14,6 +14,7 @@ ScrollView {
     contentHeight: column.implicitHeight
     ScrollBar.vertical.policy: ScrollBar.AlwaysOn
     clip: true
+    rightPadding: 14
     Accessible.role: Accessible.Grouping
 
     ColumnLayout {
