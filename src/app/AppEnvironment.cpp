@@ -48,7 +48,7 @@ AppEnvironment *AppEnvironment::create(QQmlEngine *engine, QJSEngine *)
 
 AppSettings *AppEnvironment::settings()
 {
-    return built(m_settings, m_factories.settings);
+    return m_factories.settings ? built(m_settings, m_factories.settings) : nullptr;
 }
 
 AppNavigationState *AppEnvironment::navigation()

@@ -72,6 +72,7 @@ public:
     static void install(QQmlEngine *engine, AppEnvironment *environment);
     static AppEnvironment *create(QQmlEngine *engine, QJSEngine *);
 
+    // Null when the root gave no settings.
     AppSettings *settings();
     AppNavigationState *navigation();
     QUrl brandMarkUrl() const { return m_brandMarkUrl; }

@@ -230,7 +230,8 @@ Item {
                         SpaceAnalysisChangeView {
                             results: AppEnvironment.spaceAnalysisResults
                             history: AppEnvironment.spaceChangeHistory
-                            recordingEnabled: AppEnvironment.settings.spaceChangeRecordingEnabled
+                            recordingEnabled: AppEnvironment.settings !== null
+                                              && AppEnvironment.settings.spaceChangeRecordingEnabled
                         }
                         SpaceAnalysisResultsView {
                             objectName: "spaceAnalysisResultsView"
