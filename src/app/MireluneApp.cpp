@@ -58,6 +58,8 @@ MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
                                         .cleanupHistory = [this] { return m_cleanupHistory; },
                                         .healthDashboard = [this] { return healthDashboard(); },
                                         .notificationDelivery = [this] { return notificationDelivery(); },
+                                        .updateServices = m_services.updateServices,
+                                        .updateRelauncher = m_services.updateRelauncher,
                                         .spaceChangeHistory = [this] { return m_spaceChangeHistory; }},
                                        brandMark.isEmpty() ? QUrl() : QUrl::fromLocalFile(brandMark), this);
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -2,6 +2,7 @@
 
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceAnalysisScopeViewModel.h"
+#include "SpaceAnalysisTrashViewModel.h"
 #include "SpaceChangeHistoryStore.h"
 
 #include <QtQml/qqml.h>
@@ -22,6 +23,14 @@ struct SpaceAnalysisResultsViewModelType
     QML_FOREIGN(SpaceAnalysisResultsViewModel)
     QML_NAMED_ELEMENT(SpaceAnalysisResultsViewModel)
     QML_UNCREATABLE("The page receives the results model from the application.")
+};
+
+struct SpaceAnalysisTrashViewModelType
+{
+    Q_GADGET
+    QML_FOREIGN(SpaceAnalysisTrashViewModel)
+    QML_NAMED_ELEMENT(SpaceAnalysisTrashViewModel)
+    QML_UNCREATABLE("The manual-trash panel receives its model from the application.")
 };
 
 struct SpaceChangeHistoryStoreType

@@ -118,6 +118,7 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("questionmark.square.dashed"), QStringLiteral("help_outline")},
         {QStringLiteral("magnifyingglass.circle"), QStringLiteral("search")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},
+        {QStringLiteral("exclamationmark.circle"), QStringLiteral("error_outline")},
         {QStringLiteral("chart.pie"), QStringLiteral("pie_chart")},
         {QStringLiteral("chart.line.uptrend.xyaxis"), QStringLiteral("show_chart")},
         {QStringLiteral("chevron.down.circle"), QStringLiteral("expand_more")},
