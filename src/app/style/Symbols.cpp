@@ -122,6 +122,13 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("switch.2"), QStringLiteral("toggle_on")},
         {QStringLiteral("hand.tap"), QStringLiteral("touch_app")},
         {QStringLiteral("arrow.triangle.branch"), QStringLiteral("call_split")},
+        {QStringLiteral("chart.pie"), QStringLiteral("pie_chart")},
+        {QStringLiteral("chart.line.uptrend.xyaxis"), QStringLiteral("show_chart")},
+        {QStringLiteral("chevron.down.circle"), QStringLiteral("expand_more")},
+        {QStringLiteral("chevron.up.circle"), QStringLiteral("expand_less")},
+        {QStringLiteral("doc.questionmark"), QStringLiteral("help_outline")},
+        {QStringLiteral("checkmark.seal"), QStringLiteral("verified")},
+        {QStringLiteral("archivebox"), QStringLiteral("inventory_2")},
     };
     return table;
 }
