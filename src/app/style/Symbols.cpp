@@ -129,6 +129,9 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("doc.questionmark"), QStringLiteral("help_outline")},
         {QStringLiteral("checkmark.seal"), QStringLiteral("verified")},
         {QStringLiteral("archivebox"), QStringLiteral("inventory_2")},
+        {QStringLiteral("signature"), QStringLiteral("gesture")},
+        {QStringLiteral("checkmark.shield"), QStringLiteral("verified_user")},
+        {QStringLiteral("app.dashed"), QStringLiteral("web_asset")},
     };
     return table;
 }
