@@ -70,7 +70,7 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("checkmark.square.fill"), QStringLiteral("check_box")},
         {QStringLiteral("doc.badge.arrow.up"), QStringLiteral("upload_file")},
         {QStringLiteral("lock.trianglebadge.exclamationmark"), QStringLiteral("gpp_maybe")},
-        {QStringLiteral("checkmark.seal.fill"), QStringLiteral("verified")},
+        {QStringLiteral("checkmark.seal.fill"), QStringLiteral("verified_user")},
         {QStringLiteral("xmark"), QStringLiteral("close")},
         {QStringLiteral("xmark.circle"), QStringLiteral("highlight_off")},
         {QStringLiteral("externaldrive.badge.checkmark"), QStringLiteral("data_usage")},
@@ -118,6 +118,14 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("questionmark.square.dashed"), QStringLiteral("help_outline")},
         {QStringLiteral("magnifyingglass.circle"), QStringLiteral("search")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},
+        {QStringLiteral("shippingbox.fill"), QStringLiteral("inventory_2")},
+        {QStringLiteral("app.badge.checkmark"), QStringLiteral("apps")},
+        {QStringLiteral("checkmark.seal"), QStringLiteral("verified_user")},
+        {QStringLiteral("point.3.connected.trianglepath.dotted"), QStringLiteral("device_hub")},
+        {QStringLiteral("list.number"), QStringLiteral("format_list_numbered")},
+        {QStringLiteral("square.grid.2x2"), QStringLiteral("view_module")},
+        {QStringLiteral("app.dashed"), QStringLiteral("crop_free")},
+        {QStringLiteral("app"), QStringLiteral("apps")},
     };
     return table;
 }

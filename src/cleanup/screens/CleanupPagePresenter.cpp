@@ -250,17 +250,7 @@ QString CleanupPagePresenter::exportFeedbackMessage() const
 
 QString CleanupPagePresenter::exportFeedbackKind() const
 {
-    if (!m_exportFeedback)
-        return {};
-    switch (m_exportFeedback->kind()) {
-    case OperationPlanExportFeedback::Kind::success:
-        return QStringLiteral("success");
-    case OperationPlanExportFeedback::Kind::cancelled:
-        return QStringLiteral("cancelled");
-    case OperationPlanExportFeedback::Kind::failure:
-        return QStringLiteral("failure");
-    }
-    return {};
+    return m_exportFeedback ? m_exportFeedback->kindWord() : QString();
 }
 
 void CleanupPagePresenter::start()

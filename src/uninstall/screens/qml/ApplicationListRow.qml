@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Mirelune.Style
+import Mirelune.Cleanup.Widgets
+
+// One application of the browser's list: a generic application symbol, the name and the version line,
+// and a check mark while it is the selected one. The whole row is one button that emits `action`;
+// assistive technology reads the name, "，" and the version.
+AbstractButton {
+    id: root
+    property string name
+    property string versionLine
+    property string accessibleLabel
+    property bool isSelected
+    signal action()
+
+    implicitHeight: row.implicitHeight + 16
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleLabel
+    Accessible.selected: isSelected
+    Accessible.selectable: true
+    onClicked: root.action()
+
+    background: Rectangle {
+        radius: 8
+        color: root.isSelected ? Qt.alpha(AppTheme.indigo, 0.12)
+             : root.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent"
+        FocusRing { control: root; radius: 10 }
+    }
+
+    contentItem: RowLayout {
+        id: row
+        spacing: 8
+        SymbolImage {
+            Layout.preferredWidth: 32
+            Layout.preferredHeight: 32
+            name: "app"
+            size: 28
+            color: AppTheme.secondaryText
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Text {
+                objectName: "applicationRowName"
+                Layout.fillWidth: true
+                text: root.name
+                textFormat: Text.PlainText
+                color: AppTheme.primaryText
+                font.pixelSize: TextStyle.body
+                font.weight: Font.Medium
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                Accessible.ignored: true
+            }
+            Text {
+                objectName: "applicationRowVersion"
+                Layout.fillWidth: true
+                text: root.versionLine
+                textFormat: Text.PlainText
+                color: AppTheme.secondaryText
+                font.pixelSize: TextStyle.caption
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                Accessible.ignored: true
+            }
+        }
+        SymbolImage {
+            objectName: "applicationRowCheckmark"
+            visible: root.isSelected
+            name: "checkmark.circle.fill"
+            size: 18
+            color: AppTheme.indigo
+        }
+    }
+}
