@@ -9,6 +9,8 @@
 #include "SpaceAnalysisTrashViewModel.h"
 #include "SystemHealthDashboardViewModel.h"
 #include "SystemNotificationDelivery.h"
+#include "UninstallHistoryStoring.h"
+#include "UninstallerViewModel.h"
 
 #include <QObject>
 #include <QUrl>
@@ -60,6 +62,9 @@ public:
         std::function<std::shared_ptr<CleanupHistoryStoring>()> cleanupHistory = {};
         Factory<SystemHealthDashboardViewModel> healthDashboard = {};
         Factory<SystemNotificationDelivery> notificationDelivery = {};
+        // The sink that records finished uninstall runs in the operation history; required by any
+        // environment that builds the uninstaller section.
+        std::function<std::shared_ptr<UninstallHistoryStoring>()> uninstallHistory = {};
     };
 
     AppEnvironment(Factories factories, QUrl brandMarkUrl, QObject *parent = nullptr);
@@ -92,6 +97,11 @@ public:
     // page): the desktop's file manager over the session bus, or the folder opened by the desktop
     // when no file manager answers. The page hands it its view model.
     Q_INVOKABLE QObject *createCandidateFileActions(QObject *owner);
+    // A new view model for the uninstaller section, owned by `owner` (the section's screen) and
+    // discarded with it, which cancels its work (a running uninstall is still recorded): the live
+    // scanners and executor over the user's home folder, the application's ignore list and its
+    // uninstall history sink.
+    Q_INVOKABLE UninstallerViewModel *createUninstallerViewModel(QObject *owner);
 
     // Asks the application for one of its windows: "main", "about", "settings", "menuBarPanel".
     Q_INVOKABLE void openWindow(const QString &identifier);

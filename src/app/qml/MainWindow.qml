@@ -52,7 +52,7 @@ ApplicationWindow {
         navigation: AppEnvironment.navigation
         brandMarkUrl: AppEnvironment.brandMarkUrl
         operationHistoryComponent: AppEnvironment.operationHistory ? historyPage : null
-        sectionComponents: ({ cleanup: cleanupSection })
+        sectionComponents: ({ cleanup: cleanupSection, uninstaller: uninstallerSection })
     }
 
     // The pages of the detail area load their files, and the modules those import, when they are
@@ -60,6 +60,10 @@ ApplicationWindow {
     Component {
         id: cleanupSection
         Loader { source: Qt.resolvedUrl("CleanupSection.qml") }
+    }
+    Component {
+        id: uninstallerSection
+        Loader { source: Qt.resolvedUrl("UninstallerSection.qml") }
     }
     Component {
         id: historyPage
