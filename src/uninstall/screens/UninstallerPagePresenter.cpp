@@ -2,6 +2,7 @@
 
 #include "DisplayNumber.h"
 #include "IgnoreListStore.h"
+#include "PagePresentation.h"
 #include "UninstallerConfirmationText.h"
 
 #include <QCoreApplication>
@@ -56,52 +57,26 @@ QString UninstallerPagePresenter::presentationKey() const
 {
     if (!m_viewModel)
         return QStringLiteral("introduction");
-    switch (m_viewModel->scanPhase()) {
-    case UninstallerViewModel::ScanPhase::idle:
-        return QStringLiteral("introduction");
-    case UninstallerViewModel::ScanPhase::scanning:
-        return QStringLiteral("scanning");
-    case UninstallerViewModel::ScanPhase::cancelled:
-        return QStringLiteral("cancelled");
-    case UninstallerViewModel::ScanPhase::failed:
-        return QStringLiteral("failed");
-    case UninstallerViewModel::ScanPhase::completed:
-        break;
-    }
-    switch (m_viewModel->executionPhase()) {
-    case UninstallerViewModel::ExecutionPhase::idle:
-        return QStringLiteral("browser");
-    case UninstallerViewModel::ExecutionPhase::running:
-        return QStringLiteral("uninstalling");
-    case UninstallerViewModel::ExecutionPhase::completed:
-        break;
-    }
-    return QStringLiteral("completion");
+    static const PagePresentation::Keys keys{
+        QStringLiteral("introduction"), QStringLiteral("scanning"),   QStringLiteral("browser"),
+        QStringLiteral("uninstalling"), QStringLiteral("completion"), QStringLiteral("cancelled"),
+        QStringLiteral("failed")};
+    return PagePresentation::key(m_viewModel->scanPhase(), m_viewModel->executionPhase(), keys);
 }
 
 QString UninstallerPagePresenter::completionContent() const
 {
-    if (!m_viewModel)
-        return {};
-    if (m_viewModel->lastExecutionReceipt())
-        return QStringLiteral("receipt");
-    if (m_viewModel->executionReceiptBuildError())
-        return QStringLiteral("receiptFailure");
-    return {};
+    return PagePresentation::completionContent(m_viewModel.data());
 }
 
 QVariant UninstallerPagePresenter::receipt() const
 {
-    if (!m_viewModel || !m_viewModel->lastExecutionReceipt())
-        return {};
-    return QVariant::fromValue(*m_viewModel->lastExecutionReceipt());
+    return PagePresentation::receipt(m_viewModel.data());
 }
 
 QVariant UninstallerPagePresenter::receiptBuildError() const
 {
-    if (!m_viewModel || !m_viewModel->executionReceiptBuildError())
-        return {};
-    return QVariant::fromValue(*m_viewModel->executionReceiptBuildError());
+    return PagePresentation::receiptBuildError(m_viewModel.data());
 }
 
 QString UninstallerPagePresenter::completionApplicationName() const

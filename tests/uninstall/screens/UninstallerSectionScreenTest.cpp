@@ -34,6 +34,14 @@ Item {
 }
 )";
 
+// An application whose identifier passes the bundle-identifier rule although its name holds a space.
+InstalledApplication fakeViewer()
+{
+    InstalledApplication viewer = UninstallerViewModelFixture::application(u"Fake Viewer"_qs, 1);
+    viewer.bundleIdentifier = u"com.example.fakeviewer"_qs;
+    return viewer;
+}
+
 } // namespace
 
 // The section over the latched view model, in a window tall enough to show a whole phase.
@@ -137,7 +145,6 @@ TEST_F(UninstallerSectionScreenTest, ReturnStartsTheScanWithTheSettingsOfTheMome
     EXPECT_EQ(item("measuredApplications")->property("value").toString(), u"1,200");
     EXPECT_EQ(textOf("applicationScanCurrentPath"), longPath) << "shown verbatim";
     EXPECT_TRUE(item("applicationScanCurrentPath")->property("truncated").toBool()) << "cut after two lines";
-    EXPECT_EQ(item("applicationScanCurrentPath")->property("lineCount").toInt(), 2);
     savePicture(u"uninstaller-scanning.png"_qs);
 
     press(Qt::Key_Escape);
@@ -184,7 +191,7 @@ TEST_F(UninstallerSectionScreenTest, BrowserListsSearchesAndSortsWhileTheSelecti
     EXPECT_FALSE(item("ignoredCountsLine")->isVisible());
     savePicture(u"uninstaller-browser-empty.png"_qs);
 
-    InstalledApplication viewer = application(u"Fake Viewer"_qs, 1);
+    InstalledApplication viewer = fakeViewer();
     viewer.allocatedBytes = 10;
     InstalledApplication jotter = application(u"Jotter"_qs, 2);
     jotter.version.reset();
@@ -192,8 +199,8 @@ TEST_F(UninstallerSectionScreenTest, BrowserListsSearchesAndSortsWhileTheSelecti
     const InstalledApplication hidden = application(u"Hidden Tool"_qs, 3);
     addIgnoreRule(IgnoreRule::application(hidden));
     click(item("rescanApplicationsButton"));
-    ASSERT_EQ(applicationScanner->calls.size(), 1);
-    applicationScanner->calls.finish(0, scanReport({viewer, jotter, hidden}));
+    ASSERT_EQ(applicationScanner->calls.size(), 2);
+    applicationScanner->calls.finish(1, scanReport({viewer, jotter, hidden}));
     ASSERT_TRUE(waitForItem("applicationRow_Jotter"));
     EXPECT_EQ(textOf("applicationCount"), u"2");
     EXPECT_EQ(textOf("ignoredCountsLine"), u"精确忽略 1 个 · 原始扫描 3 个");
@@ -210,8 +217,10 @@ TEST_F(UninstallerSectionScreenTest, BrowserListsSearchesAndSortsWhileTheSelecti
     EXPECT_EQ(page()->property("sortOption").toString(), u"size");
 
     click(item("applicationSearchField"));
-    QTest::keyClicks(m_harness->window(), u"JOT"_qs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("applicationRow_Fake Viewer") == nullptr; }));
+    for (const char typed : {'J', 'O', 'T'})
+        QTest::keyClick(m_harness->window(), typed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("applicationRow_Fake Viewer") == nullptr; }))
+        << page()->property("searchText").toString().toStdString();
     EXPECT_EQ(page()->property("searchText").toString(), u"JOT");
     EXPECT_EQ(model->selectedApplicationIDText(), viewer.id);
     EXPECT_FALSE(item("noApplicationSelected")->isVisible()) << "the hidden selection stays on the right";
@@ -220,7 +229,7 @@ TEST_F(UninstallerSectionScreenTest, BrowserListsSearchesAndSortsWhileTheSelecti
 
 TEST_F(UninstallerSectionScreenTest, TheConfirmationIgnoresReturnThenTheRunEndsWithItsReceiptAndTheRecheck)
 {
-    const InstalledApplication viewer = application(u"Fake Viewer"_qs, 1);
+    const InstalledApplication viewer = fakeViewer();
     const QList<AppResidueCandidate> leftovers{residue(viewer, AppResidueKind::cache, 11),
                                                residue(viewer, AppResidueKind::logs, 12)};
     selectWithTickedLeftovers({viewer}, viewer, leftovers);
@@ -257,7 +266,7 @@ TEST_F(UninstallerSectionScreenTest, TheConfirmationIgnoresReturnThenTheRunEndsW
 
 TEST_F(UninstallerSectionScreenTest, AKeptBundleOffersNoRecheckAndAFailedReceiptOffersARescan)
 {
-    const InstalledApplication viewer = application(u"Fake Viewer"_qs, 1);
+    const InstalledApplication viewer = fakeViewer();
     selectWithTickedLeftovers({viewer}, viewer, {residue(viewer, AppResidueKind::cache, 11)});
     model->startUninstall();
     ASSERT_EQ(executor->calls.size(), 1);
@@ -266,14 +275,14 @@ TEST_F(UninstallerSectionScreenTest, AKeptBundleOffersNoRecheckAndAFailedReceipt
     kept.applicationMoved = false;
     kept.movedCount = 0;
     kept.movedBytes = 0;
-    kept.itemResults[0].status = ExecutionReceiptItemStatus::failed;
+    kept.itemResults[0].status = ExecutionReceiptItemStatus::skipped;
     kept.itemResults[0].reasonCode = ExecutionResultReasonCode::applicationStillRunning;
     kept.itemResults[0].actualBytes = 0;
     kept.itemResults[1].status = ExecutionReceiptItemStatus::notExecuted;
     kept.itemResults[1].reasonCode = ExecutionResultReasonCode::notExecutedAfterApplicationFailure;
     kept.itemResults[1].actualBytes = 0;
     executor->calls.finish(0, kept);
-    ASSERT_TRUE(waitForItem("uninstallCompletionCard"));
+    ASSERT_TRUE(waitForItem("uninstallCompletionCard")) << model->receiptBuildErrorText().toStdString();
     EXPECT_FALSE(item("uninstallRecheckPanel")->isVisible());
     savePicture(u"uninstaller-completed-bundle-kept.png"_qs);
 

@@ -85,7 +85,6 @@ ColumnLayout {
                         textFormat: Text.PlainText
                         color: AppTheme.secondaryText
                         font.pixelSize: TextStyle.caption
-                        font.features: { "tnum": 1 }
                     }
                 }
 
@@ -97,7 +96,6 @@ ColumnLayout {
                     textFormat: Text.PlainText
                     color: AppTheme.accent
                     font.pixelSize: TextStyle.caption2
-                    font.features: { "tnum": 1 }
                     wrapMode: Text.Wrap
                 }
 
@@ -123,6 +121,7 @@ ColumnLayout {
                             id: searchField
                             objectName: "applicationSearchField"
                             Layout.fillWidth: true
+                            Layout.fillHeight: true
                             text: root.searchText
                             onTextEdited: root.searchEdited(text)
                             color: AppTheme.primaryText
@@ -213,7 +212,7 @@ ColumnLayout {
                         versionLine: model.versionLine
                         accessibleLabel: model.accessibleLabel
                         isSelected: root.viewModel.selectedApplicationID === model.applicationID
-                        onAction: root.viewModel.selectApplication(model.applicationID)
+                        onChooseAction: root.viewModel.selectApplication(model.applicationID)
                     }
 
                     ContentUnavailablePlaceholder {

@@ -5,7 +5,7 @@ import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 
 // One application of the browser's list: a generic application symbol, the name and the version line,
-// and a check mark while it is the selected one. The whole row is one button that emits `action`;
+// and a check mark while it is the selected one. The whole row is one button that emits `chooseAction`;
 // assistive technology reads the name, "，" and the version.
 AbstractButton {
     id: root
@@ -13,7 +13,7 @@ AbstractButton {
     property string versionLine
     property string accessibleLabel
     property bool isSelected
-    signal action()
+    signal chooseAction()
 
     implicitHeight: row.implicitHeight + 16
     hoverEnabled: true
@@ -22,7 +22,7 @@ AbstractButton {
     Accessible.name: accessibleLabel
     Accessible.selected: isSelected
     Accessible.selectable: true
-    onClicked: root.action()
+    onClicked: root.chooseAction()
 
     background: Rectangle {
         radius: 8

@@ -147,7 +147,6 @@ ColumnLayout {
                                 color: AppTheme.secondaryText
                                 font.pixelSize: TextStyle.caption
                                 font.weight: Font.DemiBold
-                                font.features: { "tnum": 1 }
                                 Accessible.ignored: true
                             }
                         }
