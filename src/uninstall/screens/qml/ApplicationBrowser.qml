@@ -165,6 +165,7 @@ ColumnLayout {
                                 readonly property bool current: root.sortOption === modelData.id
                                 objectName: "sortOption_" + modelData.id
                                 Layout.fillWidth: true
+                                Layout.preferredWidth: 1
                                 Layout.fillHeight: true
                                 hoverEnabled: true
                                 focusPolicy: Qt.StrongFocus
