@@ -118,6 +118,7 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("questionmark.square.dashed"), QStringLiteral("help_outline")},
         {QStringLiteral("magnifyingglass.circle"), QStringLiteral("search")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},
+<<<<<<< HEAD
         {QStringLiteral("shippingbox.fill"), QStringLiteral("inventory_2")},
         {QStringLiteral("app.badge.checkmark"), QStringLiteral("apps")},
         {QStringLiteral("checkmark.seal"), QStringLiteral("verified_user")},
@@ -126,6 +127,11 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("square.grid.2x2"), QStringLiteral("view_module")},
         {QStringLiteral("app.dashed"), QStringLiteral("crop_free")},
         {QStringLiteral("app"), QStringLiteral("apps")},
+=======
+        {QStringLiteral("signature"), QStringLiteral("gesture")},
+        {QStringLiteral("checkmark.shield"), QStringLiteral("verified_user")},
+        {QStringLiteral("app.dashed"), QStringLiteral("web_asset")},
+>>>>>>> issue-27
     };
     return table;
 }

@@ -5,11 +5,11 @@
 #include <QtQml/qqml.h>
 
 // Lets the uninstaller screens name the view model's type in QML; the section screen receives its
-// instance from whoever builds the screen.
+// instance from whoever builds the section.
 struct UninstallerViewModelType
 {
     Q_GADGET
     QML_FOREIGN(UninstallerViewModel)
     QML_NAMED_ELEMENT(UninstallerViewModel)
-    QML_UNCREATABLE("The uninstaller section receives its view model from the application.")
+    QML_UNCREATABLE("The uninstaller screens receive their view model from the section.")
 };
