@@ -118,20 +118,15 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("questionmark.square.dashed"), QStringLiteral("help_outline")},
         {QStringLiteral("magnifyingglass.circle"), QStringLiteral("search")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},
-<<<<<<< HEAD
         {QStringLiteral("shippingbox.fill"), QStringLiteral("inventory_2")},
         {QStringLiteral("app.badge.checkmark"), QStringLiteral("apps")},
         {QStringLiteral("checkmark.seal"), QStringLiteral("verified_user")},
         {QStringLiteral("point.3.connected.trianglepath.dotted"), QStringLiteral("device_hub")},
         {QStringLiteral("list.number"), QStringLiteral("format_list_numbered")},
         {QStringLiteral("square.grid.2x2"), QStringLiteral("view_module")},
-        {QStringLiteral("app.dashed"), QStringLiteral("crop_free")},
-        {QStringLiteral("app"), QStringLiteral("apps")},
-=======
         {QStringLiteral("signature"), QStringLiteral("gesture")},
         {QStringLiteral("checkmark.shield"), QStringLiteral("verified_user")},
         {QStringLiteral("app.dashed"), QStringLiteral("web_asset")},
->>>>>>> issue-27
     };
     return table;
 }

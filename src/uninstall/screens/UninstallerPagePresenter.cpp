@@ -53,6 +53,11 @@ void UninstallerPagePresenter::setViewModel(UninstallerViewModel *viewModel)
     Q_EMIT browserChanged();
 }
 
+QObject *UninstallerPagePresenter::ignoreList() const
+{
+    return m_viewModel ? &m_viewModel->ignoreList() : nullptr;
+}
+
 QString UninstallerPagePresenter::presentationKey() const
 {
     if (!m_viewModel)

@@ -26,6 +26,8 @@ class UninstallerPagePresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(UninstallerViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    // The view model's ignore list, for the detail pane; null without a view model.
+    Q_PROPERTY(QObject *ignoreList READ ignoreList NOTIFY viewModelChanged)
     // "introduction", "scanning", "browser", "uninstalling", "completion", "cancelled" or "failed".
     Q_PROPERTY(QString presentationKey READ presentationKey NOTIFY presentationChanged)
     // Under "completion": "receipt", "receiptFailure" or "" (nothing below the header).
@@ -66,6 +68,7 @@ public:
     UninstallerViewModel *viewModel() const { return m_viewModel; }
     void setViewModel(UninstallerViewModel *viewModel);
 
+    QObject *ignoreList() const;
     QString presentationKey() const;
     QString completionContent() const;
     QVariant receipt() const;

@@ -210,6 +210,7 @@ ColumnLayout {
                         objectName: "applicationRow_" + model.name
                         width: ListView.view.width
                         name: model.name
+                        path: model.path
                         versionLine: model.versionLine
                         accessibleLabel: model.accessibleLabel
                         isSelected: root.viewModel.selectedApplicationID === model.applicationID
@@ -239,6 +240,7 @@ ColumnLayout {
             objectName: "applicationDetailArea"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            implicitHeight: detailLoader.item ? detailLoader.item.implicitHeight : 0
 
             ContentUnavailablePlaceholder {
                 objectName: "noApplicationSelected"
@@ -250,6 +252,7 @@ ColumnLayout {
             }
 
             Loader {
+                id: detailLoader
                 objectName: "applicationDetailLoader"
                 width: parent.width
                 active: root.presenter.hasSelectedApplication

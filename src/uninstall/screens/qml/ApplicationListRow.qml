@@ -3,13 +3,15 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
+import Mirelune.Uninstall
 
-// One application of the browser's list: a generic application symbol, the name and the version line,
+// One application of the browser's list: its icon, the name and the version line,
 // and a check mark while it is the selected one. The whole row is one button that emits `chooseAction`;
 // assistive technology reads the name, "，" and the version.
 AbstractButton {
     id: root
     property string name
+    property string path
     property string versionLine
     property string accessibleLabel
     property bool isSelected
@@ -34,12 +36,9 @@ AbstractButton {
     contentItem: RowLayout {
         id: row
         spacing: 8
-        SymbolImage {
-            Layout.preferredWidth: 32
-            Layout.preferredHeight: 32
-            name: "app"
-            size: 28
-            color: AppTheme.secondaryText
+        ApplicationIcon {
+            path: root.path
+            size: 32
         }
         ColumnLayout {
             Layout.fillWidth: true

@@ -21,8 +21,6 @@ Item {
     // The section's view state.
     property string searchText
     property string sortOption: "name"
-    // The selected application's pane, shown on the browser's right.
-    property Component detailComponent: null
     readonly property alias presenter: pagePresenter
     readonly property alias confirmation: confirmation
     readonly property alias exportUI: exportUI
@@ -137,11 +135,25 @@ Item {
             searchText: root.searchText
             sortOption: root.sortOption
             columnHeight: Math.max(500, scroller.height - header.height - 88)
-            detailComponent: root.detailComponent
+            detailComponent: detail
             onSearchEdited: text => root.searchText = text
             onSortChosen: option => root.sortOption = option
             onRestartAction: root.startApplicationScan()
             onManageIgnoreListAction: if (root.navigation) root.navigation.request("settings")
+        }
+    }
+
+    Component {
+        id: detail
+        ApplicationDetail {
+            objectName: "applicationDetail"
+            viewModel: root.viewModel
+            ignoreList: pagePresenter.ignoreList
+            application: root.viewModel.selectedApplication
+            exportAction: root.preparePlanExport
+            exportFeedback: pagePresenter.exportFeedbackKind === "" ? null
+                : ({ message: pagePresenter.exportFeedbackMessage, kind: pagePresenter.exportFeedbackKind })
+            uninstallAction: root.requestUninstall
         }
     }
 
