@@ -76,7 +76,6 @@ ColumnLayout {
                 color: AppTheme.primaryText
                 font.pixelSize: TextStyle.title3
                 font.weight: Font.Bold
-                font.features: { "tnum": 1 }
             }
             SymbolButton {
                 objectName: "applicationIgnoreButton"
@@ -182,7 +181,6 @@ ColumnLayout {
                     color: AppTheme.primaryText
                     font.pixelSize: TextStyle.callout
                     font.weight: Font.DemiBold
-                    font.features: { "tnum": 1 }
                 }
                 SymbolButton {
                     objectName: "bundleEvidenceButton"

@@ -36,7 +36,6 @@ ColumnLayout {
             textFormat: Text.PlainText
             color: AppTheme.accent
             font.pixelSize: TextStyle.caption
-            font.features: { "tnum": 1 }
         }
         Button {
             objectName: "clearResidueSelectionButton"
