@@ -18,8 +18,12 @@ class ApplicationIconSource : public QObject
     QML_SINGLETON
 
 public:
-    using QObject::QObject;
     static ApplicationIconSource *create(QQmlEngine *engine, QJSEngine *);
 
     Q_INVOKABLE static QUrl url(const QString &bundlePath);
+
+private:
+    // Not default-constructible, so that the engine builds the singleton through create() (Qt 6.4
+    // prefers a default constructor over create()).
+    ApplicationIconSource() = default;
 };
