@@ -225,6 +225,13 @@ TEST_F(UninstallerSectionScreenTest, BrowserListsSearchesAndSortsWhileTheSelecti
     EXPECT_EQ(model->selectedApplicationIDText(), viewer.id);
     EXPECT_FALSE(item("noApplicationSelected")->isVisible()) << "the hidden selection stays on the right";
     savePicture(u"uninstaller-browser-search.png"_qs);
+
+    // A rescan keeps the section's search and order.
+    click(item("rescanApplicationsButton"));
+    ASSERT_TRUE(waitForItem("applicationScanProgressCard"));
+    EXPECT_EQ(page()->property("searchText").toString(), u"JOT");
+    EXPECT_EQ(page()->property("sortOption").toString(), u"size");
+    savePicture(u"uninstaller-rescanning.png"_qs);
 }
 
 TEST_F(UninstallerSectionScreenTest, TheConfirmationIgnoresReturnThenTheRunEndsWithItsReceiptAndTheRecheck)
