@@ -60,18 +60,33 @@ protected:
         savePicture(u"e2e-uninstall-" + name + u"-2-selected.png");
     }
 
+    // The leftover row of the detail pane that shows `path`.
+    QQuickItem *leftoverRow(const QString &path) const
+    {
+        QList<QQuickItem *> pending{window()->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem *next = pending.takeFirst();
+            if (next->objectName() == u"residueRow" &&
+                next->property("residue").toMap().value(u"path"_qs).toString() == path)
+                return next;
+            pending.append(next->childItems());
+        }
+        return nullptr;
+    }
+
     void tickLeftover(const QString &path)
     {
-        for (const AppResidueCandidate &candidate : model()->residues()) {
-            if (candidate.path == path)
-                model()->setResidueSelectedByID(candidate.id, true);
-        }
+        QQuickItem *tick = QmlTestHarness::findItem(leftoverRow(path), u"residueTickBox"_qs);
+        ASSERT_NE(tick, nullptr) << path.toStdString();
+        reveal(tick);
+        click(tick);
     }
 
     // Exports the plan and answers the save panel with `file`.
     void exportPlanTo(const QString &file)
     {
-        QMetaObject::invokeMethod(page(), "preparePlanExport");
+        reveal(item("exportPlanButton"));
+        click(item("exportPlanButton"));
         QObject *exportUI = page()->property("exportUI").value<QObject *>();
         OperationPlanSaveSession *session = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -83,7 +98,8 @@ protected:
 
     void confirmUninstall()
     {
-        QMetaObject::invokeMethod(page(), "requestUninstall");
+        reveal(item("uninstallButton"));
+        click(item("uninstallButton"));
         ASSERT_TRUE(waitForItem("confirmationMoveToTrash"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("confirmationMoveToTrash")); }));
         click(item("confirmationMoveToTrash"));
@@ -115,14 +131,16 @@ TEST_F(UninstallRoadEndToEndTest, ScanExportConfirmAndRecheckMovesTheBundleAndTh
     ASSERT_EQ(model()->residues().size(), 3);
     tickLeftover(cache);
     tickLeftover(logs);
-    ASSERT_EQ(model()->selectedResidueCount(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model()->selectedResidueCount() == 2; }));
     savePicture(u"e2e-uninstall-3-ticked.png"_qs);
 
     const QString planFile = m_home.path() + u"/uninstall-plan.txt";
     exportPlanTo(planFile);
     QObject *presenter = page()->property("presenter").value<QObject *>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return presenter->property("exportFeedbackKind").toString() == u"success"; }));
-    EXPECT_EQ(presenter->property("exportFeedbackMessage").toString(), u"卸载计划已导出。残留选择、忽略规则和执行状态均未改变。");
+    ASSERT_TRUE(waitForItem("exportFeedbackLine"));
+    EXPECT_EQ(itemIn("exportFeedbackLine", "exportFeedbackMessage")->property("text").toString(),
+              u"卸载计划已导出。残留选择、忽略规则和执行状态均未改变。");
     QFile plan(planFile);
     ASSERT_TRUE(plan.open(QIODevice::ReadOnly));
     const QString planText = QString::fromUtf8(plan.readAll());
