@@ -3,6 +3,7 @@
 #include "CandidateFileActionCoordinator.h"
 #include "DesktopAccessibilityAnnouncer.h"
 #include "DiskScanner.h"
+#include "IgnoreListStore.h"
 #include "InMemoryIgnoreRuleRepository.h"
 #include "NativeSpaceAnalysisDirectoryChooser.h"
 #include "SpaceAnalysisScanner.h"
