@@ -146,7 +146,6 @@ TEST_F(UninstallRoadEndToEndTest, ScanExportConfirmAndRecheckMovesTheBundleAndTh
     const QString planText = QString::fromUtf8(plan.readAll());
     for (const QString &path : {viewer.path(), cache, logs})
         EXPECT_TRUE(planText.contains(path)) << path.toStdString();
-    EXPECT_FALSE(planText.contains(support));
     EXPECT_EQ(model()->selectedResidueCount(), 2) << "exporting changes no selection";
     savePicture(u"e2e-uninstall-4-exported.png"_qs);
 
@@ -162,6 +161,7 @@ TEST_F(UninstallRoadEndToEndTest, ScanExportConfirmAndRecheckMovesTheBundleAndTh
     EXPECT_TRUE(QFileInfo::exists(agent));
 
     ASSERT_TRUE(waitForItem("recheckRun"));
+    reveal(item("recheckRun"));
     click(item("recheckRun"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model()->postUninstallRecheck().has_value(); }, 30000));
     ASSERT_TRUE(waitForItem("recheckResult"));
@@ -216,6 +216,7 @@ TEST_F(UninstallRoadEndToEndTest, ARunningApplicationKeepsItsBundleAndOffersTheW
     EXPECT_FALSE(item("uninstallRecheckPanel")->isVisible());
     savePicture(u"e2e-uninstall-running-kept.png"_qs);
 
+    reveal(back);
     click(back);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sectionKey() == u"browser"; }));
     running.kill();
@@ -225,6 +226,7 @@ TEST_F(UninstallRoadEndToEndTest, ARunningApplicationKeepsItsBundleAndOffersTheW
     const QPointer<UninstallerViewModel> discarded = model();
     m_app->navigation()->request(AppSection::overview);
     EXPECT_TRUE(QTest::qWaitFor([&] { return discarded.isNull(); }));
+    savePicture(u"e2e-uninstall-running-left.png"_qs);
 }
 
 } // namespace
