@@ -36,7 +36,10 @@ protected:
         return page() ? page()->property("viewModel").value<UninstallerViewModel *>() : nullptr;
     }
     QString sectionKey() const { return page() ? page()->property("presentationKey").toString() : QString(); }
-    QString library(const QString &inside) const { return m_home.locations().libraryDirectory() + u'/' + inside; }
+    QString library(const QString &inside) const
+    {
+        return m_home.locations().libraryDirectory() + u'/' + inside;
+    }
 
     // Opens the section, scans, and waits until `name` is selected with its leftovers, background
     // items and footprint gathered.
@@ -47,7 +50,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return model() && model()->ignoreList().isOperational(); }, 10000));
         savePicture(u"e2e-uninstall-" + name + u"-1-introduction.png");
         click(item("startApplicationScanButton"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sectionKey() == u"browser"; }, 30000)) << sectionKey().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sectionKey() == u"browser"; }, 30000))
+            << sectionKey().toStdString();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 const auto selected = model()->selectedApplication();
@@ -103,7 +107,8 @@ protected:
         ASSERT_TRUE(waitForItem("confirmationMoveToTrash"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("confirmationMoveToTrash")); }));
         click(item("confirmationMoveToTrash"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sectionKey() == u"completion"; }, 30000)) << sectionKey().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sectionKey() == u"completion"; }, 30000))
+            << sectionKey().toStdString();
         ASSERT_TRUE(waitForItem("uninstallCompletionCard"));
     }
 };
@@ -137,7 +142,8 @@ TEST_F(UninstallRoadEndToEndTest, ScanExportConfirmAndRecheckMovesTheBundleAndTh
     const QString planFile = m_home.path() + u"/uninstall-plan.txt";
     exportPlanTo(planFile);
     QObject *presenter = page()->property("presenter").value<QObject *>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter->property("exportFeedbackKind").toString() == u"success"; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return presenter->property("exportFeedbackKind").toString() == u"success"; }));
     ASSERT_TRUE(waitForItem("exportFeedbackLine"));
     EXPECT_EQ(itemIn("exportFeedbackLine", "exportFeedbackMessage")->property("text").toString(),
               u"卸载计划已导出。残留选择、忽略规则和执行状态均未改变。");
@@ -174,7 +180,8 @@ TEST_F(UninstallRoadEndToEndTest, ScanExportConfirmAndRecheckMovesTheBundleAndTh
 
     click(item("operationHistoryEntry"));
     ASSERT_TRUE(waitForItem("recordRow"));
-    const QString recordName = item("recordRow")->property("modelData").toMap().value(u"accessibleName"_qs).toString();
+    const QString recordName =
+        item("recordRow")->property("modelData").toMap().value(u"accessibleName"_qs).toString();
     EXPECT_TRUE(recordName.contains(u"Fake Viewer")) << recordName.toStdString();
     savePicture(u"e2e-uninstall-7-history.png"_qs);
 
@@ -209,7 +216,8 @@ TEST_F(UninstallRoadEndToEndTest, ARunningApplicationKeepsItsBundleAndOffersTheW
     EXPECT_FALSE(model()->lastExecutionReport()->applicationMoved);
     EXPECT_TRUE(QFileInfo::exists(busy.path()));
     EXPECT_TRUE(QFileInfo::exists(library(u"Caches/"_qs + busyIdentifier)));
-    QQuickItem *back = QmlTestHarness::findItem(item("uninstallCompletionCard"), u"uninstallCompletionReturn"_qs);
+    QQuickItem *back =
+        QmlTestHarness::findItem(item("uninstallCompletionCard"), u"uninstallCompletionReturn"_qs);
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->isVisible());
     EXPECT_EQ(back->property("text").toString(), u"返回所选应用");

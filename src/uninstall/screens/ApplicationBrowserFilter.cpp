@@ -8,7 +8,8 @@ QList<InstalledApplication> filteredApplications(const QList<InstalledApplicatio
     QList<InstalledApplication> kept;
     kept.reserve(applications.size());
     for (const InstalledApplication &application : applications) {
-        const bool matches = searchText.isEmpty() || application.name.contains(searchText, Qt::CaseInsensitive) ||
+        const bool matches = searchText.isEmpty() ||
+                             application.name.contains(searchText, Qt::CaseInsensitive) ||
                              (application.bundleIdentifier &&
                               application.bundleIdentifier->contains(searchText, Qt::CaseInsensitive));
         if (matches)

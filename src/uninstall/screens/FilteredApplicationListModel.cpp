@@ -39,7 +39,8 @@ void FilteredApplicationListModel::setViewModel(UninstallerViewModel *viewModel)
         disconnect(m_viewModel, nullptr, this, nullptr);
     m_viewModel = viewModel;
     if (viewModel) {
-        connect(viewModel, &UninstallerViewModel::derivedValuesChanged, this, &FilteredApplicationListModel::refresh);
+        connect(viewModel, &UninstallerViewModel::derivedValuesChanged, this,
+                &FilteredApplicationListModel::refresh);
     }
     refresh();
     Q_EMIT viewModelChanged();
@@ -85,7 +86,8 @@ void FilteredApplicationListModel::refresh()
 {
     QList<InstalledApplication> rows;
     if (m_viewModel)
-        rows = ApplicationBrowserFilter::filteredApplications(m_viewModel->applications(), m_searchText, m_order);
+        rows = ApplicationBrowserFilter::filteredApplications(m_viewModel->applications(), m_searchText,
+                                                              m_order);
     if (rows == m_rows)
         return;
     const int before = count();

@@ -12,6 +12,7 @@ namespace UninstallerConfirmationText {
 QString title(const std::optional<QString> &applicationName);
 // One sentence: the ticked leftover count, the bytes of the bundle and the ticked leftovers together
 // (a sum past the 64-bit limit stays at the limit), and the view model's path summary.
-QString message(qint64 residueCount, qint64 applicationBytes, qint64 residueBytes, const QString &pathSummary);
+QString message(qint64 residueCount, qint64 applicationBytes, qint64 residueBytes,
+                const QString &pathSummary);
 
 } // namespace UninstallerConfirmationText

@@ -17,7 +17,8 @@ QString trUninstallerPage(const char *text)
 OperationPlanExportFeedback::Texts exportTexts()
 {
     return {trUninstallerPage("卸载计划已导出。残留选择、忽略规则和执行状态均未改变。"),
-            trUninstallerPage("已取消导出，没有创建计划文件或更改残留选择。"), trUninstallerPage("卸载计划未能导出：%1。")};
+            trUninstallerPage("已取消导出，没有创建计划文件或更改残留选择。"),
+            trUninstallerPage("卸载计划未能导出：%1。")};
 }
 
 } // namespace
@@ -33,12 +34,15 @@ void UninstallerPagePresenter::setViewModel(UninstallerViewModel *viewModel)
     disconnect(m_rulesConnection);
     m_viewModel = viewModel;
     if (viewModel) {
-        for (auto signal : {&UninstallerViewModel::scanPhaseChanged, &UninstallerViewModel::executionPhaseChanged,
-                            &UninstallerViewModel::outcomeChanged, &UninstallerViewModel::derivedValuesChanged})
+        for (auto signal :
+             {&UninstallerViewModel::scanPhaseChanged, &UninstallerViewModel::executionPhaseChanged,
+              &UninstallerViewModel::outcomeChanged, &UninstallerViewModel::derivedValuesChanged})
             connect(viewModel, signal, this, &UninstallerPagePresenter::presentationChanged);
-        for (auto signal : {&UninstallerViewModel::derivedValuesChanged, &UninstallerViewModel::scanReportChanged})
+        for (auto signal :
+             {&UninstallerViewModel::derivedValuesChanged, &UninstallerViewModel::scanReportChanged})
             connect(viewModel, signal, this, &UninstallerPagePresenter::browserChanged);
-        connect(viewModel, &UninstallerViewModel::recheckChanged, this, &UninstallerPagePresenter::recheckChanged);
+        connect(viewModel, &UninstallerViewModel::recheckChanged, this,
+                &UninstallerPagePresenter::recheckChanged);
         connect(viewModel, &UninstallerViewModel::executionProgressChanged, this,
                 &UninstallerPagePresenter::executionProgressChanged);
         // Only changes after the section appeared reach here: the rules it starts with need no
@@ -62,10 +66,10 @@ QString UninstallerPagePresenter::presentationKey() const
 {
     if (!m_viewModel)
         return QStringLiteral("introduction");
-    static const PagePresentation::Keys keys{
-        QStringLiteral("introduction"), QStringLiteral("scanning"),   QStringLiteral("browser"),
-        QStringLiteral("uninstalling"), QStringLiteral("completion"), QStringLiteral("cancelled"),
-        QStringLiteral("failed")};
+    static const PagePresentation::Keys keys{QStringLiteral("introduction"), QStringLiteral("scanning"),
+                                             QStringLiteral("browser"),      QStringLiteral("uninstalling"),
+                                             QStringLiteral("completion"),   QStringLiteral("cancelled"),
+                                             QStringLiteral("failed")};
     return PagePresentation::key(m_viewModel->scanPhase(), m_viewModel->executionPhase(), keys);
 }
 
@@ -162,10 +166,9 @@ QString UninstallerPagePresenter::confirmationMessage() const
     if (!m_viewModel)
         return UninstallerConfirmationText::message(0, 0, 0, {});
     const std::optional<InstalledApplication> application = m_viewModel->selectedApplication();
-    return UninstallerConfirmationText::message(m_viewModel->selectedResidueCount(),
-                                                application ? application->allocatedBytes : 0,
-                                                m_viewModel->selectedResidueBytes(),
-                                                m_viewModel->confirmationPathSummary());
+    return UninstallerConfirmationText::message(
+        m_viewModel->selectedResidueCount(), application ? application->allocatedBytes : 0,
+        m_viewModel->selectedResidueBytes(), m_viewModel->confirmationPathSummary());
 }
 
 QVariant UninstallerPagePresenter::exportFeedbackValue() const

@@ -54,23 +54,40 @@ TEST(ApplicationBrowserFilter, SearchesNameAndBundleIdentifierThenSortsStably)
         QStringList expected;
     };
     const Case cases[]{
-        {"no search keeps all, names in localized order with digits by value", u""_qs, ApplicationSortOption::name,
+        {"no search keeps all, names in localized order with digits by value",
+         u""_qs,
+         ApplicationSortOption::name,
          {u"app9#5"_qs, u"app10#4"_qs, u"Blank#3"_qs, u"Fake Viewer#1"_qs, u"Jotter#2"_qs, u"Jotter#6"_qs}},
-        {"another letter case matches the name", u"fAKE vIEWER"_qs, ApplicationSortOption::name, {u"Fake Viewer#1"_qs}},
-        {"a bundle identifier fragment finds a name without it", u"example.NOTES"_qs, ApplicationSortOption::name,
+        {"another letter case matches the name",
+         u"fAKE vIEWER"_qs,
+         ApplicationSortOption::name,
+         {u"Fake Viewer#1"_qs}},
+        {"a bundle identifier fragment finds a name without it",
+         u"example.NOTES"_qs,
+         ApplicationSortOption::name,
          {u"Jotter#2"_qs}},
-        {"without an identifier only the name can match", u"blank"_qs, ApplicationSortOption::name, {u"Blank#3"_qs}},
-        {"a lone space is a search, not trimmed", u" "_qs, ApplicationSortOption::name, {u"Fake Viewer#1"_qs}},
+        {"without an identifier only the name can match",
+         u"blank"_qs,
+         ApplicationSortOption::name,
+         {u"Blank#3"_qs}},
+        {"a lone space is a search, not trimmed",
+         u" "_qs,
+         ApplicationSortOption::name,
+         {u"Fake Viewer#1"_qs}},
         {"nothing matches", u"zzz"_qs, ApplicationSortOption::name, {}},
-        {"size: largest first, equal sizes by name, equal names keep scan order", u""_qs, ApplicationSortOption::size,
+        {"size: largest first, equal sizes by name, equal names keep scan order",
+         u""_qs,
+         ApplicationSortOption::size,
          {u"Fake Viewer#1"_qs, u"Blank#3"_qs, u"Jotter#2"_qs, u"Jotter#6"_qs, u"app9#5"_qs, u"app10#4"_qs}},
-        {"modified: newest second first, nanoseconds ignored, same second by name", u""_qs,
+        {"modified: newest second first, nanoseconds ignored, same second by name",
+         u""_qs,
          ApplicationSortOption::modified,
          {u"Fake Viewer#1"_qs, u"Blank#3"_qs, u"Jotter#2"_qs, u"Jotter#6"_qs, u"app9#5"_qs, u"app10#4"_qs}},
         {"search first, then order", u"app"_qs, ApplicationSortOption::size, {u"app9#5"_qs, u"app10#4"_qs}},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(namesAndInodes(ApplicationBrowserFilter::filteredApplications(apps, c.search, c.order)), c.expected)
+        EXPECT_EQ(namesAndInodes(ApplicationBrowserFilter::filteredApplications(apps, c.search, c.order)),
+                  c.expected)
             << c.what;
     }
 }
@@ -109,12 +126,15 @@ TEST(UninstallerConfirmationText, TitleAndOneSentenceMessage)
         {"five ticks, a path holding %2", u"Fake Viewer"_qs, 5, 1'000'000'000, 500'000'000,
          u"/Applications/Fake Viewer.app；/h/Library/Caches/a%2b；另有 2 项"_qs, u"确认卸载 Fake Viewer？"_qs,
          u"应用本体 + 5 项已勾选残留，共约 1.5 GB。路径摘要：/Applications/Fake Viewer.app；/h/Library/Caches/a%2b；另有 2 项。应用本体失败时，关联文件会全部保留。"_qs},
-        {"no selected application counts only the ticked leftovers", std::nullopt, 1'234, 0, 3'000'000'000, u""_qs,
-         u"确认卸载 所选应用？"_qs, u"应用本体 + 1,234 项已勾选残留，共约 3 GB。路径摘要：。应用本体失败时，关联文件会全部保留。"_qs},
+        {"no selected application counts only the ticked leftovers", std::nullopt, 1'234, 0, 3'000'000'000,
+         u""_qs, u"确认卸载 所选应用？"_qs,
+         u"应用本体 + 1,234 项已勾选残留，共约 3 GB。路径摘要：。应用本体失败时，关联文件会全部保留。"_qs},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(UninstallerConfirmationText::title(c.name), c.title) << c.what;
-        EXPECT_EQ(UninstallerConfirmationText::message(c.count, c.applicationBytes, c.residueBytes, c.summary), c.message)
+        EXPECT_EQ(
+            UninstallerConfirmationText::message(c.count, c.applicationBytes, c.residueBytes, c.summary),
+            c.message)
             << c.what;
     }
     const qint64 most = std::numeric_limits<qint64>::max();
@@ -226,8 +246,8 @@ TEST_F(UninstallerSectionPresenterTest, ExportFeedbackForEachOutcomeAndClearedBy
         {OperationPlanSaveResult(QUrl::fromLocalFile(u"/tmp/plan.txt"_qs)), "success",
          u"卸载计划已导出。残留选择、忽略规则和执行状态均未改变。"_qs},
         {OperationPlanSaveResult(), "cancelled", u"已取消导出，没有创建计划文件或更改残留选择。"_qs},
-        {OperationPlanSaveResult(std::unexpected(OperationPlanSaveFailure::writeFailed(u"磁盘已满"_qs))), "failure",
-         u"卸载计划未能导出：磁盘已满。"_qs},
+        {OperationPlanSaveResult(std::unexpected(OperationPlanSaveFailure::writeFailed(u"磁盘已满"_qs))),
+         "failure", u"卸载计划未能导出：磁盘已满。"_qs},
     };
     for (const Case &c : cases) {
         presenter.handlePlanExport(c.result);

@@ -51,7 +51,8 @@ protected:
     void SetUp() override
     {
         m_harness.emplace();
-        m_screen = m_harness->create(sectionScreen, {{u"model"_qs, QVariant::fromValue(model.get())}}, QSize(1180, 1100));
+        m_screen = m_harness->create(sectionScreen, {{u"model"_qs, QVariant::fromValue(model.get())}},
+                                     QSize(1180, 1100));
         ASSERT_NE(m_screen, nullptr);
         m_harness->window()->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_harness->window()));
@@ -76,7 +77,10 @@ protected:
     {
         return QTest::qWaitFor([&] { return item(name) && item(name)->isVisible(); });
     }
-    QString textOf(const char *name) const { return item(name) ? item(name)->property("text").toString() : QString(); }
+    QString textOf(const char *name) const
+    {
+        return item(name) ? item(name)->property("text").toString() : QString();
+    }
     void click(QQuickItem *target)
     {
         ASSERT_NE(target, nullptr);
@@ -97,7 +101,8 @@ protected:
     }
     // Scans, finds `applications`, selects `selected` and gives it `leftovers`, all ticked.
     void selectWithTickedLeftovers(const QList<InstalledApplication> &applications,
-                                   const InstalledApplication &selected, const QList<AppResidueCandidate> &leftovers)
+                                   const InstalledApplication &selected,
+                                   const QList<AppResidueCandidate> &leftovers)
     {
         scanFinding(applications);
         model->selectApplication(selected.id);
@@ -139,9 +144,11 @@ TEST_F(UninstallerSectionScreenTest, ReturnStartsTheScanWithTheSettingsOfTheMome
     EXPECT_EQ(textOf("applicationScanCurrentPath"), u"准备扫描应用");
     EXPECT_EQ(item("discoveredApplications")->property("value").toString(), u"0");
 
-    const QString longPath = u"/Applications/"_qs + QString(u"很长的文件夹名/"_qs).repeated(40) + u"Fake Viewer.app"_qs;
+    const QString longPath =
+        u"/Applications/"_qs + QString(u"很长的文件夹名/"_qs).repeated(40) + u"Fake Viewer.app"_qs;
     reportScanProgress({longPath, 1234, 1200});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("discoveredApplications")->property("value") == u"1,234"_qs; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return item("discoveredApplications")->property("value") == u"1,234"_qs; }));
     EXPECT_EQ(item("measuredApplications")->property("value").toString(), u"1,200");
     EXPECT_EQ(textOf("applicationScanCurrentPath"), longPath) << "shown verbatim";
     EXPECT_TRUE(item("applicationScanCurrentPath")->property("truncated").toBool()) << "cut after two lines";
@@ -211,9 +218,8 @@ TEST_F(UninstallerSectionScreenTest, BrowserListsSearchesAndSortsWhileTheSelecti
     savePicture(u"uninstaller-browser.png"_qs);
 
     click(item("sortOption_size"));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return item("applicationRow_Jotter")->y() < item("applicationRow_Fake Viewer")->y();
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return item("applicationRow_Jotter")->y() < item("applicationRow_Fake Viewer")->y(); }));
     EXPECT_EQ(page()->property("sortOption").toString(), u"size");
 
     click(item("applicationSearchField"));
@@ -245,7 +251,8 @@ TEST_F(UninstallerSectionScreenTest, TheConfirmationIgnoresReturnThenTheRunEndsW
     QMetaObject::invokeMethod(page(), "requestUninstall");
     ASSERT_TRUE(waitForItem("confirmationMoveToTrash"));
     EXPECT_EQ(confirmation()->property("title").toString(), u"确认卸载 Fake Viewer？");
-    EXPECT_TRUE(confirmation()->property("message").toString().startsWith(u"应用本体 + 2 项已勾选残留，共约 "));
+    EXPECT_TRUE(
+        confirmation()->property("message").toString().startsWith(u"应用本体 + 2 项已勾选残留，共约 "));
     savePicture(u"uninstaller-confirmation.png"_qs);
     press(Qt::Key_Return);
     press(Qt::Key_Enter);
