@@ -9,6 +9,7 @@
 #include "SpaceAnalysisScanner.h"
 #include "SpaceAnalysisScopeValidator.h"
 #include "SpaceAnalysisTrashExecutor.h"
+#include "SpaceCleanupPermissionHost.h"
 #include "StandardLocations.h"
 #include "SystemTrashMover.h"
 #include "TrashCleanupExecutor.h"
@@ -121,6 +122,21 @@ SpaceAnalysisTrashViewModel *AppEnvironment::spaceAnalysisTrash()
     return m_spaceAnalysisTrash;
 }
 
+OnboardingViewModel *AppEnvironment::onboarding()
+{
+    return m_factories.onboarding ? built(m_onboarding, m_factories.onboarding) : nullptr;
+}
+
+PermissionStatusViewModel *AppEnvironment::permissionStatus()
+{
+    return m_factories.permissionStatus ? built(m_permissionStatus, m_factories.permissionStatus) : nullptr;
+}
+
+QObject *AppEnvironment::applicationActivation()
+{
+    return m_factories.activation ? m_factories.activation().get() : nullptr;
+}
+
 void AppEnvironment::openWindow(const QString &identifier)
 {
     Q_EMIT windowRequested(identifier);
@@ -159,6 +175,31 @@ UninstallerViewModel *AppEnvironment::createUninstallerViewModel(QObject *owner)
     if (!ignoreList)
         ignoreList = new IgnoreListStore(std::make_shared<InMemoryIgnoreRuleRepository>(), {}, false, owner);
     auto *model = new UninstallerViewModel(m_factories.uninstallHistory(), *ignoreList, {}, owner);
+    QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
+    return model;
+}
+
+QObject *AppEnvironment::createSpaceCleanupPermissionHost(QObject *owner)
+{
+    if (!permissionStatus())
+        return nullptr;
+    auto *host = new SpaceCleanupPermissionHost(
+        permissionStatus(), spaceAnalysisResults(),
+        m_factories.activation ? m_factories.activation() : nullptr,
+        m_factories.settingsOpener ? m_factories.settingsOpener() : nullptr, owner);
+    QJSEngine::setObjectOwnership(host, QJSEngine::CppOwnership);
+    return host;
+}
+
+UpdateFlowModel *AppEnvironment::createUpdateFlowModel(QObject *owner)
+{
+    UpdateFlowServices services =
+        m_factories.updateServices ? m_factories.updateServices() : UpdateFlowServices::live();
+    std::unique_ptr<UpdateRelaunching> relauncher = m_factories.updateRelauncher
+                                                        ? m_factories.updateRelauncher(services.bundle)
+                                                        : UpdateFlowModel::defaultRelauncher(services.bundle);
+    const QString logPath = UpdateFlowModel::rollbackLogPath(services.locations);
+    auto *model = new UpdateFlowModel(std::move(relauncher), logPath, true, std::move(services), owner);
     QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
     return model;
 }

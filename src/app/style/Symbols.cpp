@@ -127,6 +127,10 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("signature"), QStringLiteral("gesture")},
         {QStringLiteral("checkmark.shield"), QStringLiteral("verified_user")},
         {QStringLiteral("app.dashed"), QStringLiteral("web_asset")},
+        {QStringLiteral("exclamationmark.circle"), QStringLiteral("error_outline")},
+        {QStringLiteral("switch.2"), QStringLiteral("toggle_on")},
+        {QStringLiteral("hand.tap"), QStringLiteral("touch_app")},
+        {QStringLiteral("arrow.triangle.branch"), QStringLiteral("call_split")},
     };
     return table;
 }
