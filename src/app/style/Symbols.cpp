@@ -124,13 +124,13 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("point.3.connected.trianglepath.dotted"), QStringLiteral("device_hub")},
         {QStringLiteral("list.number"), QStringLiteral("format_list_numbered")},
         {QStringLiteral("square.grid.2x2"), QStringLiteral("view_module")},
-        {QStringLiteral("signature"), QStringLiteral("gesture")},
-        {QStringLiteral("checkmark.shield"), QStringLiteral("verified_user")},
-        {QStringLiteral("app.dashed"), QStringLiteral("web_asset")},
         {QStringLiteral("exclamationmark.circle"), QStringLiteral("error_outline")},
         {QStringLiteral("switch.2"), QStringLiteral("toggle_on")},
         {QStringLiteral("hand.tap"), QStringLiteral("touch_app")},
         {QStringLiteral("arrow.triangle.branch"), QStringLiteral("call_split")},
+        {QStringLiteral("signature"), QStringLiteral("gesture")},
+        {QStringLiteral("checkmark.shield"), QStringLiteral("verified_user")},
+        {QStringLiteral("app.dashed"), QStringLiteral("web_asset")},
     };
     return table;
 }

@@ -140,23 +140,26 @@ ColumnLayout {
         onClosed: root.presentedEvidence = undefined
     }
 
+    // The texts are taken when a request arrives, so that a closing dialog keeps showing them.
     IgnoreConfirmationDialog {
         id: ignoreDialog
         objectName: "ignoreDialog"
         parent: T.Overlay.overlay
-        title: presenter.pendingIgnoreTitle
-        message: presenter.pendingIgnoreMessage
-        actionTitle: presenter.pendingIgnoreActionTitle
+        title: qsTr("确认忽略范围")
         onConfirmed: presenter.confirmIgnore()
         onCancelled: presenter.cancelIgnore()
     }
     Connections {
         target: presenter
         function onPendingIgnoreChanged() {
-            if (presenter.hasPendingIgnore)
+            if (presenter.hasPendingIgnore) {
+                ignoreDialog.title = presenter.pendingIgnoreTitle
+                ignoreDialog.message = presenter.pendingIgnoreMessage
+                ignoreDialog.actionTitle = presenter.pendingIgnoreActionTitle
                 ignoreDialog.open()
-            else
+            } else {
                 ignoreDialog.close()
+            }
         }
     }
 
@@ -167,8 +170,22 @@ ColumnLayout {
         readonly property QtObject list: presenter.ignoreList
         readonly property bool raised: list !== null && list.hasPersistenceError
         title: qsTr("忽略列表未能保存")
-        message: list && list.persistenceError !== "" ? list.persistenceError : qsTr("当前规则未改变，请稍后重试。")
-        onRaisedChanged: raised ? open() : close()
+        // Taken when the error arrives, so that a closing alert keeps its text.
+        onRaisedChanged: {
+            if (raised) {
+                message = list.persistenceError !== "" ? list.persistenceError : qsTr("当前规则未改变，请稍后重试。")
+                open()
+            } else {
+                close()
+            }
+        }
         onAcknowledged: presenter.acknowledgePersistenceError()
+    }
+    Connections {
+        target: saveFailure.list
+        function onPersistenceErrorChanged() {
+            if (saveFailure.raised)
+                saveFailure.message = saveFailure.list.persistenceError
+        }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import Mirelune.Style
+import Mirelune.Cleanup.Widgets
 import Mirelune.Uninstall
 
 // An application's icon, read off the UI thread from its bundle at `path`, fitted into a square of
@@ -9,24 +10,23 @@ Item {
     id: root
     property string path
     property real size: 64
-    readonly property bool showsIcon: image.status === Image.Ready && image.implicitWidth > 1
+    readonly property bool showsIcon: loader.hasIcon
+    readonly property bool loading: loader.loading
 
     implicitWidth: size
     implicitHeight: size
     Accessible.ignored: true
 
-    Image {
-        id: image
-        objectName: "applicationIconImage"
+    ApplicationIconLoader {
+        id: loader
+        path: root.path
+        pixelSize: Math.ceil(root.size * 2)
+    }
+    PreviewPicture {
+        objectName: "applicationIconPicture"
         anchors.fill: parent
-        asynchronous: true
-        cache: false
-        fillMode: Image.PreserveAspectFit
-        smooth: true
-        mipmap: true
-        sourceSize: Qt.size(root.size * 2, root.size * 2)
-        source: root.path !== "" ? ApplicationIconSource.url(root.path) : ""
         visible: root.showsIcon
+        image: loader.image
     }
     SymbolImage {
         objectName: "applicationIconSymbol"

@@ -38,13 +38,25 @@ ColumnLayout {
             font.pixelSize: TextStyle.caption
         }
         Button {
+            id: clearButton
             objectName: "clearResidueSelectionButton"
             visible: root.section.showsClearButton ?? false
             enabled: root.section.canClear ?? false
             flat: true
             text: qsTr("全部不选")
             font.pixelSize: TextStyle.callout
+            Accessible.name: text
+            contentItem: Text {
+                text: clearButton.text
+                textFormat: Text.PlainText
+                font: clearButton.font
+                color: clearButton.enabled ? AppTheme.accent : AppTheme.secondaryText
+                opacity: clearButton.enabled ? 1 : 0.5
+                Accessible.ignored: true
+            }
+            background: Item {}
             onClicked: if (root.presenter) root.presenter.clearResidueSelection()
+            FocusRing { radius: 6 }
         }
     }
 
