@@ -70,6 +70,7 @@ MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
                                         .settingsOpener = [this] { return m_services.settingsOpener; },
                                         .updateServices = m_services.updateServices,
                                         .updateRelauncher = m_services.updateRelauncher,
+                                        .spaceChangeHistory = [this] { return m_spaceChangeHistory; },
                                         .uninstallHistory = [this] { return m_uninstallHistory; }},
                                        brandMark.isEmpty() ? QUrl() : QUrl::fromLocalFile(brandMark), this);
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

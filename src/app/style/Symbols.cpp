@@ -120,7 +120,6 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},
         {QStringLiteral("shippingbox.fill"), QStringLiteral("inventory_2")},
         {QStringLiteral("app.badge.checkmark"), QStringLiteral("apps")},
-        {QStringLiteral("checkmark.seal"), QStringLiteral("verified_user")},
         {QStringLiteral("point.3.connected.trianglepath.dotted"), QStringLiteral("device_hub")},
         {QStringLiteral("list.number"), QStringLiteral("format_list_numbered")},
         {QStringLiteral("square.grid.2x2"), QStringLiteral("view_module")},
@@ -131,6 +130,13 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("signature"), QStringLiteral("gesture")},
         {QStringLiteral("checkmark.shield"), QStringLiteral("verified_user")},
         {QStringLiteral("app.dashed"), QStringLiteral("web_asset")},
+        {QStringLiteral("chart.pie"), QStringLiteral("pie_chart")},
+        {QStringLiteral("chart.line.uptrend.xyaxis"), QStringLiteral("show_chart")},
+        {QStringLiteral("chevron.down.circle"), QStringLiteral("expand_more")},
+        {QStringLiteral("chevron.up.circle"), QStringLiteral("expand_less")},
+        {QStringLiteral("doc.questionmark"), QStringLiteral("help_outline")},
+        {QStringLiteral("checkmark.seal"), QStringLiteral("verified")},
+        {QStringLiteral("archivebox"), QStringLiteral("inventory_2")},
     };
     return table;
 }
