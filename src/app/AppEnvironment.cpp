@@ -3,6 +3,8 @@
 #include "CandidateFileActionCoordinator.h"
 #include "DesktopAccessibilityAnnouncer.h"
 #include "DiskScanner.h"
+#include "IgnoreListStore.h"
+#include "InMemoryIgnoreRuleRepository.h"
 #include "NativeSpaceAnalysisDirectoryChooser.h"
 #include "SpaceAnalysisScanner.h"
 #include "SpaceAnalysisScopeValidator.h"
@@ -173,6 +175,17 @@ QObject *AppEnvironment::createCandidateFileActions(QObject *owner)
         new CandidateFileActionCoordinator(makeWorkspaceFileManagerRevealer(), nullptr, nullptr, owner);
     QJSEngine::setObjectOwnership(coordinator, QJSEngine::CppOwnership);
     return coordinator;
+}
+
+UninstallerViewModel *AppEnvironment::createUninstallerViewModel(QObject *owner)
+{
+    Q_ASSERT(m_factories.uninstallHistory);
+    IgnoreListStore *ignoreList = m_factories.ignoreList ? m_factories.ignoreList() : nullptr;
+    if (!ignoreList)
+        ignoreList = new IgnoreListStore(std::make_shared<InMemoryIgnoreRuleRepository>(), {}, false, owner);
+    auto *model = new UninstallerViewModel(m_factories.uninstallHistory(), *ignoreList, {}, owner);
+    QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
+    return model;
 }
 
 QObject *AppEnvironment::createSpaceCleanupPermissionHost(QObject *owner)

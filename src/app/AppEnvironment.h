@@ -14,6 +14,8 @@
 #include "SystemHealthDashboardViewModel.h"
 #include "SystemNotificationDelivery.h"
 #include "SystemSettingsOpening.h"
+#include "UninstallHistoryStoring.h"
+#include "UninstallerViewModel.h"
 #include "UpdateFlowModel.h"
 #include "UpdateRelaunching.h"
 
@@ -83,6 +85,9 @@ public:
         std::function<UpdateFlowServices()> updateServices = {};
         std::function<std::unique_ptr<UpdateRelaunching>(const ApplicationBundle &)> updateRelauncher = {};
         Factory<SpaceChangeHistoryStore> spaceChangeHistory = {};
+        // The sink that records finished uninstall runs in the operation history; required by any
+        // environment that builds the uninstaller section.
+        std::function<std::shared_ptr<UninstallHistoryStoring>()> uninstallHistory = {};
     };
 
     AppEnvironment(Factories factories, QUrl brandMarkUrl, QObject *parent = nullptr);
@@ -120,6 +125,11 @@ public:
     // page): the desktop's file manager over the session bus, or the folder opened by the desktop
     // when no file manager answers. The page hands it its view model.
     Q_INVOKABLE QObject *createCandidateFileActions(QObject *owner);
+    // A new view model for the uninstaller section, owned by `owner` (the section's screen) and
+    // discarded with it, which cancels its work (a running uninstall is still recorded): the live
+    // scanners and executor over the user's home folder, the application's ignore list and its
+    // uninstall history sink.
+    Q_INVOKABLE UninstallerViewModel *createUninstallerViewModel(QObject *owner);
     // A new update flow model for an About page, owned by `owner` (the page) and discarded with it:
     // the rollback log in the application data folder, the default relauncher, and the backups of
     // an interrupted update reported at once.

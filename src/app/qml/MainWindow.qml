@@ -52,7 +52,7 @@ ApplicationWindow {
         navigation: AppEnvironment.navigation
         brandMarkUrl: AppEnvironment.brandMarkUrl
         operationHistoryComponent: AppEnvironment.operationHistory ? historyPage : null
-        sectionComponents: ({ cleanup: cleanupSection })
+        sectionComponents: ({ cleanup: cleanupSection, uninstaller: uninstallerSection })
         onboarding: AppEnvironment.onboarding
     }
 
@@ -61,6 +61,10 @@ ApplicationWindow {
     Component {
         id: cleanupSection
         Loader { source: Qt.resolvedUrl("CleanupSection.qml") }
+    }
+    Component {
+        id: uninstallerSection
+        Loader { source: Qt.resolvedUrl("UninstallerSection.qml") }
     }
     Component {
         id: historyPage
