@@ -9,6 +9,7 @@ Button {
     id: control
     property string symbol
     property string hint
+    property color textColor: AppTheme.primaryText
 
     implicitHeight: 32
     leftPadding: 14
@@ -31,7 +32,7 @@ Button {
             text: control.text
             textFormat: Text.PlainText
             font: control.font
-            color: AppTheme.primaryText
+            color: control.textColor
             Accessible.ignored: true
         }
     }
