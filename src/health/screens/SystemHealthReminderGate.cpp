@@ -9,11 +9,6 @@ namespace {
 
 using GateDialog = SystemHealthReminderGateDialog;
 
-QCoro::Task<NotificationAuthorizationDecision> reminderGateUnknownDecision()
-{
-    co_return NotificationAuthorizationDecision::unknown;
-}
-
 } // namespace
 
 SystemHealthReminderGate::SystemHealthReminderGate(QObject *parent) : QObject(parent) {}
@@ -178,8 +173,10 @@ QCoro::Task<> SystemHealthReminderGate::runShownRefresh(quint64 showing)
 QCoro::Task<> SystemHealthReminderGate::runToggleOn(SystemHealthReminderKind kind)
 {
     QPointer<SystemHealthReminderGate> self(this);
-    const NotificationAuthorizationDecision decision =
-        co_await (m_delivery ? m_delivery->refreshDecision() : reminderGateUnknownDecision());
+    // Without a delivery nothing can be confirmed.
+    NotificationAuthorizationDecision decision = NotificationAuthorizationDecision::unknown;
+    if (m_delivery)
+        decision = co_await m_delivery->refreshDecision();
     if (!self)
         co_return;
     switch (decision) {
@@ -203,8 +200,9 @@ QCoro::Task<> SystemHealthReminderGate::runToggleOn(SystemHealthReminderKind kin
 QCoro::Task<> SystemHealthReminderGate::runPermissionRequest()
 {
     QPointer<SystemHealthReminderGate> self(this);
-    const NotificationAuthorizationDecision decision =
-        co_await (m_delivery ? m_delivery->requestAuthorization() : reminderGateUnknownDecision());
+    NotificationAuthorizationDecision decision = NotificationAuthorizationDecision::unknown;
+    if (m_delivery)
+        decision = co_await m_delivery->requestAuthorization();
     if (!self)
         co_return;
     if (m_services)
