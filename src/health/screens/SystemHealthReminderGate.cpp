@@ -47,9 +47,21 @@ void SystemHealthReminderGate::setShown(bool shown)
     m_shown = shown;
     ++m_showing;
     followActivation();
-    if (shown)
+    if (shown && m_complete)
         runShownRefresh(m_showing);
     Q_EMIT shownChanged();
+}
+
+void SystemHealthReminderGate::classBegin()
+{
+    m_complete = false;
+}
+
+void SystemHealthReminderGate::componentComplete()
+{
+    m_complete = true;
+    if (m_shown)
+        runShownRefresh(m_showing);
 }
 
 void SystemHealthReminderGate::followActivation()
@@ -127,7 +139,8 @@ void SystemHealthReminderGate::perform(SystemHealthReminderGateAction action)
 
 void SystemHealthReminderGate::perform(const QString &action)
 {
-    if (const std::optional<SystemHealthReminderGateAction> known = fromStoredForm<SystemHealthReminderGateAction>(action))
+    if (const std::optional<SystemHealthReminderGateAction> known =
+            fromStoredForm<SystemHealthReminderGateAction>(action))
         perform(*known);
 }
 

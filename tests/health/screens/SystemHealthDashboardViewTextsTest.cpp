@@ -83,7 +83,8 @@ TEST(SystemHealthTrendChart, SummarySaysNoDataOrCountsTimesAndTheLastValueWithTw
 
 TEST(SystemHealthTrendChart, AShortSeriesNamesItsPointsAndTheThreeItNeeds)
 {
-    EXPECT_EQ(SystemHealthTrendChart::shortageAccessibleValue(2), u"数据不足，暂不显示趋势；当前 2 个点，少于 3 个，也不做任何预测");
+    EXPECT_EQ(SystemHealthTrendChart::shortageAccessibleValue(2),
+              u"数据不足，暂不显示趋势；当前 2 个点，少于 3 个，也不做任何预测");
     EXPECT_EQ(SystemHealthTrendChart::shortageAccessibleName(QStringLiteral("cpu")), u"CPU 负载趋势数据不足");
     EXPECT_EQ(SystemHealthTrendChart::chartAccessibleName(QStringLiteral("disk")), u"磁盘可用容量趋势折线图");
 }
@@ -96,15 +97,18 @@ TEST(SystemHealthEvidenceCardTexts, TheBasisShowsItsMarkedWordsInBoldAndEverythi
         QString markup;
         QString plain;
     } rows[]{
-        {QStringLiteral("只作**只读**引用"), QStringLiteral("只作<b>只读</b>引用"), QStringLiteral("只作只读引用")},
-        {QStringLiteral("a < b & **c**"), QStringLiteral("a &lt; b &amp; <b>c</b>"), QStringLiteral("a < b & c")},
+        {QStringLiteral("只作**只读**引用"), QStringLiteral("只作<b>只读</b>引用"),
+         QStringLiteral("只作只读引用")},
+        {QStringLiteral("a < b & **c**"), QStringLiteral("a &lt; b &amp; <b>c</b>"),
+         QStringLiteral("a < b & c")},
         {QStringLiteral("<i>x</i>"), QStringLiteral("&lt;i&gt;x&lt;/i&gt;"), QStringLiteral("<i>x</i>")},
         // An unpaired mark is no mark.
         {QStringLiteral("5 ** 2"), QStringLiteral("5 ** 2"), QStringLiteral("5 ** 2")},
         {QString(), QString(), QString()},
     };
     for (const auto &row : rows) {
-        EXPECT_EQ(SystemHealthEvidenceCardTexts::basisMarkup(row.basis), row.markup) << row.basis.toStdString();
+        EXPECT_EQ(SystemHealthEvidenceCardTexts::basisMarkup(row.basis), row.markup)
+            << row.basis.toStdString();
         EXPECT_EQ(SystemHealthEvidenceCardTexts::plainBasis(row.basis), row.plain) << row.basis.toStdString();
     }
 }
@@ -121,10 +125,11 @@ TEST(SystemHealthEvidenceCardTexts, TheCardReadsEveryPieceInOrderAndShowsTheTime
     EXPECT_EQ(card.value(QStringLiteral("accessibleName")).toString(), u"存储压力证据卡");
     EXPECT_EQ(card.value(QStringLiteral("basisMarkup")).toString(),
               u"可用容量 &lt;43%&gt;；空间分析结果只作<b>只读</b>引用，不触发扫描。");
-    EXPECT_EQ(card.value(QStringLiteral("accessibleValue")).toString(),
-              u"测量值 正常（可用 212 GB）。判断依据 可用容量 <43%>；空间分析结果只作只读引用，不触发扫描。"
-              u"。持续时间 最近一次采样。更新时间 2024年5月3日 09:05:07。推荐操作 暂无需要处理；能解决 了解余量；"
-              u"不能解决 不能预测增长；落点 空间清理");
+    EXPECT_EQ(
+        card.value(QStringLiteral("accessibleValue")).toString(),
+        u"测量值 正常（可用 212 GB）。判断依据 可用容量 <43%>；空间分析结果只作只读引用，不触发扫描。"
+        u"。持续时间 最近一次采样。更新时间 2024年5月3日 09:05:07。推荐操作 暂无需要处理；能解决 了解余量；"
+        u"不能解决 不能预测增长；落点 空间清理");
 }
 
 TEST(SystemHealthReminderPanelTexts, CountsTheEnabledKindsOfFourAndReadsEachReminderWithItsTarget)

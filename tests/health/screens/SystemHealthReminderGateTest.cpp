@@ -1,9 +1,9 @@
+#include "SystemHealthReminderGate.h"
 #include "ChineseLocale.h"
 #include "InjectedApplicationActivation.h"
 #include "InjectedNotificationAuthorizationCenter.h"
 #include "InjectedSystemSettingsOpener.h"
 #include "MenuPanelHealthHarness.h"
-#include "SystemHealthReminderGate.h"
 #include "SystemHealthReminderSettingsPresenter.h"
 #include "SystemNotificationDelivery.h"
 #include "UserNotificationScheduler.h"
@@ -20,10 +20,10 @@ using Decision = NotificationAuthorizationDecision;
 using Dialog = SystemHealthReminderGateDialog;
 using Status = NotificationAuthorizationStatus;
 
-const QString gateExplanation = QStringLiteral(
-    "为什么需要：系统健康提醒需要在合适的时候通知您。\n"
-    "用来做什么：只用于在磁盘紧张、持续高负载、内存压力或电量偏低时提醒您。\n"
-    "不做会怎样：不授权也能正常使用：提醒不会弹出，但证据卡与趋势仍然照常更新。");
+const QString gateExplanation =
+    QStringLiteral("为什么需要：系统健康提醒需要在合适的时候通知您。\n"
+                   "用来做什么：只用于在磁盘紧张、持续高负载、内存压力或电量偏低时提醒您。\n"
+                   "不做会怎样：不授权也能正常使用：提醒不会弹出，但证据卡与趋势仍然照常更新。");
 
 // The host page's permission refresh: each call is recorded and stays open until the test lets it
 // finish, so a test can see what waits for it. UI thread only.
@@ -120,18 +120,27 @@ TEST(SystemHealthReminderGateTexts, EachAlertHasItsTitleMessageAndButtonsWithCan
         QString stateSentence;
         QList<SystemHealthReminderGateButton> buttons;
     } rows[]{
-        {Dialog::beforeRequest, QStringLiteral("开启提醒并申请通知权限"), QString(),
-         {{QStringLiteral("申请通知权限并开启"), Action::requestPermission}, {QStringLiteral("暂不开启"), Action::cancel}}},
-        {Dialog::deniedRestriction, QStringLiteral("通知权限已被拒绝"),
-         QStringLiteral("您此前在系统层面选择了拒绝，本应用不能再次弹出系统申请窗口。可以打开系统设置开启通知；在那之前，提醒只会显示在本应用内。"),
+        {Dialog::beforeRequest,
+         QStringLiteral("开启提醒并申请通知权限"),
+         QString(),
+         {{QStringLiteral("申请通知权限并开启"), Action::requestPermission},
+          {QStringLiteral("暂不开启"), Action::cancel}}},
+        {Dialog::deniedRestriction,
+         QStringLiteral("通知权限已被拒绝"),
+         QStringLiteral("您此前在系统层面选择了拒绝，本应用不能再次弹出系统申请窗口。可以打开系统设置开启通知"
+                        "；在那之前，提醒只会显示在本应用内。"),
          {{QStringLiteral("打开系统设置"), Action::openNotificationSettings},
           {QStringLiteral("仍要开启（只在本应用内提醒）"), Action::commitPendingReminder},
           {QStringLiteral("暂不开启"), Action::cancel}}},
-        {Dialog::unconfirmed, QStringLiteral("无法确认通知授权状态"),
+        {Dialog::unconfirmed,
+         QStringLiteral("无法确认通知授权状态"),
          QStringLiteral("当前无法确认通知授权状态，且不影响其余功能；本次不申请、不跳转系统设置。"),
-         {{QStringLiteral("仍要开启"), Action::commitPendingReminder}, {QStringLiteral("暂不开启"), Action::cancel}}},
-        {Dialog::undecidedAfterRequest, QStringLiteral("尚未完成通知授权"),
-         QStringLiteral("系统没有记录到您的选择（尚未决定）。本次不会自动再次申请，也不会打开系统设置；可稍后再次开启提醒重新申请。"),
+         {{QStringLiteral("仍要开启"), Action::commitPendingReminder},
+          {QStringLiteral("暂不开启"), Action::cancel}}},
+        {Dialog::undecidedAfterRequest,
+         QStringLiteral("尚未完成通知授权"),
+         QStringLiteral("系统没有记录到您的选择（尚未决定）。本次不会自动再次申请，也不会打开系统设置；可稍后"
+                        "再次开启提醒重新申请。"),
          {{QStringLiteral("仍要开启（只在本应用内提醒）"), Action::commitPendingReminder},
           {QStringLiteral("暂不开启"), Action::cancel}}},
     };
@@ -140,7 +149,8 @@ TEST(SystemHealthReminderGateTexts, EachAlertHasItsTitleMessageAndButtonsWithCan
         EXPECT_EQ(SystemHealthReminderGateTexts::title(row.dialog), row.title);
         // The state sentence, an empty line, then the three lines; the first alert has the lines alone.
         EXPECT_EQ(SystemHealthReminderGateTexts::message(row.dialog),
-                  row.stateSentence.isEmpty() ? gateExplanation : row.stateSentence + u"\n\n" + gateExplanation);
+                  row.stateSentence.isEmpty() ? gateExplanation
+                                              : row.stateSentence + u"\n\n" + gateExplanation);
         EXPECT_EQ(SystemHealthReminderGateTexts::buttons(row.dialog), row.buttons);
     }
     EXPECT_TRUE(SystemHealthReminderGateTexts::title(std::nullopt).isEmpty());
@@ -174,7 +184,9 @@ TEST_F(SystemHealthReminderGateTest, TurningOnFollowsTheRefreshedDecision)
         gate.handleReminderToggle(true, SystemHealthReminderKind::battery);
         ASSERT_TRUE(QTest::qWaitFor([&] { return center->statusQuestions() == 1; }, 5000));
         if (row.enabledAtOnce) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return health.model()->preferences().isEnabled(SystemHealthReminderKind::battery); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return health.model()->preferences().isEnabled(SystemHealthReminderKind::battery); },
+                5000));
             EXPECT_EQ(gate.pendingKind(), std::nullopt);
         } else {
             EXPECT_TRUE(QTest::qWaitFor([&] { return gate.gateDialog() == row.dialog; }, 5000));
@@ -182,7 +194,8 @@ TEST_F(SystemHealthReminderGateTest, TurningOnFollowsTheRefreshedDecision)
         }
         settleEvents();
         EXPECT_EQ(gate.gateDialog(), row.dialog);
-        EXPECT_EQ(health.model()->preferences().isEnabled(SystemHealthReminderKind::battery), row.enabledAtOnce);
+        EXPECT_EQ(health.model()->preferences().isEnabled(SystemHealthReminderKind::battery),
+                  row.enabledAtOnce);
         // Turning a reminder on never asks the system for permission by itself.
         EXPECT_EQ(center->requests(), 0);
     }
@@ -220,7 +233,8 @@ TEST_F(SystemHealthReminderGateTest, AnAllowedRequestEnablesOnlyAfterThePermissi
     EXPECT_EQ(m_center->requests(), 1);
     EXPECT_EQ(m_delivery.lastDecision(), Decision::granted);
     settleEvents();
-    EXPECT_TRUE(m_settle.requested().isEmpty()) << "the wait began before the permission status was refreshed";
+    EXPECT_TRUE(m_settle.requested().isEmpty())
+        << "the wait began before the permission status was refreshed";
 
     m_refresh.finishAll();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_settle.active() == 1; }, 5000));
@@ -358,12 +372,13 @@ TEST_F(SystemHealthReminderGateTest, TheNoticeStandsOnlyWhileNotificationsAreRef
         SystemHealthReminderPreferences preferences;
         bool shows;
     } rows[]{
-        {Decision::denied, one, true},         {Decision::denied, none, false},
-        {Decision::granted, one, false},       {Decision::notDetermined, one, false},
+        {Decision::denied, one, true},   {Decision::denied, none, false},
+        {Decision::granted, one, false}, {Decision::notDetermined, one, false},
         {Decision::unknown, one, false},
     };
     for (const auto &row : rows)
-        EXPECT_EQ(SystemHealthReminderSettingsPresenter::showsDeniedRestrictionNotice(row.decision, row.preferences),
+        EXPECT_EQ(SystemHealthReminderSettingsPresenter::showsDeniedRestrictionNotice(row.decision,
+                                                                                      row.preferences),
                   row.shows)
             << int(row.decision);
 
@@ -384,10 +399,14 @@ TEST_F(SystemHealthReminderGateTest, TheNoticeStandsOnlyWhileNotificationsAreRef
 TEST(SystemHealthReminderSettingsPresenter, TrendCountsAreGroupedAndAnEmptyStoreSaysSo)
 {
     const ChineseLocale chinese;
-    EXPECT_EQ(SystemHealthReminderSettingsPresenter::trendSummary(1234), u"1,234 个采样点，不写入任何网络端点");
-    EXPECT_EQ(SystemHealthReminderSettingsPresenter::storageSentence(QStringLiteral("/home/u/.local/share/Mirelune/system-health/trends.json"), 1234),
-              u"趋势数据只保存在本机，不写入任何网络端点。当前存储位置：/home/u/.local/share/Mirelune/system-health/trends.json。当前采样点合计 1,234 个。");
-    EXPECT_EQ(SystemHealthReminderSettingsPresenter::storageAccessibleValue(1234), u"只保存在本机，不写入任何网络端点；当前 1,234 个采样点");
+    EXPECT_EQ(SystemHealthReminderSettingsPresenter::trendSummary(1234),
+              u"1,234 个采样点，不写入任何网络端点");
+    EXPECT_EQ(SystemHealthReminderSettingsPresenter::storageSentence(
+                  QStringLiteral("/home/u/.local/share/Mirelune/system-health/trends.json"), 1234),
+              u"趋势数据只保存在本机，不写入任何网络端点。当前存储位置：/home/u/.local/share/Mirelune/"
+              u"system-health/trends.json。当前采样点合计 1,234 个。");
+    EXPECT_EQ(SystemHealthReminderSettingsPresenter::storageAccessibleValue(1234),
+              u"只保存在本机，不写入任何网络端点；当前 1,234 个采样点");
     EXPECT_EQ(SystemHealthReminderSettingsPresenter::clearAccessibleValue(0), u"当前没有采样点");
     EXPECT_EQ(SystemHealthReminderSettingsPresenter::clearAccessibleValue(1234), u"将清空 1,234 个采样点");
 
@@ -401,5 +420,6 @@ TEST(SystemHealthReminderSettingsPresenter, TrendCountsAreGroupedAndAnEmptyStore
     const QVariantMap disk = rows.front().toMap();
     EXPECT_EQ(disk.value(QStringLiteral("accessibleName")).toString(), u"开启存储压力提醒");
     EXPECT_EQ(disk.value(QStringLiteral("accessibleHint")).toString(), u"落点为空间清理；不会指向清缓存");
-    EXPECT_EQ(rows.back().toMap().value(QStringLiteral("accessibleHint")).toString(), u"落点为电源状态说明；不会指向清缓存");
+    EXPECT_EQ(rows.back().toMap().value(QStringLiteral("accessibleHint")).toString(),
+              u"落点为电源状态说明；不会指向清缓存");
 }

@@ -45,6 +45,8 @@ RowLayout {
         id: control
         objectName: "reminderSwitch"
         checked: root.isOn
+        // The row's own texts label the switch; it shows none of its own.
+        contentItem: Item {}
         Layout.alignment: Qt.AlignVCenter
         Accessible.name: root.row.accessibleName ?? ""
         // The state, then the hint.
