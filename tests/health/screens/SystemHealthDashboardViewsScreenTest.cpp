@@ -47,6 +47,24 @@ SystemHealthReminder viewsReminder(SystemHealthReminderKind kind, const char16_t
             QDateTime::currentDateTimeUtc()};
 }
 
+// Shows one view (`source`, a single object without nested braces) 20 pt inside a dark backdrop, as a
+// screen shows it, with the given properties; returns the view.
+QObject *showOnBackdrop(QmlTestHarness &qml, const char *source, const QVariantMap &properties, QSize size)
+{
+    QByteArray view(source);
+    view.replace("{", "{ id: subject; x: 20; y: 20; ");
+    QObject *backdrop = qml.create("import QtQuick\nimport Mirelune.Health\nRectangle { color: \"#14112a\"\n"
+                                   "property alias subject: subject\n" + view + "\n}",
+                                   {}, size);
+    if (!backdrop)
+        return nullptr;
+    QObject *subject = backdrop->property("subject").value<QObject *>();
+    for (auto property = properties.cbegin(); property != properties.cend(); ++property)
+        subject->setProperty(property.key().toUtf8().constData(), property.value());
+    QCoreApplication::processEvents();
+    return subject;
+}
+
 void clickItem(QQuickWindow *window, QQuickItem *item)
 {
     ASSERT_NE(item, nullptr);
@@ -64,7 +82,7 @@ protected:
 
     QObject *show(const char *source, const QVariantMap &properties, QSize size)
     {
-        m_root = m_qml.create(QByteArray("import Mirelune.Health\n") + source, properties, size);
+        m_root = showOnBackdrop(m_qml, source, properties, size);
         EXPECT_NE(m_root, nullptr);
         return m_root;
     }
@@ -122,14 +140,13 @@ TEST_F(SystemHealthDashboardViewsScreenTest, UnderReduceTransparencyOnlyTheEvide
 {
     const QVariantMap card =
         SystemHealthEvidenceCardTexts::toVariantMap(SystemHealthEvidenceCards::memory(viewsSample()));
-    const QByteArray source =
-        "import QtQuick\nColumn { width: 420; spacing: 12\n"
-        "SystemHealthEvidenceCardView { objectName: \"card\"; width: 420; card: root.card }\n"
-        "SystemHealthTrendSection { objectName: \"trend\"; width: 420; series: \"cpu\" }\n"
-        "SystemHealthReminderPanel { objectName: \"panel\"; width: 420 }\n"
-        "property var card\n id: root }";
-    m_root =
-        m_qml.create("import Mirelune.Health\n" + source, {{QStringLiteral("card"), card}}, QSize(460, 640));
+    m_root = m_qml.create("import QtQuick\nimport Mirelune.Health\n"
+                          "Rectangle { id: root; color: \"#14112a\"; property var card\n"
+                          "Column { x: 20; y: 20; width: 420; spacing: 12\n"
+                          "SystemHealthEvidenceCardView { objectName: \"card\"; width: 420; card: root.card }\n"
+                          "SystemHealthTrendSection { objectName: \"trend\"; width: 420; series: \"cpu\" }\n"
+                          "SystemHealthReminderPanel { objectName: \"panel\"; width: 420 } } }",
+                          {{QStringLiteral("card"), card}}, QSize(460, 640));
     ASSERT_NE(m_root, nullptr);
     const auto colours = [&] {
         return QList<QColor>{item("card")->property("color").value<QColor>(),
@@ -162,11 +179,11 @@ TEST_F(SystemHealthDashboardViewsScreenTest, ATrendCardDrawsFromThreePointsAndOt
     for (const auto &row : rows) {
         SCOPED_TRACE(row.values.size());
         QmlTestHarness qml;
-        QObject *root = qml.create(
-            "import Mirelune.Health\nSystemHealthTrendSection { width: 332; series: \"cpu\" }",
+        QObject *root = showOnBackdrop(
+            qml, "SystemHealthTrendSection { width: 332; series: \"cpu\" }",
             {{QStringLiteral("points"), SystemHealthTrendChart::toVariantList(viewsTrendPoints(row.values))},
              {QStringLiteral("hasEnoughPoints"), row.enough}},
-            QSize(332, 160));
+            QSize(372, 200));
         ASSERT_NE(root, nullptr);
         QQuickItem *chart = QmlTestHarness::findItem(root, QStringLiteral("trendChart"));
         QQuickItem *notice = QmlTestHarness::findItem(root, QStringLiteral("shortageNotice"));
