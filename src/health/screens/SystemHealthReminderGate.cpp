@@ -9,6 +9,22 @@ namespace {
 
 using GateDialog = SystemHealthReminderGateDialog;
 
+// The alert for a decision that is not a grant; `notDetermined` reads differently once a request was
+// made.
+GateDialog reminderGateDialogFor(NotificationAuthorizationDecision decision, bool afterRequest)
+{
+    switch (decision) {
+    case NotificationAuthorizationDecision::notDetermined:
+        return afterRequest ? GateDialog::undecidedAfterRequest : GateDialog::beforeRequest;
+    case NotificationAuthorizationDecision::denied:
+        return GateDialog::deniedRestriction;
+    case NotificationAuthorizationDecision::granted:
+    case NotificationAuthorizationDecision::unknown:
+        break;
+    }
+    return GateDialog::unconfirmed;
+}
+
 } // namespace
 
 SystemHealthReminderGate::SystemHealthReminderGate(QObject *parent) : QObject(parent) {}
@@ -48,7 +64,7 @@ void SystemHealthReminderGate::setShown(bool shown)
     ++m_showing;
     followActivation();
     if (shown && m_complete)
-        runShownRefresh(m_showing);
+        runRefresh(m_showing);
     Q_EMIT shownChanged();
 }
 
@@ -61,7 +77,7 @@ void SystemHealthReminderGate::componentComplete()
 {
     m_complete = true;
     if (m_shown)
-        runShownRefresh(m_showing);
+        runRefresh(m_showing);
 }
 
 void SystemHealthReminderGate::followActivation()
@@ -164,21 +180,16 @@ void SystemHealthReminderGate::openNotificationSettings()
 
 QCoro::Task<> SystemHealthReminderGate::refreshNotificationState()
 {
-    QPointer<SystemHealthReminderGate> self(this);
-    if (m_delivery)
-        co_await m_delivery->refreshDecision();
-    if (!self || !m_services)
-        co_return;
-    co_await m_services->refreshPermissions();
+    return runRefresh(std::nullopt);
 }
 
-QCoro::Task<> SystemHealthReminderGate::runShownRefresh(quint64 showing)
+QCoro::Task<> SystemHealthReminderGate::runRefresh(std::optional<quint64> showing)
 {
     QPointer<SystemHealthReminderGate> self(this);
     if (m_delivery)
         co_await m_delivery->refreshDecision();
-    // Removed before the decision came: the rest of the refresh is cancelled with it.
-    if (!self || m_showing != showing || !m_services)
+    // The showing it was started for has ended: the rest of the refresh is cancelled with it.
+    if (!self || (showing && m_showing != *showing) || !m_services)
         co_return;
     co_await m_services->refreshPermissions();
 }
@@ -192,22 +203,13 @@ QCoro::Task<> SystemHealthReminderGate::runToggleOn(SystemHealthReminderKind kin
         decision = co_await m_delivery->refreshDecision();
     if (!self)
         co_return;
-    switch (decision) {
-    case NotificationAuthorizationDecision::granted:
-        if (m_viewModel)
-            m_viewModel->setReminderEnabled(true, kind);
-        setPendingKind(std::nullopt);
-        co_return;
-    case NotificationAuthorizationDecision::notDetermined:
-        setGateDialog(GateDialog::beforeRequest);
-        co_return;
-    case NotificationAuthorizationDecision::denied:
-        setGateDialog(GateDialog::deniedRestriction);
-        co_return;
-    case NotificationAuthorizationDecision::unknown:
-        setGateDialog(GateDialog::unconfirmed);
+    if (decision != NotificationAuthorizationDecision::granted) {
+        setGateDialog(reminderGateDialogFor(decision, false));
         co_return;
     }
+    if (m_viewModel)
+        m_viewModel->setReminderEnabled(true, kind);
+    setPendingKind(std::nullopt);
 }
 
 QCoro::Task<> SystemHealthReminderGate::runPermissionRequest()
@@ -226,20 +228,10 @@ QCoro::Task<> SystemHealthReminderGate::runPermissionRequest()
         co_await m_services->settle(requestSettleSeconds);
     if (!self)
         co_return;
-    switch (decision) {
-    case NotificationAuthorizationDecision::granted:
+    if (decision == NotificationAuthorizationDecision::granted)
         commitPendingReminder();
-        co_return;
-    case NotificationAuthorizationDecision::notDetermined:
-        setGateDialog(GateDialog::undecidedAfterRequest);
-        co_return;
-    case NotificationAuthorizationDecision::denied:
-        setGateDialog(GateDialog::deniedRestriction);
-        co_return;
-    case NotificationAuthorizationDecision::unknown:
-        setGateDialog(GateDialog::unconfirmed);
-        co_return;
-    }
+    else
+        setGateDialog(reminderGateDialogFor(decision, true));
 }
 
 void SystemHealthReminderGate::setPendingKind(std::optional<SystemHealthReminderKind> kind)

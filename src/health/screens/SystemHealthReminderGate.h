@@ -97,7 +97,8 @@ Q_SIGNALS:
 private:
     QCoro::Task<> runToggleOn(SystemHealthReminderKind kind);
     QCoro::Task<> runPermissionRequest();
-    QCoro::Task<> runShownRefresh(quint64 showing);
+    // With a showing, the permission refresh is left out once that showing has ended.
+    QCoro::Task<> runRefresh(std::optional<quint64> showing);
     void setPendingKind(std::optional<SystemHealthReminderKind> kind);
     void setGateDialog(std::optional<SystemHealthReminderGateDialog> dialog);
     void followActivation();

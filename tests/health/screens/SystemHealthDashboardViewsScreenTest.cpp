@@ -1,5 +1,6 @@
 #include "AccessibilityPreferences.h"
 #include "ChineseLocale.h"
+#include "HealthScreenTestSupport.h"
 #include "QmlTestHarness.h"
 #include "SystemHealthEvidenceCardTexts.h"
 #include "SystemHealthEvidenceCards.h"
@@ -20,16 +21,7 @@ namespace {
 
 SystemHealthSample viewsSample()
 {
-    SystemHealthSample sample;
-    sample.capturedAt = QDateTime(QDate(2024, 5, 3), QTime(9, 5, 7), QTimeZone::systemTimeZone());
-    sample.memoryPressure = MemoryPressureLevel::normal;
-    sample.memoryUsedBytes = 9'400'000'000;
-    sample.physicalMemoryBytes = 16'000'000'000;
-    sample.cpuLoad = 0.23;
-    sample.processorCount = 8;
-    sample.volumeFreeBytes = 212'000'000'000;
-    sample.volumeTotalBytes = 494'000'000'000;
-    return sample;
+    return healthScreenSample(QDateTime(QDate(2024, 5, 3), QTime(9, 5, 7), QTimeZone::systemTimeZone()));
 }
 
 QList<SystemHealthTrendPoint> viewsTrendPoints(const QList<double> &values)
@@ -54,7 +46,8 @@ QObject *showOnBackdrop(QmlTestHarness &qml, const char *source, const QVariantM
     QByteArray view(source);
     view.replace("{", "{ id: subject; x: 20; y: 20; ");
     QObject *backdrop = qml.create("import QtQuick\nimport Mirelune.Health\nRectangle { color: \"#14112a\"\n"
-                                   "property alias subject: subject\n" + view + "\n}",
+                                   "property alias subject: subject\n" +
+                                       view + "\n}",
                                    {}, size);
     if (!backdrop)
         return nullptr;
@@ -63,13 +56,6 @@ QObject *showOnBackdrop(QmlTestHarness &qml, const char *source, const QVariantM
         subject->setProperty(property.key().toUtf8().constData(), property.value());
     QCoreApplication::processEvents();
     return subject;
-}
-
-void clickItem(QQuickWindow *window, QQuickItem *item)
-{
-    ASSERT_NE(item, nullptr);
-    QTest::mouseClick(window, Qt::LeftButton, {},
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
 class SystemHealthDashboardViewsScreenTest : public ::testing::Test
@@ -90,14 +76,7 @@ protected:
     {
         return QmlTestHarness::findItem(m_root, QString::fromLatin1(objectName));
     }
-    void savePicture(const char16_t *name)
-    {
-        QCoreApplication::processEvents();
-        const QImage image = m_qml.window()->grabWindow();
-        ASSERT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(testPicturePath(QString::fromUtf16(name))));
-        EXPECT_TRUE(m_qml.warnings().isEmpty()) << m_qml.warnings().join(u'\n').toStdString();
-    }
+    void savePicture(const char16_t *name) { saveHealthPicture(m_qml, QString::fromUtf16(name)); }
 
     ChineseLocale m_chinese;
     QmlTestHarness m_qml;
@@ -121,7 +100,7 @@ TEST_F(SystemHealthDashboardViewsScreenTest,
     ASSERT_NE(basis, nullptr);
     EXPECT_FALSE(basis->isVisible()) << "the limits start collapsed";
 
-    clickItem(m_qml.window(), item("disclosureHeader"));
+    clickHealthItem(m_qml.window(), item("disclosureHeader"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return basis->isVisible(); }, 5000));
     QQuickItem *basisValue = QmlTestHarness::findItem(basis, QStringLiteral("lineValue"));
     ASSERT_NE(basisValue, nullptr);
@@ -140,13 +119,14 @@ TEST_F(SystemHealthDashboardViewsScreenTest, UnderReduceTransparencyOnlyTheEvide
 {
     const QVariantMap card =
         SystemHealthEvidenceCardTexts::toVariantMap(SystemHealthEvidenceCards::memory(viewsSample()));
-    m_root = m_qml.create("import QtQuick\nimport Mirelune.Health\n"
-                          "Rectangle { id: root; color: \"#14112a\"; property var card\n"
-                          "Column { x: 20; y: 20; width: 420; spacing: 12\n"
-                          "SystemHealthEvidenceCardView { objectName: \"card\"; width: 420; card: root.card }\n"
-                          "SystemHealthTrendSection { objectName: \"trend\"; width: 420; series: \"cpu\" }\n"
-                          "SystemHealthReminderPanel { objectName: \"panel\"; width: 420 } } }",
-                          {{QStringLiteral("card"), card}}, QSize(460, 640));
+    m_root =
+        m_qml.create("import QtQuick\nimport Mirelune.Health\n"
+                     "Rectangle { id: root; color: \"#14112a\"; property var card\n"
+                     "Column { x: 20; y: 20; width: 420; spacing: 12\n"
+                     "SystemHealthEvidenceCardView { objectName: \"card\"; width: 420; card: root.card }\n"
+                     "SystemHealthTrendSection { objectName: \"trend\"; width: 420; series: \"cpu\" }\n"
+                     "SystemHealthReminderPanel { objectName: \"panel\"; width: 420 } } }",
+                     {{QStringLiteral("card"), card}}, QSize(460, 640));
     ASSERT_NE(m_root, nullptr);
     const auto colours = [&] {
         return QList<QColor>{item("card")->property("color").value<QColor>(),
@@ -203,9 +183,7 @@ TEST_F(SystemHealthDashboardViewsScreenTest, ATrendCardDrawsFromThreePointsAndOt
         } else {
             EXPECT_EQ(notice->property("text").toString(), u"数据不足，暂不显示趋势");
         }
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(qml.window()->grabWindow().save(testPicturePath(QString::fromUtf16(row.picture))));
-        EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+        saveHealthPicture(qml, QString::fromUtf16(row.picture));
         WidgetScreenSupport::expectOnlyPlainText(root);
     }
 }
@@ -241,7 +219,7 @@ TEST_F(SystemHealthDashboardViewsScreenTest,
     ASSERT_EQ(buttons.size(), 3);
     savePicture(u"health-reminder-panel-rows.png");
 
-    clickItem(m_qml.window(), buttons[2]);
+    clickHealthItem(m_qml.window(), buttons[2]);
     ASSERT_EQ(dismissed.size(), 1);
     EXPECT_EQ(dismissed.front().front().toInt(), 2);
     WidgetScreenSupport::expectOnlyPlainText(m_root);

@@ -1,4 +1,5 @@
 #include "ChineseLocale.h"
+#include "HealthScreenTestSupport.h"
 #include "InjectedApplicationActivation.h"
 #include "InjectedNotificationAuthorizationCenter.h"
 #include "InjectedSystemSettingsOpener.h"
@@ -25,17 +26,6 @@ QCoro::Task<> sectionPermissionRefresh(std::shared_ptr<int> calls)
 {
     ++*calls;
     co_return;
-}
-
-void sectionClick(QQuickWindow *window, QQuickItem *item)
-{
-    ASSERT_NE(item, nullptr);
-    ASSERT_TRUE(item->isVisible());
-    // Positioners place their items when polished; a popup that has just opened has not been yet.
-    for (QQuickItem *placed = item; placed; placed = placed->parentItem())
-        placed->ensurePolished();
-    QTest::mouseClick(window, Qt::LeftButton, {},
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
 // The reminder settings section over the real health model, a delivery over a notification centre
@@ -104,15 +94,8 @@ protected:
                                         QString::fromLatin1(objectName));
     }
     bool isEnabled(SystemHealthReminderKind kind) { return m_health.model()->preferences().isEnabled(kind); }
-    void turnOn(const char *kind) { sectionClick(m_qml.window(), reminderSwitch(kind)); }
-    void savePicture(const char16_t *name)
-    {
-        QCoreApplication::processEvents();
-        const QImage image = m_qml.window()->grabWindow();
-        ASSERT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(testPicturePath(QString::fromUtf16(name))));
-        EXPECT_TRUE(m_qml.warnings().isEmpty()) << m_qml.warnings().join(u'\n').toStdString();
-    }
+    void turnOn(const char *kind) { clickHealthItem(m_qml.window(), reminderSwitch(kind)); }
+    void savePicture(const char16_t *name) { saveHealthPicture(m_qml, QString::fromUtf16(name)); }
 
     ChineseLocale m_chinese;
     MenuPanelHealthHarness m_health;
@@ -145,7 +128,7 @@ TEST_F(SystemHealthReminderSettingsScreenTest, BeforeAnyDecisionTheAlertExplains
     savePicture(u"health-reminder-gate-before-request.png");
 
     EXPECT_EQ(alertButton(1)->property("text").toString(), u"暂不开启");
-    sectionClick(m_qml.window(), alertButton(1));
+    clickHealthItem(m_qml.window(), alertButton(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !alertOpen(); }, 5000));
     EXPECT_EQ(m_gate->gateDialog(), std::nullopt);
     EXPECT_FALSE(reminderSwitch("battery")->property("checked").toBool());
@@ -182,7 +165,7 @@ TEST_F(SystemHealthReminderSettingsScreenTest, EachGateStateHasItsAlert)
         ASSERT_TRUE(QTest::qWaitFor([&] { return alertOpen(); }, 5000));
         if (row.afterRequest) {
             const int requests = m_center->requests();
-            sectionClick(m_qml.window(), alertButton(0));
+            clickHealthItem(m_qml.window(), alertButton(0));
             ASSERT_EQ(m_center->requests(), requests + 1);
             ASSERT_TRUE(QTest::qWaitFor([&] { return m_settle.wake(); }, 5000));
             ASSERT_TRUE(QTest::qWaitFor(
@@ -210,14 +193,14 @@ TEST_F(SystemHealthReminderSettingsScreenTest, AReminderKeptInAppShowsTheNoticeW
     turnOn("memoryPressure");
     ASSERT_TRUE(QTest::qWaitFor([&] { return alertOpen(); }, 5000));
     EXPECT_EQ(alertButton(1)->property("text").toString(), u"仍要开启（只在本应用内提醒）");
-    sectionClick(m_qml.window(), alertButton(1));
+    clickHealthItem(m_qml.window(), alertButton(1));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return reminderSwitch("memoryPressure")->property("checked").toBool(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("deniedNotice"))->isVisible(); }, 5000));
     EXPECT_TRUE(m_opener->openedAddresses().isEmpty());
     savePicture(u"health-reminder-settings-denied-notice.png");
 
-    sectionClick(m_qml.window(), item(QStringLiteral("openNotificationSettingsButton")));
+    clickHealthItem(m_qml.window(), item(QStringLiteral("openNotificationSettingsButton")));
     EXPECT_EQ(m_opener->openedAddresses(),
               QStringList{QStringLiteral("x-apple.systempreferences:com.apple.preference.notifications")});
 
@@ -242,7 +225,7 @@ TEST_F(SystemHealthReminderSettingsScreenTest, GrantedTurnsOnAtOnceWithoutAnAler
 
     // Turning it off asks nothing.
     const int questions = m_center->statusQuestions();
-    sectionClick(m_qml.window(), reminderSwitch("diskPressure"));
+    clickHealthItem(m_qml.window(), reminderSwitch("diskPressure"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !isEnabled(SystemHealthReminderKind::diskPressure); }, 5000));
     EXPECT_EQ(m_center->statusQuestions(), questions);
     EXPECT_FALSE(reminderSwitch("diskPressure")->property("checked").toBool());
@@ -272,17 +255,17 @@ TEST_F(SystemHealthReminderSettingsScreenTest,
     // Cancel leaves the trends; the destructive button empties them.
     QObject *confirmation = m_root->findChild<QObject *>(QStringLiteral("trendClearConfirmation"));
     ASSERT_NE(confirmation, nullptr);
-    sectionClick(m_qml.window(), item(QStringLiteral("clearTrendsButton")));
+    clickHealthItem(m_qml.window(), item(QStringLiteral("clearTrendsButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirmation->property("opened").toBool(); }, 5000));
     savePicture(u"health-trend-clear-confirmation.png");
-    sectionClick(m_qml.window(), confirmationButton(confirmation, "cancelClearButton"));
+    clickHealthItem(m_qml.window(), confirmationButton(confirmation, "cancelClearButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !confirmation->property("opened").toBool(); }, 5000));
     EXPECT_EQ(presenter->property("trendPointTotal").toLongLong(), total);
 
-    sectionClick(m_qml.window(), item(QStringLiteral("clearTrendsButton")));
+    clickHealthItem(m_qml.window(), item(QStringLiteral("clearTrendsButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirmation->property("opened").toBool(); }, 5000));
     const int writes = m_health.documents().writeCount();
-    sectionClick(m_qml.window(), confirmationButton(confirmation, "confirmClearButton"));
+    clickHealthItem(m_qml.window(), confirmationButton(confirmation, "confirmClearButton"));
     EXPECT_EQ(presenter->property("trendPointTotal").toLongLong(), 0);
     // The empty document is written.
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_health.documents().writeCount() == writes + 1; }, 5000));
@@ -297,14 +280,14 @@ TEST_F(SystemHealthReminderSettingsScreenTest,
     ASSERT_TRUE(m_health.publish(sample));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return item(QStringLiteral("persistDegradedCaption"))->isVisible(); }, 5000));
-    sectionClick(m_qml.window(), item(QStringLiteral("clearTrendsButton")));
+    clickHealthItem(m_qml.window(), item(QStringLiteral("clearTrendsButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirmation->property("opened").toBool(); }, 5000));
-    sectionClick(m_qml.window(), confirmationButton(confirmation, "confirmClearButton"));
+    clickHealthItem(m_qml.window(), confirmationButton(confirmation, "confirmClearButton"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return item(QStringLiteral("clearFailedCaption"))->isVisible(); }, 5000));
     EXPECT_TRUE(item(QStringLiteral("persistDegradedCaption"))->isVisible());
-    sectionClick(m_qml.window(), item(QStringLiteral("storageDisclosure"))
-                                     ->findChild<QQuickItem *>(QStringLiteral("disclosureHeader")));
+    clickHealthItem(m_qml.window(), item(QStringLiteral("storageDisclosure"))
+                                        ->findChild<QQuickItem *>(QStringLiteral("disclosureHeader")));
     savePicture(u"health-reminder-settings-trend-warnings.png");
     WidgetScreenSupport::expectOnlyPlainText(m_root);
 }
