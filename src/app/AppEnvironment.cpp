@@ -149,3 +149,16 @@ QObject *AppEnvironment::createCandidateFileActions(QObject *owner)
     QJSEngine::setObjectOwnership(coordinator, QJSEngine::CppOwnership);
     return coordinator;
 }
+
+UpdateFlowModel *AppEnvironment::createUpdateFlowModel(QObject *owner)
+{
+    UpdateFlowServices services =
+        m_factories.updateServices ? m_factories.updateServices() : UpdateFlowServices::live();
+    std::unique_ptr<UpdateRelaunching> relauncher = m_factories.updateRelauncher
+                                                        ? m_factories.updateRelauncher(services.bundle)
+                                                        : UpdateFlowModel::defaultRelauncher(services.bundle);
+    const QString logPath = UpdateFlowModel::rollbackLogPath(services.locations);
+    auto *model = new UpdateFlowModel(std::move(relauncher), logPath, true, std::move(services), owner);
+    QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
+    return model;
+}

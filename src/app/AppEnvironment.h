@@ -9,6 +9,8 @@
 #include "SpaceAnalysisTrashViewModel.h"
 #include "SystemHealthDashboardViewModel.h"
 #include "SystemNotificationDelivery.h"
+#include "UpdateFlowModel.h"
+#include "UpdateRelaunching.h"
 
 #include <QObject>
 #include <QUrl>
@@ -60,6 +62,10 @@ public:
         std::function<std::shared_ptr<CleanupHistoryStoring>()> cleanupHistory = {};
         Factory<SystemHealthDashboardViewModel> healthDashboard = {};
         Factory<SystemNotificationDelivery> notificationDelivery = {};
+        // What every About page's update flow works with, and its relauncher for a bundle; the live
+        // ones when unset.
+        std::function<UpdateFlowServices()> updateServices = {};
+        std::function<std::unique_ptr<UpdateRelaunching>(const ApplicationBundle &)> updateRelauncher = {};
     };
 
     AppEnvironment(Factories factories, QUrl brandMarkUrl, QObject *parent = nullptr);
@@ -92,6 +98,10 @@ public:
     // page): the desktop's file manager over the session bus, or the folder opened by the desktop
     // when no file manager answers. The page hands it its view model.
     Q_INVOKABLE QObject *createCandidateFileActions(QObject *owner);
+    // A new update flow model for an About page, owned by `owner` (the page) and discarded with it:
+    // the rollback log in the application data folder, the default relauncher, and the backups of
+    // an interrupted update reported at once.
+    Q_INVOKABLE UpdateFlowModel *createUpdateFlowModel(QObject *owner);
 
     // Asks the application for one of its windows: "main", "about", "settings", "menuBarPanel".
     Q_INVOKABLE void openWindow(const QString &identifier);

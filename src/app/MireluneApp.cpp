@@ -57,7 +57,9 @@ MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
                                         .ignoreList = [this] { return m_ignoreList.get(); },
                                         .cleanupHistory = [this] { return m_cleanupHistory; },
                                         .healthDashboard = [this] { return healthDashboard(); },
-                                        .notificationDelivery = [this] { return notificationDelivery(); }},
+                                        .notificationDelivery = [this] { return notificationDelivery(); },
+                                        .updateServices = m_services.updateServices,
+                                        .updateRelauncher = m_services.updateRelauncher},
                                        brandMark.isEmpty() ? QUrl() : QUrl::fromLocalFile(brandMark), this);
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppEnvironment::install(&m_engine, m_environment);

@@ -40,6 +40,10 @@ public:
         std::shared_ptr<SystemSettingsOpening> settingsOpener;
         // Null: the windowing system's application state.
         std::shared_ptr<ApplicationActivation> activation;
+        // What the About page's update flow works with and how it relaunches; the live ones when
+        // unset.
+        std::function<UpdateFlowServices()> updateServices;
+        std::function<std::unique_ptr<UpdateRelaunching>(const ApplicationBundle &)> updateRelauncher;
     };
 
     explicit MireluneApp(QObject *parent = nullptr);

@@ -22,6 +22,8 @@ class ApplicationWindowFixture : public ::testing::Test
 {
 protected:
     void SetUp() override;
+    // The platform services the application is built with; the live ones unless a test says.
+    virtual MireluneApp::PlatformServices platformServices() { return {}; }
     void TearDown() override;
 
     QQuickWindow *window() const { return m_app->mainWindow(); }

@@ -228,6 +228,13 @@ Item {
                             objectName: "spaceAnalysisResultsView"
                             Layout.fillWidth: true
                             model: AppEnvironment.spaceAnalysisResults
+                            trashPanel: Component {
+                                SpaceAnalysisTrashView {
+                                    embedded: true
+                                    results: AppEnvironment.spaceAnalysisResults
+                                    trash: AppEnvironment.spaceAnalysisTrash
+                                }
+                            }
                         }
                     }
                 }

@@ -118,6 +118,7 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("questionmark.square.dashed"), QStringLiteral("help_outline")},
         {QStringLiteral("magnifyingglass.circle"), QStringLiteral("search")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},
+        {QStringLiteral("exclamationmark.circle"), QStringLiteral("error_outline")},
         {QStringLiteral("cpu"), QStringLiteral("developer_board")},
         {QStringLiteral("battery.50"), QStringLiteral("battery_std")},
         {QStringLiteral("bell.badge"), QStringLiteral("notifications_active")},
