@@ -21,6 +21,12 @@ class QQuickWindow;
 class ApplicationWindowFixture : public ::testing::Test
 {
 protected:
+    explicit ApplicationWindowFixture(
+        TemporaryHome::FirstRunGuide guide = TemporaryHome::FirstRunGuide::finished)
+        : m_home(guide)
+    {
+    }
+
     void SetUp() override;
     // The platform services the application is built with; the live ones unless a test says.
     virtual MireluneApp::PlatformServices platformServices() { return {}; }
