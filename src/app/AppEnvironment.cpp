@@ -49,7 +49,7 @@ AppEnvironment *AppEnvironment::create(QQmlEngine *engine, QJSEngine *)
 
 AppSettings *AppEnvironment::settings()
 {
-    return built(m_settings, m_factories.settings);
+    return m_factories.settings ? built(m_settings, m_factories.settings) : nullptr;
 }
 
 AppNavigationState *AppEnvironment::navigation()
@@ -133,6 +133,15 @@ PermissionStatusViewModel *AppEnvironment::permissionStatus()
 QObject *AppEnvironment::applicationActivation()
 {
     return m_factories.activation ? m_factories.activation().get() : nullptr;
+}
+
+SpaceChangeHistoryStore *AppEnvironment::spaceChangeHistory()
+{
+    if (!m_spaceChangeHistory && m_factories.spaceChangeHistory) {
+        m_spaceChangeHistory = m_factories.spaceChangeHistory();
+        QJSEngine::setObjectOwnership(m_spaceChangeHistory, QJSEngine::CppOwnership);
+    }
+    return m_spaceChangeHistory;
 }
 
 void AppEnvironment::openWindow(const QString &identifier)

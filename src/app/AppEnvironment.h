@@ -10,6 +10,7 @@
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceAnalysisScopeViewModel.h"
 #include "SpaceAnalysisTrashViewModel.h"
+#include "SpaceChangeHistoryStore.h"
 #include "SystemHealthDashboardViewModel.h"
 #include "SystemNotificationDelivery.h"
 #include "SystemSettingsOpening.h"
@@ -55,6 +56,8 @@ class AppEnvironment : public QObject
     Q_PROPERTY(OnboardingViewModel *onboarding READ onboarding CONSTANT)
     Q_PROPERTY(PermissionStatusViewModel *permissionStatus READ permissionStatus CONSTANT)
     Q_PROPERTY(QObject *applicationActivation READ applicationActivation CONSTANT)
+    // The space-change history the application built at start; null when the root gave none.
+    Q_PROPERTY(SpaceChangeHistoryStore *spaceChangeHistory READ spaceChangeHistory CONSTANT)
 
 public:
     template <typename T> using Factory = std::function<T *()>;
@@ -79,6 +82,7 @@ public:
         // ones when unset.
         std::function<UpdateFlowServices()> updateServices = {};
         std::function<std::unique_ptr<UpdateRelaunching>(const ApplicationBundle &)> updateRelauncher = {};
+        Factory<SpaceChangeHistoryStore> spaceChangeHistory = {};
     };
 
     AppEnvironment(Factories factories, QUrl brandMarkUrl, QObject *parent = nullptr);
@@ -87,6 +91,7 @@ public:
     static void install(QQmlEngine *engine, AppEnvironment *environment);
     static AppEnvironment *create(QQmlEngine *engine, QJSEngine *);
 
+    // Null when the root gave no settings.
     AppSettings *settings();
     AppNavigationState *navigation();
     QUrl brandMarkUrl() const { return m_brandMarkUrl; }
@@ -105,6 +110,7 @@ public:
     OnboardingViewModel *onboarding();
     PermissionStatusViewModel *permissionStatus();
     QObject *applicationActivation();
+    SpaceChangeHistoryStore *spaceChangeHistory();
 
     // A new view model for a cleanable-items page, owned by `owner` (the page) and discarded with it,
     // which cancels its scan and run: the live scanner over the user's four cleanup locations, the
@@ -152,4 +158,5 @@ private:
     SpaceAnalysisTrashViewModel *m_spaceAnalysisTrash = nullptr;
     OnboardingViewModel *m_onboarding = nullptr;
     PermissionStatusViewModel *m_permissionStatus = nullptr;
+    SpaceChangeHistoryStore *m_spaceChangeHistory = nullptr;
 };

@@ -67,7 +67,8 @@ MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
                                         .activation = [this] { return m_services.activation; },
                                         .settingsOpener = [this] { return m_services.settingsOpener; },
                                         .updateServices = m_services.updateServices,
-                                        .updateRelauncher = m_services.updateRelauncher},
+                                        .updateRelauncher = m_services.updateRelauncher,
+                                        .spaceChangeHistory = [this] { return m_spaceChangeHistory; }},
                                        brandMark.isEmpty() ? QUrl() : QUrl::fromLocalFile(brandMark), this);
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppEnvironment::install(&m_engine, m_environment);
