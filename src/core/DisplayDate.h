@@ -15,5 +15,8 @@ enum class TimeStyle {
 // A moment as the screens write it, in local time: the abbreviated date ("2024年5月3日" in Chinese)
 // and the time in the given style. An invalid date gives an empty text. Pure; any thread.
 QString abbreviated(const QDateTime &moment, TimeStyle timeStyle, const QLocale &locale = QLocale());
+// The time of day alone, in local time, in the given style ("09:05:07" or "09:05"). An invalid date
+// gives an empty text. Pure; any thread.
+QString timeOfDay(const QDateTime &moment, TimeStyle timeStyle, const QLocale &locale = QLocale());
 
 } // namespace DisplayDate

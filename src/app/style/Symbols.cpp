@@ -136,6 +136,10 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("doc.questionmark"), QStringLiteral("help_outline")},
         {QStringLiteral("checkmark.seal"), QStringLiteral("verified")},
         {QStringLiteral("archivebox"), QStringLiteral("inventory_2")},
+        {QStringLiteral("cpu"), QStringLiteral("developer_board")},
+        {QStringLiteral("battery.50"), QStringLiteral("battery_std")},
+        {QStringLiteral("bell.badge"), QStringLiteral("notifications_active")},
+        {QStringLiteral("bell.slash"), QStringLiteral("notifications_off")},
     };
     return table;
 }
