@@ -2,6 +2,15 @@
 
 namespace DisplayDate {
 
+namespace {
+
+QString timeFormat(TimeStyle timeStyle)
+{
+    return timeStyle == TimeStyle::standard ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm");
+}
+
+} // namespace
+
 QString abbreviated(const QDateTime &moment, TimeStyle timeStyle, const QLocale &locale)
 {
     if (!moment.isValid())
@@ -9,8 +18,15 @@ QString abbreviated(const QDateTime &moment, TimeStyle timeStyle, const QLocale 
     const QDateTime local = moment.toLocalTime();
     const QString dateFormat = locale.language() == QLocale::Chinese ? QStringLiteral("yyyy年M月d日")
                                                                       : QStringLiteral("d MMM yyyy");
-    const QString timeFormat = timeStyle == TimeStyle::standard ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm");
-    return QStringLiteral("%1 %2").arg(locale.toString(local.date(), dateFormat), locale.toString(local.time(), timeFormat));
+    return QStringLiteral("%1 %2").arg(locale.toString(local.date(), dateFormat),
+                                       locale.toString(local.time(), timeFormat(timeStyle)));
+}
+
+QString timeOfDay(const QDateTime &moment, TimeStyle timeStyle, const QLocale &locale)
+{
+    if (!moment.isValid())
+        return {};
+    return locale.toString(moment.toLocalTime().time(), timeFormat(timeStyle));
 }
 
 } // namespace DisplayDate

@@ -16,4 +16,8 @@ enum class TimeStyle {
 // and the time in the given style. An invalid date gives an empty text. Pure; any thread.
 QString abbreviated(const QDateTime &moment, TimeStyle timeStyle, const QLocale &locale = QLocale());
 
+// The time of day alone, in local time and the given style, without a date ("09:05:07"). An invalid
+// date gives an empty text. Pure; any thread.
+QString timeOfDay(const QDateTime &moment, TimeStyle timeStyle, const QLocale &locale = QLocale());
+
 } // namespace DisplayDate
