@@ -118,6 +118,7 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("questionmark.square.dashed"), QStringLiteral("help_outline")},
         {QStringLiteral("magnifyingglass.circle"), QStringLiteral("search")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},
+        {QStringLiteral("function"), QStringLiteral("functions")},
     };
     return table;
 }
