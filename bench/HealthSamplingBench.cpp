@@ -20,11 +20,11 @@
 #include "TemporaryHome.h"
 
 #include <QApplication>
-#include <QQuickStyle>
-#include <QQuickWindow>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QQuickStyle>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
 

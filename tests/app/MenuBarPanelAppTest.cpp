@@ -138,7 +138,8 @@ TEST_F(MenuBarPanelAppTest, PanelSamplesWhileOpenAndLeadsIntoTheMainWindow)
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 const QList<SystemHealthSamplingConsumer> consumers = model->consumers();
-                return consumers.size() == 1 && consumers.front().kind == SystemHealthSamplingConsumer::Kind::dashboard;
+                return consumers.size() == 1 &&
+                       consumers.front().kind == SystemHealthSamplingConsumer::Kind::dashboard;
             },
             5000))
             << way;

@@ -40,7 +40,8 @@ protected:
 
     bool waitForStoredProcessorPoints(qsizetype count) const
     {
-        return QTest::qWaitFor([&] { return storedProcessorPoints() == count && !model()->isSampling(); }, 20000);
+        return QTest::qWaitFor([&] { return storedProcessorPoints() == count && !model()->isSampling(); },
+                               20000);
     }
 
     // The one consumer the model counts, which must be a dashboard page.
@@ -64,13 +65,15 @@ TEST_F(DashboardEndToEndTest, OverviewShowsTheDashboardThatSamplesRefreshesAndRe
     ASSERT_TRUE(page.has_value());
 
     // After the first pass the status line carries the time, and the four cards stand.
-    const QString time =
-        model()->sample()->capturedAt.toLocalTime().time().toString(u"HH:mm:ss"_qs);
+    const QString time = model()->sample()->capturedAt.toLocalTime().time().toString(u"HH:mm:ss"_qs);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return item("statusLine")->property("text").toString() == u"关键指标来自本机 · 更新于 "_qs + time; },
+        [&] {
+            return item("statusLine")->property("text").toString() == u"关键指标来自本机 · 更新于 "_qs + time;
+        },
         10000))
         << item("statusLine")->property("text").toString().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return item("evidenceSection")->property("count").toInt() == 4; }, 10000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return item("evidenceSection")->property("count").toInt() == 4; }, 10000));
     ASSERT_TRUE(waitForStoredProcessorPoints(1));
     savePicture(u"dashboard-overview"_qs);
 

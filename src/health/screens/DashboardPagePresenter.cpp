@@ -29,10 +29,8 @@ QVariantMap dashboardCardMap(const HealthEvidenceCard &card)
 QVariantMap dashboardReminderMap(const SystemHealthReminder &reminder)
 {
     return {
-        {u"identity"_qs, reminder.identity()},
-        {u"title"_qs, reminder.title},
-        {u"message"_qs, reminder.message},
-        {u"targetTitle"_qs, HealthToolTargets::title(reminder.target)},
+        {u"identity"_qs, reminder.identity()}, {u"title"_qs, reminder.title},
+        {u"message"_qs, reminder.message},     {u"targetTitle"_qs, HealthToolTargets::title(reminder.target)},
         {u"raisedAt"_qs, reminder.raisedAt},
     };
 }
@@ -68,16 +66,18 @@ void DashboardPagePresenter::setViewModel(SystemHealthDashboardViewModel *viewMo
         connect(m_viewModel, &Model::refreshReasonChanged, this, &DashboardPagePresenter::cadenceChanged);
         connect(m_viewModel, &Model::refreshIntervalChanged, this, &DashboardPagePresenter::cadenceChanged);
         connect(m_viewModel, &Model::isSamplingChanged, this, &DashboardPagePresenter::isSamplingChanged);
-        connect(m_viewModel, &Model::evidenceCardsChanged, this, &DashboardPagePresenter::evidenceCardsChanged);
+        connect(m_viewModel, &Model::evidenceCardsChanged, this,
+                &DashboardPagePresenter::evidenceCardsChanged);
         connect(m_viewModel, &Model::trendsChanged, this, &DashboardPagePresenter::trendsChanged);
         connect(m_viewModel, &Model::remindersChanged, this, &DashboardPagePresenter::remindersChanged);
         connect(m_viewModel, &Model::preferencesChanged, this, &DashboardPagePresenter::remindersChanged);
     }
     m_registration.setViewModel(viewModel);
     Q_EMIT viewModelChanged();
-    for (auto change : {&DashboardPagePresenter::sampleChanged, &DashboardPagePresenter::cadenceChanged,
-                        &DashboardPagePresenter::isSamplingChanged, &DashboardPagePresenter::evidenceCardsChanged,
-                        &DashboardPagePresenter::trendsChanged, &DashboardPagePresenter::remindersChanged})
+    for (auto change :
+         {&DashboardPagePresenter::sampleChanged, &DashboardPagePresenter::cadenceChanged,
+          &DashboardPagePresenter::isSamplingChanged, &DashboardPagePresenter::evidenceCardsChanged,
+          &DashboardPagePresenter::trendsChanged, &DashboardPagePresenter::remindersChanged})
         Q_EMIT(this->*change)();
 }
 
@@ -109,14 +109,17 @@ void DashboardPagePresenter::setShown(bool shown)
     Q_EMIT shownChanged();
 }
 
-std::function<SpaceAnalysisLink()> DashboardPagePresenter::linkProvider(QPointer<SpaceAnalysisResultsViewModel> results)
+std::function<SpaceAnalysisLink()>
+DashboardPagePresenter::linkProvider(QPointer<SpaceAnalysisResultsViewModel> results)
 {
     return [results] { return results ? SpaceAnalysisLink::from(*results) : SpaceAnalysisLink::none(); };
 }
 
-std::function<bool()> DashboardPagePresenter::scanningProvider(QPointer<SpaceAnalysisResultsViewModel> results)
+std::function<bool()>
+DashboardPagePresenter::scanningProvider(QPointer<SpaceAnalysisResultsViewModel> results)
 {
-    return [results] { return results && results->phase() == SpaceAnalysisResultsViewModel::Phase::scanning; };
+    return
+        [results] { return results && results->phase() == SpaceAnalysisResultsViewModel::Phase::scanning; };
 }
 
 void DashboardPagePresenter::installProviders(SystemHealthDashboardViewModel &model) const
@@ -177,7 +180,8 @@ QString DashboardPagePresenter::cadenceAccessibleValue() const
 {
     if (!m_viewModel)
         return {};
-    return DashboardPageTexts::cadenceAccessibleValue(m_viewModel->refreshReason(), m_viewModel->refreshInterval());
+    return DashboardPageTexts::cadenceAccessibleValue(m_viewModel->refreshReason(),
+                                                      m_viewModel->refreshInterval());
 }
 
 bool DashboardPagePresenter::isSampling() const
@@ -207,7 +211,8 @@ QVariantList DashboardPagePresenter::trendSections() const
     for (const auto &[series, points] :
          {std::pair{SystemHealthTrendSeries::cpu, &trends.cpu},
           std::pair{SystemHealthTrendSeries::memoryPressure, &trends.memoryPressure},
-          std::pair{SystemHealthTrendSeries::network, &trends.network}, std::pair{SystemHealthTrendSeries::disk, &trends.disk}})
+          std::pair{SystemHealthTrendSeries::network, &trends.network},
+          std::pair{SystemHealthTrendSeries::disk, &trends.disk}})
         sections.append(QVariantMap{{u"series"_qs, storedForm(series)},
                                     {u"points"_qs, dashboardTrendPoints(*points)},
                                     {u"hasEnoughPoints"_qs, points->size() > trendChartMinimumExclusive}});

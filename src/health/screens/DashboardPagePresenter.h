@@ -23,7 +23,8 @@ class DashboardPagePresenter : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SystemHealthDashboardViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    Q_PROPERTY(
+        SystemHealthDashboardViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
     Q_PROPERTY(AppSettings *settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(SpaceAnalysisResultsViewModel *spaceAnalysisResults READ spaceAnalysisResults WRITE
                    setSpaceAnalysisResults NOTIFY spaceAnalysisResultsChanged)

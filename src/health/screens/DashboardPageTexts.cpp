@@ -32,7 +32,8 @@ QString cadenceLine(const QString &refreshReason, double refreshInterval)
 
 QString cadenceAccessibleValue(const QString &refreshReason, double refreshInterval)
 {
-    return dashboardPageText("%1，当前间隔 %2").arg(refreshReason, SystemHealthFormatters::duration(refreshInterval));
+    return dashboardPageText("%1，当前间隔 %2")
+        .arg(refreshReason, SystemHealthFormatters::duration(refreshInterval));
 }
 
 QString healthTitleLine(const QString &healthTitle)

@@ -55,8 +55,8 @@ protected:
 
     bool sampledTimes(int calls)
     {
-        return QTest::qWaitFor([&] { return m_health.sampler().calls() == calls && !m_health.model()->isSampling(); },
-                               10000);
+        return QTest::qWaitFor(
+            [&] { return m_health.sampler().calls() == calls && !m_health.model()->isSampling(); }, 10000);
     }
 
     QString storageBasis() const
@@ -166,7 +166,8 @@ TEST_F(DashboardPagePresenterTest, RefreshSettingsChangedWhileShownRegisterAgain
     ASSERT_TRUE(sampledTimes(2));
     EXPECT_EQ(m_health.model()->consumers(), QList{m_presenter.consumer()});
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !m_health.sleep().requested().isEmpty() && m_health.sleep().requested().last() == 300; }, 10000));
+        [&] { return !m_health.sleep().requested().isEmpty() && m_health.sleep().requested().last() == 300; },
+        10000));
 
     // Automatic refresh off: one more activation and pass, and no loop waits from then on.
     const qsizetype waits = m_health.sleep().requested().size();
@@ -224,6 +225,8 @@ TEST_F(DashboardPagePresenterTest, TextsAndSectionsFollowThePublishedState)
     EXPECT_EQ(m_presenter.scoreAccessibleLabel(), u"Mac 健康评分 %1 分"_qs.arg(m_presenter.healthScore()));
     EXPECT_EQ(m_presenter.scoreAccessibleValue(),
               m_health.model()->healthTitle() + u"。"_qs + m_health.model()->scoreBasis());
-    EXPECT_EQ(m_presenter.cadenceLine(), u"采样节奏：%1（当前间隔 5 秒）"_qs.arg(m_health.model()->refreshReason()));
-    EXPECT_EQ(m_presenter.cadenceAccessibleValue(), u"%1，当前间隔 5 秒"_qs.arg(m_health.model()->refreshReason()));
+    EXPECT_EQ(m_presenter.cadenceLine(),
+              u"采样节奏：%1（当前间隔 5 秒）"_qs.arg(m_health.model()->refreshReason()));
+    EXPECT_EQ(m_presenter.cadenceAccessibleValue(),
+              u"%1，当前间隔 5 秒"_qs.arg(m_health.model()->refreshReason()));
 }

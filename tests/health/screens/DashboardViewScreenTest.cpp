@@ -33,14 +33,18 @@ SystemHealthSample dashboardScreenSample()
 class DashboardViewScreenTest : public ::testing::Test
 {
 protected:
-    ~DashboardViewScreenTest() override { AccessibilityPreferences::instance()->setReduceTransparency(false); }
+    ~DashboardViewScreenTest() override
+    {
+        AccessibilityPreferences::instance()->setReduceTransparency(false);
+    }
 
     QObject *showPage(QSize size = QSize(1180, 900))
     {
-        m_page = m_qml.create("import Mirelune.Health\nDashboardView {}\n",
-                              {{QStringLiteral("viewModel"), QVariant::fromValue<QObject *>(m_health.model())},
-                               {QStringLiteral("settings"), QVariant::fromValue(m_health.settings())}},
-                              size);
+        m_page =
+            m_qml.create("import Mirelune.Health\nDashboardView {}\n",
+                         {{QStringLiteral("viewModel"), QVariant::fromValue<QObject *>(m_health.model())},
+                          {QStringLiteral("settings"), QVariant::fromValue(m_health.settings())}},
+                         size);
         EXPECT_NE(m_page, nullptr);
         return m_page;
     }
@@ -54,7 +58,10 @@ protected:
         QQuickItem *found = item(objectName);
         return found ? found->property("text").toString() : QString();
     }
-    int count(const char *section) const { return item(section) ? item(section)->property("count").toInt() : -1; }
+    int count(const char *section) const
+    {
+        return item(section) ? item(section)->property("count").toInt() : -1;
+    }
     DashboardPagePresenter *presenter() const
     {
         return m_page ? m_page->property("presenter").value<DashboardPagePresenter *>() : nullptr;
@@ -135,10 +142,11 @@ TEST_F(DashboardViewScreenTest, LaptopAndDesktopShowFourCardsAndTheTimeOfTheirSa
 
 TEST_F(DashboardViewScreenTest, WorstCaseScoresFortyFiveAndListsItsRemindersUntilDismissed)
 {
-    for (const SystemHealthReminderKind kind : {SystemHealthReminderKind::diskPressure,
-                                                SystemHealthReminderKind::memoryPressure})
+    for (const SystemHealthReminderKind kind :
+         {SystemHealthReminderKind::diskPressure, SystemHealthReminderKind::memoryPressure})
         m_health.model()->setReminderEnabled(true, kind);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_health.model()->preferences().enabledKinds().size() == 2; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_health.model()->preferences().enabledKinds().size() == 2; }, 10000));
     ASSERT_TRUE(showPage());
     SystemHealthSample worst = dashboardScreenSample();
     worst.memoryPressure = MemoryPressureLevel::critical;
