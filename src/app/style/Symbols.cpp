@@ -96,6 +96,7 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("externaldrive.badge.timemachine"), QStringLiteral("backup")},
         {QStringLiteral("doc.text"), QStringLiteral("article")},
         {QStringLiteral("slider.horizontal.3"), QStringLiteral("tune")},
+        {QStringLiteral("function"), QStringLiteral("functions")},
         {QStringLiteral("clock.arrow.circlepath"), QStringLiteral("restore")},
         {QStringLiteral("network"), QStringLiteral("language")},
         {QStringLiteral("safari"), QStringLiteral("explore")},
@@ -118,7 +119,6 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("questionmark.square.dashed"), QStringLiteral("help_outline")},
         {QStringLiteral("magnifyingglass.circle"), QStringLiteral("search")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},
-        {QStringLiteral("function"), QStringLiteral("functions")},
     };
     return table;
 }
