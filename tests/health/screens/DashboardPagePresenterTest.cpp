@@ -12,7 +12,7 @@
 
 namespace {
 
-const QDateTime dashboardFinishedAt = QDateTime(QDate(2026, 3, 1), QTime(8, 30), QTimeZone::UTC);
+const QDateTime dashboardFinishedAt = QDateTime(QDate(2026, 3, 1), QTime(8, 30), Qt::UTC);
 
 // The real results model over a scanner the test answers, with a large-file threshold of one byte
 // unless a row says otherwise.
@@ -59,7 +59,7 @@ protected:
             [&] { return m_health.sampler().calls() == calls && !m_health.model()->isSampling(); }, 10000);
     }
 
-    QString storageBasis() const
+    QString storageBasis()
     {
         for (const HealthEvidenceCard &card : m_health.model()->evidenceCards())
             if (card.id == u"storage"_qs)
