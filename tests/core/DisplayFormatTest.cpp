@@ -25,11 +25,11 @@ TEST(DisplayDate, WritesTheAbbreviatedDateWithEitherTimeStyleInLocalTime)
     EXPECT_TRUE(DisplayDate::abbreviated(QDateTime(), DisplayDate::TimeStyle::standard, chinese).isEmpty());
 }
 
-TEST(DisplayDate, WritesTheTimeOfDayAloneInLocalTime)
+TEST(DisplayDate, WritesTheTimeOfDayAloneInEitherStyleInLocalTime)
 {
     const QLocale chinese(QLocale::Chinese, QLocale::China);
-    const QDateTime local(QDate(2024, 5, 3), QTime(23, 5, 7), QTimeZone::systemTimeZone());
-    EXPECT_EQ(DisplayDate::timeOfDay(local, DisplayDate::TimeStyle::standard, chinese), u"23:05:07");
-    EXPECT_EQ(DisplayDate::timeOfDay(local.toUTC(), DisplayDate::TimeStyle::shortened, chinese), u"23:05");
+    const QDateTime local(QDate(2024, 5, 3), QTime(9, 5, 7), QTimeZone::systemTimeZone());
+    EXPECT_EQ(DisplayDate::timeOfDay(local, DisplayDate::TimeStyle::standard, chinese), u"09:05:07");
+    EXPECT_EQ(DisplayDate::timeOfDay(local.toUTC(), DisplayDate::TimeStyle::shortened, chinese), u"09:05");
     EXPECT_TRUE(DisplayDate::timeOfDay(QDateTime(), DisplayDate::TimeStyle::standard, chinese).isEmpty());
 }

@@ -119,6 +119,10 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("questionmark.square.dashed"), QStringLiteral("help_outline")},
         {QStringLiteral("magnifyingglass.circle"), QStringLiteral("search")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},
+        {QStringLiteral("cpu"), QStringLiteral("developer_board")},
+        {QStringLiteral("battery.50"), QStringLiteral("battery_std")},
+        {QStringLiteral("bell.badge"), QStringLiteral("notifications_active")},
+        {QStringLiteral("bell.slash"), QStringLiteral("notifications_off")},
     };
     return table;
 }
