@@ -1,50 +1,11 @@
 #include "DashboardPagePresenter.h"
 
 #include "DashboardPageTexts.h"
-#include "HealthToolTarget.h"
 #include "MenuBarPanelTexts.h"
+#include "SystemHealthEvidenceCardTexts.h"
+#include "SystemHealthReminderPanelTexts.h"
+#include "SystemHealthTrendChart.h"
 #include "SystemHealthTrendSeries.h"
-
-namespace {
-
-QVariantMap dashboardCardMap(const HealthEvidenceCard &card)
-{
-    const HealthEvidence &evidence = card.evidence;
-    const HealthRecommendation &recommendation = evidence.recommendation;
-    return {
-        {u"id"_qs, card.id},
-        {u"category"_qs, card.category},
-        {u"symbol"_qs, card.symbol},
-        {u"value"_qs, evidence.value},
-        {u"basis"_qs, evidence.basis},
-        {u"duration"_qs, evidence.duration},
-        {u"updatedAt"_qs, evidence.updatedAt},
-        {u"action"_qs, recommendation.action},
-        {u"canSolve"_qs, recommendation.canSolve},
-        {u"cannotSolve"_qs, recommendation.cannotSolve},
-        {u"targetTitle"_qs, HealthToolTargets::title(recommendation.target)},
-    };
-}
-
-QVariantMap dashboardReminderMap(const SystemHealthReminder &reminder)
-{
-    return {
-        {u"identity"_qs, reminder.identity()}, {u"title"_qs, reminder.title},
-        {u"message"_qs, reminder.message},     {u"targetTitle"_qs, HealthToolTargets::title(reminder.target)},
-        {u"raisedAt"_qs, reminder.raisedAt},
-    };
-}
-
-QVariantList dashboardTrendPoints(const QList<SystemHealthTrendPoint> &points)
-{
-    QVariantList values;
-    values.reserve(points.size());
-    for (const SystemHealthTrendPoint &point : points)
-        values.append(QVariantMap{{u"timestamp"_qs, point.timestamp}, {u"value"_qs, point.value}});
-    return values;
-}
-
-} // namespace
 
 DashboardPagePresenter::DashboardPagePresenter(QObject *parent) : QObject(parent)
 {
@@ -196,12 +157,8 @@ QString DashboardPagePresenter::refreshAccessibleValue() const
 
 QVariantList DashboardPagePresenter::evidenceCards() const
 {
-    QVariantList cards;
-    if (!m_viewModel)
-        return cards;
-    for (const HealthEvidenceCard &card : m_viewModel->evidenceCards())
-        cards.append(dashboardCardMap(card));
-    return cards;
+    return m_viewModel ? SystemHealthEvidenceCardTexts::toVariantList(m_viewModel->evidenceCards())
+                       : QVariantList();
 }
 
 QVariantList DashboardPagePresenter::trendSections() const
@@ -213,20 +170,17 @@ QVariantList DashboardPagePresenter::trendSections() const
           std::pair{SystemHealthTrendSeries::memoryPressure, &trends.memoryPressure},
           std::pair{SystemHealthTrendSeries::network, &trends.network},
           std::pair{SystemHealthTrendSeries::disk, &trends.disk}})
-        sections.append(QVariantMap{{u"series"_qs, storedForm(series)},
-                                    {u"points"_qs, dashboardTrendPoints(*points)},
-                                    {u"hasEnoughPoints"_qs, points->size() > trendChartMinimumExclusive}});
+        sections.append(
+            QVariantMap{{u"series"_qs, storedForm(series)},
+                        {u"points"_qs, SystemHealthTrendChart::toVariantList(*points)},
+                        {u"hasEnoughPoints"_qs, points->size() >= SystemHealthTrendChart::pointsNeeded}});
     return sections;
 }
 
 QVariantList DashboardPagePresenter::reminders() const
 {
-    QVariantList rows;
-    if (!m_viewModel)
-        return rows;
-    for (const SystemHealthReminder &reminder : m_viewModel->reminders())
-        rows.append(dashboardReminderMap(reminder));
-    return rows;
+    return m_viewModel ? SystemHealthReminderPanelTexts::toVariantList(m_viewModel->reminders())
+                       : QVariantList();
 }
 
 int DashboardPagePresenter::enabledReminderKindCount() const

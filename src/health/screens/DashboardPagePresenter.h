@@ -41,12 +41,12 @@ class DashboardPagePresenter : public QObject
     Q_PROPERTY(QString cadenceAccessibleValue READ cadenceAccessibleValue NOTIFY cadenceChanged)
     Q_PROPERTY(bool isSampling READ isSampling NOTIFY isSamplingChanged)
     Q_PROPERTY(QString refreshAccessibleValue READ refreshAccessibleValue NOTIFY isSamplingChanged)
-    // One map per evidence card, in the model's order (see evidenceCardMap).
+    // One map per evidence card, in the model's order (SystemHealthEvidenceCardTexts::toVariantMap).
     Q_PROPERTY(QVariantList evidenceCards READ evidenceCards NOTIFY evidenceCardsChanged)
     // Always the four series in the order cpu, memoryPressure, network, disk: {series, points,
-    // hasEnoughPoints}, the points oldest first as {timestamp, value}.
+    // hasEnoughPoints}, the points oldest first as SystemHealthTrendChart::toVariantList gives them.
     Q_PROPERTY(QVariantList trendSections READ trendSections NOTIFY trendsChanged)
-    // The reminders raised in this run in the model's order (see reminderMap).
+    // The reminders raised in this run in the model's order (SystemHealthReminderPanelTexts).
     Q_PROPERTY(QVariantList reminders READ reminders NOTIFY remindersChanged)
     Q_PROPERTY(int enabledReminderKindCount READ enabledReminderKindCount NOTIFY remindersChanged)
 
@@ -92,9 +92,6 @@ public:
     // whether it is scanning; `none` and false once the results model is gone, which they never keep.
     static std::function<SpaceAnalysisLink()> linkProvider(QPointer<SpaceAnalysisResultsViewModel> results);
     static std::function<bool()> scanningProvider(QPointer<SpaceAnalysisResultsViewModel> results);
-
-    // A trend series gets its chart only with more than this many points.
-    static constexpr qsizetype trendChartMinimumExclusive = 2;
 
 Q_SIGNALS:
     void viewModelChanged();
