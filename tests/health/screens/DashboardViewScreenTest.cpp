@@ -3,7 +3,6 @@
 #include "MenuPanelHealthHarness.h"
 #include "QmlTestHarness.h"
 #include "TestPictures.h"
-#include "WidgetScreenSupport.h"
 
 #include <QImage>
 #include <QQuickItem>
@@ -27,6 +26,21 @@ SystemHealthSample dashboardScreenSample()
     sample.volumeTotalBytes = 494'000'000'000;
     sample.network = {true, QStringLiteral("wlan0"), 48'000, 1'250'000};
     return sample;
+}
+
+// Every text is plain but an evidence card's basis, which shows its marked words in bold.
+void expectPlainTextOutsideTheBasis(QObject *object, bool insideBasis = false)
+{
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item)
+        return;
+    insideBasis = insideBasis || item->objectName() == u"basisLine"_qs;
+    if (item->inherits("QQuickText") || item->inherits("QQuickTextEdit")) {
+        EXPECT_TRUE(insideBasis || item->property("textFormat").toInt() == Qt::PlainText)
+            << item->property("text").toString().toStdString();
+    }
+    for (QQuickItem *child : item->childItems())
+        expectPlainTextOutsideTheBasis(child, insideBasis);
 }
 
 // The dashboard page offscreen over a real health model with a scripted sampler.
@@ -79,9 +93,9 @@ protected:
     {
         const QImage image = m_qml.window()->grabWindow();
         ASSERT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(testPicturePath(name)));
+        EXPECT_TRUE(image.save(testPicturePath(name + u".png"_qs)));
         EXPECT_TRUE(m_qml.warnings().isEmpty()) << m_qml.warnings().join(u'\n').toStdString();
-        WidgetScreenSupport::expectOnlyPlainText(m_page);
+        expectPlainTextOutsideTheBasis(m_page);
     }
 
     MenuPanelHealthHarness m_health;
@@ -132,33 +146,35 @@ TEST_F(DashboardViewScreenTest, LaptopAndDesktopShowFourCardsAndTheTimeOfTheirSa
         EXPECT_EQ(count("evidenceSection"), 4) << row.picture;
         EXPECT_EQ(item("evidenceSection")->property("columnCount").toInt(), row.columns) << row.picture;
         EXPECT_EQ(text("scoreText"), QString::number(m_health.model()->healthScore()));
+        // A page shown in place of another: only the new one counts.
+        EXPECT_EQ(m_health.model()->consumers(), QList{presenter()->consumer()}) << row.picture;
         savePicture(QString::fromLatin1(row.picture));
-        delete m_page;
-        m_page = nullptr;
-        // The page that went deregistered its own consumer.
-        EXPECT_TRUE(m_health.model()->consumers().isEmpty()) << row.picture;
     }
 }
 
 TEST_F(DashboardViewScreenTest, WorstCaseScoresFortyFiveAndListsItsRemindersUntilDismissed)
 {
-    for (const SystemHealthReminderKind kind :
-         {SystemHealthReminderKind::diskPressure, SystemHealthReminderKind::memoryPressure})
+    for (const SystemHealthReminderKind kind : {SystemHealthReminderKind::memoryPressure,
+                                                SystemHealthReminderKind::battery})
         m_health.model()->setReminderEnabled(true, kind);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return m_health.model()->preferences().enabledKinds().size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_health.model()->preferences().enabledKinds().size() == 2; }, 10000));
     ASSERT_TRUE(showPage());
     SystemHealthSample worst = dashboardScreenSample();
     worst.memoryPressure = MemoryPressureLevel::critical;
     worst.network.isConnected = false;
     worst.cpuLoad = 0.97;
     worst.volumeFreeBytes = 20'000'000'000;
-    // Six readings in a minute make the load sustained.
+    worst.battery = BatterySnapshot{0.12, false, std::nullopt};
+    // Three minutes of critical memory pressure, then six readings within a minute, which make the
+    // processor load sustained.
+    m_health.sampler().setStep(60'000);
+    ASSERT_TRUE(publish(worst, 4));
+    m_health.sampler().setStep(5'000);
     ASSERT_TRUE(publish(worst, 6));
     EXPECT_EQ(m_health.model()->healthScore(), 45);
     EXPECT_EQ(text("scoreText"), u"45"_qs);
     EXPECT_EQ(presenter()->enabledReminderKindCount(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter()->reminders().size() >= 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter()->reminders().size() == 2; }, 10000));
     savePicture(u"dashboard-worst-case"_qs);
 
     // Ignoring one row removes every reminder of its kind, and nothing else.

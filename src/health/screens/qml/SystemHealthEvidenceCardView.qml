@@ -51,7 +51,6 @@ Rectangle {
                 textFormat: Text.PlainText
                 color: AppTheme.secondaryText
                 font.pixelSize: 10
-                font.features: { "tnum": 1 }
                 Layout.alignment: Qt.AlignVCenter
             }
         }
