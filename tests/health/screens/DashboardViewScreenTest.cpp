@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 SystemHealthSample dashboardScreenSample()
@@ -54,8 +56,10 @@ protected:
 
     QObject *showPage(QSize size = QSize(1180, 900))
     {
+        // The page is transparent; in the window it lies on the dark backdrop.
         m_page =
-            m_qml.create("import Mirelune.Health\nDashboardView {}\n",
+            m_qml.create("import QtQuick\nimport Mirelune.Health\n"
+                         "DashboardView { Rectangle { z: -1; anchors.fill: parent; color: \"#070916\" } }\n",
                          {{QStringLiteral("viewModel"), QVariant::fromValue<QObject *>(m_health.model())},
                           {QStringLiteral("settings"), QVariant::fromValue(m_health.settings())}},
                          size);
@@ -79,6 +83,18 @@ protected:
     DashboardPagePresenter *presenter() const
     {
         return m_page ? m_page->property("presenter").value<DashboardPagePresenter *>() : nullptr;
+    }
+
+    // Scrolls the page so that the named part starts near the top.
+    void scrollTo(const char *objectName)
+    {
+        QQuickItem *scroller = item("dashboardScroller");
+        QQuickItem *target = item(objectName);
+        ASSERT_TRUE(scroller && target) << objectName;
+        const qreal top =
+            target->mapToItem(scroller->property("contentItem").value<QQuickItem *>(), QPointF()).y();
+        const qreal bottom = std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height());
+        scroller->setProperty("contentY", std::clamp(top - 24, 0.0, bottom));
     }
 
     bool publish(const SystemHealthSample &sample, int times = 1)
@@ -154,10 +170,11 @@ TEST_F(DashboardViewScreenTest, LaptopAndDesktopShowFourCardsAndTheTimeOfTheirSa
 
 TEST_F(DashboardViewScreenTest, WorstCaseScoresFortyFiveAndListsItsRemindersUntilDismissed)
 {
-    for (const SystemHealthReminderKind kind : {SystemHealthReminderKind::memoryPressure,
-                                                SystemHealthReminderKind::battery})
+    for (const SystemHealthReminderKind kind :
+         {SystemHealthReminderKind::memoryPressure, SystemHealthReminderKind::battery})
         m_health.model()->setReminderEnabled(true, kind);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_health.model()->preferences().enabledKinds().size() == 2; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_health.model()->preferences().enabledKinds().size() == 2; }, 10000));
     ASSERT_TRUE(showPage());
     SystemHealthSample worst = dashboardScreenSample();
     worst.memoryPressure = MemoryPressureLevel::critical;
@@ -176,6 +193,8 @@ TEST_F(DashboardViewScreenTest, WorstCaseScoresFortyFiveAndListsItsRemindersUnti
     EXPECT_EQ(presenter()->enabledReminderKindCount(), 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return presenter()->reminders().size() == 2; }, 10000));
     savePicture(u"dashboard-worst-case"_qs);
+    scrollTo("trendSection");
+    savePicture(u"dashboard-worst-case-reminders"_qs);
 
     // Ignoring one row removes every reminder of its kind, and nothing else.
     const QList<SystemHealthReminder> before = m_health.model()->reminders();
@@ -198,6 +217,7 @@ TEST_F(DashboardViewScreenTest, TrendCardsDrawFromTheThirdPoint)
         const QVariantList sections = presenter()->trendSections();
         ASSERT_EQ(sections.size(), 4);
         EXPECT_EQ(sections.front().toMap().value(u"hasEnoughPoints"_qs).toBool(), points == 3) << points;
+        scrollTo("trendSection");
         savePicture(u"dashboard-trends-%1-points"_qs.arg(points));
     }
 }
