@@ -75,7 +75,7 @@ TEST_F(DashboardEndToEndTest, OverviewShowsTheDashboardThatSamplesRefreshesAndRe
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return item("evidenceSection")->property("count").toInt() == 4; }, 10000));
     ASSERT_TRUE(waitForStoredProcessorPoints(1));
-    savePicture(u"dashboard-overview"_qs);
+    savePicture(u"dashboard-overview.png"_qs);
 
     // "立即刷新" takes exactly one more pass.
     QQuickItem *refresh = item("refreshButton");
