@@ -161,6 +161,11 @@ QVariantList DashboardPagePresenter::evidenceCards() const
                        : QVariantList();
 }
 
+int DashboardPagePresenter::evidenceCardCount() const
+{
+    return m_viewModel ? int(m_viewModel->evidenceCards().size()) : 0;
+}
+
 QVariantList DashboardPagePresenter::trendSections() const
 {
     const SystemHealthTrends trends = m_viewModel ? m_viewModel->trends() : SystemHealthTrends::empty();

@@ -43,9 +43,11 @@ class DashboardPagePresenter : public QObject
     Q_PROPERTY(QString refreshAccessibleValue READ refreshAccessibleValue NOTIFY isSamplingChanged)
     // One map per evidence card, in the model's order (SystemHealthEvidenceCardTexts::toVariantMap).
     Q_PROPERTY(QVariantList evidenceCards READ evidenceCards NOTIFY evidenceCardsChanged)
+    Q_PROPERTY(int evidenceCardCount READ evidenceCardCount NOTIFY evidenceCardsChanged)
     // Always the four series in the order cpu, memoryPressure, network, disk: {series, points,
     // hasEnoughPoints}, the points oldest first as SystemHealthTrendChart::toVariantList gives them.
     Q_PROPERTY(QVariantList trendSections READ trendSections NOTIFY trendsChanged)
+    Q_PROPERTY(int trendSectionCount READ trendSectionCount CONSTANT)
     // The reminders raised in this run in the model's order (SystemHealthReminderPanelTexts).
     Q_PROPERTY(QVariantList reminders READ reminders NOTIFY remindersChanged)
     Q_PROPERTY(int enabledReminderKindCount READ enabledReminderKindCount NOTIFY remindersChanged)
@@ -78,7 +80,9 @@ public:
     bool isSampling() const;
     QString refreshAccessibleValue() const;
     QVariantList evidenceCards() const;
+    int evidenceCardCount() const;
     QVariantList trendSections() const;
+    int trendSectionCount() const { return 4; }
     QVariantList reminders() const;
     int enabledReminderKindCount() const;
 

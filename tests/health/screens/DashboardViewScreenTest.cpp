@@ -3,8 +3,10 @@
 #include "MenuPanelHealthHarness.h"
 #include "QmlTestHarness.h"
 #include "TestPictures.h"
+#include "WidgetScreenSupport.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -232,4 +234,23 @@ TEST_F(DashboardViewScreenTest, ReduceTransparencyFillsTheScoreCardOpaque)
     EXPECT_NE(solid, material);
     EXPECT_EQ(solid.alphaF(), 1.0);
     savePicture(u"dashboard-reduce-transparency"_qs);
+}
+
+TEST_F(DashboardViewScreenTest, ANewSampleUpdatesTheCardsInPlaceAndAnOpenedCardStaysOpen)
+{
+    ASSERT_TRUE(showPage());
+    SystemHealthSample sample = dashboardScreenSample();
+    ASSERT_TRUE(publish(sample));
+    QPointer<QQuickItem> disclosure = item("limitsDisclosure");
+    ASSERT_NE(disclosure, nullptr);
+    disclosure->setProperty("isExpanded", true);
+
+    sample.cpuLoad = 0.61;
+    ASSERT_TRUE(publish(sample));
+    ASSERT_FALSE(disclosure.isNull());
+    EXPECT_TRUE(disclosure->property("isExpanded").toBool());
+    EXPECT_EQ(count("evidenceSection"), 4);
+    // The processor card shows the new load in the same place.
+    EXPECT_NE(WidgetScreenSupport::findText(m_page, u"当前负载 61% · 采样中"_qs), nullptr);
+    savePicture(u"dashboard-opened-card"_qs);
 }

@@ -61,10 +61,12 @@ Item {
                 Layout.fillWidth: true
                 title: qsTr("状态证据卡")
                 note: qsTr("先看结果和建议，依据与限制可展开")
-                model: pagePresenter.evidenceCards
+                // By count, so that a new sample updates the cards in place and an opened disclosure
+                // stays open.
+                model: pagePresenter.evidenceCardCount
                 delegate: SystemHealthEvidenceCardView {
-                    required property var modelData
-                    card: modelData
+                    required property int index
+                    card: pagePresenter.evidenceCards[index] ?? ({})
                 }
             }
 
@@ -73,12 +75,13 @@ Item {
                 Layout.fillWidth: true
                 title: qsTr("趋势")
                 note: qsTr("数据不足时不绘制、不预测")
-                model: pagePresenter.trendSections
+                model: pagePresenter.trendSectionCount
                 delegate: SystemHealthTrendSection {
-                    required property var modelData
-                    series: modelData.series
-                    points: modelData.points
-                    hasEnoughPoints: modelData.hasEnoughPoints
+                    required property int index
+                    readonly property var section: pagePresenter.trendSections[index] ?? ({})
+                    series: section.series ?? ""
+                    points: section.points ?? []
+                    hasEnoughPoints: section.hasEnoughPoints ?? false
                 }
             }
 
