@@ -7,6 +7,7 @@
 #include "SpaceAnalysisScanner.h"
 #include "SpaceAnalysisScopeValidator.h"
 #include "SpaceAnalysisTrashExecutor.h"
+#include "SpaceCleanupPermissionHost.h"
 #include "StandardLocations.h"
 #include "SystemTrashMover.h"
 #include "TrashCleanupExecutor.h"
@@ -119,6 +120,21 @@ SpaceAnalysisTrashViewModel *AppEnvironment::spaceAnalysisTrash()
     return m_spaceAnalysisTrash;
 }
 
+OnboardingViewModel *AppEnvironment::onboarding()
+{
+    return m_factories.onboarding ? built(m_onboarding, m_factories.onboarding) : nullptr;
+}
+
+PermissionStatusViewModel *AppEnvironment::permissionStatus()
+{
+    return m_factories.permissionStatus ? built(m_permissionStatus, m_factories.permissionStatus) : nullptr;
+}
+
+QObject *AppEnvironment::applicationActivation()
+{
+    return m_factories.activation ? m_factories.activation().get() : nullptr;
+}
+
 void AppEnvironment::openWindow(const QString &identifier)
 {
     Q_EMIT windowRequested(identifier);
@@ -148,4 +164,29 @@ QObject *AppEnvironment::createCandidateFileActions(QObject *owner)
         new CandidateFileActionCoordinator(makeWorkspaceFileManagerRevealer(), nullptr, nullptr, owner);
     QJSEngine::setObjectOwnership(coordinator, QJSEngine::CppOwnership);
     return coordinator;
+}
+
+QObject *AppEnvironment::createSpaceCleanupPermissionHost(QObject *owner)
+{
+    if (!permissionStatus())
+        return nullptr;
+    auto *host = new SpaceCleanupPermissionHost(
+        permissionStatus(), spaceAnalysisResults(),
+        m_factories.activation ? m_factories.activation() : nullptr,
+        m_factories.settingsOpener ? m_factories.settingsOpener() : nullptr, owner);
+    QJSEngine::setObjectOwnership(host, QJSEngine::CppOwnership);
+    return host;
+}
+
+UpdateFlowModel *AppEnvironment::createUpdateFlowModel(QObject *owner)
+{
+    UpdateFlowServices services =
+        m_factories.updateServices ? m_factories.updateServices() : UpdateFlowServices::live();
+    std::unique_ptr<UpdateRelaunching> relauncher = m_factories.updateRelauncher
+                                                        ? m_factories.updateRelauncher(services.bundle)
+                                                        : UpdateFlowModel::defaultRelauncher(services.bundle);
+    const QString logPath = UpdateFlowModel::rollbackLogPath(services.locations);
+    auto *model = new UpdateFlowModel(std::move(relauncher), logPath, true, std::move(services), owner);
+    QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
+    return model;
 }

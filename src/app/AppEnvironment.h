@@ -2,13 +2,19 @@
 
 #include "AppNavigationState.h"
 #include "AppSettings.h"
+#include "ApplicationActivation.h"
 #include "CleanupViewModel.h"
+#include "OnboardingViewModel.h"
 #include "OperationHistorySource.h"
+#include "PermissionStatusViewModel.h"
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceAnalysisScopeViewModel.h"
 #include "SpaceAnalysisTrashViewModel.h"
 #include "SystemHealthDashboardViewModel.h"
 #include "SystemNotificationDelivery.h"
+#include "SystemSettingsOpening.h"
+#include "UpdateFlowModel.h"
+#include "UpdateRelaunching.h"
 
 #include <QObject>
 #include <QUrl>
@@ -44,6 +50,11 @@ class AppEnvironment : public QObject
     Q_PROPERTY(QObject *spaceAnalysisDirectoryChooser READ spaceAnalysisDirectoryChooser CONSTANT)
     // The manual trash of large files, built on first use and kept for the process.
     Q_PROPERTY(SpaceAnalysisTrashViewModel *spaceAnalysisTrash READ spaceAnalysisTrash CONSTANT)
+    // The one first-run guide model and the main window's permission model; null when the root gave
+    // none. The application's activation (becameActive()), null likewise.
+    Q_PROPERTY(OnboardingViewModel *onboarding READ onboarding CONSTANT)
+    Q_PROPERTY(PermissionStatusViewModel *permissionStatus READ permissionStatus CONSTANT)
+    Q_PROPERTY(QObject *applicationActivation READ applicationActivation CONSTANT)
 
 public:
     template <typename T> using Factory = std::function<T *()>;
@@ -60,6 +71,14 @@ public:
         std::function<std::shared_ptr<CleanupHistoryStoring>()> cleanupHistory = {};
         Factory<SystemHealthDashboardViewModel> healthDashboard = {};
         Factory<SystemNotificationDelivery> notificationDelivery = {};
+        Factory<OnboardingViewModel> onboarding = {};
+        Factory<PermissionStatusViewModel> permissionStatus = {};
+        std::function<std::shared_ptr<ApplicationActivation>()> activation = {};
+        std::function<std::shared_ptr<SystemSettingsOpening>()> settingsOpener = {};
+        // What every About page's update flow works with, and its relauncher for a bundle; the live
+        // ones when unset.
+        std::function<UpdateFlowServices()> updateServices = {};
+        std::function<std::unique_ptr<UpdateRelaunching>(const ApplicationBundle &)> updateRelauncher = {};
     };
 
     AppEnvironment(Factories factories, QUrl brandMarkUrl, QObject *parent = nullptr);
@@ -83,6 +102,9 @@ public:
     QObject *spaceAnalysisDirectoryChooser();
     // The one manual-trash executor over the live Trash mover, and the application's ignore list.
     SpaceAnalysisTrashViewModel *spaceAnalysisTrash();
+    OnboardingViewModel *onboarding();
+    PermissionStatusViewModel *permissionStatus();
+    QObject *applicationActivation();
 
     // A new view model for a cleanable-items page, owned by `owner` (the page) and discarded with it,
     // which cancels its scan and run: the live scanner over the user's four cleanup locations, the
@@ -92,6 +114,14 @@ public:
     // page): the desktop's file manager over the session bus, or the folder opened by the desktop
     // when no file manager answers. The page hands it its view model.
     Q_INVOKABLE QObject *createCandidateFileActions(QObject *owner);
+    // A new update flow model for an About page, owned by `owner` (the page) and discarded with it:
+    // the rollback log in the application data folder, the default relauncher, and the backups of
+    // an interrupted update reported at once.
+    Q_INVOKABLE UpdateFlowModel *createUpdateFlowModel(QObject *owner);
+    // What a cleanup section does for the main window's permission model while it is shown, owned by
+    // `owner` (the section): it writes the scan coverage, re-checks, and opens the system settings
+    // for a permission. Null without a permission model.
+    Q_INVOKABLE QObject *createSpaceCleanupPermissionHost(QObject *owner);
 
     // Asks the application for one of its windows: "main", "about", "settings", "menuBarPanel".
     Q_INVOKABLE void openWindow(const QString &identifier);
@@ -120,4 +150,6 @@ private:
     SpaceAnalysisScopeViewModel *m_spaceAnalysisScope = nullptr;
     SpaceAnalysisResultsViewModel *m_spaceAnalysisResults = nullptr;
     SpaceAnalysisTrashViewModel *m_spaceAnalysisTrash = nullptr;
+    OnboardingViewModel *m_onboarding = nullptr;
+    PermissionStatusViewModel *m_permissionStatus = nullptr;
 };

@@ -10,13 +10,17 @@
 #include "FileIgnoreRuleRepository.h"
 #include "FileKeyValueStore.h"
 #include "FileSystemHealthDocumentAccess.h"
+#include "OnboardingViewModel.h"
+#include "PermissionStatusViewModel.h"
 #include "Symbols.h"
 #include "SystemApplicationActivation.h"
 #include "SystemHealthDashboardViewModel.h"
 #include "SystemHealthIndicatorReader.h"
 #include "SystemHealthSampler.h"
 #include "SystemNotificationDelivery.h"
+#include "SystemPermissionProbe.h"
 #include "TrayIcon.h"
+#include "UserDefaultsOnboardingCompletionStore.h"
 #include "UserDefaultsSystemHealthReminderPreferenceStore.h"
 #include "UserNotificationScheduler.h"
 #include "WorkspaceTrashOpener.h"
@@ -57,7 +61,13 @@ MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
                                         .ignoreList = [this] { return m_ignoreList.get(); },
                                         .cleanupHistory = [this] { return m_cleanupHistory; },
                                         .healthDashboard = [this] { return healthDashboard(); },
-                                        .notificationDelivery = [this] { return notificationDelivery(); }},
+                                        .notificationDelivery = [this] { return notificationDelivery(); },
+                                        .onboarding = [this] { return onboarding(); },
+                                        .permissionStatus = [this] { return permissionStatus(); },
+                                        .activation = [this] { return m_services.activation; },
+                                        .settingsOpener = [this] { return m_services.settingsOpener; },
+                                        .updateServices = m_services.updateServices,
+                                        .updateRelauncher = m_services.updateRelauncher},
                                        brandMark.isEmpty() ? QUrl() : QUrl::fromLocalFile(brandMark), this);
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppEnvironment::install(&m_engine, m_environment);
@@ -121,13 +131,38 @@ SystemHealthDashboardViewModel *MireluneApp::healthDashboard()
 SystemNotificationDelivery *MireluneApp::notificationDelivery()
 {
     if (!m_notificationDelivery) {
-        settings(); // the notification permission is recorded in the user defaults
         m_notificationDelivery = new SystemNotificationDelivery(
-            std::make_shared<UserNotificationScheduler>(std::make_shared<DBusNotificationAuthorizationCenter>(
-                m_userDefaults, m_services.sessionBus())),
-            this);
+            std::make_shared<UserNotificationScheduler>(notificationCenter()), this);
     }
     return m_notificationDelivery;
+}
+
+std::shared_ptr<NotificationAuthorizationCenter> MireluneApp::notificationCenter()
+{
+    if (!m_notificationCenter) {
+        settings(); // the notification permission is recorded in the user defaults
+        m_notificationCenter =
+            std::make_shared<DBusNotificationAuthorizationCenter>(m_userDefaults, m_services.sessionBus());
+    }
+    return m_notificationCenter;
+}
+
+OnboardingViewModel *MireluneApp::onboarding()
+{
+    if (!m_onboarding) {
+        settings(); // the completion record lives in the user defaults
+        m_onboarding = new OnboardingViewModel(
+            std::make_shared<UserDefaultsOnboardingCompletionStore>(m_userDefaults), this);
+    }
+    return m_onboarding;
+}
+
+PermissionStatusViewModel *MireluneApp::permissionStatus()
+{
+    if (!m_permissionStatus)
+        m_permissionStatus = new PermissionStatusViewModel(
+            std::make_shared<SystemPermissionProbe>(notificationCenter()), systemClock(), this);
+    return m_permissionStatus;
 }
 
 void MireluneApp::start()

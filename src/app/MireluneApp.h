@@ -3,8 +3,8 @@
 #include "AppEnvironment.h"
 #include "ApplicationActivation.h"
 #include "IgnoreListStore.h"
-#include "SpaceChangeHistoryStore.h"
 #include "OperationHistoryStore.h"
+#include "SpaceChangeHistoryStore.h"
 #include "SystemSettingsOpening.h"
 
 #include <QDBusConnection>
@@ -17,6 +17,9 @@
 
 class QQuickWindow;
 class KeyValueStore;
+class NotificationAuthorizationCenter;
+class OnboardingViewModel;
+class PermissionStatusViewModel;
 class SystemHealthDashboardViewModel;
 class SystemNotificationDelivery;
 class TrayIcon;
@@ -40,6 +43,10 @@ public:
         std::shared_ptr<SystemSettingsOpening> settingsOpener;
         // Null: the windowing system's application state.
         std::shared_ptr<ApplicationActivation> activation;
+        // What the About page's update flow works with and how it relaunches; the live ones when
+        // unset.
+        std::function<UpdateFlowServices()> updateServices;
+        std::function<std::unique_ptr<UpdateRelaunching>(const ApplicationBundle &)> updateRelauncher;
     };
 
     explicit MireluneApp(QObject *parent = nullptr);
@@ -55,11 +62,18 @@ public:
     // model's reminders from the first frame of the first main window on, for the rest of the process.
     SystemHealthDashboardViewModel *healthDashboard();
     SystemNotificationDelivery *notificationDelivery();
+    // The one first-run guide model over the user defaults, and the main window's permission model
+    // over the live probe; each built on first use and kept for the process.
+    OnboardingViewModel *onboarding();
+    PermissionStatusViewModel *permissionStatus();
     const std::shared_ptr<SystemSettingsOpening> &settingsOpener() const { return m_services.settingsOpener; }
     AppEnvironment *environment() { return m_environment; }
     // The one history store of the process: the history page reads it, and the cleanup and uninstall
     // screens record their runs in it through their history sinks.
-    const std::shared_ptr<OperationHistoryStore> &operationHistoryStore() const { return m_operationHistoryStore; }
+    const std::shared_ptr<OperationHistoryStore> &operationHistoryStore() const
+    {
+        return m_operationHistoryStore;
+    }
     QQmlEngine *engine() { return &m_engine; }
     // The one space-change history of the process, read from its files while the application is built.
     SpaceChangeHistoryStore *spaceChangeHistory() const { return m_spaceChangeHistory; }
@@ -77,6 +91,8 @@ private:
     QQuickWindow *createWindow(const QString &typeName);
     void toggleMenuBarPanel();
     void placeMenuBarPanel(QQuickWindow *panel) const;
+    // The desktop's notification centre, shared by the reminders and the permission query.
+    std::shared_ptr<NotificationAuthorizationCenter> notificationCenter();
 
     PlatformServices m_services;
     QQmlEngine m_engine;
@@ -94,6 +110,9 @@ private:
     std::shared_ptr<CleanupHistoryStoring> m_cleanupHistory;
     SystemHealthDashboardViewModel *m_healthDashboard = nullptr;
     SystemNotificationDelivery *m_notificationDelivery = nullptr;
+    std::shared_ptr<NotificationAuthorizationCenter> m_notificationCenter;
+    OnboardingViewModel *m_onboarding = nullptr;
+    PermissionStatusViewModel *m_permissionStatus = nullptr;
     AppEnvironment *m_environment = nullptr;
     TrayIcon *m_tray = nullptr;
     QPointer<QQuickWindow> m_mainWindow;

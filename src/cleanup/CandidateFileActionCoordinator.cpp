@@ -7,7 +7,7 @@
 
 namespace {
 
-using PreviewOutcome = std::expected<CandidatePreview, CandidatePreviewFailure>;
+using PreviewOutcome = std::expected<FilePreview, CandidatePreviewFailure>;
 
 } // namespace
 
@@ -187,7 +187,7 @@ void CandidateFileActionCoordinator::setAlert(std::optional<CandidateFileActionA
     Q_EMIT alertChanged();
 }
 
-void CandidateFileActionCoordinator::setPreview(std::optional<CandidatePreview> preview)
+void CandidateFileActionCoordinator::setPreview(std::optional<FilePreview> preview)
 {
     if (!m_preview && !preview)
         return;

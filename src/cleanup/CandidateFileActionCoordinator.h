@@ -2,7 +2,7 @@
 
 #include "CandidateFileActionAlert.h"
 #include "CandidateFileIdentityValidator.h"
-#include "CandidatePreview.h"
+#include "FilePreview.h"
 #include "CandidatePreviewReader.h"
 #include "CleanupFileCandidate.h"
 #include "CleanupViewModel.h"
@@ -70,7 +70,7 @@ public:
     void preview(const CleanupFileCandidate &candidate);
 
     const std::optional<CandidateFileActionAlert> &alert() const { return m_alert; }
-    const std::optional<CandidatePreview> &currentPreview() const { return m_preview; }
+    const std::optional<FilePreview> &currentPreview() const { return m_preview; }
 
     CleanupViewModel *viewModel() const { return m_viewModel; }
     void setViewModel(CleanupViewModel *viewModel);
@@ -104,18 +104,18 @@ private:
     };
     std::optional<Found> findCandidate(const QString &candidateID) const;
     void setAlert(std::optional<CandidateFileActionAlert> alert);
-    void setPreview(std::optional<CandidatePreview> preview);
+    void setPreview(std::optional<FilePreview> preview);
     void setPreviewLoading(bool loading);
     // Forgets a preview still being made: its outcome is dropped when it arrives.
     void dropPendingPreview();
-    void takePreviewOutcome(quint64 request, std::expected<CandidatePreview, CandidatePreviewFailure> outcome);
+    void takePreviewOutcome(quint64 request, std::expected<FilePreview, CandidatePreviewFailure> outcome);
 
     std::shared_ptr<FileManagerRevealing> m_revealer;
     std::shared_ptr<const CandidateFileIdentityValidating> m_validator;
     std::shared_ptr<const CandidatePreviewReading> m_previewReader;
     QPointer<CleanupViewModel> m_viewModel;
     std::optional<CandidateFileActionAlert> m_alert;
-    std::optional<CandidatePreview> m_preview;
+    std::optional<FilePreview> m_preview;
     // Numbers each preview request; only the latest one's outcome is shown.
     quint64 m_previewRequest = 0;
     bool m_previewLoading = false;

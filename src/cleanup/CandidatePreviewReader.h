@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CandidateFileIdentity.h"
-#include "CandidatePreview.h"
+#include "FilePreview.h"
 #include "CleanupFileCandidate.h"
 
 #include <expected>
@@ -29,7 +29,7 @@ struct CandidatePreviewFailure
 // after a check by path is never read. Reads at most the text limit for text and the image limit
 // for images, and decodes a picture there too. Runs on the calling thread and blocks it for those
 // bounded reads and the decoding, so callers run it on a worker.
-std::expected<CandidatePreview, CandidatePreviewFailure>
+std::expected<FilePreview, CandidatePreviewFailure>
 readCandidatePreview(const CleanupFileCandidate &candidate);
 
 // How the candidate file actions make a preview; called on a worker thread, never on the UI thread.
@@ -38,7 +38,7 @@ class CandidatePreviewReading
 public:
     virtual ~CandidatePreviewReading() = default;
 
-    virtual std::expected<CandidatePreview, CandidatePreviewFailure>
+    virtual std::expected<FilePreview, CandidatePreviewFailure>
     read(const CleanupFileCandidate &candidate) const = 0;
 };
 
@@ -46,7 +46,7 @@ public:
 class CandidatePreviewReader final : public CandidatePreviewReading
 {
 public:
-    std::expected<CandidatePreview, CandidatePreviewFailure>
+    std::expected<FilePreview, CandidatePreviewFailure>
     read(const CleanupFileCandidate &candidate) const override
     {
         return readCandidatePreview(candidate);

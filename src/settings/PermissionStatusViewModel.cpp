@@ -26,6 +26,12 @@ QCoro::Task<> PermissionStatusViewModel::refresh()
     self->publish(answer);
 }
 
+void PermissionStatusViewModel::startRefresh()
+{
+    // The query runs on by itself and publishes when it ends; the model may go away meanwhile.
+    refresh();
+}
+
 void PermissionStatusViewModel::publish(const PermissionStatusSnapshot &snapshot)
 {
     m_snapshot = snapshot;

@@ -38,6 +38,8 @@ public:
 
     // Queries the probe and publishes its answer and the time; the coverage is left as it is.
     QCoro::Task<> refresh();
+    // Starts a refresh for a screen, which does not wait for it.
+    Q_INVOKABLE void startRefresh();
 
     QString fullDiskAccessStatusWord() const { return storedForm(m_snapshot.fullDiskAccess); }
     QString notificationStatusWord() const { return storedForm(m_snapshot.notifications); }

@@ -2,6 +2,7 @@
 
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceAnalysisScopeViewModel.h"
+#include "SpaceAnalysisTrashViewModel.h"
 
 #include <QtQml/qqml.h>
 
@@ -21,4 +22,12 @@ struct SpaceAnalysisResultsViewModelType
     QML_FOREIGN(SpaceAnalysisResultsViewModel)
     QML_NAMED_ELEMENT(SpaceAnalysisResultsViewModel)
     QML_UNCREATABLE("The page receives the results model from the application.")
+};
+
+struct SpaceAnalysisTrashViewModelType
+{
+    Q_GADGET
+    QML_FOREIGN(SpaceAnalysisTrashViewModel)
+    QML_NAMED_ELEMENT(SpaceAnalysisTrashViewModel)
+    QML_UNCREATABLE("The manual-trash panel receives its model from the application.")
 };

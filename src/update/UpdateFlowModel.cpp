@@ -81,6 +81,11 @@ const ReleaseInfo &UpdateFlowModel::info() const
     return m_session->info;
 }
 
+const ApplicationBundle &UpdateFlowModel::bundle() const
+{
+    return m_session->services.bundle;
+}
+
 bool UpdateFlowModel::isRelaunching() const
 {
     return m_session->isRelaunching;
@@ -122,6 +127,7 @@ void UpdateFlowModel::checkForUpdates()
 QCoro::Task<> UpdateFlowModel::runCheck(std::shared_ptr<UpdateFlowSession> session)
 {
     const UpdateFlowBusyScope busy(session);
+    session->prepareLogFolder();
     const UpdateDownloader::Result<QString> address = UpdateDownloader::manifestURL(session->services.bundle);
     if (!address) {
         session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(address.error()),
@@ -168,6 +174,7 @@ void UpdateFlowModel::downloadAndInstall()
 QCoro::Task<> UpdateFlowModel::runDownload(std::shared_ptr<UpdateFlowSession> session)
 {
     const UpdateFlowBusyScope busy(session);
+    session->prepareLogFolder();
     const UpdateManifest manifest = *session->verifiedManifest;
     const QByteArray manifestData = session->manifestData.value_or(QByteArray());
     const QString origin = *session->manifestRequestURL;
@@ -251,6 +258,7 @@ void UpdateFlowModel::confirmInstall()
 QCoro::Task<> UpdateFlowModel::runInstall(std::shared_ptr<UpdateFlowSession> session)
 {
     const UpdateFlowBusyScope busy(session);
+    session->prepareLogFolder();
     const UpdateManifest manifest = *session->verifiedManifest;
     const ApplicationBundle &bundle = session->services.bundle;
     UpdateInstaller::InstallRequest request{
@@ -290,6 +298,7 @@ QCoro::Task<> UpdateFlowModel::runRelaunch(std::shared_ptr<UpdateFlowSession> se
 {
     QCoro::Task<UpdateRelaunchFailure> attempt = session->relauncher->run(build, CancellationToken());
     const UpdateRelaunchFailure failure = co_await std::move(attempt);
+    session->prepareLogFolder();
     session->rollbackLog.record(session->channel(), version, build, QStringLiteral("relaunch-failed"),
                                 storedForm(failure), session->services.clock());
     session->setRelaunchState(false, true);

@@ -55,6 +55,8 @@ public:
 
     UpdatePhase phase() const;
     const ReleaseInfo &info() const;
+    // The installed bundle the flow updates and reads its release information from.
+    const ApplicationBundle &bundle() const;
     bool isRelaunching() const;
     bool relaunchFailed() const;
     bool isBusy() const;
@@ -86,6 +88,9 @@ Q_SIGNALS:
     void busyChanged();
 
 private:
+    // Screen tests show the page in any phase through it.
+    friend class UpdateFlowModelProbe;
+
     static QCoro::Task<> runCheck(std::shared_ptr<UpdateFlowSession> session);
     static QCoro::Task<> runDownload(std::shared_ptr<UpdateFlowSession> session);
     static QCoro::Task<> runInstall(std::shared_ptr<UpdateFlowSession> session);

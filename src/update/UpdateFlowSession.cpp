@@ -5,6 +5,9 @@
 #include "UpdateFlowModel.h"
 #include "UpdatePublicKey.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 UpdateFlowServices UpdateFlowServices::live()
 {
     UpdateFlowServices services;
@@ -56,6 +59,11 @@ UpdateChannel UpdateFlowSession::channel() const
 qint64 UpdateFlowSession::currentBuild() const
 {
     return info.buildNumberInt().value_or(0);
+}
+
+void UpdateFlowSession::prepareLogFolder() const
+{
+    QDir().mkpath(QFileInfo(rollbackLog.filePath()).path());
 }
 
 void UpdateFlowSession::recordFailure(const QString &stage, const QString &message, const QString &category)

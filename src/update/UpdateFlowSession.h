@@ -37,6 +37,9 @@ public:
     // The build's channel, "internal" when the bundle names none, and its number, 0 when absent.
     UpdateChannel channel() const;
     qint64 currentBuild() const;
+    // Makes the rollback log's folder (with its parents; an error is ignored), so that the lines of
+    // an action that may log, the installer's included, have somewhere to go on a fresh account.
+    void prepareLogFolder() const;
     // A failed phase and one rollback-log line whose reason is the sentence shown.
     void recordFailure(const QString &stage, const QString &message, const QString &category);
     // Forgets the attempt folder and the package, deleting the folder on the worker.

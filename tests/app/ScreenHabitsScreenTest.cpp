@@ -1,4 +1,5 @@
 #include "AccessibleText.h"
+#include "AppEnvironment.h"
 #include "AccessibleTree.h"
 #include "ControlAccessibleInterface.h"
 #include "FocusScroller.h"
@@ -417,7 +418,10 @@ TEST(ScreenHabitsAccessibility, TheScreenWalkNamesEachBrokenRule)
 TEST(ScreenHabitsOverlays, EscapeClosesTheAboutAndSettingsWindows)
 {
     for (const char *window : {"AboutWindow", "SettingsWindow"}) {
+        // The About page takes a model of its own from the environment; nothing else is built.
+        AppEnvironment environment(AppEnvironment::Factories{}, QUrl());
         QmlTestHarness harness;
+        AppEnvironment::install(&harness.engine(), &environment);
         auto *shown = qobject_cast<QQuickWindow *>(
             harness.create("import Mirelune.App\n" + QByteArray(window) + " {}\n"));
         ASSERT_TRUE(shown) << window;

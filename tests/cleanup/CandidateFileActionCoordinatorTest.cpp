@@ -51,9 +51,9 @@ public:
 class UnprivilegedPreviewReader final : public CandidatePreviewReading
 {
 public:
-    std::expected<CandidatePreview, CandidatePreviewFailure> read(const CleanupFileCandidate &candidate) const override
+    std::expected<FilePreview, CandidatePreviewFailure> read(const CleanupFileCandidate &candidate) const override
     {
-        std::optional<std::expected<CandidatePreview, CandidatePreviewFailure>> made;
+        std::optional<std::expected<FilePreview, CandidatePreviewFailure>> made;
         UnprivilegedCall::run([&] { made = readCandidatePreview(candidate); });
         return *made;
     }
@@ -339,7 +339,7 @@ TEST_F(CandidateFileActionCoordinatorTest, ANewPreviewEndsTheLastAndClosingTheRe
 class GatedPreviewReader final : public CandidatePreviewReading
 {
 public:
-    std::expected<CandidatePreview, CandidatePreviewFailure> read(const CleanupFileCandidate &candidate) const override
+    std::expected<FilePreview, CandidatePreviewFailure> read(const CleanupFileCandidate &candidate) const override
     {
         readThread = QThread::currentThread();
         ++started;
@@ -363,7 +363,7 @@ TEST_F(CandidateFileActionCoordinatorTest, ALargePictureIsReadAndDecodedOnAWorke
     ASSERT_TRUE(wide.save(path(u"wallpaper.bmp"_qs), "BMP"));
     ASSERT_TRUE(QFile::rename(path(u"wallpaper.bmp"_qs), path(pictureName)));
     ASSERT_GT(QFileInfo(path(pictureName)).size(), 16'000'000);
-    ASSERT_LE(QFileInfo(path(pictureName)).size(), CandidatePreview::imageByteLimit);
+    ASSERT_LE(QFileInfo(path(pictureName)).size(), FilePreview::imageByteLimit);
     const CleanupFileCandidate picture = RecordedCandidates::cleanupFile(root(), path(pictureName));
     const CleanupFileCandidate other = recorded(u"other.log"_qs, "other");
 
@@ -390,7 +390,7 @@ TEST_F(CandidateFileActionCoordinatorTest, ALargePictureIsReadAndDecodedOnAWorke
     const QVariantMap shown = coordinator.previewMap();
     EXPECT_EQ(shown.value(u"kind"_qs).toString(), u"image");
     const QImage decoded = shown.value(u"picture"_qs).value<QImage>();
-    EXPECT_EQ(decoded.size(), QSize(CandidatePreview::pictureSideLimit, CandidatePreview::pictureSideLimit));
+    EXPECT_EQ(decoded.size(), QSize(FilePreview::pictureSideLimit, FilePreview::pictureSideLimit));
     EXPECT_EQ(decoded.pixelColor(100, 100), QColor(40, 90, 200));
 
     // A preview still being made when the review closes never appears.

@@ -44,7 +44,7 @@ void ApplicationWindowFixture::SetUp()
     FileTreeBuilder(locations.downloadsDirectory())
         .fileOfSize(QStringLiteral("Installer.dmg"), 400'000)
         .fileOfSize(QStringLiteral("notes.txt"), 1'000);
-    m_app = std::make_unique<MireluneApp>();
+    m_app = std::make_unique<MireluneApp>(platformServices());
     m_app->start();
     ASSERT_NE(window(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));

@@ -21,7 +21,15 @@ class QQuickWindow;
 class ApplicationWindowFixture : public ::testing::Test
 {
 protected:
+    explicit ApplicationWindowFixture(
+        TemporaryHome::FirstRunGuide guide = TemporaryHome::FirstRunGuide::finished)
+        : m_home(guide)
+    {
+    }
+
     void SetUp() override;
+    // The platform services the application is built with; the live ones unless a test says.
+    virtual MireluneApp::PlatformServices platformServices() { return {}; }
     void TearDown() override;
 
     QQuickWindow *window() const { return m_app->mainWindow(); }

@@ -3,13 +3,18 @@
 #include "AppEnvironment.h"
 #include "AppNavigationState.h"
 #include "FileTreeBuilder.h"
+#include "OperationHistoryPaths.h"
 #include "QmlTestHarness.h"
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceAnalysisScopeViewModel.h"
+#include "SpaceAnalysisTrashViewModel.h"
 #include "TestPictures.h"
+#include "TrashTool.h"
 
+#include <QDirIterator>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -42,6 +47,7 @@ protected:
 
     SpaceAnalysisResultsViewModel *results() const { return m_app->environment()->spaceAnalysisResults(); }
     SpaceAnalysisScopeViewModel *scopes() const { return m_app->environment()->spaceAnalysisScope(); }
+    SpaceAnalysisTrashViewModel *trash() const { return m_app->environment()->spaceAnalysisTrash(); }
 
     // The button of the common folder shown with this name.
     QQuickItem *commonScope(const QString &name) const
@@ -60,7 +66,9 @@ protected:
     {
         ASSERT_NE(target, nullptr);
         QQuickItem *scroller = target->parentItem();
-        while (scroller && !scroller->inherits("QQuickFlickable"))
+        // A list that stands at its full height inside the page does not scroll itself.
+        while (scroller &&
+               !(scroller->inherits("QQuickFlickable") && scroller->property("interactive").toBool()))
             scroller = scroller->parentItem();
         ASSERT_NE(scroller, nullptr);
         QQuickItem *content = scroller->property("contentItem").value<QQuickItem *>();
@@ -154,6 +162,76 @@ TEST_F(SpaceAnalysisEndToEndTest, ChooseFoldersScanWalkTheResultsFindTheBigFileA
     ASSERT_TRUE(waitForItem("resultEmptyState"));
     EXPECT_FALSE(results()->hasOutcome());
     savePicture(u"e2e-space-5-cleared.png"_qs);
+}
+
+// Every file below the application's data folder with its bytes.
+QMap<QString, QByteArray> applicationDataFiles()
+{
+    QMap<QString, QByteArray> files;
+    const QString folder = QFileInfo(OperationHistoryPaths::standard().historyFilePath).path();
+    QDirIterator walk(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        QFile file(walk.next());
+        files.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return files;
+}
+
+TEST_F(SpaceAnalysisEndToEndTest, TickTwoLargeFilesAndMoveThemToTheHomesTrashWithoutAConfirmation)
+{
+    const QString trashList = QStandardPaths::findExecutable(QStringLiteral("trash-list"));
+    ASSERT_FALSE(trashList.isEmpty()) << "trash-cli is missing; run scripts/setup";
+    constexpr qint64 largeBytes = 120 * 1024 * 1024;
+    FileTreeBuilder downloads(m_home.locations().downloadsDirectory());
+    downloads.allocatedFile(QStringLiteral("大/旅行全片.mov"), largeBytes)
+        .allocatedFile(QStringLiteral("大/系统镜像.iso"), largeBytes);
+    const QStringList large{downloads.path(QStringLiteral("大/旅行全片.mov")),
+                            downloads.path(QStringLiteral("大/系统镜像.iso"))};
+    const QMap<QString, QByteArray> dataBefore = applicationDataFiles();
+
+    m_app->navigation()->request(AppSection::cleanup);
+    ASSERT_TRUE(waitForItem("pageSwitch_spaceAnalysis"));
+    click(item("pageSwitch_spaceAnalysis"));
+    ASSERT_TRUE(waitForItem("commonScopeGrid"));
+    clickInView(commonScope(u"下载"_qs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scopes()->selectedScopes().size() == 1; }));
+    clickInView(item("startScan"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results()->phaseId() == u"finished"; }, 60000))
+        << results()->phaseId().toStdString();
+
+    // "大文件" lists the two files above the default 100 MiB, and the panel under them.
+    clickInView(item("segmentPicker_2"));
+    ASSERT_TRUE(showsResultItem("spaceAnalysisTrashView"));
+    ASSERT_TRUE(waitForItem("trashItemRow1"));
+    EXPECT_FALSE(item("trashItemRow2"));
+    for (const char *row : {"trashItemRow0", "trashItemRow1"})
+        clickInView(itemIn(row, "trashItemTick"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trash()->selection().size() == 2; }));
+    EXPECT_EQ(trash()->selection(), QSet<QString>(large.cbegin(), large.cend()));
+    savePicture(u"e2e-space-6-manual-trash-ticked.png"_qs);
+
+    // No confirmation: the press moves both.
+    clickInView(item("trashExecuteButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trash()->phaseId() == u"finished"; }, 60000));
+    ASSERT_TRUE(waitForItem("trashReceiptSection"));
+    EXPECT_TRUE(item("trashReceiptCounts")
+                    ->property("text")
+                    .toString()
+                    .startsWith(u"已移入 2 项 · 未移动 0 项 · "_qs))
+        << item("trashReceiptCounts")->property("text").toString().toStdString();
+    EXPECT_EQ(trash()->receipt()->movedCount(), 2);
+    scrollIntoView(item("trashReceiptSection"));
+    savePicture(u"e2e-space-7-manual-trash-receipt.png"_qs);
+
+    const QString listing = runTrashTool(trashList, {});
+    for (const QString &path : large) {
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+        EXPECT_TRUE(listing.contains(u' ' + path + u'\n')) << listing.toStdString();
+        EXPECT_TRUE(
+            QFile::exists(m_home.locations().trashDirectory() + u"/files/" + QFileInfo(path).fileName()));
+    }
+    // A manual move writes no history record and no plan file.
+    EXPECT_EQ(applicationDataFiles(), dataBefore);
 }
 
 } // namespace

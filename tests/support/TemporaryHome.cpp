@@ -1,8 +1,10 @@
 #include "TemporaryHome.h"
 
-#include <QFile>
+#include "FileKeyValueStore.h"
+#include "UserDefaultsOnboardingCompletionStore.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 const char *const variables[] = {"HOME",
@@ -13,16 +15,17 @@ const char *const variables[] = {"HOME",
                                  "DBUS_SESSION_BUS_ADDRESS"};
 }
 
-TemporaryHome::TemporaryHome(const QString &sessionBusAddress)
+TemporaryHome::TemporaryHome(const QString &sessionBusAddress, FirstRunGuide guide)
 {
     for (const char *name : variables) {
-        m_previous.insert(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        m_previous.insert(name,
+                          qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
     }
     const QString home = m_directory.path() + u"/home";
     QDir().mkpath(home);
     QDir().mkpath(home + u"/.runtime");
-    QFile::setPermissions(home + u"/.runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                   QFileDevice::ExeOwner);
+    QFile::setPermissions(home + u"/.runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("HOME", home.toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home + u"/.local/share").toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (home + u"/.cache").toLocal8Bit());
@@ -31,6 +34,8 @@ TemporaryHome::TemporaryHome(const QString &sessionBusAddress)
     qputenv("DBUS_SESSION_BUS_ADDRESS",
             sessionBusAddress.isEmpty() ? (u"unix:path=" + home + u"/.runtime/no-session-bus").toLocal8Bit()
                                         : sessionBusAddress.toLocal8Bit());
+    if (guide == FirstRunGuide::finished)
+        UserDefaultsOnboardingCompletionStore(std::make_shared<FileKeyValueStore>()).markCompleted();
 }
 
 TemporaryHome::~TemporaryHome()

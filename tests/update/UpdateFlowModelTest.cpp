@@ -482,3 +482,58 @@ TEST(UpdateFlowModel, ADownloadWhosePageHasGoneFinishesAndClearsItsFolder)
         EXPECT_EQ(logLines(fixture).size(), served ? 0 : 1);
     }
 }
+
+TEST(UpdateFlowModel, MakesTheLogFolderBeforeAnActionLogs)
+{
+    // A fresh account has no application data folder yet: the check's failure and the installer's
+    // own lines must still be written.
+    const struct
+    {
+        const char *name;
+        std::function<void(UpdateFlowFixture &, UpdateFlowServices &)> arrange;
+        Kind settles;
+        QStringList categories;
+    } cases[] = {
+        {"a failed check",
+         [](UpdateFlowFixture &f, UpdateFlowServices &) { f.serveStatus(404); },
+         Kind::failed,
+         {QStringLiteral("manifest-fetch-failed")}},
+        {"an install on another mount",
+         [](UpdateFlowFixture &f, UpdateFlowServices &s) {
+             f.serveManifest();
+             f.servePackage();
+             const QString applications = f.installer.applications();
+             s.install.volumeIdentifier = [applications](const QString &path) {
+                 return std::optional<QString>(path.startsWith(applications) ? QStringLiteral("VOLUME-A")
+                                                                             : QStringLiteral("VOLUME-B"));
+             };
+         },
+         Kind::failed,
+         {QStringLiteral("cross-volume-refused"), QStringLiteral("install-failed")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateFlowFixture fixture;
+        UpdateFlowServices services = fixture.services();
+        c.arrange(fixture, services);
+        const QString logPath = fixture.installer.root() + u"/Support/Mirelune/update-rollback.log";
+        ASSERT_FALSE(QFileInfo::exists(QFileInfo(logPath).path()));
+        UpdateFlowModel model(std::make_unique<ScriptedRelauncher>(fixture.relaunches), logPath, false,
+                              std::move(services));
+        model.checkForUpdates();
+        if (c.categories.size() > 1) {
+            ASSERT_TRUE(UpdateFlowFixture::settlesAt(model, Kind::found));
+            model.downloadAndInstall();
+            ASSERT_TRUE(UpdateFlowFixture::settlesAt(model, Kind::readyToInstall));
+            model.confirmInstall();
+        }
+        ASSERT_TRUE(UpdateFlowFixture::settlesAt(model, c.settles));
+        QFile log(logPath);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QStringList categories;
+        for (const QString &line : lines)
+            categories.append(line.section(u" category="_qs, 1).section(u' ', 0, 0));
+        EXPECT_EQ(categories, c.categories);
+    }
+}

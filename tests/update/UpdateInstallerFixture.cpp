@@ -1,5 +1,7 @@
 #include "UpdateInstallerFixture.h"
 
+#include "BundleTreeSnapshot.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -114,29 +116,7 @@ QStringList UpdateInstallerFixture::backupNames() const
 
 QMap<QString, QString> UpdateInstallerFixture::snapshot(const QString &folder)
 {
-    namespace fs = std::filesystem;
-    QMap<QString, QString> items;
-    std::error_code error;
-    const fs::path base(QFile::encodeName(folder).toStdString());
-    for (auto it = fs::recursive_directory_iterator(base, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        const fs::file_status status = it->symlink_status();
-        const QString relative = QString::fromStdString(fs::relative(it->path(), base).string());
-        const QString permissions = QString::number(int(status.permissions()), 8);
-        if (fs::is_symlink(status)) {
-            items.insert(relative, QStringLiteral("link ") +
-                                       QString::fromStdString(fs::read_symlink(it->path()).string()));
-        } else if (fs::is_directory(status)) {
-            items.insert(relative, QStringLiteral("folder ") + permissions);
-        } else {
-            QFile file(QString::fromStdString(it->path().string()));
-            items.insert(relative, QStringLiteral("file %1 %2")
-                                       .arg(permissions, QString::fromLatin1(file.open(QIODevice::ReadOnly)
-                                                                                 ? file.readAll().toHex()
-                                                                                 : "?")));
-        }
-    }
-    return items;
+    return bundleTreeSnapshot(folder);
 }
 
 void PrintTo(const UpdateInstallError &error, std::ostream *out)

@@ -45,8 +45,8 @@ public:
     // The names beside the installed bundle that begin with the backup prefix.
     QStringList backupNames() const;
 
-    // Every item below `folder` by relative path: its kind, permission bits and content (files) or
-    // target (links); nothing for a missing folder.
+    // Every item below `folder` by relative path: its kind, permission bits and content digest
+    // (files) or target (links); nothing for a missing folder.
     static QMap<QString, QString> snapshot(const QString &folder);
 
 private:

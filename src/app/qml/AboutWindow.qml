@@ -2,8 +2,11 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Mirelune.Style
 import Mirelune.App
+import Mirelune.Update
 
-// The About window, sized exactly to its content. Escape closes it.
+// The About window, sized exactly to its page. Escape closes it, unless the page's install
+// confirmation is open and takes Escape as its answer. Its page gets an update flow model of its
+// own, made when the window is built and discarded with it.
 Window {
     id: window
     title: qsTr("关于 Mire Lune")
@@ -17,14 +20,15 @@ Window {
 
     Shortcut {
         sequences: [StandardKey.Cancel]
+        enabled: !content.answersEscape
         onActivated: window.close()
     }
 
-    PlaceholderPage {
+    AboutView {
         id: content
-        implicitWidth: 520
-        implicitHeight: 200
+        objectName: "aboutView"
         anchors.fill: parent
-        title: qsTr("关于 Mire Lune")
+        model: AppEnvironment.createUpdateFlowModel(content)
+        iconSource: AppEnvironment.brandMarkUrl
     }
 }

@@ -53,6 +53,7 @@ ApplicationWindow {
         brandMarkUrl: AppEnvironment.brandMarkUrl
         operationHistoryComponent: AppEnvironment.operationHistory ? historyPage : null
         sectionComponents: ({ overview: overviewSection, cleanup: cleanupSection })
+        onboarding: AppEnvironment.onboarding
     }
 
     // The pages of the detail area load their files, and the modules those import, when they are

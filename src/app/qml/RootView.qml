@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.AppModel
 import Mirelune.App
+import Mirelune.Settings
 
 // The content of the main window: the sidebar of sections and the history entry, and the detail
 // area with the chosen section's screen (or the history page) under the section sweep.
@@ -13,6 +14,8 @@ Item {
     // Screens of the detail area, by section identifier; a missing one shows its placeholder.
     property var sectionComponents: ({})
     property Component operationHistoryComponent: null
+    // The first-run guide's model; while it is presented the guide stands over the whole content.
+    property OnboardingViewModel onboarding: null
 
     readonly property int sidebarMinimumWidth: 218
     readonly property int detailMinimumWidth: 760
@@ -202,6 +205,39 @@ Item {
                 progress: viewState.sweepProgress
                 opacity: viewState.sweepOpacity
                 direction: viewState.transitionDirection
+            }
+        }
+    }
+
+    // The first-run guide over the whole window, on a backdrop that takes every click and key meant
+    // for the content below. It comes and goes without animation.
+    FocusScope {
+        id: guideLayer
+        objectName: "onboardingLayer"
+        anchors.fill: parent
+        visible: root.onboarding !== null && root.onboarding.isPresented
+        focus: visible
+
+        Rectangle {
+            anchors.fill: parent
+            color: Qt.alpha(AppTheme.obsidian, 0.72)
+            Accessible.ignored: true
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                hoverEnabled: true
+                onWheel: wheel => wheel.accepted = true
+            }
+        }
+
+        Loader {
+            anchors.centerIn: parent
+            width: Math.min(620, parent.width - 64)
+            height: Math.min(implicitHeight, parent.height - 64)
+            active: guideLayer.visible
+            focus: true
+            sourceComponent: OnboardingView {
+                viewModel: root.onboarding
             }
         }
     }

@@ -5,6 +5,7 @@ import Mirelune.Style
 import Mirelune.AppModel
 import Mirelune.App
 import Mirelune.Space
+import Mirelune.Settings
 
 // The cleanup section: a fixed header with the section title and the two-button page switch (Ctrl+1,
 // Ctrl+2), and below it the cleanable-items page and the space-analysis page, both kept alive while
@@ -17,8 +18,12 @@ Item {
     property Component cleanableContent: null
     readonly property string currentPage: navigation ? navigation.spaceCleanupPage : "cleanableItems"
     readonly property Item cleanablePage: cleanableLoader.item
+    // Keeps the main window's permission model current while the section is shown: the coverage of
+    // the scan summary, the re-checks, and the system settings opened for a permission.
+    readonly property QtObject permissionHost: AppEnvironment.createSpaceCleanupPermissionHost(root)
 
     Accessible.role: Accessible.Grouping
+    Component.onCompleted: if (permissionHost) permissionHost.appear()
 
     ColumnLayout {
         anchors.fill: parent
@@ -157,9 +162,8 @@ Item {
 
             // The space-analysis page: the scope column on the left and the results on the right,
             // each scrolling on its own. Both models are the application's, so the folders, a
-            // running scan and its result outlive the page. The permission strip joins the bottom
-            // of the left column, and the diagnosis and change cards the top of the right one,
-            // once they exist.
+            // running scan and its result outlive the page. The permission strip closes the left
+            // column; the diagnosis and change cards join the top of the right one once they exist.
             RowLayout {
                 id: spaceAnalysisPage
                 objectName: "spaceAnalysisPage"
@@ -181,22 +185,53 @@ Item {
                     }
                     Flickable {
                         id: scopeScroll
+                        objectName: "spaceAnalysisScopeScroll"
                         anchors.fill: parent
                         clip: true
                         contentWidth: width
-                        contentHeight: scopeView.implicitHeight + 48
+                        contentHeight: Math.max(scopeColumn.implicitHeight, height)
                         boundsBehavior: Flickable.StopAtBounds
                         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-                        SpaceAnalysisScopeView {
-                            id: scopeView
-                            objectName: "spaceAnalysisScopeView"
-                            x: 24
-                            y: 24
-                            width: scopeScroll.width - 48
-                            scopeModel: AppEnvironment.spaceAnalysisScope
-                            resultsModel: AppEnvironment.spaceAnalysisResults
-                            directoryChooser: AppEnvironment.spaceAnalysisDirectoryChooser
+                        // The scope view at the top; the permission strip below a divider at the
+                        // bottom of the column when the column is taller than both.
+                        ColumnLayout {
+                            id: scopeColumn
+                            width: scopeScroll.width
+                            height: scopeScroll.contentHeight
+                            spacing: 0
+
+                            SpaceAnalysisScopeView {
+                                id: scopeView
+                                objectName: "spaceAnalysisScopeView"
+                                Layout.fillWidth: true
+                                Layout.margins: 24
+                                scopeModel: AppEnvironment.spaceAnalysisScope
+                                resultsModel: AppEnvironment.spaceAnalysisResults
+                                directoryChooser: AppEnvironment.spaceAnalysisDirectoryChooser
+                            }
+                            Item {
+                                Layout.fillHeight: true
+                                Layout.minimumHeight: 16
+                                implicitHeight: 16
+                            }
+                            Rectangle {
+                                visible: stripLoader.active
+                                Layout.fillWidth: true
+                                implicitHeight: 1
+                                color: Qt.rgba(1, 1, 1, 0.1)
+                            }
+                            Loader {
+                                id: stripLoader
+                                Layout.fillWidth: true
+                                Layout.margins: 16
+                                active: AppEnvironment.permissionStatus !== null
+                                sourceComponent: PermissionStatusStrip {
+                                    viewModel: AppEnvironment.permissionStatus
+                                    activation: AppEnvironment.applicationActivation
+                                    onOpenSettings: kind => root.permissionHost.openPermissionSettings(kind)
+                                }
+                            }
                         }
                     }
                     Rectangle {
@@ -228,6 +263,13 @@ Item {
                             objectName: "spaceAnalysisResultsView"
                             Layout.fillWidth: true
                             model: AppEnvironment.spaceAnalysisResults
+                            trashPanel: Component {
+                                SpaceAnalysisTrashView {
+                                    embedded: true
+                                    results: AppEnvironment.spaceAnalysisResults
+                                    trash: AppEnvironment.spaceAnalysisTrash
+                                }
+                            }
                         }
                     }
                 }

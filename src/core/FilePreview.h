@@ -5,11 +5,12 @@
 #include <QVariantMap>
 #include <QtGlobal>
 
-// What the in-app preview shows of one candidate file, read once from the checked file: the picture
-// of an image (decoded where it was read, never on the UI thread), the start of a text file as plain
-// text, or else only the name, size and type. The content is a snapshot: the file is never opened by
-// another program and never read again for this preview. Plain value, any thread.
-struct CandidatePreview
+// What the in-app preview shows of one file, read once from a descriptor opened without following a
+// link: the picture of an image (decoded where it was read, never on the UI thread), the start of a
+// text file as plain text, or else only the name, size and type. The content is a snapshot: the file
+// is never opened by another program and never read again for this preview. Shared by the cleanup
+// review and the manual trash of large files. Plain value, any thread.
+struct FilePreview
 {
     enum class Kind
     {
@@ -43,5 +44,5 @@ struct CandidatePreview
     // shown, or empty).
     QVariantMap toVariantMap() const;
 
-    bool operator==(const CandidatePreview &) const = default;
+    bool operator==(const FilePreview &) const = default;
 };

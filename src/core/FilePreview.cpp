@@ -1,4 +1,4 @@
-#include "CandidatePreview.h"
+#include "FilePreview.h"
 
 #include "ByteCountFormatter.h"
 
@@ -6,14 +6,14 @@
 
 namespace {
 
-QString kindWord(CandidatePreview::Kind kind)
+QString kindWord(FilePreview::Kind kind)
 {
     switch (kind) {
-    case CandidatePreview::Kind::image:
+    case FilePreview::Kind::image:
         return QStringLiteral("image");
-    case CandidatePreview::Kind::text:
+    case FilePreview::Kind::text:
         return QStringLiteral("text");
-    case CandidatePreview::Kind::summary:
+    case FilePreview::Kind::summary:
         break;
     }
     return QStringLiteral("summary");
@@ -21,11 +21,11 @@ QString kindWord(CandidatePreview::Kind kind)
 
 } // namespace
 
-QVariantMap CandidatePreview::toVariantMap() const
+QVariantMap FilePreview::toVariantMap() const
 {
     QString note;
     if (kind == Kind::text && textTruncated)
-        note = QCoreApplication::translate("CandidatePreview", "文件较大，这里只显示开头 64 KiB 的内容。");
+        note = QCoreApplication::translate("FilePreview", "文件较大，这里只显示开头 64 KiB 的内容。");
     return {
         {QStringLiteral("kind"), kindWord(kind)},
         {QStringLiteral("fileName"), fileName},

@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Mirelune.Style
+
+// A push button of the permission and guide screens: `look` is "bordered", "borderless" or
+// "prominent" (filled with the accent colour). Assistive technology reads `accessibleName`, then the
+// value and the hint; the help text shows as a tooltip.
+Button {
+    id: control
+    property string look: "bordered"
+    property string symbol
+    property string accessibleName: text
+    property string accessibleValue
+    property string accessibleHint
+    property string help
+    readonly property bool prominent: look === "prominent"
+
+    implicitHeight: look === "borderless" ? label.implicitHeight + 8 : 30
+    leftPadding: look === "borderless" ? 4 : 12
+    rightPadding: leftPadding
+    font.pixelSize: 12
+    font.weight: prominent ? Font.DemiBold : Font.Normal
+    opacity: enabled ? 1 : 0.45
+    focusPolicy: Qt.TabFocus
+    Accessible.name: accessibleName
+    Accessible.description: [accessibleValue, accessibleHint].filter(part => part !== "").join("，")
+
+    HelpTip { text: control.help }
+    FocusRing { radius: 10 }
+
+    contentItem: RowLayout {
+        spacing: 5
+        SymbolImage {
+            name: control.symbol
+            size: 14
+            visible: control.symbol !== ""
+            color: control.prominent ? AppTheme.obsidian : AppTheme.accent
+        }
+        Text {
+            id: label
+            text: control.text
+            textFormat: Text.PlainText
+            font: control.font
+            color: control.prominent ? AppTheme.obsidian
+                 : control.look === "borderless" ? (control.hovered ? AppTheme.primaryText : AppTheme.accent)
+                 : AppTheme.primaryText
+            Accessible.ignored: true
+        }
+    }
+
+    background: Rectangle {
+        visible: control.look !== "borderless"
+        radius: 8
+        color: control.prominent ? (control.down ? Qt.darker(AppTheme.accent, 1.15) : AppTheme.accent)
+                                 : (control.down ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(1, 1, 1, 0.08))
+        border.width: control.prominent ? 0 : 1
+        border.color: Qt.rgba(1, 1, 1, control.hovered ? 0.28 : 0.16)
+    }
+}

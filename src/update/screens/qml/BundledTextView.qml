@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Mirelune.Style
+import Mirelune.Cleanup.Widgets
+import Mirelune.Update
+
+// A modal sheet over the About window showing one text file of the application bundle
+// ("<resourceName>.txt"), or the notice that the file is missing. The text can be selected and
+// copied. "关闭" and Escape close the sheet.
+Window {
+    id: sheet
+    property string resourceName
+    property AboutPagePresenter presenter
+    // Read again each time the sheet opens.
+    readonly property string shownText: presenter && visible ? presenter.sheetText(resourceName) : ""
+
+    flags: Qt.Dialog
+    modality: Qt.WindowModal
+    color: AppTheme.obsidian
+    width: 560
+    height: 460
+    minimumWidth: 520
+    minimumHeight: 420
+
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        onActivated: sheet.close()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 20
+        spacing: 12
+
+        Text {
+            objectName: "bundledTextTitle"
+            text: sheet.title
+            textFormat: Text.PlainText
+            color: AppTheme.primaryText
+            font.pixelSize: TextStyle.headline
+            font.weight: Font.Bold
+        }
+        ScrollView {
+            id: scroll
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+            SelectableText {
+                objectName: "bundledText"
+                width: scroll.availableWidth
+                text: sheet.shownText
+                horizontalAlignment: TextEdit.AlignLeft
+                font.family: TextStyle.monospaceFamily
+                font.pixelSize: TextStyle.body
+            }
+        }
+        RowLayout {
+            Item { Layout.fillWidth: true }
+            SymbolButton {
+                objectName: "bundledTextClose"
+                text: qsTr("关闭")
+                onClicked: sheet.close()
+            }
+        }
+    }
+}

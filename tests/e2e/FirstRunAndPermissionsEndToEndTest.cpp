@@ -1,0 +1,156 @@
+#include "ApplicationWindowFixture.h"
+
+#include "AppNavigationState.h"
+#include "FileKeyValueStore.h"
+#include "InjectedApplicationActivation.h"
+#include "InjectedSystemSettingsOpener.h"
+#include "OnboardingViewModel.h"
+#include "PermissionStatusViewModel.h"
+#include "PrivateSessionBus.h"
+
+#include <QCoroTask>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+const QString sessionConnection = u"first-run-e2e-session"_qs;
+
+// The application with a session bus of the test's own, so that notifications are a permission
+// never asked for, the activation and the settings opener as doubles.
+class InjectedServicesFixture : public ApplicationWindowFixture
+{
+protected:
+    using ApplicationWindowFixture::ApplicationWindowFixture;
+
+    MireluneApp::PlatformServices platformServices() override
+    {
+        MireluneApp::PlatformServices services;
+        services.sessionBus = [this] { return m_bus.connect(sessionConnection); };
+        services.activation = m_activation;
+        services.settingsOpener = m_opener;
+        return services;
+    }
+
+    QString text(const char *name) const { return item(name)->property("text").toString(); }
+
+    PrivateSessionBus m_bus;
+    std::shared_ptr<InjectedApplicationActivation> m_activation =
+        std::make_shared<InjectedApplicationActivation>();
+    std::shared_ptr<InjectedSystemSettingsOpener> m_opener =
+        std::make_shared<InjectedSystemSettingsOpener>(false);
+};
+
+class FirstRunGuideEndToEndTest : public InjectedServicesFixture
+{
+protected:
+    FirstRunGuideEndToEndTest() : InjectedServicesFixture(TemporaryHome::FirstRunGuide::neverFinished) {}
+};
+
+class SpacePermissionStripEndToEndTest : public InjectedServicesFixture
+{
+protected:
+    // Waits until every re-check started so far has published: the probe answers in the order it
+    // was asked.
+    void settleQueries()
+    {
+        QCoro::Task<> fence = m_app->permissionStatus()->refresh();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fence.isReady(); }, 20000));
+    }
+
+    // Scrolls the left column of the space-analysis page down to the strip at its end.
+    void revealStrip()
+    {
+        QQuickItem *scroll = item("spaceAnalysisScopeScroll");
+        ASSERT_NE(scroll, nullptr);
+        const qreal end = scroll->property("contentHeight").toReal() - scroll->height();
+        scroll->setProperty("contentY", std::max<qreal>(0, end));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QQuickItem *strip = item("permissionStatusStrip");
+            const QPointF bottom = strip->mapToScene(QPointF(0, strip->height()));
+            return bottom.y() <= window()->height();
+        }));
+    }
+};
+
+} // namespace
+
+// At the first launch the guide stands over the main window, whose content takes no click, until it
+// is finished once: "跳过" leads to its last screen, "开始使用" removes it and records it in the
+// defaults file, and the next launch over the same home shows no guide.
+TEST_F(FirstRunGuideEndToEndTest, StandsOverTheWindowUntilFinishedOnce)
+{
+    ASSERT_TRUE(m_bus.isRunning());
+    ASSERT_TRUE(waitForItem("onboardingView"));
+    EXPECT_EQ(text("onboardingPosition"), u"第 1 / 3 屏");
+    savePicture(u"first-run-guide.png"_qs);
+
+    // A click on the page switch under the backdrop reaches nothing.
+    m_app->navigation()->request(AppSection::cleanup);
+    ASSERT_TRUE(waitForItem("pageSwitch_spaceAnalysis"));
+    QQuickItem *pageSwitch = item("pageSwitch_spaceAnalysis");
+    const auto page = m_app->navigation()->spaceCleanupPage();
+    const QPointF centre = pageSwitch->mapToScene(QPointF(pageSwitch->width() / 2, pageSwitch->height() / 2));
+    QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+    EXPECT_EQ(m_app->navigation()->spaceCleanupPage(), page);
+
+    click(item("onboardingSkip"));
+    ASSERT_TRUE(waitForItem("onboardingFinish"));
+    EXPECT_EQ(text("onboardingPosition"), u"第 3 / 3 屏");
+    EXPECT_TRUE(m_app->onboarding()->isPresented());
+    click(item("onboardingFinish"));
+    ASSERT_TRUE(waitUntilHidden("onboardingLayer"));
+    EXPECT_TRUE(m_app->onboarding()->hasCompleted());
+
+    QFile defaults(FileKeyValueStore::defaultFilePath());
+    ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
+    const QJsonObject stored = QJsonDocument::fromJson(defaults.readAll()).object();
+    EXPECT_EQ(stored.value(u"onboarding.completed"_qs), QJsonValue(true));
+    EXPECT_EQ(stored.value(u"onboarding.completionMarkerVersion"_qs), QJsonValue(1));
+
+    m_app.reset();
+    m_app = std::make_unique<MireluneApp>(platformServices());
+    m_app->start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    EXPECT_FALSE(m_app->onboarding()->isPresented());
+    EXPECT_TRUE(!item("onboardingLayer") || !item("onboardingLayer")->isVisible());
+}
+
+// The strip on the space-analysis page: Full Disk Access cannot be determined on this system and
+// offers nothing; a return to the application re-checks (the section and the strip each once); the
+// notifications row's button hands the opener the notifications pane.
+TEST_F(SpacePermissionStripEndToEndTest, ReadsUndeterminedRechecksOnReturnAndOpensTheNotificationsPane)
+{
+    ASSERT_TRUE(m_bus.isRunning());
+    m_app->navigation()->request(AppSection::cleanup);
+    ASSERT_TRUE(waitForItem("pageSwitch_spaceAnalysis"));
+    click(item("pageSwitch_spaceAnalysis"));
+    ASSERT_TRUE(waitForItem("permissionStatusStrip"));
+    PermissionStatusViewModel *permissions = m_app->permissionStatus();
+    EXPECT_EQ(m_app->environment()->permissionStatus(), permissions);
+    settleQueries();
+    EXPECT_EQ(text("permissionStatus_fullDiskAccess"), u"无法确认");
+    EXPECT_EQ(text("permissionStatus_notifications"), u"未授权");
+    EXPECT_EQ(text("coverageSummary"), u"尚未进行扫描，无法给出覆盖情况。");
+    EXPECT_FALSE(item("permissionRequest_fullDiskAccess")->isVisible());
+    revealStrip();
+    savePicture(u"space-analysis-permission-strip.png"_qs);
+
+    QSignalSpy queries(permissions, &PermissionStatusViewModel::lastQueriedAtChanged);
+    m_activation->setActive(false);
+    m_activation->setActive(true);
+    settleQueries();
+    EXPECT_EQ(queries.count(), 3);
+
+    ASSERT_TRUE(item("permissionRequest_notifications")->isVisible());
+    click(item("permissionRequest_notifications"));
+    EXPECT_EQ(m_opener->openedAddresses(),
+              QStringList{u"x-apple.systempreferences:com.apple.preference.notifications"_qs});
+}

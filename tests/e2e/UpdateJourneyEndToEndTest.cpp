@@ -1,0 +1,161 @@
+#include "ApplicationWindowFixture.h"
+#include "QmlTestHarness.h"
+#include "TestPictures.h"
+#include "UpdateFlowModel.h"
+#include "UpdateJourneyFixture.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+using Kind = UpdatePhase::Kind;
+
+// The real application window over a temporary home, its About page updating a copy of the built
+// application installed in a temporary folder from the local HTTPS server.
+class UpdateJourneyEndToEnd : public ApplicationWindowFixture
+{
+protected:
+    MireluneApp::PlatformServices platformServices() override
+    {
+        MireluneApp::PlatformServices services;
+        UpdateJourneyFixture *journey = m_journey.get();
+        services.updateServices = [journey] { return journey->services(); };
+        return services;
+    }
+
+    void SetUp() override
+    {
+        m_journey = std::make_unique<UpdateJourneyFixture>();
+        m_journey->publish();
+        ApplicationWindowFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        ApplicationWindowFixture::TearDown();
+        m_journey.reset();
+    }
+
+    // Does what the application menu's "关于 Mire Lune" does.
+    QQuickWindow *openAbout()
+    {
+        m_app->environment()->openWindow(QStringLiteral("about"));
+        QQuickWindow *found = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            for (QWindow *candidate : QGuiApplication::topLevelWindows()) {
+                auto *quick = qobject_cast<QQuickWindow *>(candidate);
+                if (quick && quick->isVisible() &&
+                    QmlTestHarness::findItem(quick->contentItem(), u"aboutView"_qs))
+                    found = quick;
+            }
+            return found != nullptr;
+        }));
+        return found;
+    }
+
+    static QQuickItem *in(QQuickWindow *window, const char *name)
+    {
+        return QmlTestHarness::findItem(window->contentItem(), QString::fromLatin1(name));
+    }
+    static bool waitForShown(QQuickWindow *window, const char *name)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                window->update();
+                QQuickItem *item = in(window, name);
+                return item && item->isVisible() && item->isEnabled();
+            },
+            120'000);
+    }
+    static void press(QQuickWindow *window, const char *name)
+    {
+        QQuickItem *target = in(window, name);
+        ASSERT_NE(target, nullptr) << name;
+        ASSERT_TRUE(target->isEnabled()) << name;
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+    static QString textOf(QQuickWindow *window, const char *name)
+    {
+        QQuickItem *item = in(window, name);
+        return item ? item->property("text").toString() : QString();
+    }
+
+    std::unique_ptr<UpdateJourneyFixture> m_journey;
+};
+
+TEST_F(UpdateJourneyEndToEnd, UpdatesTheInstalledApplicationFromTheAboutWindow)
+{
+    UpdateJourneyFixture &journey = *m_journey;
+    QQuickWindow *about = openAbout();
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    auto *model = in(about, "aboutView")->property("model").value<UpdateFlowModel *>();
+    ASSERT_NE(model, nullptr);
+    QList<UpdatePhase> phases;
+    QObject::connect(model, &UpdateFlowModel::phaseChanged, model, [&] { phases.append(model->phase()); });
+
+    press(about, "about.checkUpdates");
+    ASSERT_TRUE(waitForShown(about, "about.updateInstall"))
+        << textOf(about, "about.updateStatus").toStdString();
+    EXPECT_EQ(textOf(about, "about.updateStatus"),
+              u"发现新版本 %1（构建 %2）"_qs.arg(journey.newVersion, QString::number(journey.newBuild)));
+    EXPECT_EQ(textOf(about, "about.updateNotes"), u"修复与改进\n更快的扫描"_qs);
+
+    press(about, "about.updateInstall");
+    ASSERT_TRUE(waitForShown(about, "about.updateConfirmEntry"))
+        << textOf(about, "about.updateStatus").toStdString();
+    const qint64 size = journey.package.size();
+    EXPECT_TRUE(phases.contains(UpdatePhase::downloading(0, size)));
+    const auto downloading = std::count_if(phases.begin(), phases.end(), [&](const UpdatePhase &phase) {
+        return phase.kind == Kind::downloading && phase.received > 0 && phase.received <= size &&
+               phase.expected == size;
+    });
+    EXPECT_GE(downloading, 1);
+
+    // Escape in the confirmation answers "取消": the package goes, the window stays open.
+    about->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    press(about, "about.updateConfirmEntry");
+    ASSERT_TRUE(waitForShown(about, "about.installCancel"));
+    QTest::keyClick(about, Qt::Key_Escape);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(model->phase(), UpdatePhase::idle());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return journey.attemptFolders().isEmpty(); }));
+    press(about, "about.checkUpdates");
+    ASSERT_TRUE(waitForShown(about, "about.updateInstall"));
+    press(about, "about.updateInstall");
+    ASSERT_TRUE(waitForShown(about, "about.updateConfirmEntry"));
+
+    press(about, "about.updateConfirmEntry");
+    ASSERT_TRUE(waitForShown(about, "about.installConfirm"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return in(about, "about.installConfirm")->property("opacity").toDouble() == 1.0; }));
+    EXPECT_EQ(
+        textOf(about, "about.installConfirmMessage"),
+        u"即将把当前 Mire Lune 替换为新版本 %1（构建 %2）。替换在本机完成；如失败会自动恢复当前版本。"_qs.arg(
+            journey.newVersion, QString::number(journey.newBuild)));
+    press(about, "about.installConfirm");
+    ASSERT_TRUE(waitForShown(about, "about.updateRelaunch"))
+        << textOf(about, "about.updateStatus").toStdString();
+    EXPECT_EQ(textOf(about, "about.updateStatus"), u"更新已安装（%1）。"_qs.arg(journey.newVersion));
+    // The phase's content fades in; offscreen, only new frames move it on.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        about->update();
+        return in(about, "about.updateArea")->property("item").value<QQuickItem *>()->opacity() == 1.0;
+    }));
+    EXPECT_TRUE(about->grabWindow().save(testPicturePath(u"update-journey-installed.png"_qs)));
+
+    EXPECT_EQ(UpdateJourneyFixture::snapshot(journey.installedBundle()),
+              UpdateJourneyFixture::snapshot(journey.newBundle()));
+    EXPECT_EQ(journey.applicationsEntries(), QStringList{u"Mirelune.app"_qs});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return journey.attemptFolders().isEmpty(); }))
+        << journey.attemptFolders().join(u' ').toStdString();
+    EXPECT_EQ(journey.logLines(), QStringList{});
+}
+
+} // namespace
