@@ -7,8 +7,7 @@
 namespace DisplayDate {
 
 // How much of the time of day a screen shows next to the abbreviated date.
-enum class TimeStyle
-{
+enum class TimeStyle {
     shortened, // hours and minutes
     standard,  // hours, minutes and seconds
 };

@@ -9,9 +9,20 @@ namespace {
 
 using GateDialog = SystemHealthReminderGateDialog;
 
-QCoro::Task<NotificationAuthorizationDecision> reminderGateUnknownDecision()
+// The alert for a decision that is not a grant; `notDetermined` reads differently once a request was
+// made.
+GateDialog reminderGateDialogFor(NotificationAuthorizationDecision decision, bool afterRequest)
 {
-    co_return NotificationAuthorizationDecision::unknown;
+    switch (decision) {
+    case NotificationAuthorizationDecision::notDetermined:
+        return afterRequest ? GateDialog::undecidedAfterRequest : GateDialog::beforeRequest;
+    case NotificationAuthorizationDecision::denied:
+        return GateDialog::deniedRestriction;
+    case NotificationAuthorizationDecision::granted:
+    case NotificationAuthorizationDecision::unknown:
+        break;
+    }
+    return GateDialog::unconfirmed;
 }
 
 } // namespace
@@ -52,9 +63,21 @@ void SystemHealthReminderGate::setShown(bool shown)
     m_shown = shown;
     ++m_showing;
     followActivation();
-    if (shown)
-        runShownRefresh(m_showing);
+    if (shown && m_complete)
+        runRefresh(m_showing);
     Q_EMIT shownChanged();
+}
+
+void SystemHealthReminderGate::classBegin()
+{
+    m_complete = false;
+}
+
+void SystemHealthReminderGate::componentComplete()
+{
+    m_complete = true;
+    if (m_shown)
+        runRefresh(m_showing);
 }
 
 void SystemHealthReminderGate::followActivation()
@@ -132,7 +155,8 @@ void SystemHealthReminderGate::perform(SystemHealthReminderGateAction action)
 
 void SystemHealthReminderGate::perform(const QString &action)
 {
-    if (const std::optional<SystemHealthReminderGateAction> known = fromStoredForm<SystemHealthReminderGateAction>(action))
+    if (const std::optional<SystemHealthReminderGateAction> known =
+            fromStoredForm<SystemHealthReminderGateAction>(action))
         perform(*known);
 }
 
@@ -156,21 +180,16 @@ void SystemHealthReminderGate::openNotificationSettings()
 
 QCoro::Task<> SystemHealthReminderGate::refreshNotificationState()
 {
-    QPointer<SystemHealthReminderGate> self(this);
-    if (m_delivery)
-        co_await m_delivery->refreshDecision();
-    if (!self || !m_services)
-        co_return;
-    co_await m_services->refreshPermissions();
+    return runRefresh(std::nullopt);
 }
 
-QCoro::Task<> SystemHealthReminderGate::runShownRefresh(quint64 showing)
+QCoro::Task<> SystemHealthReminderGate::runRefresh(std::optional<quint64> showing)
 {
     QPointer<SystemHealthReminderGate> self(this);
     if (m_delivery)
         co_await m_delivery->refreshDecision();
-    // Removed before the decision came: the rest of the refresh is cancelled with it.
-    if (!self || m_showing != showing || !m_services)
+    // The showing it was started for has ended: the rest of the refresh is cancelled with it.
+    if (!self || (showing && m_showing != *showing) || !m_services)
         co_return;
     co_await m_services->refreshPermissions();
 }
@@ -178,33 +197,27 @@ QCoro::Task<> SystemHealthReminderGate::runShownRefresh(quint64 showing)
 QCoro::Task<> SystemHealthReminderGate::runToggleOn(SystemHealthReminderKind kind)
 {
     QPointer<SystemHealthReminderGate> self(this);
-    const NotificationAuthorizationDecision decision =
-        co_await (m_delivery ? m_delivery->refreshDecision() : reminderGateUnknownDecision());
+    // Without a delivery nothing can be confirmed.
+    NotificationAuthorizationDecision decision = NotificationAuthorizationDecision::unknown;
+    if (m_delivery)
+        decision = co_await m_delivery->refreshDecision();
     if (!self)
         co_return;
-    switch (decision) {
-    case NotificationAuthorizationDecision::granted:
-        if (m_viewModel)
-            m_viewModel->setReminderEnabled(true, kind);
-        setPendingKind(std::nullopt);
-        co_return;
-    case NotificationAuthorizationDecision::notDetermined:
-        setGateDialog(GateDialog::beforeRequest);
-        co_return;
-    case NotificationAuthorizationDecision::denied:
-        setGateDialog(GateDialog::deniedRestriction);
-        co_return;
-    case NotificationAuthorizationDecision::unknown:
-        setGateDialog(GateDialog::unconfirmed);
+    if (decision != NotificationAuthorizationDecision::granted) {
+        setGateDialog(reminderGateDialogFor(decision, false));
         co_return;
     }
+    if (m_viewModel)
+        m_viewModel->setReminderEnabled(true, kind);
+    setPendingKind(std::nullopt);
 }
 
 QCoro::Task<> SystemHealthReminderGate::runPermissionRequest()
 {
     QPointer<SystemHealthReminderGate> self(this);
-    const NotificationAuthorizationDecision decision =
-        co_await (m_delivery ? m_delivery->requestAuthorization() : reminderGateUnknownDecision());
+    NotificationAuthorizationDecision decision = NotificationAuthorizationDecision::unknown;
+    if (m_delivery)
+        decision = co_await m_delivery->requestAuthorization();
     if (!self)
         co_return;
     if (m_services)
@@ -215,20 +228,10 @@ QCoro::Task<> SystemHealthReminderGate::runPermissionRequest()
         co_await m_services->settle(requestSettleSeconds);
     if (!self)
         co_return;
-    switch (decision) {
-    case NotificationAuthorizationDecision::granted:
+    if (decision == NotificationAuthorizationDecision::granted)
         commitPendingReminder();
-        co_return;
-    case NotificationAuthorizationDecision::notDetermined:
-        setGateDialog(GateDialog::undecidedAfterRequest);
-        co_return;
-    case NotificationAuthorizationDecision::denied:
-        setGateDialog(GateDialog::deniedRestriction);
-        co_return;
-    case NotificationAuthorizationDecision::unknown:
-        setGateDialog(GateDialog::unconfirmed);
-        co_return;
-    }
+    else
+        setGateDialog(reminderGateDialogFor(decision, true));
 }
 
 void SystemHealthReminderGate::setPendingKind(std::optional<SystemHealthReminderKind> kind)

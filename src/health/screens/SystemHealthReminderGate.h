@@ -2,14 +2,15 @@
 
 #include "NotificationAuthorizationDecision.h"
 #include "SystemHealthDashboardViewModel.h"
-#include "SystemNotificationDelivery.h"
 #include "SystemHealthReminderGateTexts.h"
 #include "SystemHealthReminderKind.h"
 #include "SystemHealthReminderSettingsServices.h"
+#include "SystemNotificationDelivery.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -23,13 +24,16 @@
 // return to the application; the alert it names (`gateDialog`) lives only as long as the gate.
 // Owned by the reminder settings section; UI thread only. A flow whose gate has gone stops at its
 // next await.
-class SystemHealthReminderGate : public QObject
+class SystemHealthReminderGate : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(SystemHealthDashboardViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    Q_PROPERTY(
+        SystemHealthDashboardViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
     Q_PROPERTY(SystemNotificationDelivery *delivery READ delivery WRITE setDelivery NOTIFY deliveryChanged)
-    Q_PROPERTY(SystemHealthReminderSettingsServices *services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(
+        SystemHealthReminderSettingsServices *services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(bool shown READ isShown WRITE setShown NOTIFY shownChanged)
     // The kind's stored word, empty when none.
     Q_PROPERTY(QString pendingKind READ pendingKindWord NOTIFY pendingKindChanged)
@@ -64,6 +68,10 @@ public:
     QString gateMessage() const;
     QVariantList gateButtons() const;
 
+    // Made by QML, the first re-check waits until every property is in place.
+    void classBegin() override;
+    void componentComplete() override;
+
     // A switch flipped to `on` for the kind.
     void handleReminderToggle(bool on, SystemHealthReminderKind kind);
     Q_INVOKABLE void handleReminderToggle(bool on, const QString &kind);
@@ -74,7 +82,7 @@ public:
     Q_INVOKABLE void closeGate();
     // Enables the pending kind, if any, and forgets it.
     void commitPendingReminder();
-    void openNotificationSettings();
+    Q_INVOKABLE void openNotificationSettings();
     // Refreshes the notification decision, then the host's permission status.
     QCoro::Task<> refreshNotificationState();
 
@@ -89,7 +97,8 @@ Q_SIGNALS:
 private:
     QCoro::Task<> runToggleOn(SystemHealthReminderKind kind);
     QCoro::Task<> runPermissionRequest();
-    QCoro::Task<> runShownRefresh(quint64 showing);
+    // With a showing, the permission refresh is left out once that showing has ended.
+    QCoro::Task<> runRefresh(std::optional<quint64> showing);
     void setPendingKind(std::optional<SystemHealthReminderKind> kind);
     void setGateDialog(std::optional<SystemHealthReminderGateDialog> dialog);
     void followActivation();
@@ -98,6 +107,7 @@ private:
     QPointer<SystemNotificationDelivery> m_delivery;
     QPointer<SystemHealthReminderSettingsServices> m_services;
     bool m_shown = false;
+    bool m_complete = true;
     // Counts showings, so that the refresh of a showing that has ended applies nothing.
     quint64 m_showing = 0;
     std::optional<SystemHealthReminderKind> m_pendingKind;

@@ -14,11 +14,12 @@ QString reminderGateText(const char *text)
 QString reminderGateExplanation()
 {
     const QString line = QStringLiteral("%1%2");
-    return QStringList{line.arg(reminderGateText("为什么需要："), reminderGateText("系统健康提醒需要在合适的时候通知您。")),
-                       line.arg(reminderGateText("用来做什么："),
-                                reminderGateText("只用于在磁盘紧张、持续高负载、内存压力或电量偏低时提醒您。")),
-                       line.arg(reminderGateText("不做会怎样："),
-                                reminderGateText("不授权也能正常使用：提醒不会弹出，但证据卡与趋势仍然照常更新。"))}
+    return QStringList{
+        line.arg(reminderGateText("为什么需要："), reminderGateText("系统健康提醒需要在合适的时候通知您。")),
+        line.arg(reminderGateText("用来做什么："),
+                 reminderGateText("只用于在磁盘紧张、持续高负载、内存压力或电量偏低时提醒您。")),
+        line.arg(reminderGateText("不做会怎样："),
+                 reminderGateText("不授权也能正常使用：提醒不会弹出，但证据卡与趋势仍然照常更新。"))}
         .join(u'\n');
 }
 
@@ -28,13 +29,15 @@ QString reminderGateStateSentence(SystemHealthReminderGateDialog dialog)
     case SystemHealthReminderGateDialog::beforeRequest:
         return {};
     case SystemHealthReminderGateDialog::deniedRestriction:
-        return reminderGateText("您此前在系统层面选择了拒绝，本应用不能再次弹出系统申请窗口。可以打开系统设置开启通知；"
-                                "在那之前，提醒只会显示在本应用内。");
+        return reminderGateText(
+            "您此前在系统层面选择了拒绝，本应用不能再次弹出系统申请窗口。可以打开系统设置开启通知；"
+            "在那之前，提醒只会显示在本应用内。");
     case SystemHealthReminderGateDialog::unconfirmed:
         return reminderGateText("当前无法确认通知授权状态，且不影响其余功能；本次不申请、不跳转系统设置。");
     case SystemHealthReminderGateDialog::undecidedAfterRequest:
-        return reminderGateText("系统没有记录到您的选择（尚未决定）。本次不会自动再次申请，也不会打开系统设置；"
-                                "可稍后再次开启提醒重新申请。");
+        return reminderGateText(
+            "系统没有记录到您的选择（尚未决定）。本次不会自动再次申请，也不会打开系统设置；"
+            "可稍后再次开启提醒重新申请。");
     }
     return {};
 }

@@ -17,7 +17,10 @@ QString reminderSettingsText(const char *text)
 
 } // namespace
 
-SystemHealthReminderSettingsPresenter::SystemHealthReminderSettingsPresenter(QObject *parent) : QObject(parent) {}
+SystemHealthReminderSettingsPresenter::SystemHealthReminderSettingsPresenter(QObject *parent)
+    : QObject(parent)
+{
+}
 
 void SystemHealthReminderSettingsPresenter::setViewModel(SystemHealthDashboardViewModel *viewModel)
 {
@@ -43,14 +46,15 @@ void SystemHealthReminderSettingsPresenter::reconnect()
         QObject::disconnect(connection);
     m_connections.clear();
     if (m_viewModel) {
-        m_connections.append(connect(m_viewModel, &SystemHealthDashboardViewModel::preferencesChanged, this, [this] {
-            Q_EMIT preferencesChanged();
-            Q_EMIT noticeChanged();
-        }));
+        m_connections.append(
+            connect(m_viewModel, &SystemHealthDashboardViewModel::preferencesChanged, this, [this] {
+                Q_EMIT preferencesChanged();
+                Q_EMIT noticeChanged();
+            }));
         m_connections.append(connect(m_viewModel, &SystemHealthDashboardViewModel::trendsChanged, this,
                                      &SystemHealthReminderSettingsPresenter::trendsChanged));
-        m_connections.append(connect(m_viewModel, &SystemHealthDashboardViewModel::storageLocationChanged, this,
-                                     &SystemHealthReminderSettingsPresenter::trendsChanged));
+        m_connections.append(connect(m_viewModel, &SystemHealthDashboardViewModel::storageLocationChanged,
+                                     this, &SystemHealthReminderSettingsPresenter::trendsChanged));
     }
     if (m_delivery)
         m_connections.append(connect(m_delivery, &SystemNotificationDelivery::lastDecisionChanged, this,
@@ -128,13 +132,15 @@ QString SystemHealthReminderSettingsPresenter::trendSummary(qint64 total)
 
 QString SystemHealthReminderSettingsPresenter::storageSentence(const QString &location, qint64 total)
 {
-    return reminderSettingsText("趋势数据只保存在本机，不写入任何网络端点。当前存储位置：%1。当前采样点合计 %2 个。")
+    return reminderSettingsText(
+               "趋势数据只保存在本机，不写入任何网络端点。当前存储位置：%1。当前采样点合计 %2 个。")
         .arg(location, DisplayNumber::groupedInteger(total));
 }
 
 QString SystemHealthReminderSettingsPresenter::storageAccessibleValue(qint64 total)
 {
-    return reminderSettingsText("只保存在本机，不写入任何网络端点；当前 %1 个采样点").arg(DisplayNumber::groupedInteger(total));
+    return reminderSettingsText("只保存在本机，不写入任何网络端点；当前 %1 个采样点")
+        .arg(DisplayNumber::groupedInteger(total));
 }
 
 QString SystemHealthReminderSettingsPresenter::clearAccessibleValue(qint64 total)

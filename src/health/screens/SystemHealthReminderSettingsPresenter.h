@@ -2,9 +2,9 @@
 
 #include "NotificationAuthorizationDecision.h"
 #include "SystemHealthDashboardViewModel.h"
-#include "SystemNotificationDelivery.h"
 #include "SystemHealthReminderKind.h"
 #include "SystemHealthReminderPreferences.h"
+#include "SystemNotificationDelivery.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,7 +21,8 @@ class SystemHealthReminderSettingsPresenter : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SystemHealthDashboardViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    Q_PROPERTY(
+        SystemHealthDashboardViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
     Q_PROPERTY(SystemNotificationDelivery *delivery READ delivery WRITE setDelivery NOTIFY deliveryChanged)
     // Stored words of the enabled kinds, in the fixed order.
     Q_PROPERTY(QStringList enabledKinds READ enabledKinds NOTIFY preferencesChanged)

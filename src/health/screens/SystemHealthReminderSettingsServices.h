@@ -28,7 +28,8 @@ public:
     using PermissionRefresh = std::function<QCoro::Task<>()>;
 
     SystemHealthReminderSettingsServices(std::shared_ptr<SystemSettingsOpening> settingsOpener,
-                                         ApplicationActivation *activation, PermissionRefresh permissionRefresh,
+                                         ApplicationActivation *activation,
+                                         PermissionRefresh permissionRefresh,
                                          SystemHealthLoopSleep settleSleep = timerLoopSleep(),
                                          QObject *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "AccessibilityPreferences.h"
 #include "AppNavigationState.h"
+#include "HealthScreenTestSupport.h"
 #include "MenuBarPanelPresenter.h"
 #include "MenuPanelHealthHarness.h"
 #include "QmlTestHarness.h"
@@ -17,17 +18,7 @@ namespace {
 
 SystemHealthSample menuScreenSample()
 {
-    SystemHealthSample sample;
-    sample.capturedAt = QDateTime::currentDateTimeUtc();
-    sample.memoryPressure = MemoryPressureLevel::normal;
-    sample.memoryUsedBytes = 9'400'000'000;
-    sample.physicalMemoryBytes = 16'000'000'000;
-    sample.cpuLoad = 0.23;
-    sample.processorCount = 8;
-    sample.volumeFreeBytes = 212'000'000'000;
-    sample.volumeTotalBytes = 494'000'000'000;
-    sample.network = {true, QStringLiteral("wlan0"), 48'000, 1'250'000};
-    return sample;
+    return healthScreenSample();
 }
 
 // Notes the section asked for at the moment the panel requests the main window.

@@ -20,13 +20,14 @@ class MenuPanelHealthHarness
 public:
     MenuPanelHealthHarness()
         : m_sampler(std::make_shared<ScriptedHealthSampler>()),
+          m_documents(std::make_shared<InMemorySystemHealthDocumentAccess>()),
           m_settings(std::make_unique<AppSettings>(std::make_shared<InMemoryKeyValueStore>()))
     {
         m_model = std::make_unique<SystemHealthDashboardViewModel>(
-            m_sampler,
-            std::make_shared<SystemHealthTrendStore>(std::make_shared<InMemorySystemHealthDocumentAccess>()),
+            m_sampler, std::make_shared<SystemHealthTrendStore>(m_documents),
             std::make_shared<SystemHealthReminderEngine>(
-                std::make_shared<InMemorySystemHealthReminderPreferenceStore>(SystemHealthReminderPreferences())),
+                std::make_shared<InMemorySystemHealthReminderPreferenceStore>(
+                    SystemHealthReminderPreferences())),
             std::make_shared<InjectedApplicationActivation>(), [] { return false; }, m_sleep.function());
     }
 
@@ -49,9 +50,12 @@ public:
     AppSettings *settings() { return m_settings.get(); }
     ScriptedHealthSampler &sampler() { return *m_sampler; }
     ManualHealthLoopSleep &sleep() { return m_sleep; }
+    // Where the model's trend store keeps its document; writes can be made to fail.
+    InMemorySystemHealthDocumentAccess &documents() { return *m_documents; }
 
 private:
     std::shared_ptr<ScriptedHealthSampler> m_sampler;
+    std::shared_ptr<InMemorySystemHealthDocumentAccess> m_documents;
     ManualHealthLoopSleep m_sleep;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<SystemHealthDashboardViewModel> m_model;

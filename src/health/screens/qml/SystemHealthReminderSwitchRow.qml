@@ -45,6 +45,30 @@ RowLayout {
         id: control
         objectName: "reminderSwitch"
         checked: root.isOn
+        padding: 0
+        implicitWidth: 40
+        implicitHeight: 22
+        // The row's own texts label the switch; it shows none of its own.
+        contentItem: Item {}
+        indicator: Rectangle {
+            width: 40
+            height: 22
+            radius: 11
+            color: control.checked ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.16)
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, control.hovered ? 0.3 : 0.18)
+            Rectangle {
+                x: control.checked ? parent.width - width - 3 : 3
+                y: 3
+                width: 16
+                height: 16
+                radius: 8
+                color: control.checked ? AppTheme.obsidian : AppTheme.primaryText
+                Behavior on x {
+                    NumberAnimation { duration: AppTheme.motionDuration("hover"); easing.type: AppTheme.motionEasing("hover") }
+                }
+            }
+        }
         Layout.alignment: Qt.AlignVCenter
         Accessible.name: root.row.accessibleName ?? ""
         // The state, then the hint.

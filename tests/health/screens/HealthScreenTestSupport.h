@@ -1,0 +1,54 @@
+#pragma once
+
+#include "QmlTestHarness.h"
+#include "SystemHealthSample.h"
+#include "TestPictures.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// What the health screen tests share: a sample of a machine in good health, a click that lands where
+// the item is drawn, and the picture of the window with the check that QML stayed silent.
+
+// 16 GB with 9.4 GB in use at normal pressure, 8 cores at 23 %, 212 of 494 GB free, on Wi-Fi.
+inline SystemHealthSample healthScreenSample(const QDateTime &capturedAt = QDateTime::currentDateTimeUtc())
+{
+    SystemHealthSample sample;
+    sample.capturedAt = capturedAt;
+    sample.memoryPressure = MemoryPressureLevel::normal;
+    sample.memoryUsedBytes = 9'400'000'000;
+    sample.physicalMemoryBytes = 16'000'000'000;
+    sample.cpuLoad = 0.23;
+    sample.processorCount = 8;
+    sample.volumeFreeBytes = 212'000'000'000;
+    sample.volumeTotalBytes = 494'000'000'000;
+    sample.network = {true, QStringLiteral("wlan0"), 48'000, 1'250'000};
+    return sample;
+}
+
+// Clicks the middle of a shown item. Positioners place their items when polished, which a popup that
+// has just opened has not been yet.
+inline void clickHealthItem(QQuickWindow *window, QQuickItem *item)
+{
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isVisible());
+    for (QQuickItem *placed = item; placed; placed = placed->parentItem())
+        placed->ensurePolished();
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+// Saves the harness's window under the build folder and fails on any QML warning so far.
+inline void saveHealthPicture(const QmlTestHarness &qml, const QString &name)
+{
+    QCoreApplication::processEvents();
+    const QImage image = qml.window()->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(testPicturePath(name)));
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
