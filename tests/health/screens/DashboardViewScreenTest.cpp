@@ -1,5 +1,6 @@
 #include "AccessibilityPreferences.h"
 #include "DashboardPagePresenter.h"
+#include "HealthScreenTestSupport.h"
 #include "MenuPanelHealthHarness.h"
 #include "QmlTestHarness.h"
 #include "TestPictures.h"
@@ -16,21 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-SystemHealthSample dashboardScreenSample()
-{
-    SystemHealthSample sample;
-    sample.memoryPressure = MemoryPressureLevel::normal;
-    sample.memoryPressureRawValue = 1;
-    sample.memoryUsedBytes = 9'400'000'000;
-    sample.physicalMemoryBytes = 16'000'000'000;
-    sample.cpuLoad = 0.23;
-    sample.processorCount = 8;
-    sample.volumeFreeBytes = 212'000'000'000;
-    sample.volumeTotalBytes = 494'000'000'000;
-    sample.network = {true, QStringLiteral("wlan0"), 48'000, 1'250'000};
-    return sample;
-}
 
 // Every text is plain but an evidence card's basis, which shows its marked words in bold.
 void expectPlainTextOutsideTheBasis(QObject *object, bool insideBasis = false)
@@ -109,10 +95,7 @@ protected:
 
     void savePicture(const QString &name)
     {
-        const QImage image = m_qml.window()->grabWindow();
-        ASSERT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(testPicturePath(name + u".png"_qs)));
-        EXPECT_TRUE(m_qml.warnings().isEmpty()) << m_qml.warnings().join(u'\n').toStdString();
+        saveHealthPicture(m_qml, name + u".png"_qs);
         expectPlainTextOutsideTheBasis(m_page);
     }
 
@@ -154,7 +137,7 @@ TEST_F(DashboardViewScreenTest, LaptopAndDesktopShowFourCardsAndTheTimeOfTheirSa
         {"dashboard-desktop", std::nullopt, QSize(760, 900), 2},
     };
     for (const auto &row : rows) {
-        SystemHealthSample sample = dashboardScreenSample();
+        SystemHealthSample sample = healthScreenSample();
         sample.battery = row.battery;
         ASSERT_TRUE(showPage(row.size));
         ASSERT_TRUE(publish(sample));
@@ -178,7 +161,7 @@ TEST_F(DashboardViewScreenTest, WorstCaseScoresFortyFiveAndListsItsRemindersUnti
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return m_health.model()->preferences().enabledKinds().size() == 2; }, 10000));
     ASSERT_TRUE(showPage());
-    SystemHealthSample worst = dashboardScreenSample();
+    SystemHealthSample worst = healthScreenSample();
     worst.memoryPressure = MemoryPressureLevel::critical;
     worst.network.isConnected = false;
     worst.cpuLoad = 0.97;
@@ -215,7 +198,7 @@ TEST_F(DashboardViewScreenTest, TrendCardsDrawFromTheThirdPoint)
 {
     ASSERT_TRUE(showPage());
     for (const int points : {2, 3}) {
-        ASSERT_TRUE(publish(dashboardScreenSample(), points - int(m_health.model()->trends().cpu.size())));
+        ASSERT_TRUE(publish(healthScreenSample(), points - int(m_health.model()->trends().cpu.size())));
         const QVariantList sections = presenter()->trendSections();
         ASSERT_EQ(sections.size(), 4);
         EXPECT_EQ(sections.front().toMap().value(u"hasEnoughPoints"_qs).toBool(), points == 3) << points;
@@ -227,7 +210,7 @@ TEST_F(DashboardViewScreenTest, TrendCardsDrawFromTheThirdPoint)
 TEST_F(DashboardViewScreenTest, ReduceTransparencyFillsTheScoreCardOpaque)
 {
     ASSERT_TRUE(showPage());
-    ASSERT_TRUE(publish(dashboardScreenSample()));
+    ASSERT_TRUE(publish(healthScreenSample()));
     const QColor material = item("scoreCard")->property("color").value<QColor>();
     AccessibilityPreferences::instance()->setReduceTransparency(true);
     const QColor solid = item("scoreCard")->property("color").value<QColor>();
@@ -239,7 +222,7 @@ TEST_F(DashboardViewScreenTest, ReduceTransparencyFillsTheScoreCardOpaque)
 TEST_F(DashboardViewScreenTest, ANewSampleUpdatesTheCardsInPlaceAndAnOpenedCardStaysOpen)
 {
     ASSERT_TRUE(showPage());
-    SystemHealthSample sample = dashboardScreenSample();
+    SystemHealthSample sample = healthScreenSample();
     ASSERT_TRUE(publish(sample));
     QPointer<QQuickItem> disclosure = item("limitsDisclosure");
     ASSERT_NE(disclosure, nullptr);
