@@ -164,7 +164,8 @@ TEST_F(SpaceAnalysisEndToEndTest, ChooseFoldersScanWalkTheResultsFindTheBigFileA
     savePicture(u"e2e-space-5-cleared.png"_qs);
 }
 
-// Every file below the application's data folder with its bytes.
+// Every file below the application's data folder with its bytes, but the health trends, which the
+// overview's dashboard records while the window is open.
 QMap<QString, QByteArray> applicationDataFiles()
 {
     QMap<QString, QByteArray> files;
@@ -172,6 +173,8 @@ QMap<QString, QByteArray> applicationDataFiles()
     QDirIterator walk(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (walk.hasNext()) {
         QFile file(walk.next());
+        if (file.fileName().startsWith(folder + u"/system-health/"))
+            continue;
         files.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     }
     return files;
