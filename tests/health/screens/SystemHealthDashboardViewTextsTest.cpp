@@ -1,4 +1,5 @@
 #include "ChineseLocale.h"
+#include "SystemHealthCadenceLine.h"
 #include "SystemHealthEvidenceCardTexts.h"
 #include "SystemHealthReminderPanelTexts.h"
 #include "SystemHealthTrendChart.h"
@@ -148,4 +149,28 @@ TEST(SystemHealthReminderPanelTexts, CountsTheEnabledKindsOfFourAndReadsEachRemi
     EXPECT_EQ(row.value(QStringLiteral("accessibleName")).toString(), u"提醒 电量偏低");
     EXPECT_EQ(row.value(QStringLiteral("accessibleValue")).toString(), u"电量低于 20% 落点 电源状态说明");
     EXPECT_EQ(row.value(QStringLiteral("dismissAccessibleName")).toString(), u"忽略提醒 电量偏低");
+}
+
+TEST(SystemHealthCadenceLine, NamesTheReasonAndTheWaitInForce)
+{
+    const struct
+    {
+        QString reason;
+        double interval;
+        const char16_t *line;
+        const char16_t *spoken;
+    } rows[]{
+        {QStringLiteral("前台自动采样"), 5, u"采样节奏：前台自动采样（当前间隔 5 秒）",
+         u"前台自动采样，当前间隔 5 秒"},
+        {QStringLiteral("空间分析扫描中，已放慢"), 300,
+         u"采样节奏：空间分析扫描中，已放慢（当前间隔 5 分钟）", u"空间分析扫描中，已放慢，当前间隔 5 分钟"},
+        // A reason is inserted as it stands, even one that looks like a placeholder.
+        {QStringLiteral("%2 后台"), 90, u"采样节奏：%2 后台（当前间隔 2 分钟）", u"%2 后台，当前间隔 2 分钟"},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(SystemHealthCadenceLine::text(row.reason, row.interval), QString::fromUtf16(row.line));
+        EXPECT_EQ(SystemHealthCadenceLine::accessibleValue(row.reason, row.interval),
+                  QString::fromUtf16(row.spoken));
+    }
+    EXPECT_EQ(SystemHealthCadenceLine::accessibleName(), u"采样节奏说明");
 }
