@@ -2,6 +2,7 @@
 
 #include "DashboardPageTexts.h"
 #include "MenuBarPanelTexts.h"
+#include "SystemHealthCadenceLine.h"
 #include "SystemHealthEvidenceCardTexts.h"
 #include "SystemHealthReminderPanelTexts.h"
 #include "SystemHealthTrendChart.h"
@@ -134,15 +135,15 @@ QString DashboardPagePresenter::cadenceLine() const
 {
     if (!m_viewModel)
         return {};
-    return DashboardPageTexts::cadenceLine(m_viewModel->refreshReason(), m_viewModel->refreshInterval());
+    return SystemHealthCadenceLine::text(m_viewModel->refreshReason(), m_viewModel->refreshInterval());
 }
 
 QString DashboardPagePresenter::cadenceAccessibleValue() const
 {
     if (!m_viewModel)
         return {};
-    return DashboardPageTexts::cadenceAccessibleValue(m_viewModel->refreshReason(),
-                                                      m_viewModel->refreshInterval());
+    return SystemHealthCadenceLine::accessibleValue(m_viewModel->refreshReason(),
+                                                    m_viewModel->refreshInterval());
 }
 
 bool DashboardPagePresenter::isSampling() const

@@ -1,7 +1,6 @@
 #include "DashboardPageTexts.h"
 
 #include "DisplayDate.h"
-#include "SystemHealthFormatters.h"
 
 #include <QCoreApplication>
 
@@ -22,18 +21,6 @@ QString statusLine(const std::optional<QDateTime> &capturedAt)
         return dashboardPageText("正在读取本机指标…");
     return dashboardPageText("关键指标来自本机 · 更新于 %1")
         .arg(DisplayDate::timeOfDay(*capturedAt, DisplayDate::TimeStyle::standard));
-}
-
-QString cadenceLine(const QString &refreshReason, double refreshInterval)
-{
-    return dashboardPageText("采样节奏：%1（当前间隔 %2）")
-        .arg(refreshReason, SystemHealthFormatters::duration(refreshInterval));
-}
-
-QString cadenceAccessibleValue(const QString &refreshReason, double refreshInterval)
-{
-    return dashboardPageText("%1，当前间隔 %2")
-        .arg(refreshReason, SystemHealthFormatters::duration(refreshInterval));
 }
 
 QString healthTitleLine(const QString &healthTitle)

@@ -11,10 +11,6 @@ namespace DashboardPageTexts {
 // "正在读取本机指标…" before the first sample; afterwards "关键指标来自本机 · 更新于 " and the
 // sample's time of day with seconds, in local time.
 QString statusLine(const std::optional<QDateTime> &capturedAt);
-// "采样节奏：", the reason, "（当前间隔 ", the interval as a duration, "）".
-QString cadenceLine(const QString &refreshReason, double refreshInterval);
-// What the cadence line says to assistive technology: the reason, "，当前间隔 ", the duration.
-QString cadenceAccessibleValue(const QString &refreshReason, double refreshInterval);
 // "您的 Mac " followed by the health title.
 QString healthTitleLine(const QString &healthTitle);
 // The score row's spoken value: the health title, "。", the score's basis.
