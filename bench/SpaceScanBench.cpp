@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -265,10 +266,7 @@ Timing spaceBenchDiagnosis(const SpaceAnalysisSharedOutcome &outcome, SpaceAnaly
     QElapsedTimer timer;
     timer.start();
     *report = SpaceAnalysisDiagnosisEngine::diagnose(outcome.get());
-    const Timing timing{timer.elapsed(), BenchMeasure::selfProcessorMilliseconds() - processorBefore};
-    std::printf("diagnosis: state %d, %lld categories\n", int(report->state.kind),
-                qlonglong(report->categories.size()));
-    return timing;
+    return {timer.elapsed(), BenchMeasure::selfProcessorMilliseconds() - processorBefore};
 }
 
 // The space-change comparison against a full history of 30 snapshots of the same scope, as the card
@@ -349,11 +347,21 @@ int main(int argc, char **argv)
 
     const double loadBefore = BenchMeasure::loadAverage();
     std::vector<Timing> scannerTimes;
+    // Each warm scan's own outcome is diagnosed right after it, as the change card does when the
+    // outcome is delivered, and set against that scan's wall time.
+    std::vector<Timing> diagnosisTimes;
+    std::vector<qint64> diagnosisPermille;
+    SpaceAnalysisDiagnosisReport report;
     std::vector<Timing> duTimes;
     std::vector<Timing> gduTimes;
     qint64 gduPeak = 0;
     for (int run = 0; run < spaceBenchRuns; ++run) {
-        scannerTimes.push_back(spaceBenchScan(scanner, scope));
+        SpaceAnalysisSharedOutcome runOutcome;
+        scannerTimes.push_back(spaceBenchScan(scanner, scope, &runOutcome));
+        diagnosisTimes.push_back(spaceBenchDiagnosis(runOutcome, &report));
+        diagnosisPermille.push_back(diagnosisTimes.back().wall * 1000 /
+                                    std::max<qint64>(scannerTimes.back().wall, 1));
+        runOutcome.reset();
         duTimes.push_back(BenchMeasure::runChild(du).timing);
         if (hasGdu) {
             const BenchMeasure::ChildRun gduRun = BenchMeasure::runChild(gdu);
@@ -393,11 +401,12 @@ int main(int argc, char **argv)
     std::printf("  results model / scanner wall: %.3f (aim: at most 0.10)\n",
                 double(resultsTime.wall) / double(std::max<qint64>(scannerMedian.wall, 1)));
 
-    SpaceAnalysisDiagnosisReport report;
-    const Timing diagnosisTime = spaceBenchDiagnosis(outcome, &report);
-    spaceBenchPrint("diagnosis (once)", diagnosisTime);
-    std::printf("  diagnosis / scanner wall: %.3f (aim: at most 0.05)\n",
-                double(diagnosisTime.wall) / double(std::max<qint64>(scannerMedian.wall, 1)));
+    std::printf("diagnosis: state %d, %lld categories\n", int(report.state.kind),
+                qlonglong(report.categories.size()));
+    spaceBenchPrint("diagnosis (median of runs)", BenchMeasure::median(diagnosisTimes));
+    std::printf("  diagnosis / the same run's scanner wall: median %.3f, worst %.3f (aim: at most 0.05)\n",
+                double(BenchMeasure::median(diagnosisPermille)) / 1000.0,
+                double(*std::ranges::max_element(diagnosisPermille)) / 1000.0);
     std::printf("  evaluation over 30 snapshots: %.1f µs per call (aim: under 1,000)\n",
                 spaceBenchEvaluationMicroseconds(outcome, report));
 

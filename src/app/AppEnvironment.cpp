@@ -3,6 +3,8 @@
 #include "CandidateFileActionCoordinator.h"
 #include "DesktopAccessibilityAnnouncer.h"
 #include "DiskScanner.h"
+#include "IgnoreListStore.h"
+#include "InMemoryIgnoreRuleRepository.h"
 #include "NativeSpaceAnalysisDirectoryChooser.h"
 #include "SpaceAnalysisScanner.h"
 #include "SpaceAnalysisScopeValidator.h"
@@ -49,7 +51,7 @@ AppEnvironment *AppEnvironment::create(QQmlEngine *engine, QJSEngine *)
 
 AppSettings *AppEnvironment::settings()
 {
-    return built(m_settings, m_factories.settings);
+    return m_factories.settings ? built(m_settings, m_factories.settings) : nullptr;
 }
 
 AppNavigationState *AppEnvironment::navigation()
@@ -135,6 +137,15 @@ QObject *AppEnvironment::applicationActivation()
     return m_factories.activation ? m_factories.activation().get() : nullptr;
 }
 
+SpaceChangeHistoryStore *AppEnvironment::spaceChangeHistory()
+{
+    if (!m_spaceChangeHistory && m_factories.spaceChangeHistory) {
+        m_spaceChangeHistory = m_factories.spaceChangeHistory();
+        QJSEngine::setObjectOwnership(m_spaceChangeHistory, QJSEngine::CppOwnership);
+    }
+    return m_spaceChangeHistory;
+}
+
 void AppEnvironment::openWindow(const QString &identifier)
 {
     Q_EMIT windowRequested(identifier);
@@ -164,6 +175,17 @@ QObject *AppEnvironment::createCandidateFileActions(QObject *owner)
         new CandidateFileActionCoordinator(makeWorkspaceFileManagerRevealer(), nullptr, nullptr, owner);
     QJSEngine::setObjectOwnership(coordinator, QJSEngine::CppOwnership);
     return coordinator;
+}
+
+UninstallerViewModel *AppEnvironment::createUninstallerViewModel(QObject *owner)
+{
+    Q_ASSERT(m_factories.uninstallHistory);
+    IgnoreListStore *ignoreList = m_factories.ignoreList ? m_factories.ignoreList() : nullptr;
+    if (!ignoreList)
+        ignoreList = new IgnoreListStore(std::make_shared<InMemoryIgnoreRuleRepository>(), {}, false, owner);
+    auto *model = new UninstallerViewModel(m_factories.uninstallHistory(), *ignoreList, {}, owner);
+    QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
+    return model;
 }
 
 QObject *AppEnvironment::createSpaceCleanupPermissionHost(QObject *owner)

@@ -10,9 +10,12 @@
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceAnalysisScopeViewModel.h"
 #include "SpaceAnalysisTrashViewModel.h"
+#include "SpaceChangeHistoryStore.h"
 #include "SystemHealthDashboardViewModel.h"
 #include "SystemNotificationDelivery.h"
 #include "SystemSettingsOpening.h"
+#include "UninstallHistoryStoring.h"
+#include "UninstallerViewModel.h"
 #include "UpdateFlowModel.h"
 #include "UpdateRelaunching.h"
 
@@ -55,6 +58,8 @@ class AppEnvironment : public QObject
     Q_PROPERTY(OnboardingViewModel *onboarding READ onboarding CONSTANT)
     Q_PROPERTY(PermissionStatusViewModel *permissionStatus READ permissionStatus CONSTANT)
     Q_PROPERTY(QObject *applicationActivation READ applicationActivation CONSTANT)
+    // The space-change history the application built at start; null when the root gave none.
+    Q_PROPERTY(SpaceChangeHistoryStore *spaceChangeHistory READ spaceChangeHistory CONSTANT)
 
 public:
     template <typename T> using Factory = std::function<T *()>;
@@ -79,6 +84,10 @@ public:
         // ones when unset.
         std::function<UpdateFlowServices()> updateServices = {};
         std::function<std::unique_ptr<UpdateRelaunching>(const ApplicationBundle &)> updateRelauncher = {};
+        Factory<SpaceChangeHistoryStore> spaceChangeHistory = {};
+        // The sink that records finished uninstall runs in the operation history; required by any
+        // environment that builds the uninstaller section.
+        std::function<std::shared_ptr<UninstallHistoryStoring>()> uninstallHistory = {};
     };
 
     AppEnvironment(Factories factories, QUrl brandMarkUrl, QObject *parent = nullptr);
@@ -87,6 +96,7 @@ public:
     static void install(QQmlEngine *engine, AppEnvironment *environment);
     static AppEnvironment *create(QQmlEngine *engine, QJSEngine *);
 
+    // Null when the root gave no settings.
     AppSettings *settings();
     AppNavigationState *navigation();
     QUrl brandMarkUrl() const { return m_brandMarkUrl; }
@@ -105,6 +115,7 @@ public:
     OnboardingViewModel *onboarding();
     PermissionStatusViewModel *permissionStatus();
     QObject *applicationActivation();
+    SpaceChangeHistoryStore *spaceChangeHistory();
 
     // A new view model for a cleanable-items page, owned by `owner` (the page) and discarded with it,
     // which cancels its scan and run: the live scanner over the user's four cleanup locations, the
@@ -114,6 +125,11 @@ public:
     // page): the desktop's file manager over the session bus, or the folder opened by the desktop
     // when no file manager answers. The page hands it its view model.
     Q_INVOKABLE QObject *createCandidateFileActions(QObject *owner);
+    // A new view model for the uninstaller section, owned by `owner` (the section's screen) and
+    // discarded with it, which cancels its work (a running uninstall is still recorded): the live
+    // scanners and executor over the user's home folder, the application's ignore list and its
+    // uninstall history sink.
+    Q_INVOKABLE UninstallerViewModel *createUninstallerViewModel(QObject *owner);
     // A new update flow model for an About page, owned by `owner` (the page) and discarded with it:
     // the rollback log in the application data folder, the default relauncher, and the backups of
     // an interrupted update reported at once.
@@ -152,4 +168,5 @@ private:
     SpaceAnalysisTrashViewModel *m_spaceAnalysisTrash = nullptr;
     OnboardingViewModel *m_onboarding = nullptr;
     PermissionStatusViewModel *m_permissionStatus = nullptr;
+    SpaceChangeHistoryStore *m_spaceChangeHistory = nullptr;
 };

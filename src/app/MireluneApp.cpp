@@ -3,6 +3,7 @@
 #include "AccessibilityPreferences.h"
 #include "ApplicationBundle.h"
 #include "CleanupOperationHistoryAdapter.h"
+#include "UninstallOperationHistoryAdapter.h"
 #include "ControlAccessibleInterface.h"
 #include "DBusNotificationAuthorizationCenter.h"
 #include "DesktopReduceMotion.h"
@@ -55,6 +56,7 @@ MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
     m_ignoreList = std::make_unique<IgnoreListStore>(std::make_shared<FileIgnoreRuleRepository>(),
                                                      QList<IgnoreRule>{}, true);
     m_cleanupHistory = std::make_shared<CleanupOperationHistoryAdapter>(m_operationHistoryStore);
+    m_uninstallHistory = std::make_shared<UninstallOperationHistoryAdapter>(m_operationHistoryStore);
     m_environment = new AppEnvironment({.settings = [this] { return settings(); },
                                         .navigation = [this] { return navigation(); },
                                         .operationHistory = [this] { return m_operationHistory; },
@@ -67,7 +69,9 @@ MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
                                         .activation = [this] { return m_services.activation; },
                                         .settingsOpener = [this] { return m_services.settingsOpener; },
                                         .updateServices = m_services.updateServices,
-                                        .updateRelauncher = m_services.updateRelauncher},
+                                        .updateRelauncher = m_services.updateRelauncher,
+                                        .spaceChangeHistory = [this] { return m_spaceChangeHistory; },
+                                        .uninstallHistory = [this] { return m_uninstallHistory; }},
                                        brandMark.isEmpty() ? QUrl() : QUrl::fromLocalFile(brandMark), this);
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppEnvironment::install(&m_engine, m_environment);

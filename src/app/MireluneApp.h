@@ -108,6 +108,7 @@ private:
     std::unique_ptr<IgnoreListStore> m_ignoreList;
     // How the cleanable-items pages record their finished runs in the history store.
     std::shared_ptr<CleanupHistoryStoring> m_cleanupHistory;
+    std::shared_ptr<UninstallHistoryStoring> m_uninstallHistory;
     SystemHealthDashboardViewModel *m_healthDashboard = nullptr;
     SystemNotificationDelivery *m_notificationDelivery = nullptr;
     std::shared_ptr<NotificationAuthorizationCenter> m_notificationCenter;

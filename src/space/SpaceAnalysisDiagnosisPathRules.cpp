@@ -71,6 +71,22 @@ template <typename Set> bool diagnosisSetContains(const Set &set, QByteArrayView
     return !extension.isEmpty() && std::find(set.begin(), set.end(), extension) != set.end();
 }
 
+// The first bytes and the longest length of every component some rule looks for: most names start
+// otherwise, and then only the adjacency flags change.
+constexpr std::array<bool, 256> diagnosisKeywordStarts = [] {
+    std::array<bool, 256> starts{};
+    for (const char first : {'C', 'L', 'M', 'D', 'c', 'A', 'G', 'X', 'i', 'w', 't'})
+        starts[std::size_t(uchar(first))] = true;
+    return starts;
+}();
+constexpr qsizetype diagnosisLongestKeyword = 21;
+
+bool diagnosisMayBeKeyword(QByteArrayView component)
+{
+    return component.size() <= diagnosisLongestKeyword &&
+           diagnosisKeywordStarts[std::size_t(uchar(component.front()))];
+}
+
 bool diagnosisIsEarlyRule(PathRule rule)
 {
     return rule <= PathRule::xcodeDevDir;
@@ -88,6 +104,11 @@ void SpaceAnalysisDiagnosisPathRules::feed(QByteArrayView component)
 {
     if (component.isEmpty())
         return;
+    if (!diagnosisMayBeKeyword(component)) {
+        m_lastIsLibrary = false;
+        m_lastIsXcode = false;
+        return;
+    }
     for (const DiagnosisComponentRule &candidate : diagnosisComponentRules) {
         if (component == candidate.component)
             note(candidate.rule);

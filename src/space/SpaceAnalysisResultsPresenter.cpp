@@ -16,14 +16,12 @@ void SpaceAnalysisResultsPresenter::setResults(SpaceAnalysisResultsViewModel *re
 {
     if (m_results == results)
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
+    m_connections.replace({});
     m_results = results;
     if (results) {
         using Model = SpaceAnalysisResultsViewModel;
         using Self = SpaceAnalysisResultsPresenter;
-        m_connections = {
+        m_connections.replace({
             connect(results, &Model::phaseChanged, this, &Self::contentChanged),
             connect(results, &Model::outcomeChanged, this, &Self::contentChanged),
             connect(results, &Model::outcomeChanged, this, &Self::capacityChanged),
@@ -34,7 +32,7 @@ void SpaceAnalysisResultsPresenter::setResults(SpaceAnalysisResultsViewModel *re
             connect(results, &Model::typeGroupChanged, this, &Self::typeGroupChanged),
             // A model going away leaves the view empty rather than reading a dead object.
             connect(results, &QObject::destroyed, this, [this] { setResults(nullptr); }),
-        };
+        });
     }
     Q_EMIT resultsChanged();
     Q_EMIT contentChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FollowedConnections.h"
 #include "SpaceAnalysisResultsViewModel.h"
 
 #include <QDateTime>
@@ -98,5 +99,5 @@ private:
     const SpaceAnalysisScanOutcome *outcome() const;
 
     QPointer<SpaceAnalysisResultsViewModel> m_results;
-    QList<QMetaObject::Connection> m_connections;
+    FollowedConnections m_connections;
 };

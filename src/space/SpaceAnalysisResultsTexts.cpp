@@ -48,12 +48,17 @@ QString treeRowValue(const SpaceAnalysisTreeNode &node)
              DisplayNumber::groupedInteger(node.childDirectoryCount));
 }
 
+QString minuteText(const QDateTime &time)
+{
+    static const QString pattern = QStringLiteral("yyyy-MM-dd HH:mm");
+    return QLocale().toString(time.toLocalTime(), pattern);
+}
+
 QString modifiedText(const std::optional<QDateTime> &modifiedAt)
 {
     if (!modifiedAt || !modifiedAt->isValid())
         return resultsText("修改时间不可得");
-    static const QString pattern = QStringLiteral("yyyy-MM-dd HH:mm");
-    return QLocale().toString(modifiedAt->toLocalTime(), pattern);
+    return minuteText(*modifiedAt);
 }
 
 QString largeFileAccessibilityValue(const SpaceAnalysisEntry &entry)

@@ -25,6 +25,8 @@ QString capacityLegendValue(const SpaceAnalysisCapacitySegment &segment);
 // "可读"/"不可读", the total, the files directly inside and the child directories.
 QString treeRowValue(const SpaceAnalysisTreeNode &node);
 
+// The local time as "yyyy-MM-dd HH:mm", as every space-analysis card writes a time.
+QString minuteText(const QDateTime &time);
 // The local time as "yyyy-MM-dd HH:mm", or "修改时间不可得" without one.
 QString modifiedText(const std::optional<QDateTime> &modifiedAt);
 // Size, placeholder note, hard-link note, path and time, those that apply, joined with "，".

@@ -3,6 +3,7 @@
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceAnalysisScopeViewModel.h"
 #include "SpaceAnalysisTrashViewModel.h"
+#include "SpaceChangeHistoryStore.h"
 
 #include <QtQml/qqml.h>
 
@@ -30,4 +31,12 @@ struct SpaceAnalysisTrashViewModelType
     QML_FOREIGN(SpaceAnalysisTrashViewModel)
     QML_NAMED_ELEMENT(SpaceAnalysisTrashViewModel)
     QML_UNCREATABLE("The manual-trash panel receives its model from the application.")
+};
+
+struct SpaceChangeHistoryStoreType
+{
+    Q_GADGET
+    QML_FOREIGN(SpaceChangeHistoryStore)
+    QML_NAMED_ELEMENT(SpaceChangeHistoryStore)
+    QML_UNCREATABLE("The page receives the space-change history from the application.")
 };

@@ -117,6 +117,8 @@ QQuickItem *ApplicationWindowFixture::checkBoxOfCandidate(const QString &path) c
 void ApplicationWindowFixture::reveal(QQuickItem *target)
 {
     QQuickItem *scroller = item("cleanupPageScroller");
+    if (!scroller)
+        scroller = item("uninstallerPageScroller");
     ASSERT_NE(scroller, nullptr);
     const QPointF inContent =
         target->mapToItem(scroller->property("contentItem").value<QQuickItem *>(), QPointF());

@@ -8,10 +8,13 @@
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceAnalysisScopeViewModel.h"
 #include "SpaceAnalysisTrashViewModel.h"
+#include "SpaceChangeHistoryDocument.h"
 #include "TestPictures.h"
 #include "TrashTool.h"
 
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -164,8 +167,9 @@ TEST_F(SpaceAnalysisEndToEndTest, ChooseFoldersScanWalkTheResultsFindTheBigFileA
     savePicture(u"e2e-space-5-cleared.png"_qs);
 }
 
-// Every file below the application's data folder with its bytes, but the health trends, which the
-// overview's dashboard records while the window is open.
+// Every file below the application's data folder with its bytes, but for the space-change history
+// and its salt, which every finished scan may write, and the health trends, which the overview's
+// dashboard records while the window is open.
 QMap<QString, QByteArray> applicationDataFiles()
 {
     QMap<QString, QByteArray> files;
@@ -173,7 +177,9 @@ QMap<QString, QByteArray> applicationDataFiles()
     QDirIterator walk(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (walk.hasNext()) {
         QFile file(walk.next());
-        if (file.fileName().startsWith(folder + u"/system-health/"))
+        const QString name = QFileInfo(file.fileName()).fileName();
+        if (name == u"space-change-history.json" || name == u"space-change-salt.txt" ||
+            file.fileName().startsWith(folder + u"/system-health/"))
             continue;
         files.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     }
@@ -238,3 +244,76 @@ TEST_F(SpaceAnalysisEndToEndTest, TickTwoLargeFilesAndMoveThemToTheHomesTrashWit
 }
 
 } // namespace
+
+namespace {
+
+QByteArray spaceChangeFileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(SpaceAnalysisEndToEndTest, TwoScansOfOneFolderRecordTwoAnonymousSnapshotsAndShowTheGrowth)
+{
+    SpaceChangeHistoryStore *history = m_app->spaceChangeHistory();
+    ASSERT_NE(history, nullptr);
+    ASSERT_EQ(history->snapshotCount(), 0);
+    m_app->navigation()->request(AppSection::cleanup);
+    ASSERT_TRUE(waitForItem("pageSwitch_spaceAnalysis"));
+    click(item("pageSwitch_spaceAnalysis"));
+    ASSERT_TRUE(waitForItem("commonScopeGrid"));
+    clickInView(commonScope(u"下载"_qs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scopes()->selectedScopes().size() == 1; }));
+
+    // Before any scan both cards guide; the change card waits for its first record.
+    ASSERT_TRUE(waitForItem("spaceAnalysisDiagnosisView"));
+    ASSERT_TRUE(waitForItem("spaceAnalysisChangeView"));
+    QObject *change = item("spaceAnalysisChangeView")->property("presenter").value<QObject *>();
+    QObject *diagnosis = item("spaceAnalysisDiagnosisView")->property("presenter").value<QObject *>();
+    EXPECT_EQ(diagnosis->property("stateTitle").toString(), u"尚未扫描"_qs);
+    EXPECT_EQ(change->property("stateTitle").toString(), u"首次记录"_qs);
+
+    const auto scanOnce = [&](int expectedSnapshots) {
+        QQuickItem *start = item("startScan");
+        scrollIntoView(start);
+        click(start);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return results()->phaseId() == u"finished"; }, 60000))
+            << results()->phaseId().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return history->snapshotCount() == expectedSnapshots; }));
+    };
+    scanOnce(1);
+    EXPECT_EQ(diagnosis->property("stateTitle").toString(), u"扫描完成"_qs);
+    EXPECT_EQ(change->property("stateTitle").toString(), u"首次记录"_qs);
+    savePicture(u"e2e-space-8-first-record.png"_qs);
+
+    // One more installer in the same folder, then the same scan again.
+    FileTreeBuilder(m_home.locations().downloadsDirectory())
+        .allocatedFile(QStringLiteral("安装/新工具.dmg"), 4 * 1024 * 1024);
+    scanOnce(2);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return change->property("stateTitle").toString() == u"相比上次增长"_qs; }));
+    QQuickItem *grown = item("deltaRow_installersAndArchives");
+    ASSERT_NE(grown, nullptr);
+    EXPECT_TRUE(grown->isVisible());
+    EXPECT_EQ(grown->property("name").toString(), u"安装包与归档"_qs);
+    EXPECT_TRUE(grown->property("value").toString().startsWith(u"+"_qs));
+    scrollIntoView(item("spaceAnalysisChangeView"));
+    savePicture(u"e2e-space-9-growth.png"_qs);
+
+    // The history holds the two snapshots and nothing that names the folder or its files.
+    const QString folder = m_home.locations().mireluneDataDirectory();
+    const QByteArray stored = spaceChangeFileBytes(folder + u"/space-change-history.json");
+    const auto snapshots = SpaceChangeHistoryDocument::decoded(stored);
+    ASSERT_TRUE(snapshots);
+    EXPECT_EQ(snapshots->size(), 2);
+    const QString downloads = m_home.locations().downloadsDirectory();
+    for (const QString &named : QStringList{downloads, QFileInfo(downloads).fileName(), u"旅行.mov"_qs,
+                                            u"新工具.dmg"_qs, u"影片"_qs, u"安装"_qs, m_home.path()}) {
+        EXPECT_FALSE(stored.contains(named.toUtf8())) << named.toStdString();
+    }
+    const QByteArray salt = spaceChangeFileBytes(folder + u"/space-change-salt.txt");
+    EXPECT_EQ(salt.size(), 65);
+    EXPECT_TRUE(salt.endsWith('\n'));
+}

@@ -67,7 +67,8 @@ void UninstallerViewModelFixture::TearDown()
 }
 
 std::unique_ptr<UninstallerViewModel>
-UninstallerViewModelFixture::makeModel(std::optional<ApplicationScanConfiguration> fallback)
+UninstallerViewModelFixture::makeModel(std::optional<ApplicationScanConfiguration> fallback,
+                                       IgnoreListStore *list)
 {
     UninstallerServices services;
     services.applicationScanner = applicationScanner;
@@ -84,7 +85,7 @@ UninstallerViewModelFixture::makeModel(std::optional<ApplicationScanConfiguratio
             built->append({real.applicationRoots(), real.notSelectedRoots(), real.measurementConcurrency()});
             return std::static_pointer_cast<ApplicationScanning>(scanner);
         };
-    return std::make_unique<UninstallerViewModel>(history, ignoreList, std::move(services));
+    return std::make_unique<UninstallerViewModel>(history, list ? *list : ignoreList, std::move(services));
 }
 
 InstalledApplication UninstallerViewModelFixture::application(const QString &name, quint64 inode)

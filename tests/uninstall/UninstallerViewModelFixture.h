@@ -31,8 +31,9 @@ public:
     // Discards the model, then ends every open call so that no flow stays suspended.
     void TearDown() override;
 
-    std::unique_ptr<UninstallerViewModel>
-    makeModel(std::optional<ApplicationScanConfiguration> fallback = {});
+    // Over `list` when one is given, else over the fixture's own ignore list.
+    std::unique_ptr<UninstallerViewModel> makeModel(std::optional<ApplicationScanConfiguration> fallback = {},
+                                                    IgnoreListStore *list = nullptr);
 
     static InstalledApplication application(const QString &name, quint64 inode);
     static AppResidueCandidate residue(const InstalledApplication &owner, AppResidueKind kind, quint64 inode,

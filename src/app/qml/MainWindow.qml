@@ -52,7 +52,7 @@ ApplicationWindow {
         navigation: AppEnvironment.navigation
         brandMarkUrl: AppEnvironment.brandMarkUrl
         operationHistoryComponent: AppEnvironment.operationHistory ? historyPage : null
-        sectionComponents: ({ overview: overviewSection, cleanup: cleanupSection })
+        sectionComponents: ({ overview: overviewSection, cleanup: cleanupSection, uninstaller: uninstallerSection })
         onboarding: AppEnvironment.onboarding
     }
 
@@ -69,6 +69,10 @@ ApplicationWindow {
     Component {
         id: cleanupSection
         Loader { source: Qt.resolvedUrl("CleanupSection.qml") }
+    }
+    Component {
+        id: uninstallerSection
+        Loader { source: Qt.resolvedUrl("UninstallerSection.qml") }
     }
     Component {
         id: historyPage

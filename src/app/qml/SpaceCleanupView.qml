@@ -259,6 +259,15 @@ Item {
                         width: Math.min(resultsScroll.width - 64, 980)
                         spacing: 24
 
+                        SpaceAnalysisDiagnosisView {
+                            results: AppEnvironment.spaceAnalysisResults
+                        }
+                        SpaceAnalysisChangeView {
+                            results: AppEnvironment.spaceAnalysisResults
+                            history: AppEnvironment.spaceChangeHistory
+                            recordingEnabled: AppEnvironment.settings !== null
+                                              && AppEnvironment.settings.spaceChangeRecordingEnabled
+                        }
                         SpaceAnalysisResultsView {
                             objectName: "spaceAnalysisResultsView"
                             Layout.fillWidth: true

@@ -6,6 +6,7 @@
 #include "CoverageStatusBadgeText.h"
 #include "DisplayNumber.h"
 #include "IgnoreListStore.h"
+#include "PagePresentation.h"
 
 #include <QCoreApplication>
 
@@ -71,52 +72,26 @@ QString CleanupPagePresenter::presentationKey() const
 {
     if (!m_viewModel)
         return QStringLiteral("idle");
-    switch (m_viewModel->phase()) {
-    case CleanupViewModel::Phase::idle:
-        return QStringLiteral("idle");
-    case CleanupViewModel::Phase::scanning:
-        return QStringLiteral("scanning");
-    case CleanupViewModel::Phase::cancelled:
-        return QStringLiteral("cancelled");
-    case CleanupViewModel::Phase::failed:
-        return QStringLiteral("failed");
-    case CleanupViewModel::Phase::completed:
-        break;
-    }
-    switch (m_viewModel->cleanupPhase()) {
-    case CleanupViewModel::CleanupPhase::idle:
-        return QStringLiteral("results");
-    case CleanupViewModel::CleanupPhase::running:
-        return QStringLiteral("cleaning");
-    case CleanupViewModel::CleanupPhase::completed:
-        break;
-    }
-    return QStringLiteral("completion");
+    static const PagePresentation::Keys keys{
+        QStringLiteral("idle"),       QStringLiteral("scanning"),  QStringLiteral("results"),
+        QStringLiteral("cleaning"),   QStringLiteral("completion"), QStringLiteral("cancelled"),
+        QStringLiteral("failed")};
+    return PagePresentation::key(m_viewModel->phase(), m_viewModel->cleanupPhase(), keys);
 }
 
 QString CleanupPagePresenter::completionContent() const
 {
-    if (!m_viewModel)
-        return {};
-    if (m_viewModel->lastExecutionReceipt())
-        return QStringLiteral("receipt");
-    if (m_viewModel->executionReceiptBuildError())
-        return QStringLiteral("receiptFailure");
-    return {};
+    return PagePresentation::completionContent(m_viewModel.data());
 }
 
 QVariant CleanupPagePresenter::receipt() const
 {
-    if (!m_viewModel || !m_viewModel->lastExecutionReceipt())
-        return {};
-    return QVariant::fromValue(*m_viewModel->lastExecutionReceipt());
+    return PagePresentation::receipt(m_viewModel.data());
 }
 
 QVariant CleanupPagePresenter::receiptBuildError() const
 {
-    if (!m_viewModel || !m_viewModel->executionReceiptBuildError())
-        return {};
-    return QVariant::fromValue(*m_viewModel->executionReceiptBuildError());
+    return PagePresentation::receiptBuildError(m_viewModel.data());
 }
 
 int CleanupPagePresenter::resultCount() const
@@ -250,17 +225,7 @@ QString CleanupPagePresenter::exportFeedbackMessage() const
 
 QString CleanupPagePresenter::exportFeedbackKind() const
 {
-    if (!m_exportFeedback)
-        return {};
-    switch (m_exportFeedback->kind()) {
-    case OperationPlanExportFeedback::Kind::success:
-        return QStringLiteral("success");
-    case OperationPlanExportFeedback::Kind::cancelled:
-        return QStringLiteral("cancelled");
-    case OperationPlanExportFeedback::Kind::failure:
-        return QStringLiteral("failure");
-    }
-    return {};
+    return m_exportFeedback ? m_exportFeedback->kindWord() : QString();
 }
 
 void CleanupPagePresenter::start()

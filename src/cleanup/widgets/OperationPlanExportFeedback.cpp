@@ -9,3 +9,16 @@ OperationPlanExportFeedback OperationPlanExportFeedback::fromSaveResult(const Op
         return {texts.cancelled, Kind::cancelled};
     return {texts.failure.arg(result.errorDescription()), Kind::failure};
 }
+
+QString OperationPlanExportFeedback::kindWord() const
+{
+    switch (m_kind) {
+    case Kind::success:
+        return QStringLiteral("success");
+    case Kind::cancelled:
+        return QStringLiteral("cancelled");
+    case Kind::failure:
+        return QStringLiteral("failure");
+    }
+    return {};
+}

@@ -37,6 +37,8 @@ public:
 
     QString message() const { return m_message; }
     Kind kind() const { return m_kind; }
+    // "success", "cancelled" or "failure", as the screens' feedback lines take it.
+    QString kindWord() const;
 
     bool operator==(const OperationPlanExportFeedback &) const = default;
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// Sentences with inserted values that the uninstaller's coverage views build from their inputs,
+// Counts, and sentences with inserted values, that the uninstaller's views build from their inputs,
 // offered to QML. Holds no state; UI thread.
 class UninstallViewTexts : public QObject
 {
@@ -17,4 +17,6 @@ public:
 
     // The label of the application browser's coverage notice for `unreadCount` unread locations.
     Q_INVOKABLE static QString scanCoverageNoticeTitle(qint64 unreadCount);
+    // A count in the locale's integer format, group separators included.
+    Q_INVOKABLE static QString count(qint64 value);
 };

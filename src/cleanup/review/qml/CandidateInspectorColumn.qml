@@ -55,7 +55,7 @@ Item {
             }
         }
 
-        ReviewEmptyState {
+        ContentUnavailablePlaceholder {
             objectName: "inspectorEmptyState"
             Layout.fillWidth: true
             Layout.fillHeight: true

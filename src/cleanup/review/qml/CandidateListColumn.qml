@@ -187,7 +187,7 @@ Rectangle {
             }
         }
 
-        ReviewEmptyState {
+        ContentUnavailablePlaceholder {
             objectName: "listEmptyState"
             Layout.fillWidth: true
             Layout.fillHeight: true

@@ -235,7 +235,7 @@ Item {
         onDismissed: root.reviewedResultID = ""
     }
 
-    CleanupConfirmationDialog {
+    TrashConfirmationDialog {
         id: confirmation
         objectName: "cleanupConfirmation"
         title: pagePresenter.confirmationTitle

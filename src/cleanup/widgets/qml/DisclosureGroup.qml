@@ -9,6 +9,7 @@ import Mirelune.Cleanup.Widgets
 ColumnLayout {
     id: root
     property string title
+    property color titleColor: AppTheme.primaryText
     // What assistive technology reads for the toggle; the title unless the label is made of items.
     property string accessibleName: title
     property int contentSpacing: 4
@@ -42,7 +43,7 @@ ColumnLayout {
                     text: root.title
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
-                    color: AppTheme.primaryText
+                    color: root.titleColor
                     font.pixelSize: TextStyle.callout
                     font.weight: Font.DemiBold
                 }

@@ -5,7 +5,8 @@ import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 
-// The one way to start moving files to the Trash. "取消" holds the focus when the dialog opens and
+// The confirmation that alone starts a move to the Trash, shared by the cleanable-items page and the
+// uninstaller section; each gives its own title and message. "取消" holds the focus when the dialog opens and
 // Escape cancels; the destructive button is never the default, and Return or Enter confirm nothing
 // here: only a deliberate click (or Space on a focused button) moves files.
 Popup {

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 
-// A small modal alert of the review sheet with one button "好", which Return and Escape also press.
+// A small modal alert of the review sheets and the detail panes with one button "好", which Return and Escape also press.
 // However it is closed (the button, a key or a click outside), it reports `acknowledged` once, so
 // the owner can clear what raised it.
 Dialog {

@@ -1,0 +1,14 @@
+import QtQuick
+import QtQuick.Layouts
+import Mirelune.Cleanup.Widgets
+
+// The button at the foot of a space-analysis card that opens or closes its detail part. It only
+// changes what is shown.
+SymbolButton {
+    property string accessibleValue
+    property string accessibleHint
+
+    objectName: "detailToggle"
+    Accessible.name: text
+    Accessible.description: accessibleValue + "，" + accessibleHint
+}

@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Layouts
+import Mirelune.Style
+import Mirelune.Space
+import Mirelune.Cleanup.Widgets
+
+// One sample path of a diagnosis category, with a button that shows it in the file manager while it
+// still exists. Whether it exists is asked each time the row is made.
+RowLayout {
+    id: row
+    required property string path
+    required property SpaceAnalysisDiagnosisPresenter presenter
+    readonly property bool exists: presenter.sampleExists(path)
+
+    objectName: "sampleRow"
+    Layout.fillWidth: true
+    spacing: 4
+    Accessible.role: Accessible.StaticText
+    Accessible.name: qsTr("样本路径")
+    Accessible.description: presenter.sampleAccessibleValue(path, exists)
+
+    Text {
+        Layout.fillWidth: true
+        text: row.path
+        textFormat: Text.PlainText
+        color: AppTheme.secondaryText
+        font.family: TextStyle.monospaceFamily
+        font.pixelSize: 11
+        elide: Text.ElideMiddle
+        maximumLineCount: 1
+        Accessible.ignored: true
+    }
+    SpaceAnalysisTextButton {
+        objectName: "revealSample"
+        visible: row.exists
+        text: qsTr("在访达中显示")
+        accessibleName: qsTr("在访达中显示样本 ") + row.path
+        accessibleHint: qsTr("只读定位，不移动、不删除、不修改任何文件")
+        onClicked: row.presenter.reveal(row.path)
+    }
+}
