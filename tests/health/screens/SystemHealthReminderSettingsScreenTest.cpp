@@ -272,6 +272,14 @@ TEST_F(SystemHealthReminderSettingsScreenTest,
     EXPECT_TRUE(
         item(QStringLiteral("clearTrendsButton"))->property("hint").toString().startsWith(u"当前没有采样点"));
 
+    // The clear has ended once a new sample is recorded again (a pass during a clear records nothing).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            sample.capturedAt = sample.capturedAt.addSecs(5);
+            return m_health.publish(sample) && presenter->property("trendPointTotal").toLongLong() > 0;
+        },
+        5000));
+
     // Writes fail from now on: the next sample is not saved and the next clear fails.
     EXPECT_FALSE(item(QStringLiteral("clearFailedCaption"))->isVisible());
     EXPECT_FALSE(item(QStringLiteral("persistDegradedCaption"))->isVisible());
