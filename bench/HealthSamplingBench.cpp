@@ -4,17 +4,27 @@
 // minute, then left without a consumer for one minute. Processor time of this process is read from
 // /proc/self/stat at each boundary; vmstat -n 5 13 runs beside the sampling minute as a yardstick and
 // its processor time comes from wait4.
+//
+// With the argument `application` (run under Xvfb, as the start-up bench is) it measures the real
+// application instead: over a throwaway home, the main window with the application counted active
+// shows the overview, whose dashboard page samples and redraws, for one minute, then the history page
+// (no consumer, no sampling) for one minute.
 #include "FileSystemHealthDocumentAccess.h"
 #include "InMemorySystemHealthReminderPreferenceStore.h"
 #include "InjectedApplicationActivation.h"
+#include "MireluneApp.h"
+#include "RootViewState.h"
 #include "SystemHealthDashboardViewModel.h"
 #include "SystemHealthIndicatorReader.h"
 #include "SystemHealthSampler.h"
+#include "TemporaryHome.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QQuickStyle>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -77,10 +87,83 @@ double healthBenchShare(double processorSeconds)
     return processorSeconds / (healthBenchMinuteMilliseconds / 1000.0) * 100;
 }
 
+// Counts the passes of `model` and their wall time.
+struct HealthBenchPassCounter
+{
+    explicit HealthBenchPassCounter(SystemHealthDashboardViewModel &model)
+    {
+        QObject::connect(&model, &SystemHealthDashboardViewModel::isSamplingChanged, &model, [this, &model] {
+            if (model.isSampling()) {
+                timer.start();
+            } else if (timer.isValid()) {
+                ++passes;
+                wallNanoseconds += timer.nsecsElapsed();
+            }
+        });
+    }
+
+    int passes = 0;
+    qint64 wallNanoseconds = 0;
+    QElapsedTimer timer;
+};
+
+// The real main window on the overview for a minute, then on the history page for a minute.
+int healthBenchApplication(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    const TemporaryHome home;
+    MireluneApp::PlatformServices services;
+    services.activation = std::make_shared<InjectedApplicationActivation>(true);
+    MireluneApp app(services);
+    SystemHealthDashboardViewModel *model = app.healthDashboard();
+    HealthBenchPassCounter counter(*model);
+    app.start();
+    QQuickWindow *window = app.mainWindow();
+    if (!window) {
+        std::fprintf(stderr, "the main window did not open\n");
+        return 1;
+    }
+    // The minute starts once the page has registered, so the window's start-up is not counted.
+    QElapsedTimer waited;
+    waited.start();
+    while (model->consumers().isEmpty() && waited.elapsed() < 30'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (model->consumers().isEmpty()) {
+        std::fprintf(stderr, "the overview's page did not register\n");
+        return 1;
+    }
+    const double start = healthBenchOwnProcessorSeconds();
+    healthBenchRunFor(healthBenchMinuteMilliseconds);
+    const double shown = healthBenchOwnProcessorSeconds() - start;
+    const int passes = counter.passes;
+
+    auto *rootState = window->findChild<RootViewState *>();
+    if (!rootState) {
+        std::fprintf(stderr, "the root view has no state\n");
+        return 1;
+    }
+    rootState->showOperationHistory();
+    healthBenchRunFor(2'000);
+    const qsizetype consumersOnHistory = model->consumers().size();
+    const double historyStart = healthBenchOwnProcessorSeconds();
+    healthBenchRunFor(healthBenchMinuteMilliseconds);
+    const double history = healthBenchOwnProcessorSeconds() - historyStart;
+
+    std::printf("passes in the overview minute: %d (history page: %d more, %lld consumers)\n", passes,
+                counter.passes - passes, qlonglong(consumersOnHistory));
+    std::printf("processor time: overview minute %.3f s, history minute %.3f s\n", shown, history);
+    std::printf("the shown dashboard adds %.3f %% of one core (target under 1 %%)\n",
+                healthBenchShare(shown) - healthBenchShare(history));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && QByteArrayView(argv[1]) == "application")
+        return healthBenchApplication(argc, argv);
     QCoreApplication application(argc, argv);
     QTemporaryDir home;
     auto indicators = std::make_shared<SystemHealthIndicatorReader>();
@@ -95,17 +178,7 @@ int main(int argc, char *argv[])
         std::make_shared<InjectedApplicationActivation>(true),
         [indicators] { return indicators->lastLowPowerMode(); });
 
-    int passes = 0;
-    qint64 passWallNanoseconds = 0;
-    QElapsedTimer passTimer;
-    QObject::connect(&model, &SystemHealthDashboardViewModel::isSamplingChanged, &model, [&] {
-        if (model.isSampling()) {
-            passTimer.start();
-        } else {
-            ++passes;
-            passWallNanoseconds += passTimer.nsecsElapsed();
-        }
-    });
+    HealthBenchPassCounter counter(model);
 
     const SystemHealthSamplingConsumer consumer = SystemHealthSamplingConsumer::dashboard();
     const double start = healthBenchOwnProcessorSeconds();
@@ -127,12 +200,13 @@ int main(int argc, char *argv[])
     const double idle = healthBenchOwnProcessorSeconds() - idleStart;
     const double sampling = sampled - start;
 
+    const int passes = counter.passes;
     std::printf("passes in the sampling minute: %d\n", passes);
     if (passes > 0)
         std::printf(
             "time per pass: %.2f ms wall, %.2f ms processor (the minute's processor time less the idle "
             "minute's, per pass)\n",
-            double(passWallNanoseconds) / passes / 1e6, (sampling - idle) / passes * 1000);
+            double(counter.wallNanoseconds) / passes / 1e6, (sampling - idle) / passes * 1000);
     std::printf("processor time: sampling minute %.3f s, idle minute %.3f s\n", sampling, idle);
     std::printf("sampling adds %.3f %% of one core (target at most 0.5 %%)\n",
                 healthBenchShare(sampling) - healthBenchShare(idle));

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class SpaceAnalysisResultsViewModel;
+
 // The read-only digest of the latest space-analysis result that the storage card quotes. Building or
 // reading it never starts or changes a scan. Plain value; any thread.
 struct SpaceAnalysisLink
@@ -16,6 +18,9 @@ struct SpaceAnalysisLink
     std::optional<QDateTime> finishedAt;
 
     static SpaceAnalysisLink none() { return {}; }
+    // The digest of the results model's current outcome and its large-file list, walked once; none
+    // without an outcome. A cancelled scan that left an outcome still has a result. UI thread.
+    static SpaceAnalysisLink from(const SpaceAnalysisResultsViewModel &results);
 
     // One sentence on the large files found, or that no analysis has run yet.
     QString note() const;

@@ -132,9 +132,17 @@ TEST_F(MenuBarPanelAppTest, PanelSamplesWhileOpenAndLeadsIntoTheMainWindow)
                                     5000))
             << way;
         EXPECT_EQ(visibleMainWindows(), 1) << way;
-        // Handing the focus to the main window closed the panel, and with it its registration.
+        // Handing the focus to the main window closed the panel, and with it its registration; the
+        // overview's dashboard page is the one consumer left.
         EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 5000)) << way;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return model->consumers().isEmpty(); }, 5000)) << way;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<SystemHealthSamplingConsumer> consumers = model->consumers();
+                return consumers.size() == 1 &&
+                       consumers.front().kind == SystemHealthSamplingConsumer::Kind::dashboard;
+            },
+            5000))
+            << way;
         EXPECT_FALSE(view->property("isPresented").toBool()) << way;
     }
 }

@@ -168,7 +168,8 @@ TEST_F(SpaceAnalysisEndToEndTest, ChooseFoldersScanWalkTheResultsFindTheBigFileA
 }
 
 // Every file below the application's data folder with its bytes, but for the space-change history
-// and its salt, which every finished scan may write.
+// and its salt, which every finished scan may write, and the health trends, which the overview's
+// dashboard records while the window is open.
 QMap<QString, QByteArray> applicationDataFiles()
 {
     QMap<QString, QByteArray> files;
@@ -177,7 +178,8 @@ QMap<QString, QByteArray> applicationDataFiles()
     while (walk.hasNext()) {
         QFile file(walk.next());
         const QString name = QFileInfo(file.fileName()).fileName();
-        if (name == u"space-change-history.json" || name == u"space-change-salt.txt")
+        if (name == u"space-change-history.json" || name == u"space-change-salt.txt" ||
+            file.fileName().startsWith(folder + u"/system-health/"))
             continue;
         files.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     }

@@ -52,12 +52,20 @@ ApplicationWindow {
         navigation: AppEnvironment.navigation
         brandMarkUrl: AppEnvironment.brandMarkUrl
         operationHistoryComponent: AppEnvironment.operationHistory ? historyPage : null
-        sectionComponents: ({ cleanup: cleanupSection, uninstaller: uninstallerSection })
+        sectionComponents: ({ overview: overviewSection, cleanup: cleanupSection, uninstaller: uninstallerSection })
         onboarding: AppEnvironment.onboarding
     }
 
     // The pages of the detail area load their files, and the modules those import, when they are
     // first shown; the first frame needs none of them.
+    // The overview is the section shown at launch: its page compiles while the first frame is drawn.
+    Component {
+        id: overviewSection
+        Loader {
+            source: Qt.resolvedUrl("OverviewSection.qml")
+            asynchronous: true
+        }
+    }
     Component {
         id: cleanupSection
         Loader { source: Qt.resolvedUrl("CleanupSection.qml") }

@@ -96,6 +96,7 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("externaldrive.badge.timemachine"), QStringLiteral("backup")},
         {QStringLiteral("doc.text"), QStringLiteral("article")},
         {QStringLiteral("slider.horizontal.3"), QStringLiteral("tune")},
+        {QStringLiteral("function"), QStringLiteral("functions")},
         {QStringLiteral("clock.arrow.circlepath"), QStringLiteral("restore")},
         {QStringLiteral("network"), QStringLiteral("language")},
         {QStringLiteral("safari"), QStringLiteral("explore")},

@@ -20,16 +20,12 @@ const std::optional<SystemHealthSample> menuPanelNoSample;
 
 MenuBarPanelPresenter::MenuBarPanelPresenter(QObject *parent) : QObject(parent) {}
 
-MenuBarPanelPresenter::~MenuBarPanelPresenter()
-{
-    deregisterConsumer();
-}
+MenuBarPanelPresenter::~MenuBarPanelPresenter() = default;
 
 void MenuBarPanelPresenter::setViewModel(SystemHealthDashboardViewModel *viewModel)
 {
     if (m_viewModel == viewModel)
         return;
-    deregisterConsumer();
     if (m_viewModel)
         disconnect(m_viewModel, nullptr, this, nullptr);
     m_viewModel = viewModel;
@@ -39,9 +35,9 @@ void MenuBarPanelPresenter::setViewModel(SystemHealthDashboardViewModel *viewMod
                             &SystemHealthDashboardViewModel::refreshIntervalChanged})
             connect(m_viewModel, change, this, &MenuBarPanelPresenter::presentationChanged);
     }
+    m_registration.setViewModel(viewModel);
     Q_EMIT viewModelChanged();
     Q_EMIT presentationChanged();
-    registerConsumer();
 }
 
 void MenuBarPanelPresenter::setSettings(AppSettings *settings)
@@ -54,16 +50,10 @@ void MenuBarPanelPresenter::setSettings(AppSettings *settings)
     if (m_settings) {
         for (auto change : {&AppSettings::autoRefreshDashboardChanged, &AppSettings::dashboardRefreshPreferenceChanged})
             connect(m_settings, change, this, &MenuBarPanelPresenter::presentationChanged);
-        // A new configuration while shown: the same consumer registers again with it.
-        connect(m_settings, &AppSettings::dashboardRefreshTaskIDChanged, this, [this] {
-            if (m_registered)
-                registerConsumer();
-        });
     }
+    m_registration.setSettings(settings);
     Q_EMIT settingsChanged();
     Q_EMIT presentationChanged();
-    if (!m_registered)
-        registerConsumer();
 }
 
 void MenuBarPanelPresenter::setShown(bool shown)
@@ -71,31 +61,8 @@ void MenuBarPanelPresenter::setShown(bool shown)
     if (m_shown == shown)
         return;
     m_shown = shown;
-    if (m_shown)
-        registerConsumer();
-    else
-        deregisterConsumer();
+    m_registration.setShown(shown);
     Q_EMIT shownChanged();
-}
-
-void MenuBarPanelPresenter::registerConsumer()
-{
-    if (!m_shown || !m_viewModel || !m_settings)
-        return;
-    m_registered = true;
-    // The activation runs on by itself; leaving (deregisterConsumer) stops what it would start.
-    QCoro::Task<> activation = m_viewModel->activate(
-        m_consumer, m_settings->dashboardRefreshTaskID(), m_settings->autoRefreshDashboard(),
-        DashboardRefreshPreferences::baseIntervalSeconds(m_settings->dashboardRefreshPreference()));
-}
-
-void MenuBarPanelPresenter::deregisterConsumer()
-{
-    if (!m_registered)
-        return;
-    m_registered = false;
-    if (m_viewModel)
-        m_viewModel->deactivate(m_consumer);
 }
 
 const std::optional<SystemHealthSample> &MenuBarPanelPresenter::sample() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppSettings.h"
+#include "HealthSamplingRegistration.h"
 #include "SystemHealthDashboardViewModel.h"
 #include "SystemHealthSamplingConsumer.h"
 
@@ -64,7 +65,7 @@ public:
     void setShown(bool shown);
 
     // The identity under which this panel registers.
-    SystemHealthSamplingConsumer consumer() const { return m_consumer; }
+    SystemHealthSamplingConsumer consumer() const { return m_registration.consumer(); }
 
     int healthScore() const;
     QString headline() const;
@@ -98,15 +99,8 @@ Q_SIGNALS:
 
 private:
     const std::optional<SystemHealthSample> &sample() const;
-    // Registers with the configuration the settings hold now, when shown over a model and settings.
-    void registerConsumer();
-    void deregisterConsumer();
-
     QPointer<SystemHealthDashboardViewModel> m_viewModel;
     QPointer<AppSettings> m_settings;
     bool m_shown = false;
-    // Whether the model currently counts this panel, so that it deregisters only what it registered.
-    bool m_registered = false;
-    const SystemHealthSamplingConsumer m_consumer = SystemHealthSamplingConsumer::menuBar();
-    QMetaObject::Connection m_taskIDConnection;
+    HealthSamplingRegistration m_registration{SystemHealthSamplingConsumer::menuBar()};
 };

@@ -1,0 +1,104 @@
+#include "ApplicationWindowFixture.h"
+
+#include "AppNavigationState.h"
+#include "AppSettings.h"
+#include "FileKeyValueStore.h"
+#include "SystemHealthDashboardViewModel.h"
+#include "SystemHealthTrends.h"
+
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The overview of the real window over a temporary home whose defaults have automatic refresh off,
+// so that every pass of the health model comes from the page's registration or its button.
+class DashboardEndToEndTest : public ApplicationWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        FileKeyValueStore().set(AppSettings::autoRefreshDashboardKey, false);
+        ApplicationWindowFixture::SetUp();
+    }
+
+    SystemHealthDashboardViewModel *model() const { return m_app->healthDashboard(); }
+
+    // The processor points of the trend document on disk; -1 while it cannot be read.
+    qsizetype storedProcessorPoints() const
+    {
+        QFile file(m_home.locations().mireluneDataDirectory() + u"/system-health/trends.json"_qs);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        const std::optional<SystemHealthTrends> trends = SystemHealthTrends::fromJson(file.readAll());
+        return trends ? trends->cpu.size() : -1;
+    }
+
+    bool waitForStoredProcessorPoints(qsizetype count) const
+    {
+        return QTest::qWaitFor([&] { return storedProcessorPoints() == count && !model()->isSampling(); },
+                               20000);
+    }
+
+    // The one consumer the model counts, which must be a dashboard page.
+    std::optional<SystemHealthSamplingConsumer> onlyPage() const
+    {
+        const QList<SystemHealthSamplingConsumer> consumers = model()->consumers();
+        if (consumers.size() != 1 || consumers.front().kind != SystemHealthSamplingConsumer::Kind::dashboard)
+            return std::nullopt;
+        return consumers.front();
+    }
+};
+
+} // namespace
+
+TEST_F(DashboardEndToEndTest, OverviewShowsTheDashboardThatSamplesRefreshesAndRegistersAgain)
+{
+    ASSERT_FALSE(m_app->settings()->autoRefreshDashboard());
+    ASSERT_TRUE(waitForItem("dashboardView"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model()->sample().has_value(); }, 20000));
+    const std::optional<SystemHealthSamplingConsumer> page = onlyPage();
+    ASSERT_TRUE(page.has_value());
+
+    // After the first pass the status line carries the time, and the four cards stand.
+    const QString time = model()->sample()->capturedAt.toLocalTime().time().toString(u"HH:mm:ss"_qs);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return item("statusLine")->property("text").toString() == u"关键指标来自本机 · 更新于 "_qs + time;
+        },
+        10000))
+        << item("statusLine")->property("text").toString().toStdString();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return item("evidenceSection")->property("count").toInt() == 4; }, 10000));
+    ASSERT_TRUE(waitForStoredProcessorPoints(1));
+    savePicture(u"dashboard-overview.png"_qs);
+
+    // "立即刷新" takes exactly one more pass.
+    QQuickItem *refresh = item("refreshButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refresh->isEnabled(); }, 10000));
+    click(refresh);
+    ASSERT_TRUE(waitForStoredProcessorPoints(2));
+    EXPECT_EQ(model()->trends().cpu.size(), 2);
+
+    // Leaving the overview and coming back: the old page leaves, a new one counts in its place.
+    m_app->navigation()->request(AppSection::cleanup);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model()->consumers().isEmpty(); }, 10000));
+    m_app->navigation()->request(AppSection::overview);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onlyPage().has_value(); }, 20000));
+    const SystemHealthSamplingConsumer again = *onlyPage();
+    EXPECT_NE(again.id, page->id);
+    // The configuration of the model had been forgotten with its last consumer: a new first pass.
+    ASSERT_TRUE(waitForStoredProcessorPoints(3));
+
+    // Five minutes chosen while the page is shown: the same page registers again with 300 s.
+    m_app->settings()->setDashboardRefreshPreference(DashboardRefreshPreference::fiveMinutes);
+    ASSERT_TRUE(waitForStoredProcessorPoints(4));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model()->refreshInterval() == 300; }, 10000));
+    EXPECT_EQ(onlyPage(), std::optional{again});
+    EXPECT_TRUE(item("cadenceLine")->property("text").toString().contains(u"（当前间隔 5 分钟）"_qs))
+        << item("cadenceLine")->property("text").toString().toStdString();
+}
