@@ -92,6 +92,18 @@ TEST_F(FirstRunGuideEndToEndTest, StandsOverTheWindowUntilFinishedOnce)
     EXPECT_EQ(text("onboardingPosition"), u"第 1 / 3 屏");
     savePicture(u"first-run-guide.png"_qs);
 
+    // Tab and Shift+Tab walk the guide's own controls and never reach the content beneath it.
+    QQuickItem *layer = item("onboardingLayer");
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::ShiftModifier}}) {
+        for (int press = 0; press < 12; ++press) {
+            QTest::keyClick(window(), Qt::Key_Tab, modifiers);
+            QQuickItem *focused = window()->activeFocusItem();
+            ASSERT_NE(focused, nullptr);
+            EXPECT_TRUE(focused == layer || layer->isAncestorOf(focused))
+                << "focus left the guide for " << focused->objectName().toStdString();
+        }
+    }
+
     // A click on the page switch under the backdrop reaches nothing.
     m_app->navigation()->request(AppSection::cleanup);
     ASSERT_TRUE(waitForItem("pageSwitch_spaceAnalysis"));

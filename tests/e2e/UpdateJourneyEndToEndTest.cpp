@@ -76,8 +76,29 @@ protected:
         QQuickItem *target = in(window, name);
         ASSERT_NE(target, nullptr) << name;
         ASSERT_TRUE(target->isEnabled()) << name;
+        // A phase's content fades in over the one before; a click while it is still coming in can land
+        // on what it replaces. Offscreen, only new frames move the fade on.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            window->update();
+            for (const QQuickItem *item = target; item; item = item->parentItem())
+                if (item->opacity() < 1.0)
+                    return false;
+            return true;
+        })) << name;
         QTest::mouseClick(window, Qt::LeftButton, {},
                           target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+    // Where the flow stands, for the failure message of a wait: the phase and the log so far.
+    std::string flowState(QQuickWindow *window) const
+    {
+        const auto *model = in(window, "aboutView")->property("model").value<UpdateFlowModel *>();
+        if (!model)
+            return "no model";
+        const UpdatePhase phase = model->phase();
+        return (u"phase %1 (%2/%3 bytes) stage \"%4\" message \"%5\" busy %6; log: %7"_qs)
+            .arg(model->phaseKind(), QString::number(phase.received), QString::number(phase.expected), phase.stage,
+                 phase.message, model->isBusy() ? u"yes"_qs : u"no"_qs, m_journey->logLines().join(u" | "))
+            .toStdString();
     }
     static QString textOf(QQuickWindow *window, const char *name)
     {
@@ -101,14 +122,14 @@ TEST_F(UpdateJourneyEndToEnd, UpdatesTheInstalledApplicationFromTheAboutWindow)
 
     press(about, "about.checkUpdates");
     ASSERT_TRUE(waitForShown(about, "about.updateInstall"))
-        << textOf(about, "about.updateStatus").toStdString();
+        << flowState(about);
     EXPECT_EQ(textOf(about, "about.updateStatus"),
               u"发现新版本 %1（构建 %2）"_qs.arg(journey.newVersion, QString::number(journey.newBuild)));
     EXPECT_EQ(textOf(about, "about.updateNotes"), u"修复与改进\n更快的扫描"_qs);
 
     press(about, "about.updateInstall");
     ASSERT_TRUE(waitForShown(about, "about.updateConfirmEntry"))
-        << textOf(about, "about.updateStatus").toStdString();
+        << flowState(about);
     const qint64 size = journey.package.size();
     EXPECT_TRUE(phases.contains(UpdatePhase::downloading(0, size)));
     const auto downloading = std::count_if(phases.begin(), phases.end(), [&](const UpdatePhase &phase) {
@@ -121,18 +142,22 @@ TEST_F(UpdateJourneyEndToEnd, UpdatesTheInstalledApplicationFromTheAboutWindow)
     about->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(about));
     press(about, "about.updateConfirmEntry");
-    ASSERT_TRUE(waitForShown(about, "about.installCancel"));
+    ASSERT_TRUE(waitForShown(about, "about.installCancel"))
+        << flowState(about);
     QTest::keyClick(about, Qt::Key_Escape);
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(model->phase(), UpdatePhase::idle());
     EXPECT_TRUE(QTest::qWaitFor([&] { return journey.attemptFolders().isEmpty(); }));
     press(about, "about.checkUpdates");
-    ASSERT_TRUE(waitForShown(about, "about.updateInstall"));
+    ASSERT_TRUE(waitForShown(about, "about.updateInstall"))
+        << flowState(about);
     press(about, "about.updateInstall");
-    ASSERT_TRUE(waitForShown(about, "about.updateConfirmEntry"));
+    ASSERT_TRUE(waitForShown(about, "about.updateConfirmEntry"))
+        << flowState(about);
 
     press(about, "about.updateConfirmEntry");
-    ASSERT_TRUE(waitForShown(about, "about.installConfirm"));
+    ASSERT_TRUE(waitForShown(about, "about.installConfirm"))
+        << flowState(about);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return in(about, "about.installConfirm")->property("opacity").toDouble() == 1.0; }));
     EXPECT_EQ(
@@ -141,7 +166,7 @@ TEST_F(UpdateJourneyEndToEnd, UpdatesTheInstalledApplicationFromTheAboutWindow)
             journey.newVersion, QString::number(journey.newBuild)));
     press(about, "about.installConfirm");
     ASSERT_TRUE(waitForShown(about, "about.updateRelaunch"))
-        << textOf(about, "about.updateStatus").toStdString();
+        << flowState(about);
     EXPECT_EQ(textOf(about, "about.updateStatus"), u"更新已安装（%1）。"_qs.arg(journey.newVersion));
     // The phase's content fades in; offscreen, only new frames move it on.
     EXPECT_TRUE(QTest::qWaitFor([&] {

@@ -49,6 +49,8 @@ Item {
     RowLayout {
         anchors.fill: parent
         spacing: 0
+        // While the guide stands, the content below takes no keyboard focus either: Tab stays in the guide.
+        enabled: !guideLayer.visible
 
         // Sidebar
         Item {
