@@ -3,7 +3,7 @@
 // Each launch is a new process in a throwaway home with its own session bus; the three kinds
 // alternate, round after round. See bench/README.md.
 //
-//   mirelune_startup_bench [--warm-shader-cache] [rounds] [application]
+//   mirelune_startup_bench [--first-launch] [--warm-shader-cache] [rounds] [application]
 //                                           measures (under an X server: xvfb-run -a ...)
 //   mirelune_startup_bench --child <kind>   one of the two reference windows, started by the bench
 
@@ -267,13 +267,22 @@ double processorMsOf(pid_t pid)
 
 // Starts `arguments` in a new throwaway home with its own session bus, waits for its first-frame
 // line, ends it. Nothing when it did not report a frame in time.
-std::optional<LaunchFigures> launchOnce(const std::vector<std::string> &arguments, const QString &shaderCache)
+std::optional<LaunchFigures> launchOnce(const std::vector<std::string> &arguments, const QString &shaderCache,
+                                        bool firstLaunch)
 {
     QTemporaryDir folder(QDir::tempPath() + u"/mirelune-startup-XXXXXX");
     const QString root = folder.path();
     for (const char *sub : {"home/.local/share", "home/.local/state", "home/.config", "home/.cache", "runtime"})
         QDir().mkpath(root + u'/' + QLatin1StringView(sub));
     QFile::setPermissions(root + u"/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // A returning user has finished the first-run guide once; only a first launch shows it over the window.
+    if (!firstLaunch) {
+        QDir().mkpath(root + u"/home/.config/Mirelune");
+        QFile defaults(root + u"/home/.config/Mirelune/defaults.json");
+        if (!defaults.open(QIODevice::WriteOnly) ||
+            defaults.write(R"({"onboarding.completed": true, "onboarding.completionMarkerVersion": 1})") < 0)
+            return std::nullopt;
+    }
     BenchSessionBus bus(root);
     if (bus.address().isEmpty()) {
         std::fprintf(stderr, "no private session bus (is dbus-daemon installed?)\n");
@@ -357,7 +366,7 @@ double loadAverage()
     return load;
 }
 
-int measure(int rounds, const std::string &application, bool warmShaderCache)
+int measure(int rounds, const std::string &application, bool warmShaderCache, bool firstLaunch)
 {
     const std::string self = ownExecutable();
     std::vector<Contender> contenders = {
@@ -371,12 +380,12 @@ int measure(int rounds, const std::string &application, bool warmShaderCache)
         shaderCaches.push_back(std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/mirelune-shaders-XXXXXX"));
     const auto shaderCacheOf = [&](size_t index) { return warmShaderCache ? shaderCaches[index]->path() : QString(); };
 
-    std::printf("application: %s\ngraphics driver's shader cache: %s\nload average before: %.1f\n",
-                application.c_str(), warmShaderCache ? "kept from launch to launch" : "new at each launch",
-                loadAverage());
+    std::printf("application: %s (%s)\ngraphics driver's shader cache: %s\nload average before: %.1f\n",
+                application.c_str(), firstLaunch ? "first launch, with the first-run guide" : "returning user",
+                warmShaderCache ? "kept from launch to launch" : "new at each launch", loadAverage());
     // One untimed round warms the disk cache and the font cache (and the shader caches when kept).
     for (size_t index = 0; index < contenders.size(); ++index) {
-        if (!launchOnce(contenders[index].arguments, shaderCacheOf(index)))
+        if (!launchOnce(contenders[index].arguments, shaderCacheOf(index), firstLaunch))
             return 1;
     }
     std::printf("first frame in ms (processor ms, resident MiB at it)\n%-6s", "round");
@@ -387,7 +396,7 @@ int measure(int rounds, const std::string &application, bool warmShaderCache)
         std::printf("%-6d", round);
         for (size_t index = 0; index < contenders.size(); ++index) {
             Contender &contender = contenders[index];
-            const std::optional<LaunchFigures> figures = launchOnce(contender.arguments, shaderCacheOf(index));
+            const std::optional<LaunchFigures> figures = launchOnce(contender.arguments, shaderCacheOf(index), firstLaunch);
             if (!figures)
                 return 1;
             contender.frames.push_back(figures->firstFrameMs);
@@ -423,13 +432,15 @@ int main(int argc, char *argv[])
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
         return runChild(argc, argv, QByteArray(argv[2]));
     int next = 1;
+    const bool firstLaunch = next < argc && std::strcmp(argv[next], "--first-launch") == 0;
+    next += firstLaunch ? 1 : 0;
     const bool warmShaderCache = next < argc && std::strcmp(argv[next], "--warm-shader-cache") == 0;
     next += warmShaderCache ? 1 : 0;
     const int rounds = next < argc ? std::atoi(argv[next++]) : defaultRounds;
     const std::string application = next < argc ? argv[next++] : MIRELUNE_EXECUTABLE;
     if (rounds < 1 || next < argc) {
-        std::fprintf(stderr, "usage: %s [--warm-shader-cache] [rounds] [application]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--first-launch] [--warm-shader-cache] [rounds] [application]\n", argv[0]);
         return 2;
     }
-    return measure(rounds, application, warmShaderCache);
+    return measure(rounds, application, warmShaderCache, firstLaunch);
 }
