@@ -7,7 +7,9 @@
 //                                           measures (under an X server: xvfb-run -a ...)
 //   mirelune_startup_bench --child <kind>   one of the two reference windows, started by the bench
 
+#include "FileKeyValueStore.h"
 #include "FirstFrameReport.h"
+#include "UserDefaultsOnboardingCompletionStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -278,10 +280,9 @@ std::optional<LaunchFigures> launchOnce(const std::vector<std::string> &argument
     // A returning user has finished the first-run guide once; only a first launch shows it over the window.
     if (!firstLaunch) {
         QDir().mkpath(root + u"/home/.config/Mirelune");
-        QFile defaults(root + u"/home/.config/Mirelune/defaults.json");
-        if (!defaults.open(QIODevice::WriteOnly) ||
-            defaults.write(R"({"onboarding.completed": true, "onboarding.completionMarkerVersion": 1})") < 0)
-            return std::nullopt;
+        UserDefaultsOnboardingCompletionStore(
+            std::make_shared<FileKeyValueStore>(root + u"/home/.config/Mirelune/defaults.json"))
+            .markCompleted();
     }
     BenchSessionBus bus(root);
     if (bus.address().isEmpty()) {

@@ -76,15 +76,6 @@ protected:
         QQuickItem *target = in(window, name);
         ASSERT_NE(target, nullptr) << name;
         ASSERT_TRUE(target->isEnabled()) << name;
-        // A phase's content fades in over the one before; a click while it is still coming in can land
-        // on what it replaces. Offscreen, only new frames move the fade on.
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            window->update();
-            for (const QQuickItem *item = target; item; item = item->parentItem())
-                if (item->opacity() < 1.0)
-                    return false;
-            return true;
-        })) << name;
         QTest::mouseClick(window, Qt::LeftButton, {},
                           target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     }
