@@ -55,7 +55,7 @@ int main(int argc, char **argv)
     qint64 growth = 0;
     for (int round = 0; round < rounds; ++round) {
         {
-            SystemHttpsTransport transport(SystemHttpsTransport::Options{UpdateDownloader::idleTimeout, 1024 * 1024,
+            SystemHttpsTransport transport(SystemHttpsTransport::Options{UpdateDownloader::idleTimeout,
                                                                          QList<QByteArray>{authority.certificatePem()},
                                                                          SystemHttpsTransport::Proxy{QStringLiteral("127.0.0.1"), server.port()}});
             resetPeakMemory();

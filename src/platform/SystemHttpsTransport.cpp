@@ -66,8 +66,11 @@ public:
           m_promise(std::move(promise)),
           m_session(makeSession(options, this))
     {
+        // The reply's read buffer stays unlimited: the body is taken on every readyRead of this
+        // thread, which writes it straight on, so little is ever held. Qt 6.4's limited buffer
+        // can stop a TLS body for good (the HTTP thread waits for a read that never comes), which
+        // a download then reports as timed out.
         m_reply = m_session->get(transportRequest(options, m_request));
-        m_reply->setReadBufferSize(options.readBufferBytes);
         connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] { deliverHead(); });
         connect(m_reply, &QNetworkReply::readyRead, this, [this] { deliverBody(); });
         connect(m_reply, &QNetworkReply::finished, this, [this] { finish(); });

@@ -30,8 +30,6 @@ public:
     {
         // No byte for this long ends the transfer as timed out.
         std::chrono::milliseconds idleTimeout{30'000};
-        // What Qt may hold of a body the receiver has not taken yet.
-        qint64 readBufferBytes = 1024 * 1024;
         // The roots that server certificates must chain to, in PEM; the system's when unset.
         std::optional<QList<QByteArray>> trustedRootsPem;
         // An HTTP proxy that every request tunnels through; Qt's application proxy when unset.

@@ -27,7 +27,7 @@ struct HttpsDownloadSetup
     explicit HttpsDownloadSetup(std::chrono::milliseconds idle = UpdateDownloader::idleTimeout, bool trustServer = true)
         : issued(authority.issue(UpdateHost::allowedHostName())),
           server(issued.certificatePem, issued.keyPem),
-          transport(SystemHttpsTransport::Options{idle, 1024 * 1024,
+          transport(SystemHttpsTransport::Options{idle,
                                                   QList<QByteArray>{trustServer ? authority.certificatePem() : other.certificatePem()},
                                                   SystemHttpsTransport::Proxy{QStringLiteral("127.0.0.1"), server.port()}})
     {
