@@ -141,6 +141,8 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("battery.50"), QStringLiteral("battery_std")},
         {QStringLiteral("bell.badge"), QStringLiteral("notifications_active")},
         {QStringLiteral("bell.slash"), QStringLiteral("notifications_off")},
+        {QStringLiteral("doc.badge.ellipsis"), QStringLiteral("more_horiz")},
+        {QStringLiteral("app.badge"), QStringLiteral("apps")},
     };
     return table;
 }

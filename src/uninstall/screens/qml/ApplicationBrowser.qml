@@ -5,6 +5,7 @@ import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 import Mirelune.Uninstall
+import Mirelune.IgnoreBanner
 
 // The uninstaller section after a completed application scan: the notice of unread locations, the
 // place of the ignore-list status banner, and two columns: the list pane (counts, search, order, the
@@ -42,11 +43,13 @@ ColumnLayout {
         issues: root.presenter.accessIssues
     }
 
-    // The ignore-list status banner joins here once the ignore-list screens exist; it will show
-    // root.presenter.ignoredItemCount.
-    Item {
+    IgnoreListStatusBanner {
         objectName: "ignoreListStatusBanner"
-        visible: false
+        Layout.fillWidth: true
+        loadState: root.presenter.ignoreList ? root.presenter.ignoreList.loadState : "loading"
+        failureMessage: root.presenter.ignoreList ? root.presenter.ignoreList.loadFailureMessage : ""
+        ignoredCount: root.presenter.ignoredItemCount
+        onManageAction: root.manageIgnoreListAction()
     }
 
     RowLayout {
