@@ -143,6 +143,7 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("bell.slash"), QStringLiteral("notifications_off")},
         {QStringLiteral("doc.badge.ellipsis"), QStringLiteral("more_horiz")},
         {QStringLiteral("app.badge"), QStringLiteral("apps")},
+        {QStringLiteral("arrow.uturn.backward"), QStringLiteral("undo")},
     };
     return table;
 }

@@ -40,12 +40,12 @@ Item {
             Layout.alignment: Qt.AlignTop
             spacing: 4
             RowLayout {
+                id: nameRow
                 Layout.fillWidth: true
                 spacing: 8
                 Text {
                     objectName: "ruleName"
-                    Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    Layout.preferredWidth: Math.min(implicitWidth, nameRow.width - typeTitleText.implicitWidth - 8)
                     text: root.rule.displayName
                     textFormat: Text.PlainText
                     elide: Text.ElideMiddle
@@ -54,12 +54,14 @@ Item {
                     font.weight: Font.DemiBold
                 }
                 Text {
+                    id: typeTitleText
                     text: root.rule.typeTitle
                     textFormat: Text.PlainText
                     color: AppTheme.accent
                     font.pixelSize: TextStyle.caption2
                     font.weight: Font.DemiBold
                 }
+                Item { Layout.fillWidth: true }
             }
             SelectableText {
                 objectName: "ruleDescription"
