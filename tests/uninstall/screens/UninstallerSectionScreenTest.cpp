@@ -52,7 +52,7 @@ protected:
     {
         m_harness.emplace();
         m_screen = m_harness->create(sectionScreen, {{u"model"_qs, QVariant::fromValue(model.get())}},
-                                     QSize(1180, 1100));
+                                     QSize(1180, 1200));
         ASSERT_NE(m_screen, nullptr);
         m_harness->window()->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_harness->window()));

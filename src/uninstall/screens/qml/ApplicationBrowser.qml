@@ -19,6 +19,9 @@ ColumnLayout {
     property string sortOption: "name"
     // The least height of the two columns; the section grows it with the window.
     property real columnHeight: 500
+    // The room the ignore-list status banner takes above the columns, which the section leaves out
+    // of the columns' height.
+    readonly property real bannerSpace: ignoreBanner.height + spacing
     // The selected application's pane, built by the section.
     property Component detailComponent: null
     readonly property alias applications: filtered
@@ -44,6 +47,7 @@ ColumnLayout {
     }
 
     IgnoreListStatusBanner {
+        id: ignoreBanner
         objectName: "ignoreListStatusBanner"
         Layout.fillWidth: true
         loadState: root.presenter.ignoreList ? root.presenter.ignoreList.loadState : "loading"
