@@ -6,6 +6,7 @@
 #include "TestPictures.h"
 
 #include <QQuickItem>
+#include <QStringList>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
@@ -116,7 +117,14 @@ QQuickItem *ApplicationWindowFixture::checkBoxOfCandidate(const QString &path) c
 
 void ApplicationWindowFixture::reveal(QQuickItem *target)
 {
-    QQuickItem *scroller = item("cleanupPageScroller");
+    // The page's own scroller, the one that holds the target; else the cleanup or uninstaller page's.
+    static const QStringList scrollers{u"cleanupPageScroller"_qs, u"uninstallerPageScroller"_qs,
+                                       u"settingsScroll"_qs};
+    QQuickItem *scroller = target;
+    while (scroller && !scrollers.contains(scroller->objectName()))
+        scroller = scroller->parentItem();
+    if (!scroller)
+        scroller = item("cleanupPageScroller");
     if (!scroller)
         scroller = item("uninstallerPageScroller");
     ASSERT_NE(scroller, nullptr);

@@ -20,18 +20,21 @@ QList<IgnoreRule> allKindsNewestFirst()
     const QString cache = QStringLiteral("/home/u/Library/Caches/com.example.notes");
     return {
         rule("5E0A3C1D-0000-4000-8000-000000000005", QStringLiteral("缓存 · com.example.notes"),
-             IgnoreRuleKind::residueCandidate(QStringLiteral("com.example.notes"), AppResidueKind::cache, cache),
+             IgnoreRuleKind::residueCandidate(QStringLiteral("com.example.notes"), AppResidueKind::cache,
+                                              cache),
              cache, 4),
         rule("5E0A3C1D-0000-4000-8000-000000000004", QStringLiteral("Tool"),
              IgnoreRuleKind::applicationPath(QStringLiteral("/Applications/Tool.app")),
              QStringLiteral("/Applications/Tool.app"), 3),
         rule("5E0A3C1D-0000-4000-8000-000000000003", QStringLiteral("Projects"),
-             IgnoreRuleKind::fixedPath(QStringLiteral("/home/u/Projects")), QStringLiteral("/home/u/Projects"), 2),
+             IgnoreRuleKind::fixedPath(QStringLiteral("/home/u/Projects")),
+             QStringLiteral("/home/u/Projects"), 2),
         rule("5E0A3C1D-0000-4000-8000-000000000002", QStringLiteral("Notes"),
              IgnoreRuleKind::applicationBundleIdentifier(QStringLiteral("com.example.notes")),
              QStringLiteral("/Applications/Notes.app"), 1),
         rule("5E0A3C1D-0000-4000-8000-000000000001", QStringLiteral("report.log"),
-             IgnoreRuleKind::cleanupCandidate(QStringLiteral("userLogs"), QStringLiteral("/home/u/Library/Logs/report.log")),
+             IgnoreRuleKind::cleanupCandidate(QStringLiteral("userLogs"),
+                                              QStringLiteral("/home/u/Library/Logs/report.log")),
              QStringLiteral("/home/u/Library/Logs/report.log"), 0),
     };
 }

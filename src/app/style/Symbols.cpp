@@ -107,6 +107,9 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("doc.badge.gearshape"), QStringLiteral("receipt")},
         {QStringLiteral("eye.fill"), QStringLiteral("visibility")},
         {QStringLiteral("folder.badge.minus"), QStringLiteral("remove_circle_outline")},
+        {QStringLiteral("doc.badge.ellipsis"), QStringLiteral("more_horiz")},
+        {QStringLiteral("app.badge"), QStringLiteral("apps")},
+        {QStringLiteral("arrow.uturn.backward"), QStringLiteral("undo")},
         {QStringLiteral("tag"), QStringLiteral("label")},
         {QStringLiteral("questionmark.circle"), QStringLiteral("help_outline")},
         {QStringLiteral("progress.indicator"), QStringLiteral("autorenew")},
@@ -141,9 +144,6 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("battery.50"), QStringLiteral("battery_std")},
         {QStringLiteral("bell.badge"), QStringLiteral("notifications_active")},
         {QStringLiteral("bell.slash"), QStringLiteral("notifications_off")},
-        {QStringLiteral("doc.badge.ellipsis"), QStringLiteral("more_horiz")},
-        {QStringLiteral("app.badge"), QStringLiteral("apps")},
-        {QStringLiteral("arrow.uturn.backward"), QStringLiteral("undo")},
     };
     return table;
 }

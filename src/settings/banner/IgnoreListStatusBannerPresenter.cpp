@@ -26,7 +26,8 @@ void IgnoreListStatusBannerPresenter::setIgnoredCount(qint64 count)
 
 IgnoreListLoadState IgnoreListStatusBannerPresenter::state() const
 {
-    switch (fromStoredForm<IgnoreListLoadState::Phase>(m_loadState).value_or(IgnoreListLoadState::Phase::loading)) {
+    switch (fromStoredForm<IgnoreListLoadState::Phase>(m_loadState)
+                .value_or(IgnoreListLoadState::Phase::loading)) {
     case IgnoreListLoadState::Phase::ready:
         return IgnoreListLoadState::ready();
     case IgnoreListLoadState::Phase::failed:

@@ -11,8 +11,8 @@ QString tr(const char *text)
 
 } // namespace
 
-IgnoreListStatusBannerText IgnoreListStatusBannerText::of(const IgnoreListLoadState &state, qint64 ignoredCount,
-                                                          const QLocale &locale)
+IgnoreListStatusBannerText IgnoreListStatusBannerText::of(const IgnoreListLoadState &state,
+                                                          qint64 ignoredCount, const QLocale &locale)
 {
     switch (state.phase()) {
     case IgnoreListLoadState::Phase::loading:

@@ -39,9 +39,10 @@ Row row(const IgnoreRule &rule, const QLocale &locale)
         .typeTitle = typeTitle,
         .exactMatchDescription = rule.kind.exactMatchDescription(),
         .symbol = symbolOf(rule.kind.group()),
-        .createdLine = tr("创建于 %1 · schema %2")
-                           .arg(DisplayDate::abbreviated(rule.createdAt, DisplayDate::TimeStyle::shortened, locale),
-                                QString::number(rule.schemaVersion)),
+        .createdLine =
+            tr("创建于 %1 · schema %2")
+                .arg(DisplayDate::abbreviated(rule.createdAt, DisplayDate::TimeStyle::shortened, locale),
+                     QString::number(rule.schemaVersion)),
         .withdrawLabel = tr("撤销忽略规则：%1，%2").arg(rule.displayName, typeTitle),
     };
 }
@@ -65,7 +66,9 @@ QList<Group> groups(const QList<IgnoreRule> &rules, const QLocale &locale)
 
 QString clearConfirmationMessage(qsizetype ruleCount, const QLocale &locale)
 {
-    return tr("将撤销 %1 条规则。项目可在当前或下次扫描结果中重新显示，但保持默认未勾选。此操作不会触发扫描、清理、卸载或废纸篓移动。")
+    return tr("将撤销 %1 "
+              "条规则。项目可在当前或下次扫描结果中重新显示，但保持默认未勾选。此操作不会触发扫描、清理、卸载"
+              "或废纸篓移动。")
         .arg(locale.toString(qint64(ruleCount)));
 }
 

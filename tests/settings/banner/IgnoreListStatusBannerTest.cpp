@@ -1,6 +1,6 @@
+#include "../screens/SettingsScreenHarness.h"
 #include "ChineseLocale.h"
 #include "IgnoreListStatusBannerText.h"
-#include "../screens/SettingsScreenHarness.h"
 
 #include <QColor>
 #include <QQuickItem>
@@ -9,8 +9,10 @@
 
 namespace {
 
-const QString readyMessage = u"忽略只作用于扫描完成后的展示和操作层；上方原始候选统计与扫描覆盖没有被改写。"_qs;
-const QString loadingMessage = u"加载完成前不会把任何项目加入执行选择。原始扫描报告、Coverage 与权限问题保持不变。"_qs;
+const QString readyMessage =
+    u"忽略只作用于扫描完成后的展示和操作层；上方原始候选统计与扫描覆盖没有被改写。"_qs;
+const QString loadingMessage =
+    u"加载完成前不会把任何项目加入执行选择。原始扫描报告、Coverage 与权限问题保持不变。"_qs;
 const QString failedTitle = u"忽略列表不可用，选择与执行已暂停"_qs;
 
 const QByteArray bannerScreen = R"(
@@ -49,15 +51,25 @@ TEST(IgnoreListStatusBannerText, ShowsEachStateWithItsSymbolToneAndTexts)
         qint64 count;
         IgnoreListStatusBannerText expected;
     } cases[] = {
-        {"loading", IgnoreListLoadState::loading(), 7,
+        {"loading",
+         IgnoreListLoadState::loading(),
+         7,
          {u"hourglass"_qs, u"warning"_qs, u"正在加载忽略列表"_qs, loadingMessage}},
-        {"ready with nothing hidden", IgnoreListLoadState::ready(), 0,
+        {"ready with nothing hidden",
+         IgnoreListLoadState::ready(),
+         0,
          {u"eye.slash.fill"_qs, u"accent"_qs, u"本次展示已精确忽略 0 项"_qs, readyMessage}},
-        {"ready with a grouped count", IgnoreListLoadState::ready(), 12345,
+        {"ready with a grouped count",
+         IgnoreListLoadState::ready(),
+         12345,
          {u"eye.slash.fill"_qs, u"accent"_qs, u"本次展示已精确忽略 12,345 项"_qs, readyMessage}},
-        {"failed with its message", IgnoreListLoadState::failed(u"规则文件已损坏。"_qs), 3,
+        {"failed with its message",
+         IgnoreListLoadState::failed(u"规则文件已损坏。"_qs),
+         3,
          {u"exclamationmark.shield.fill"_qs, u"danger"_qs, failedTitle, u"规则文件已损坏。"_qs}},
-        {"failed with an empty message", IgnoreListLoadState::failed(QString()), 0,
+        {"failed with an empty message",
+         IgnoreListLoadState::failed(QString()),
+         0,
          {u"exclamationmark.shield.fill"_qs, u"danger"_qs, failedTitle, QString()}},
     };
     for (const auto &c : cases)
@@ -72,7 +84,9 @@ TEST(IgnoreListStatusBannerScreen, DrawsEveryStateAndLeadsToTheListFromEach)
     const QColor warning = QColor::fromRgbF(0.95f, 0.79f, 0.44f);
     const QColor accent = QColor::fromRgbF(0.44f, 0.91f, 0.95f);
     const QColor danger = QColor::fromRgbF(1.0f, 0.51f, 0.56f);
-    const QString longFailure = QString(u"规则文件 /home/u/.local/share/Mire Lune/ignore-rules.json 的布局版本 2 无法识别。"_qs).repeated(5);
+    const QString longFailure =
+        QString(u"规则文件 /home/u/.local/share/Mire Lune/ignore-rules.json 的布局版本 2 无法识别。"_qs)
+            .repeated(5);
     const struct
     {
         const char *state;
@@ -106,7 +120,8 @@ TEST(IgnoreListStatusBannerScreen, DrawsEveryStateAndLeadsToTheListFromEach)
 
         const QQuickItem *button = harness.item(u"manageIgnoreListButton"_qs);
         EXPECT_TRUE(button->isEnabled());
-        EXPECT_GT(button->mapToItem(banner, QPointF()).x(), banner->width() / 2) << "the button keeps to the right";
+        EXPECT_GT(button->mapToItem(banner, QPointF()).x(), banner->width() / 2)
+            << "the button keeps to the right";
         EXPECT_LT(button->mapToItem(banner, QPointF()).y(), 24) << "and to the top";
         harness.click(u"manageIgnoreListButton"_qs);
         EXPECT_EQ(screen->property("managed").toInt(), ++presses);

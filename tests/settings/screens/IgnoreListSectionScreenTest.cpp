@@ -47,7 +47,8 @@ struct SectionScreen
         repository->failLoads = failLoads;
         store = std::make_unique<IgnoreListStore>(repository, std::move(rules), autoload);
         harness = std::make_unique<SettingsScreenHarness>(
-            ignoreSectionScreen, QVariantMap{{u"list"_qs, QVariant::fromValue<QObject *>(store.get())}}, QSize(688, 1000));
+            ignoreSectionScreen, QVariantMap{{u"list"_qs, QVariant::fromValue<QObject *>(store.get())}},
+            QSize(688, 1000));
     }
 
     QQuickItem *row(int sampleIndex) const
@@ -64,7 +65,10 @@ struct SectionScreen
         const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
         QTest::mouseClick(button->window(), Qt::LeftButton, {}, centre.toPoint());
     }
-    void press(Qt::Key key) { QTest::keyClick(harness->item(u"ignoreListSettingsSection"_qs)->window(), key); }
+    void press(Qt::Key key)
+    {
+        QTest::keyClick(harness->item(u"ignoreListSettingsSection"_qs)->window(), key);
+    }
     bool settles(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 5000); }
     bool dialogOpen(const QString &name) const
     {
@@ -142,7 +146,8 @@ TEST(IgnoreListSettingsSectionScreen, GroupsRulesAndRefusesASecondWithdrawalWhil
     const QQuickItem *applications = harness.item(u"ignoreRuleGroup_application"_qs);
     EXPECT_LT(candidates->y(), paths->y());
     EXPECT_LT(paths->y(), applications->y());
-    EXPECT_EQ(textOf(QmlTestHarness::findItem(const_cast<QQuickItem *>(candidates), u"groupCount"_qs)), u"2"_qs);
+    EXPECT_EQ(textOf(QmlTestHarness::findItem(const_cast<QQuickItem *>(candidates), u"groupCount"_qs)),
+              u"2"_qs);
     // Newest first inside a group: the residue rule above the cleanup-candidate rule.
     EXPECT_LT(screen.row(0)->y(), screen.row(4)->y());
     EXPECT_TRUE(harness.shows(u"clearAllIgnoreRulesButton"_qs));

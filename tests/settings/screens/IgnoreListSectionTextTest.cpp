@@ -1,8 +1,8 @@
+#include "IgnoreListSectionText.h"
 #include "ChineseLocale.h"
 #include "DisplayDate.h"
 #include "GatedIgnoreRuleRepository.h"
 #include "IgnoreListSectionPresenter.h"
-#include "IgnoreListSectionText.h"
 #include "IgnoreListStore.h"
 #include "IgnoreRuleSamples.h"
 
@@ -50,7 +50,11 @@ TEST(IgnoreListSectionText, GroupsAllFiveKindsIntoThreeCardsInFixedOrderNewestFi
         QStringList names;
     };
     const Expected expected[] = {
-        {u"candidate"_qs, u"候选"_qs, u"2"_qs, u"doc.badge.ellipsis"_qs, {u"缓存 · com.example.notes"_qs, u"report.log"_qs}},
+        {u"candidate"_qs,
+         u"候选"_qs,
+         u"2"_qs,
+         u"doc.badge.ellipsis"_qs,
+         {u"缓存 · com.example.notes"_qs, u"report.log"_qs}},
         {u"fixedPath"_qs, u"固定路径"_qs, u"1"_qs, u"folder.badge.minus"_qs, {u"Projects"_qs}},
         {u"application"_qs, u"应用"_qs, u"2"_qs, u"app.badge"_qs, {u"Tool"_qs, u"Notes"_qs}},
     };
@@ -69,7 +73,8 @@ TEST(IgnoreListSectionText, GroupsAllFiveKindsIntoThreeCardsInFixedOrderNewestFi
     EXPECT_EQ(notes.exactMatchDescription, u"com.example.notes"_qs);
     const IgnoreRule notesRule = IgnoreRuleSamples::allKindsNewestFirst().at(3);
     EXPECT_EQ(notes.createdLine,
-              u"创建于 "_qs + DisplayDate::abbreviated(notesRule.createdAt, DisplayDate::TimeStyle::shortened) +
+              u"创建于 "_qs +
+                  DisplayDate::abbreviated(notesRule.createdAt, DisplayDate::TimeStyle::shortened) +
                   u" · schema 1"_qs);
     EXPECT_TRUE(notes.createdLine.contains(u"2026"_qs)) << notes.createdLine.toStdString();
     // The residue rule's match spans three lines: identifier, residue category, path.
@@ -99,7 +104,8 @@ TEST(IgnoreListSectionText, GroupsCountsByLocaleButNeverTheSchemaVersion)
     future.schemaVersion = 12345;
     EXPECT_TRUE(IgnoreListSectionText::row(future).createdLine.endsWith(u" · schema 12345"_qs));
 
-    const QString tail = u" 条规则。项目可在当前或下次扫描结果中重新显示，但保持默认未勾选。此操作不会触发扫描、清理、卸载或废纸篓移动。"_qs;
+    const QString tail =
+        u" 条规则。项目可在当前或下次扫描结果中重新显示，但保持默认未勾选。此操作不会触发扫描、清理、卸载或废纸篓移动。"_qs;
     EXPECT_EQ(IgnoreListSectionText::clearConfirmationMessage(12345), u"将撤销 12,345"_qs + tail);
     EXPECT_EQ(IgnoreListSectionText::clearConfirmationMessage(1), u"将撤销 1"_qs + tail);
 }

@@ -5,16 +5,16 @@ import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 
-// The confirmation that alone starts a destructive step: the move to the Trash of the cleanable-items
-// page and the uninstaller section, or the clearing of the ignore list in the settings; each gives
-// its own title and message, and may name the action (`actionTitle`, "移到废纸篓" unless given). "取消" holds the focus when the dialog opens and
+// The confirmation that alone starts a move to the Trash, shared by the cleanable-items page and the
+// uninstaller section; each gives its own title and message. The settings page asks it before it
+// empties stored records, with a destructive button of its own (`confirmText`). "取消" holds the focus when the dialog opens and
 // Escape cancels; the destructive button is never the default, and Return or Enter confirm nothing
 // here: only a deliberate click (or Space on a focused button) moves files.
 Popup {
     id: root
     property string title
     property string message
-    property string actionTitle: qsTr("移到废纸篓")
+    property string confirmText: qsTr("移到废纸篓")
     signal confirmed()
 
     modal: true
@@ -99,7 +99,7 @@ Popup {
             }
             SymbolButton {
                 objectName: "confirmationMoveToTrash"
-                text: root.actionTitle
+                text: root.confirmText
                 symbol: "trash"
                 prominent: true
                 tint: AppTheme.danger

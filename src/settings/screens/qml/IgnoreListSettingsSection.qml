@@ -178,7 +178,7 @@ CardSurface {
         parent: T.Overlay.overlay
         title: qsTr("确认清空全部忽略规则？")
         message: presenter.clearConfirmationMessage
-        actionTitle: qsTr("清空全部忽略规则")
+        confirmText: qsTr("清空全部忽略规则")
         onConfirmed: root.ignoreList.startClearAll()
         onClosed: root.showsClearConfirmation = false
     }
