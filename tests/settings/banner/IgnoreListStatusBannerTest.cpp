@@ -1,4 +1,5 @@
 #include "../screens/SettingsScreenHarness.h"
+#include "AccessibleTree.h"
 #include "ChineseLocale.h"
 #include "IgnoreListStatusBannerText.h"
 
@@ -127,4 +128,11 @@ TEST(IgnoreListStatusBannerScreen, DrawsEveryStateAndLeadsToTheListFromEach)
         EXPECT_EQ(screen->property("managed").toInt(), ++presses);
     }
     EXPECT_GT(banner->height(), 100) << "the long failure wraps and makes the banner taller";
+
+    AccessibleTree::activate();
+    const QStringList problems = AccessibleTree::problems(banner);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    const QList<AccessibleNode> nodes = AccessibleTree::collect(banner);
+    EXPECT_NE(AccessibleTree::find(nodes, u"打开设置中的忽略列表"_qs, QAccessible::Button), nullptr);
+    EXPECT_NE(AccessibleTree::find(nodes, failedTitle), nullptr) << "the title is read on its own";
 }

@@ -1,3 +1,4 @@
+#include "AccessibleTree.h"
 #include "ChineseLocale.h"
 #include "GatedIgnoreRuleRepository.h"
 #include "IgnoreListStore.h"
@@ -232,4 +233,24 @@ TEST(IgnoreListSettingsSectionScreen, WithdrawingTheLastRuleShowsTheEmptyState)
     ASSERT_TRUE(screen.settles([&] { return harness.shows(u"ignoreListEmpty"_qs); }));
     EXPECT_FALSE(harness.shows(u"clearAllIgnoreRulesButton"_qs));
     EXPECT_TRUE(screen.repository->storedRules().isEmpty());
+}
+
+TEST(IgnoreListSettingsSectionScreen, SpeaksEachWithdrawButtonWithItsRuleAndKeepsTheScreenRules)
+{
+    SectionScreen screen;
+    auto &harness = *screen.harness;
+    ASSERT_TRUE(screen.settles([&] { return screen.groupOrder() == u"candidate,fixedPath,application"_qs; }));
+    AccessibleTree::activate();
+    QQuickItem *section = harness.item(u"ignoreListSettingsSection"_qs);
+    const QStringList problems = AccessibleTree::problems(section);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+
+    const QList<AccessibleNode> nodes = AccessibleTree::collect(section);
+    const AccessibleNode *withdraw =
+        AccessibleTree::find(nodes, u"撤销忽略规则：Notes，精确应用标识符"_qs, QAccessible::Button);
+    ASSERT_NE(withdraw, nullptr);
+    EXPECT_TRUE(withdraw->description.contains(u"撤销后匹配项目重新显示，但不会自动勾选或执行"_qs));
+    const AccessibleNode *clear = AccessibleTree::find(nodes, u"清空全部忽略规则"_qs, QAccessible::Button);
+    ASSERT_NE(clear, nullptr);
+    EXPECT_TRUE(clear->description.contains(u"需要再次确认；不会清理、卸载或移动任何文件"_qs));
 }
