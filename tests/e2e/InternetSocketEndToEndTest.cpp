@@ -172,8 +172,9 @@ TEST_F(InternetSocketEndToEndTest, TheRunningApplicationOwnsNoInternetSocket)
     for (const char *identifier : {"about", "settings", "menuBarPanel"})
         m_app->openWindow(QString::fromLatin1(identifier));
     for (QWindow *shown : QGuiApplication::topLevelWindows()) {
-        if (shown->isVisible())
+        if (shown->isVisible()) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(shown)) << shown->title().toStdString();
+        }
     }
     ASSERT_TRUE(waitForItem("dashboardView"));
 

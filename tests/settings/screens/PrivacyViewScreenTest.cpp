@@ -16,7 +16,7 @@
 namespace {
 
 // The page as a sheet lays it out, counting its requests to end.
-const QByteArray privacyPage = R"(
+const QByteArray privacyPageSource = R"(
 import QtQuick
 import Mirelune.Style
 import Mirelune.Settings
@@ -31,7 +31,7 @@ Item {
 )";
 
 // A host page with the sheet, counting what it reports.
-const QByteArray privacyHost = R"(
+const QByteArray privacyHostSource = R"(
 import QtQuick
 import Mirelune.Settings
 Item {
@@ -43,27 +43,27 @@ Item {
 }
 )";
 
-const QStringList claimOrder{u"no-upload"_qs, u"read-only-scan"_qs, u"trash-only"_qs, u"local-storage"_qs,
-                             u"no-telemetry"_qs};
+const QStringList privacyClaimOrder{u"no-upload"_qs, u"read-only-scan"_qs, u"trash-only"_qs,
+                                    u"local-storage"_qs, u"no-telemetry"_qs};
 
-const QColor obsidian = QColor::fromRgbF(0.025f, 0.035f, 0.09f);
+const QColor privacyObsidian = QColor::fromRgbF(0.025f, 0.035f, 0.09f);
 
-QQuickItem *claimCard(QQuickItem *root, const QString &id)
+QQuickItem *privacyCard(QQuickItem *root, const QString &id)
 {
     return QmlTestHarness::findItem(root, u"privacyClaim_"_qs + id);
 }
 
-QQuickItem *within(QQuickItem *card, const char16_t *name)
+QQuickItem *privacyPart(QQuickItem *card, const char16_t *name)
 {
     return QmlTestHarness::findItem(card, QString::fromUtf16(name));
 }
 
-bool detailsShown(QQuickItem *card)
+bool privacyDetailsShown(QQuickItem *card)
 {
-    return within(card, u"privacyClaimDetails")->isVisible();
+    return privacyPart(card, u"privacyClaimDetails")->isVisible();
 }
 
-void clickItem(QQuickWindow *window, QQuickItem *target)
+void clickPrivacyItem(QQuickWindow *window, QQuickItem *target)
 {
     ASSERT_NE(target, nullptr);
     ASSERT_TRUE(target->isVisible());
@@ -71,16 +71,16 @@ void clickItem(QQuickWindow *window, QQuickItem *target)
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
 }
 
-void pressEscape(QQuickWindow *window)
+void pressEscapeIn(QQuickWindow *window)
 {
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_Escape);
 }
 
-struct ReduceTransparencyReset
+struct PrivacyTransparencyReset
 {
-    ~ReduceTransparencyReset() { AccessibilityPreferences::instance()->setReduceTransparency(false); }
+    ~PrivacyTransparencyReset() { AccessibilityPreferences::instance()->setReduceTransparency(false); }
 };
 
 } // namespace
@@ -89,24 +89,24 @@ struct ReduceTransparencyReset
 // it as value, also while collapsed.
 TEST(PrivacyViewScreen, ShowsTheFiveClaimsCollapsedAndReadsEachWhole)
 {
-    SettingsScreenHarness screen(privacyPage, {}, QSize(760, 640));
+    SettingsScreenHarness screen(privacyPageSource, {}, QSize(760, 640));
     ASSERT_TRUE(screen.shows(u"privacyView"_qs));
     EXPECT_EQ(screen.item(u"privacyTitle"_qs)->property("text").toString(), u"隐私说明"_qs);
 
     const QList<PrivacyClaim> &claims = PrivacyDisclosure::claims();
-    ASSERT_EQ(claims.size(), claimOrder.size());
+    ASSERT_EQ(claims.size(), privacyClaimOrder.size());
     AccessibleTree::activate();
     const QList<AccessibleNode> nodes = AccessibleTree::collect(screen.item(u"privacyView"_qs));
     qreal previousTop = -1;
-    for (qsizetype i = 0; i < claimOrder.size(); ++i) {
-        SCOPED_TRACE(claimOrder[i].toStdString());
-        QQuickItem *card = screen.item(u"privacyClaim_"_qs + claimOrder[i]);
+    for (qsizetype i = 0; i < privacyClaimOrder.size(); ++i) {
+        SCOPED_TRACE(privacyClaimOrder[i].toStdString());
+        QQuickItem *card = screen.item(u"privacyClaim_"_qs + privacyClaimOrder[i]);
         ASSERT_NE(card, nullptr);
         const qreal top = card->mapToScene(QPointF()).y();
         EXPECT_GT(top, previousTop);
         previousTop = top;
-        EXPECT_EQ(within(card, u"privacyClaimText")->property("text").toString(), claims[i].claim);
-        EXPECT_FALSE(detailsShown(card));
+        EXPECT_EQ(privacyPart(card, u"privacyClaimText")->property("text").toString(), claims[i].claim);
+        EXPECT_FALSE(privacyDetailsShown(card));
         EXPECT_FALSE(card->property("expanded").toBool());
 
         const AccessibleNode *node = AccessibleTree::find(nodes, PrivacyScreenTexts::cardLabel(claims[i]));
@@ -122,41 +122,45 @@ TEST(PrivacyViewScreen, ShowsTheFiveClaimsCollapsedAndReadsEachWhole)
 // Each card opens and closes on its own: opening one leaves the others as they are.
 TEST(PrivacyViewScreen, ExpandingOneCardLeavesTheOthersAsTheyAre)
 {
-    SettingsScreenHarness screen(privacyPage, {}, QSize(760, 640));
+    SettingsScreenHarness screen(privacyPageSource, {}, QSize(760, 640));
     QQuickItem *page = screen.item(u"privacyView"_qs);
     QQuickWindow *window = page->window();
     const QList<PrivacyClaim> &claims = PrivacyDisclosure::claims();
 
-    clickItem(window, within(claimCard(page, u"read-only-scan"_qs), u"privacyClaimToggle"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return detailsShown(claimCard(page, u"read-only-scan"_qs)); }));
-    QQuickItem *opened = claimCard(page, u"read-only-scan"_qs);
-    EXPECT_EQ(within(opened, u"privacyClaimFact")->property("text").toString(), claims[1].verifiableFact);
-    EXPECT_EQ(within(opened, u"privacyClaimVerification")->property("text").toString(),
+    clickPrivacyItem(window, privacyPart(privacyCard(page, u"read-only-scan"_qs), u"privacyClaimToggle"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return privacyDetailsShown(privacyCard(page, u"read-only-scan"_qs)); }));
+    QQuickItem *opened = privacyCard(page, u"read-only-scan"_qs);
+    EXPECT_EQ(privacyPart(opened, u"privacyClaimFact")->property("text").toString(),
+              claims[1].verifiableFact);
+    EXPECT_EQ(privacyPart(opened, u"privacyClaimVerification")->property("text").toString(),
               claims[1].howToVerify);
-    for (const QString &id : claimOrder) {
-        if (id != u"read-only-scan")
-            EXPECT_FALSE(detailsShown(claimCard(page, id))) << id.toStdString();
+    for (const QString &id : privacyClaimOrder) {
+        if (id != u"read-only-scan") {
+            EXPECT_FALSE(privacyDetailsShown(privacyCard(page, id))) << id.toStdString();
+        }
     }
     screen.savePicture(u"privacy-one-expanded.png"_qs);
 
-    clickItem(window, within(claimCard(page, u"trash-only"_qs), u"privacyClaimToggle"));
-    clickItem(window, within(claimCard(page, u"read-only-scan"_qs), u"privacyClaimToggle"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !detailsShown(claimCard(page, u"read-only-scan"_qs)); }));
-    EXPECT_TRUE(detailsShown(claimCard(page, u"trash-only"_qs)));
-    EXPECT_FALSE(detailsShown(claimCard(page, u"no-upload"_qs)));
+    clickPrivacyItem(window, privacyPart(privacyCard(page, u"trash-only"_qs), u"privacyClaimToggle"));
+    clickPrivacyItem(window, privacyPart(privacyCard(page, u"read-only-scan"_qs), u"privacyClaimToggle"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !privacyDetailsShown(privacyCard(page, u"read-only-scan"_qs)); }));
+    EXPECT_TRUE(privacyDetailsShown(privacyCard(page, u"trash-only"_qs)));
+    EXPECT_FALSE(privacyDetailsShown(privacyCard(page, u"no-upload"_qs)));
 }
 
 // Under Reduce Transparency every card is drawn on solid obsidian, and on the material again after.
 TEST(PrivacyViewScreen, ReduceTransparencyDrawsEveryCardOnSolidObsidian)
 {
-    ReduceTransparencyReset reset;
-    SettingsScreenHarness screen(privacyPage, {}, QSize(760, 640));
+    PrivacyTransparencyReset reset;
+    SettingsScreenHarness screen(privacyPageSource, {}, QSize(760, 640));
     QQuickItem *page = screen.item(u"privacyView"_qs);
     for (const bool reduce : {false, true, false}) {
         SCOPED_TRACE(reduce);
         AccessibilityPreferences::instance()->setReduceTransparency(reduce);
-        for (const QString &id : claimOrder)
-            EXPECT_EQ(claimCard(page, id)->property("color").value<QColor>() == obsidian, reduce)
+        for (const QString &id : privacyClaimOrder)
+            EXPECT_EQ(privacyCard(page, id)->property("color").value<QColor>() == privacyObsidian, reduce)
                 << id.toStdString();
         if (reduce)
             screen.savePicture(u"privacy-reduce-transparency.png"_qs);
@@ -166,9 +170,9 @@ TEST(PrivacyViewScreen, ReduceTransparencyDrawsEveryCardOnSolidObsidian)
 // Escape and "关闭" each ask the presenter once to end the page.
 TEST(PrivacyViewScreen, EscapeAndCloseAskToEndThePage)
 {
-    SettingsScreenHarness screen(privacyPage, {}, QSize(760, 640));
+    SettingsScreenHarness screen(privacyPageSource, {}, QSize(760, 640));
     QQuickWindow *window = screen.item(u"privacyView"_qs)->window();
-    pressEscape(window);
+    pressEscapeIn(window);
     EXPECT_EQ(screen.screen()->property("dismissCount").toInt(), 1);
     screen.click(u"privacyClose"_qs);
     EXPECT_EQ(screen.screen()->property("dismissCount").toInt(), 2);
@@ -178,7 +182,7 @@ TEST(PrivacyViewScreen, EscapeAndCloseAskToEndThePage)
 // closed() each, and the next opening starts with every card collapsed again.
 TEST(PrivacySheetScreen, OpensModalAndClosesOnceOnEscapeOrClose)
 {
-    SettingsScreenHarness host(privacyHost, {}, QSize(720, 560));
+    SettingsScreenHarness host(privacyHostSource, {}, QSize(720, 560));
     QObject *sheet = host.screen()->findChild<QObject *>(u"privacySheet"_qs);
     ASSERT_NE(sheet, nullptr);
     auto *window = sheet->findChild<QQuickWindow *>(u"privacySheetWindow"_qs);
@@ -206,17 +210,18 @@ TEST(PrivacySheetScreen, OpensModalAndClosesOnceOnEscapeOrClose)
         EXPECT_GE(window->height(), 560);
 
         QQuickItem *page = window->contentItem();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return claimCard(page, u"local-storage"_qs) != nullptr; }));
-        for (const QString &id : claimOrder)
-            EXPECT_FALSE(detailsShown(claimCard(page, id))) << id.toStdString();
-        clickItem(window, within(claimCard(page, u"local-storage"_qs), u"privacyClaimToggle"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return detailsShown(claimCard(page, u"local-storage"_qs)); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return privacyCard(page, u"local-storage"_qs) != nullptr; }));
+        for (const QString &id : privacyClaimOrder)
+            EXPECT_FALSE(privacyDetailsShown(privacyCard(page, id))) << id.toStdString();
+        clickPrivacyItem(window, privacyPart(privacyCard(page, u"local-storage"_qs), u"privacyClaimToggle"));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return privacyDetailsShown(privacyCard(page, u"local-storage"_qs)); }));
         EXPECT_TRUE(window->grabWindow().save(testPicturePath(QString::fromUtf16(c.picture))));
 
         if (c.byEscape)
-            pressEscape(window);
+            pressEscapeIn(window);
         else
-            clickItem(window, QmlTestHarness::findItem(page, u"privacyClose"_qs));
+            clickPrivacyItem(window, QmlTestHarness::findItem(page, u"privacyClose"_qs));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
         ++expectedClosed;
         EXPECT_EQ(host.screen()->property("closedCount").toInt(), expectedClosed);

@@ -12,9 +12,12 @@ Item {
 
     signal closed()
 
+    // Opening it while it is open brings it forward.
     function open() {
-        sheet.show()
-        sheet.raise()
+        if (sheet.visible)
+            sheet.raise()
+        else
+            sheet.show()
         sheet.requestActivate()
     }
 
