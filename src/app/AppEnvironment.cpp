@@ -212,3 +212,11 @@ UpdateFlowModel *AppEnvironment::createUpdateFlowModel(QObject *owner)
     QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
     return model;
 }
+
+void AppEnvironment::markFirstFrameShown()
+{
+    if (m_firstFrameShown)
+        return;
+    m_firstFrameShown = true;
+    Q_EMIT firstFrameShownChanged();
+}
