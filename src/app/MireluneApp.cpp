@@ -71,7 +71,8 @@ MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
                                         .updateServices = m_services.updateServices,
                                         .updateRelauncher = m_services.updateRelauncher,
                                         .spaceChangeHistory = [this] { return m_spaceChangeHistory; },
-                                        .uninstallHistory = [this] { return m_uninstallHistory; }},
+                                        .uninstallHistory = [this] { return m_uninstallHistory; },
+                                        .permissionProbe = [this] { return permissionProbe(); }},
                                        brandMark.isEmpty() ? QUrl() : QUrl::fromLocalFile(brandMark), this);
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppEnvironment::install(&m_engine, m_environment);
@@ -159,6 +160,11 @@ OnboardingViewModel *MireluneApp::onboarding()
             std::make_shared<UserDefaultsOnboardingCompletionStore>(m_userDefaults), this);
     }
     return m_onboarding;
+}
+
+std::shared_ptr<PermissionStatusProbing> MireluneApp::permissionProbe()
+{
+    return std::make_shared<SystemPermissionProbe>(notificationCenter());
 }
 
 PermissionStatusViewModel *MireluneApp::permissionStatus()
