@@ -2,11 +2,8 @@
 
 #include "AppNavigationState.h"
 #include "FileKeyValueStore.h"
-#include "InjectedApplicationActivation.h"
-#include "InjectedSystemSettingsOpener.h"
 #include "OnboardingViewModel.h"
 #include "PermissionStatusViewModel.h"
-#include "PrivateSessionBus.h"
 #include "QmlTestHarness.h"
 #include "SettingsPageServices.h"
 #include "SpaceChangeStoragePaths.h"
@@ -25,8 +22,6 @@
 
 namespace {
 
-const QString sessionConnection = u"settings-e2e-session"_qs;
-
 QJsonObject storedDefaults()
 {
     QFile defaults(FileKeyValueStore::defaultFilePath());
@@ -34,21 +29,11 @@ QJsonObject storedDefaults()
                                               : QJsonObject();
 }
 
-// The application with a session bus of its own, the activation and a settings opener as doubles,
-// and its settings page shown in the main window's settings section and, on request, in the
-// settings window.
-class SettingsEndToEndTest : public ApplicationWindowFixture
+// The settings page shown in the main window's settings section and, on request, in the settings
+// window, over the application with its own session bus.
+class SettingsEndToEndTest : public InjectedServicesWindowFixture
 {
 protected:
-    MireluneApp::PlatformServices platformServices() override
-    {
-        MireluneApp::PlatformServices services;
-        services.sessionBus = [this] { return m_bus.connect(sessionConnection); };
-        services.activation = m_activation;
-        services.settingsOpener = m_opener;
-        return services;
-    }
-
     QQuickItem *mainPage() const { return item("settingsView"); }
     QQuickItem *windowPage() const
     {
@@ -76,17 +61,9 @@ protected:
     {
         QQuickItem *target = in(page, name);
         ASSERT_NE(target, nullptr) << name;
-        QQuickItem *scroll = in(page, "settingsScroll");
-        // The page may still be settling its layout; scroll until the target stands in view.
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            const qreal top =
-                target->mapToItem(scroll->property("contentItem").value<QQuickItem *>(), QPointF()).y();
-            const qreal maximum =
-                std::max<qreal>(0, scroll->property("contentHeight").toReal() - scroll->height());
-            scroll->setProperty("contentY", std::clamp<qreal>(top - 80, 0, maximum));
-            const qreal inScroll = target->mapToItem(scroll, QPointF()).y();
-            return inScroll >= 0 && inScroll + target->height() <= scroll->height();
-        })) << name;
+        ASSERT_TRUE(QmlTestHarness::scrollIntoView(in(page, "settingsScroll"), target)) << name;
+        // Let the scrolled frame be drawn before the pointer arrives.
+        QTest::qWait(50);
         ASSERT_TRUE(target->isEnabled()) << name;
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(target->window(), Qt::LeftButton, {}, centre.toPoint());
@@ -96,12 +73,6 @@ protected:
         auto *services = page->property("services").value<SettingsPageServices *>();
         return services ? services->permissionViewModel() : nullptr;
     }
-
-    PrivateSessionBus m_bus;
-    std::shared_ptr<InjectedApplicationActivation> m_activation =
-        std::make_shared<InjectedApplicationActivation>();
-    std::shared_ptr<InjectedSystemSettingsOpener> m_opener =
-        std::make_shared<InjectedSystemSettingsOpener>(false);
 };
 
 // A space-change history that cannot be read, put in place before the application starts.
@@ -141,6 +112,18 @@ TEST_F(SettingsEndToEndTest, TheSectionAndTheWindowShowOneChangeTogether)
     EXPECT_GE(m_app->settingsWindow()->minimumWidth(), 620);
     EXPECT_GE(m_app->settingsWindow()->minimumHeight(), 600);
 
+    // The window lays its page out before it has its size; the rows still end up as tall as their
+    // contents, each control inside its row.
+    for (const char *name :
+         {"measurementConcurrencyPicker", "includeSystemApplicationsSwitch", "dashboardRefreshPicker",
+          "openPrivacySettingsButton", "spaceChangeClearButton"}) {
+        SCOPED_TRACE(name);
+        QQuickItem *control = in(window, name);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return control->y() >= 0 &&
+                   control->y() + control->height() <= control->parentItem()->height() + 0.5;
+        }));
+    }
     ASSERT_TRUE(in(window, "analyzeAssociatedComponentsSwitch")->property("checked").toBool());
     clickOnPage(window, "analyzeAssociatedComponentsSwitch");
     EXPECT_FALSE(m_app->settings()->analyzeAssociatedComponents());

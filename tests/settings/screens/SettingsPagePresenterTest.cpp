@@ -1,6 +1,7 @@
 #include "SettingsPagePresenter.h"
 #include "AppSettings.h"
 #include "ChineseLocale.h"
+#include "FileContents.h"
 #include "FileIgnoreRuleRepository.h"
 #include "FileKeyValueStore.h"
 #include "InjectedSystemSettingsOpener.h"
@@ -8,9 +9,6 @@
 #include "SpaceChangeStoragePaths.h"
 #include "TemporaryHome.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -21,20 +19,6 @@
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // The settings over the real defaults file of a temporary home, and a presenter over them.
 class SettingsPagePresenterTest : public ::testing::Test
 {
@@ -43,7 +27,7 @@ protected:
 
     QJsonObject storedDefaults() const
     {
-        return QJsonDocument::fromJson(fileBytes(FileKeyValueStore::defaultFilePath())).object();
+        return QJsonDocument::fromJson(readFileBytes(FileKeyValueStore::defaultFilePath())).object();
     }
 
     TemporaryHome m_home;
@@ -79,7 +63,7 @@ TEST_F(SettingsPagePresenterTest, KeepsOneApplicationFolderOnAndARefusalWritesNo
         m_settings->setIncludeSystemApplications(true);
         m_settings->setIncludeUserApplications(row.user);
         m_settings->setIncludeSystemApplications(row.system);
-        const QByteArray before = fileBytes(FileKeyValueStore::defaultFilePath());
+        const QByteArray before = readFileBytes(FileKeyValueStore::defaultFilePath());
         QSignalSpy systemChanges(m_settings.get(), &AppSettings::includeSystemApplicationsChanged);
         QSignalSpy userChanges(m_settings.get(), &AppSettings::includeUserApplicationsChanged);
 
@@ -96,7 +80,7 @@ TEST_F(SettingsPagePresenterTest, KeepsOneApplicationFolderOnAndARefusalWritesNo
                   QJsonValue(expectedSystem));
         EXPECT_EQ(storedDefaults().value(AppSettings::includeUserApplicationsKey), QJsonValue(expectedUser));
         if (!row.accepted) {
-            EXPECT_EQ(fileBytes(FileKeyValueStore::defaultFilePath()), before);
+            EXPECT_EQ(readFileBytes(FileKeyValueStore::defaultFilePath()), before);
             EXPECT_EQ(systemChanges.count() + userChanges.count(), 0);
         }
     }
@@ -110,9 +94,9 @@ TEST_F(SettingsPagePresenterTest, RestoreDefaultsWritesTheSevenValuesAndTouchesN
     const QString ignoreRules = FileIgnoreRuleRepository::defaultFilePath();
     const QString history = SpaceChangeStoragePaths::in().historyFilePath;
     const QString salt = SpaceChangeStoragePaths::in().saltFilePath;
-    writeFile(ignoreRules, R"({"rules":[],"schemaVersion":1})");
-    writeFile(history, R"({"formatVersion":1,"snapshots":[]})");
-    writeFile(salt, QByteArray(64, '7'));
+    ASSERT_TRUE(writeFileBytes(ignoreRules, R"({"rules":[],"schemaVersion":1})"));
+    ASSERT_TRUE(writeFileBytes(history, R"({"formatVersion":1,"snapshots":[]})"));
+    ASSERT_TRUE(writeFileBytes(salt, QByteArray(64, '7')));
     m_settings->setMeasurementConcurrency(2);
     m_settings->setDashboardRefreshPreference(DashboardRefreshPreference::fiveMinutes);
     m_settings->setSpaceChangeRecordingEnabled(false);
@@ -147,9 +131,9 @@ TEST_F(SettingsPagePresenterTest, RestoreDefaultsWritesTheSevenValuesAndTouchesN
     EXPECT_EQ(storedDefaults(), expected);
     EXPECT_EQ(storedDefaults().value(u"settings.systemHealthReminders"_qs).toArray().size(), 1);
 
-    EXPECT_EQ(fileBytes(ignoreRules), R"({"rules":[],"schemaVersion":1})");
-    EXPECT_EQ(fileBytes(history), R"({"formatVersion":1,"snapshots":[]})");
-    EXPECT_EQ(fileBytes(salt), QByteArray(64, '7'));
+    EXPECT_EQ(readFileBytes(ignoreRules), R"({"rules":[],"schemaVersion":1})");
+    EXPECT_EQ(readFileBytes(history), R"({"formatVersion":1,"snapshots":[]})");
+    EXPECT_EQ(readFileBytes(salt), QByteArray(64, '7'));
 }
 
 // The privacy card's button asks for the privacy and security pane and, only when that is refused,

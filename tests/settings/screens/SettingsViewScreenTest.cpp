@@ -17,6 +17,7 @@
 #include "UserNotificationScheduler.h"
 #include "WidgetScreenSupport.h"
 
+#include <QColor>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -79,6 +80,8 @@ protected:
                         {u"services"_qs, QVariant::fromValue<QObject *>(m_services.get())}},
             size);
         ASSERT_NE(m_screen->screen(), nullptr);
+        // The main window draws the background behind an embedded page.
+        qobject_cast<QQuickItem *>(m_screen->screen())->window()->setColor(QColor(0x07, 0x09, 0x16));
     }
 
     PermissionStatusViewModel *permissions() const { return m_services->permissionViewModel(); }
@@ -91,16 +94,8 @@ protected:
     {
         QQuickItem *target = item(name);
         ASSERT_NE(target, nullptr) << name;
-        QQuickItem *scroll = item("settingsScroll");
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            const qreal top =
-                target->mapToItem(scroll->property("contentItem").value<QQuickItem *>(), QPointF()).y();
-            const qreal maximum =
-                std::max<qreal>(0, scroll->property("contentHeight").toReal() - scroll->height());
-            scroll->setProperty("contentY", std::clamp<qreal>(top - 80, 0, maximum));
-            const qreal inScroll = target->mapToItem(scroll, QPointF()).y();
-            return inScroll >= 0 && inScroll + target->height() <= scroll->height();
-        })) << name;
+        ASSERT_TRUE(QmlTestHarness::scrollIntoView(item("settingsScroll"), target)) << name;
+        QTest::qWait(50);
         m_screen->click(QString::fromLatin1(name));
     }
     QObject *confirmation() const
@@ -293,7 +288,7 @@ TEST_F(SettingsViewScreenTest, RecordsCardClearFlow)
 {
     m_history = m_records.makeStore(Condition::corrupt, 0);
     ASSERT_NO_FATAL_FAILURE(show(true, QSize(1180, 900)));
-    m_records.access().failWrites = true;
+    m_records.blockHistoryWrites();
 
     click("spaceChangeClearButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirmationOpen(); }));
@@ -323,7 +318,7 @@ TEST_F(SettingsViewScreenTest, RecordsCardClearFlow)
     EXPECT_FALSE(item("spaceChangeClearFailure")->isVisible());
     EXPECT_EQ(m_history->condition(), Condition::corrupt);
 
-    m_records.access().failWrites = false;
+    m_records.unblockHistoryWrites();
     click("spaceChangeClearButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirmationOpen(); }));
     QTest::mouseClick(

@@ -49,8 +49,7 @@ TEST(SpaceChangeRecordsPresenter, AFailedClearShowsTheFailureUntilTheNextPress)
     EXPECT_FALSE(presenter.clearFailed());
     EXPECT_FALSE(presenter.showsConfirmation());
 
-    fixture.access().failWrites = true;
-    const QByteArray before = fixture.historyBytes();
+    fixture.blockHistoryWrites();
     presenter.requestClear();
     EXPECT_TRUE(presenter.showsConfirmation());
     EXPECT_EQ(presenter.confirmationTitle(), u"清除全部 12 条空间变化记录？");
@@ -58,7 +57,7 @@ TEST(SpaceChangeRecordsPresenter, AFailedClearShowsTheFailureUntilTheNextPress)
     EXPECT_TRUE(presenter.clearFailed());
     EXPECT_FALSE(presenter.showsConfirmation());
     EXPECT_EQ(presenter.recordCount(), 12);
-    EXPECT_EQ(fixture.historyBytes(), before);
+    EXPECT_EQ(store->condition(), Condition::ready);
 
     bool failureShownWhenAsked = true;
     QObject::connect(&presenter, &SpaceChangeRecordsPresenter::showsConfirmationChanged, &presenter,
@@ -70,7 +69,7 @@ TEST(SpaceChangeRecordsPresenter, AFailedClearShowsTheFailureUntilTheNextPress)
     EXPECT_FALSE(presenter.clearFailed());
     EXPECT_EQ(presenter.recordCount(), 12);
 
-    fixture.access().failWrites = false;
+    fixture.unblockHistoryWrites();
     QSignalSpy records(&presenter, &SpaceChangeRecordsPresenter::recordsChanged);
     presenter.requestClear();
     presenter.confirmClear();

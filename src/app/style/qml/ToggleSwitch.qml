@@ -16,6 +16,8 @@ Switch {
     implicitHeight: 22
     contentItem: Item {}
     indicator: Rectangle {
+        x: control.leftPadding
+        y: control.topPadding + (control.availableHeight - height) / 2
         width: 40
         height: 22
         radius: 11

@@ -25,7 +25,7 @@ RowLayout {
             textFormat: Text.PlainText
             color: AppTheme.primaryText
             font.pixelSize: 12
-            wrapMode: Text.Wrap
+            elide: Text.ElideRight
             Layout.fillWidth: true
             Accessible.ignored: true
         }
@@ -34,7 +34,7 @@ RowLayout {
             textFormat: Text.PlainText
             color: AppTheme.secondaryText
             font.pixelSize: 11
-            wrapMode: Text.Wrap
+            elide: Text.ElideRight
             Layout.fillWidth: true
             Accessible.ignored: true
         }

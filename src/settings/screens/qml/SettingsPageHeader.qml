@@ -27,7 +27,7 @@ RowLayout {
             Layout.fillWidth: true
             text: qsTr("管理刷新频率、扫描范围、性能与隐私权限")
             textFormat: Text.PlainText
-            wrapMode: Text.Wrap
+            elide: Text.ElideRight
             color: AppTheme.secondaryText
             font.pixelSize: 13
         }

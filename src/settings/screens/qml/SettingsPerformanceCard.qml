@@ -21,7 +21,7 @@ ColumnLayout {
             Layout.fillWidth: true
             text: qsTr("容量统计速度")
             textFormat: Text.PlainText
-            wrapMode: Text.Wrap
+            elide: Text.ElideRight
             color: AppTheme.primaryText
             font.pixelSize: 13
             Accessible.ignored: true

@@ -26,7 +26,7 @@ ColumnLayout {
             Layout.fillWidth: true
             text: qsTr("文件路径与扫描结果始终在本机处理")
             textFormat: Text.PlainText
-            wrapMode: Text.Wrap
+            elide: Text.ElideRight
             color: AppTheme.healthy
             font.pixelSize: 13
             Accessible.ignored: true
@@ -40,6 +40,8 @@ ColumnLayout {
             Layout.fillWidth: true
             spacing: 3
             Text {
+                Layout.fillWidth: true
+                elide: Text.ElideRight
                 text: qsTr("完全磁盘访问")
                 textFormat: Text.PlainText
                 color: AppTheme.primaryText
@@ -49,7 +51,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: qsTr("仅在读取受保护目录时需要")
                 textFormat: Text.PlainText
-                wrapMode: Text.Wrap
+                elide: Text.ElideRight
                 color: AppTheme.secondaryText
                 font.pixelSize: 11
             }

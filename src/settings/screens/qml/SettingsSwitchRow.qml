@@ -18,7 +18,7 @@ RowLayout {
         Layout.fillWidth: true
         text: row.title
         textFormat: Text.PlainText
-        wrapMode: Text.Wrap
+        elide: Text.ElideRight
         color: AppTheme.primaryText
         font.pixelSize: 13
         Accessible.ignored: true

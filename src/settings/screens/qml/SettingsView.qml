@@ -79,9 +79,11 @@ Item {
                 onRestoreDefaults: pagePresenter.restoreDefaults()
             }
 
-            GridLayout {
+            // The cards keep their own heights, leading-aligned in each row.
+            Grid {
                 id: grid
                 objectName: "settingsCardGrid"
+                readonly property real cardWidth: (width - (columns - 1) * columnSpacing) / columns
                 Layout.fillWidth: true
                 columns: pagePresenter.columnCount(width)
                 columnSpacing: 24
@@ -89,20 +91,14 @@ Item {
 
                 SettingsGroup {
                     objectName: "settingsCard_monitoring"
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.alignment: Qt.AlignTop
-                    Layout.preferredWidth: 1
+                    width: grid.cardWidth
                     title: qsTr("状态监测")
                     subtitle: qsTr("调整主界面和菜单栏的数据刷新行为。")
                     SettingsMonitoringCard { Layout.fillWidth: true; settings: page.settings }
                 }
                 SettingsGroup {
                     objectName: "settingsCard_performance"
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.alignment: Qt.AlignTop
-                    Layout.preferredWidth: 1
+                    width: grid.cardWidth
                     title: qsTr("扫描性能")
                     subtitle: qsTr("只影响读取速度，不会修改任何文件。")
                     SettingsPerformanceCard {
@@ -113,10 +109,7 @@ Item {
                 }
                 SettingsGroup {
                     objectName: "settingsCard_locations"
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.alignment: Qt.AlignTop
-                    Layout.preferredWidth: 1
+                    width: grid.cardWidth
                     title: qsTr("扫描位置")
                     subtitle: qsTr("至少保留一个应用目录，更改将在下次扫描时生效。")
                     SettingsSwitchRow {
@@ -137,10 +130,7 @@ Item {
                 }
                 SettingsGroup {
                     objectName: "settingsCard_privacy"
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.alignment: Qt.AlignTop
-                    Layout.preferredWidth: 1
+                    width: grid.cardWidth
                     title: qsTr("隐私与安全")
                     subtitle: qsTr("Mire Lune 不会尝试绕过 macOS 权限。")
                     SettingsPrivacyCard {
@@ -150,10 +140,7 @@ Item {
                 }
                 SettingsGroup {
                     objectName: "settingsCard_spaceChanges"
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.alignment: Qt.AlignTop
-                    Layout.preferredWidth: 1
+                    width: grid.cardWidth
                     title: qsTr("空间变化记录")
                     subtitle: qsTr("记录保存在本机，可随时关闭或清除。")
                     SpaceChangeRecordsSection {

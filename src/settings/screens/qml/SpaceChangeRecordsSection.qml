@@ -57,32 +57,9 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: qsTr("最多保留最近 30 条且不超过 90 天")
                 textFormat: Text.PlainText
-                wrapMode: Text.Wrap
+                elide: Text.ElideRight
                 color: AppTheme.secondaryText
                 font.pixelSize: 11
-            }
-            Text {
-                objectName: "spaceChangeConditionLine"
-                Layout.fillWidth: true
-                visible: records.conditionText !== ""
-                text: records.conditionText
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: AppTheme.warning
-                font.pixelSize: 11
-            }
-            Text {
-                objectName: "spaceChangeClearFailure"
-                Layout.fillWidth: true
-                visible: records.clearFailed
-                text: qsTr("清除失败：记录未被删除，可重试。")
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: AppTheme.danger
-                font.pixelSize: 11
-                Accessible.role: Accessible.StaticText
-                Accessible.name: qsTr("清除失败提示")
-                Accessible.description: qsTr("清除失败，记录未被删除，可重试")
             }
         }
 
@@ -97,6 +74,31 @@ ColumnLayout {
             accessibleHint: qsTr("需要二次确认；清除后从下一次成功扫描重新开始记录")
             onClicked: records.requestClear()
         }
+    }
+
+    // The condition and failure lines wrap under the count, across the card.
+    Text {
+        objectName: "spaceChangeConditionLine"
+        Layout.fillWidth: true
+        visible: records.conditionText !== ""
+        text: records.conditionText
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: AppTheme.warning
+        font.pixelSize: 11
+    }
+    Text {
+        objectName: "spaceChangeClearFailure"
+        Layout.fillWidth: true
+        visible: records.clearFailed
+        text: qsTr("清除失败：记录未被删除，可重试。")
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: AppTheme.danger
+        font.pixelSize: 11
+        Accessible.role: Accessible.StaticText
+        Accessible.name: qsTr("清除失败提示")
+        Accessible.description: qsTr("清除失败，记录未被删除，可重试")
     }
 
     InformationDisclosure {
