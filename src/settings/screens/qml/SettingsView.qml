@@ -31,7 +31,7 @@ Item {
     // While one of the page's own dialogs or the privacy page is open, Escape is its answer, not the
     // host window's.
     readonly property bool answersEscape: showsPrivacy || recordsSection.presenter.showsConfirmation
-                                          || reminderSection.gate.gateDialog !== ""
+                                          || (reminderLoader.item !== null && reminderLoader.item.gate.gateDialog !== "")
 
     objectName: "settingsView"
     implicitWidth: embedded ? 0 : 760
@@ -152,26 +152,37 @@ Item {
                 }
             }
 
+            // The reminder and permission blocks stand only over the models they show.
             CardSurface {
                 Layout.fillWidth: true
-                SystemHealthReminderSettingsSection {
-                    id: reminderSection
-                    objectName: "reminderSettingsSection"
+                visible: reminderLoader.active
+                Loader {
+                    id: reminderLoader
                     width: parent.width
-                    viewModel: page.healthViewModel
-                    delivery: page.notificationDelivery
-                    services: page.services ? page.services.reminderServices : null
+                    active: page.healthViewModel !== null && page.notificationDelivery !== null
+                            && page.services !== null
+                    sourceComponent: SystemHealthReminderSettingsSection {
+                        objectName: "reminderSettingsSection"
+                        viewModel: page.healthViewModel
+                        delivery: page.notificationDelivery
+                        services: page.services.reminderServices
+                    }
                 }
             }
 
             CardSurface {
                 Layout.fillWidth: true
-                PermissionSettingsSection {
+                visible: permissionLoader.active
+                Loader {
+                    id: permissionLoader
                     width: parent.width
-                    viewModel: page.services ? page.services.permissionViewModel : null
-                    onOpenSettings: kind => pagePresenter.openPermissionSettings(kind)
-                    onReopenOnboarding: pagePresenter.reopenOnboarding()
-                    onShowPrivacy: page.showsPrivacy = true
+                    active: page.services !== null && page.services.permissionViewModel !== null
+                    sourceComponent: PermissionSettingsSection {
+                        viewModel: page.services.permissionViewModel
+                        onOpenSettings: kind => pagePresenter.openPermissionSettings(kind)
+                        onReopenOnboarding: pagePresenter.reopenOnboarding()
+                        onShowPrivacy: page.showsPrivacy = true
+                    }
                 }
             }
 
