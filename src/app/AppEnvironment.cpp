@@ -257,3 +257,11 @@ AppEnvironment::createReminderSettingsServices(QObject *owner, PermissionStatusV
     QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
     return services;
 }
+
+void AppEnvironment::markFirstFrameShown()
+{
+    if (m_firstFrameShown)
+        return;
+    m_firstFrameShown = true;
+    Q_EMIT firstFrameShownChanged();
+}

@@ -66,6 +66,9 @@ class AppEnvironment : public QObject
     Q_PROPERTY(SpaceChangeHistoryStore *spaceChangeHistory READ spaceChangeHistory CONSTANT)
     // The application's ignore list; null when the root gave none.
     Q_PROPERTY(IgnoreListStore *ignoreList READ ignoreList CONSTANT)
+    // True once the main window has put its first frame on screen; what that frame does not show
+    // waits for it, so its loading never competes with the first frame.
+    Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
 
 public:
     template <typename T> using Factory = std::function<T *()>;
@@ -126,6 +129,8 @@ public:
     QObject *applicationActivation();
     SpaceChangeHistoryStore *spaceChangeHistory();
     IgnoreListStore *ignoreList();
+    bool firstFrameShown() const { return m_firstFrameShown; }
+    void markFirstFrameShown();
 
     // A new view model for a cleanable-items page, owned by `owner` (the page) and discarded with it,
     // which cancels its scan and run: the live scanner over the user's four cleanup locations, the
@@ -164,6 +169,7 @@ public:
 Q_SIGNALS:
     void windowRequested(const QString &identifier);
     void quitRequested();
+    void firstFrameShownChanged();
 
 private:
     template <typename T> static T *built(T *&instance, const Factory<T> &factory)
@@ -175,6 +181,7 @@ private:
 
     Factories m_factories;
     QUrl m_brandMarkUrl;
+    bool m_firstFrameShown = false;
     AppSettings *m_settings = nullptr;
     AppNavigationState *m_navigation = nullptr;
     OperationHistorySource *m_operationHistory = nullptr;

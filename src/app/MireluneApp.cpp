@@ -2,6 +2,7 @@
 
 #include "AccessibilityPreferences.h"
 #include "ApplicationBundle.h"
+#include "BrandMarkImageProvider.h"
 #include "CleanupOperationHistoryAdapter.h"
 #include "UninstallOperationHistoryAdapter.h"
 #include "ControlAccessibleInterface.h"
@@ -73,8 +74,10 @@ MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
                                         .spaceChangeHistory = [this] { return m_spaceChangeHistory; },
                                         .uninstallHistory = [this] { return m_uninstallHistory; },
                                         .permissionProbe = [this] { return permissionProbe(); }},
-                                       brandMark.isEmpty() ? QUrl() : QUrl::fromLocalFile(brandMark), this);
+                                       BrandMarkImageProvider::markUrl(brandMark), this);
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    if (!brandMark.isEmpty())
+        m_engine.addImageProvider(QLatin1String(BrandMarkImageProvider::providerId), new BrandMarkImageProvider(brandMark));
     AppEnvironment::install(&m_engine, m_environment);
     connect(m_environment, &AppEnvironment::windowRequested, this, &MireluneApp::openWindow);
     connect(m_environment, &AppEnvironment::quitRequested, qApp, &QCoreApplication::quit,
@@ -243,7 +246,11 @@ void MireluneApp::openWindow(const QString &identifier)
             // attached already.
             connect(
                 window, &QQuickWindow::frameSwapped, this,
-                [this] { notificationDelivery()->attach(healthDashboard()); }, Qt::SingleShotConnection);
+                [this] {
+                    notificationDelivery()->attach(healthDashboard());
+                    m_environment->markFirstFrameShown();
+                },
+                Qt::SingleShotConnection);
             Q_EMIT mainWindowCreated(window);
         }
     }

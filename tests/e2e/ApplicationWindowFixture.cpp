@@ -45,6 +45,7 @@ void ApplicationWindowFixture::SetUp()
         .fileOfSize(QStringLiteral("Installer.dmg"), 400'000)
         .fileOfSize(QStringLiteral("notes.txt"), 1'000);
     m_app = std::make_unique<MireluneApp>(platformServices());
+    beforeStart();
     m_app->start();
     ASSERT_NE(window(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));

@@ -33,6 +33,8 @@ protected:
     void SetUp() override;
     // The platform services the application is built with; the live ones unless a test says.
     virtual MireluneApp::PlatformServices platformServices() { return {}; }
+    // Runs once the application is built, before it starts and opens its window.
+    virtual void beforeStart() {}
     void TearDown() override;
 
     QQuickWindow *window() const { return m_app->mainWindow(); }

@@ -1,5 +1,6 @@
 #include "ApplicationWindowFixture.h"
 
+#include "AppEnvironment.h"
 #include "AppNavigationState.h"
 #include "AppSettings.h"
 #include "FileKeyValueStore.h"
@@ -54,7 +55,36 @@ protected:
     }
 };
 
+// Watches when the overview's page comes, against the main window's first frame.
+class OverviewAfterFirstFrameTest : public DashboardEndToEndTest
+{
+protected:
+    void beforeStart() override
+    {
+        AppEnvironment *environment = m_app->environment();
+        m_shownBeforeStart = environment->firstFrameShown();
+        QObject::connect(environment, &AppEnvironment::firstFrameShownChanged, environment, [this] {
+            m_pageAtFirstFrame = item("dashboardView") != nullptr;
+            m_framesSignalled += 1;
+        });
+    }
+
+    bool m_shownBeforeStart = true;
+    std::optional<bool> m_pageAtFirstFrame;
+    int m_framesSignalled = 0;
+};
+
 } // namespace
+
+TEST_F(OverviewAfterFirstFrameTest, TheOverviewPageLoadsOnceTheFirstFrameIsShown)
+{
+    EXPECT_FALSE(m_shownBeforeStart);
+    ASSERT_TRUE(waitForItem("dashboardView"));
+    EXPECT_TRUE(m_app->environment()->firstFrameShown());
+    // The first frame went out with the detail area still empty; the page came after it.
+    EXPECT_EQ(m_pageAtFirstFrame, std::optional<bool>(false));
+    EXPECT_EQ(m_framesSignalled, 1);
+}
 
 TEST_F(DashboardEndToEndTest, OverviewShowsTheDashboardThatSamplesRefreshesAndRegistersAgain)
 {

@@ -59,11 +59,12 @@ ApplicationWindow {
 
     // The pages of the detail area load their files, and the modules those import, when they are
     // first shown; the first frame needs none of them.
-    // The overview is the section shown at launch: its page compiles while the first frame is drawn.
+    // The overview is the section shown at launch: its page starts compiling once the first frame
+    // is on screen, off the UI thread, so it neither delays that frame nor adds to its memory.
     Component {
         id: overviewSection
         Loader {
-            source: Qt.resolvedUrl("OverviewSection.qml")
+            source: AppEnvironment.firstFrameShown ? Qt.resolvedUrl("OverviewSection.qml") : ""
             asynchronous: true
         }
     }

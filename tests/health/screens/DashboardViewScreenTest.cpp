@@ -197,6 +197,9 @@ TEST_F(DashboardViewScreenTest, WorstCaseScoresFortyFiveAndListsItsRemindersUnti
 TEST_F(DashboardViewScreenTest, TrendCardsDrawFromTheThirdPoint)
 {
     ASSERT_TRUE(showPage());
+    // The page's registration takes a first pass of its own; the points are counted after it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_health.model()->trends().cpu.size() == 1 && !m_health.model()->isSampling(); }, 10000));
     for (const int points : {2, 3}) {
         ASSERT_TRUE(publish(healthScreenSample(), points - int(m_health.model()->trends().cpu.size())));
         const QVariantList sections = presenter()->trendSections();
