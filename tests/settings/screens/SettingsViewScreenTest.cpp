@@ -330,3 +330,60 @@ TEST_F(SettingsViewScreenTest, RecordsCardClearFlow)
     EXPECT_FALSE(item("spaceChangeClearButton")->isEnabled());
     EXPECT_FALSE(item("spaceChangeClearFailure")->isVisible());
 }
+
+namespace {
+
+// Answers nothing in particular, and notes for each query where the health model stood.
+class HealthNotingProbe final : public PermissionStatusProbing
+{
+public:
+    explicit HealthNotingProbe(SystemHealthDashboardViewModel *health) : m_health(health) {}
+
+    QCoro::Task<PermissionStatusSnapshot> snapshot() override
+    {
+        storageLocations.append(m_health->storageLocation());
+        co_return PermissionStatusSnapshot{};
+    }
+
+    QStringList storageLocations;
+
+private:
+    SystemHealthDashboardViewModel *m_health;
+};
+
+} // namespace
+
+// Each showing loads the reminder choices and the trend location first and only then re-checks the
+// permissions; a page hidden before that re-checks nothing, and a hidden page ignores returns to the
+// application.
+TEST(SettingsPageAppearance, LoadsTheHealthPreferencesBeforeTheRecheckAndStopsWhenHidden)
+{
+    MenuPanelHealthHarness health;
+    auto probe = std::make_shared<HealthNotingProbe>(health.model());
+    InjectedApplicationActivation activation;
+    SettingsPageServices services(new PermissionStatusViewModel(probe), nullptr, nullptr, &activation);
+    SettingsPagePresenter presenter;
+    presenter.setHealthViewModel(health.model());
+    presenter.setServices(&services);
+    ASSERT_EQ(health.model()->storageLocation(), u"—");
+
+    presenter.setShown(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe->storageLocations.size() == 1; }));
+    EXPECT_EQ(probe->storageLocations.first(), u"memory://system-health/trends.json");
+
+    activation.setActive(false);
+    activation.setActive(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe->storageLocations.size() == 2; }));
+
+    presenter.setShown(false);
+    activation.setActive(false);
+    activation.setActive(true);
+    presenter.setShown(true);
+    presenter.setShown(false);
+    // A fresh load and re-check, awaited to the end, lets anything left over show itself.
+    QCoro::Task<> fence = health.model()->loadPreferences();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fence.isReady(); }));
+    QCoro::Task<> second = health.model()->loadPreferences();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.isReady(); }));
+    EXPECT_EQ(probe->storageLocations.size(), 2);
+}
