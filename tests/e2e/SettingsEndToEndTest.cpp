@@ -165,6 +165,21 @@ TEST_F(DamagedSpaceChangeHistoryEndToEndTest, ShowsTheConditionAndClearsToNoReco
               u"历史记录文件无法读取或校验失败；原文件已保留，可在确认后清除并重新开始。");
     EXPECT_TRUE(in(page, "spaceChangeConditionLine")->isVisible());
 
+    // In the settings window, Escape answers the open confirmation (cancel) and leaves the window.
+    ASSERT_NO_FATAL_FAILURE(openSettingsWindow());
+    clickOnPage(windowPage(), "spaceChangeClearButton");
+    QObject *windowDialog = windowPage()
+                                ->property("spaceChangeSection")
+                                .value<QObject *>()
+                                ->findChild<QObject *>(u"spaceChangeClearConfirmation"_qs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowDialog->property("opened").toBool(); }));
+    QTest::keyClick(m_app->settingsWindow(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !windowDialog->property("visible").toBool(); }));
+    EXPECT_TRUE(m_app->settingsWindow() && m_app->settingsWindow()->isVisible());
+    EXPECT_FALSE(m_app->spaceChangeHistory()->isReady());
+    QTest::keyClick(m_app->settingsWindow(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_app->settingsWindow(); }));
+
     clickOnPage(page, "spaceChangeClearButton");
     QObject *dialog = page->property("spaceChangeSection")
                           .value<QObject *>()

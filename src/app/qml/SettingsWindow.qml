@@ -4,7 +4,7 @@ import Mirelune.App
 import Mirelune.Settings
 
 // The settings window: a settings page of its own over the app-wide models, with its own permission
-// model and services. Escape closes it, unless a dialog of the page is open and takes Escape.
+// model and services. Escape closes it; an open dialog of the page takes Escape first.
 Window {
     id: window
     title: qsTr("设置")
@@ -16,7 +16,6 @@ Window {
 
     Shortcut {
         sequences: [StandardKey.Cancel]
-        enabled: !page.answersEscape
         onActivated: window.close()
     }
 

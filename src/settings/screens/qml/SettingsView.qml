@@ -28,10 +28,6 @@ Item {
     readonly property alias ignoreListSection: ignoreSection
     readonly property alias privacySheet: privacy
     readonly property alias spaceChangeSection: recordsSection
-    // While one of the page's own dialogs or the privacy page is open, Escape is its answer, not the
-    // host window's.
-    readonly property bool answersEscape: showsPrivacy || recordsSection.presenter.showsConfirmation
-                                          || (reminderLoader.item !== null && reminderLoader.item.gate.gateDialog !== "")
 
     objectName: "settingsView"
     implicitWidth: embedded ? 0 : 760
