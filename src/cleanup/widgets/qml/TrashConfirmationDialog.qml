@@ -6,13 +6,15 @@ import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 
 // The confirmation that alone starts a move to the Trash, shared by the cleanable-items page and the
-// uninstaller section; each gives its own title and message. "取消" holds the focus when the dialog opens and
+// uninstaller section; each gives its own title and message. The settings page asks it before it
+// empties stored records, with a destructive button of its own (`confirmText`). "取消" holds the focus when the dialog opens and
 // Escape cancels; the destructive button is never the default, and Return or Enter confirm nothing
 // here: only a deliberate click (or Space on a focused button) moves files.
 Popup {
     id: root
     property string title
     property string message
+    property string confirmText: qsTr("移到废纸篓")
     signal confirmed()
 
     modal: true
@@ -97,7 +99,7 @@ Popup {
             }
             SymbolButton {
                 objectName: "confirmationMoveToTrash"
-                text: qsTr("移到废纸篓")
+                text: root.confirmText
                 symbol: "trash"
                 prominent: true
                 tint: AppTheme.danger
