@@ -11,6 +11,7 @@
 #include "SpaceAnalysisTrashExecutor.h"
 #include "SpaceCleanupPermissionHost.h"
 #include "StandardLocations.h"
+#include "SystemHealthReminderSettingsServices.h"
 #include "SystemTrashMover.h"
 #include "TrashCleanupExecutor.h"
 #include "WorkspaceFileManagerRevealer.h"
@@ -26,6 +27,15 @@ QHash<QQmlEngine *, QPointer<AppEnvironment>> &installed()
 {
     static QHash<QQmlEngine *, QPointer<AppEnvironment>> environments;
     return environments;
+}
+
+// The re-check the reminder section of a settings page awaits; nothing once the page's model has gone.
+QCoro::Task<> refreshPagePermissions(QPointer<PermissionStatusViewModel> permissions)
+{
+    if (!permissions)
+        co_return;
+    QCoro::Task<> refreshing = permissions->refresh();
+    co_await refreshing;
 }
 
 } // namespace
@@ -146,6 +156,14 @@ SpaceChangeHistoryStore *AppEnvironment::spaceChangeHistory()
     return m_spaceChangeHistory;
 }
 
+IgnoreListStore *AppEnvironment::ignoreList()
+{
+    IgnoreListStore *store = m_factories.ignoreList ? m_factories.ignoreList() : nullptr;
+    if (store)
+        QJSEngine::setObjectOwnership(store, QJSEngine::CppOwnership);
+    return store;
+}
+
 void AppEnvironment::openWindow(const QString &identifier)
 {
     Q_EMIT windowRequested(identifier);
@@ -211,6 +229,33 @@ UpdateFlowModel *AppEnvironment::createUpdateFlowModel(QObject *owner)
     auto *model = new UpdateFlowModel(std::move(relauncher), logPath, true, std::move(services), owner);
     QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
     return model;
+}
+
+SettingsPageServices *AppEnvironment::createSettingsPageServices(QObject *owner)
+{
+    PermissionStatusViewModel *permissions =
+        m_factories.permissionProbe ? new PermissionStatusViewModel(m_factories.permissionProbe()) : nullptr;
+    ApplicationActivation *activation = m_factories.activation ? m_factories.activation().get() : nullptr;
+    auto *services = new SettingsPageServices(
+        permissions, createReminderSettingsServices(nullptr, permissions),
+        m_factories.settingsOpener ? m_factories.settingsOpener() : nullptr, activation, owner);
+    QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
+    return services;
+}
+
+SystemHealthReminderSettingsServices *
+AppEnvironment::createReminderSettingsServices(QObject *owner, PermissionStatusViewModel *permissionStatus)
+{
+    QPointer<PermissionStatusViewModel> permissions(permissionStatus);
+    SystemHealthReminderSettingsServices::PermissionRefresh refresh;
+    if (permissionStatus)
+        refresh = [permissions] { return refreshPagePermissions(permissions); };
+    auto *services = new SystemHealthReminderSettingsServices(
+        m_factories.settingsOpener ? m_factories.settingsOpener() : nullptr,
+        m_factories.activation ? m_factories.activation().get() : nullptr, std::move(refresh),
+        timerLoopSleep(), owner);
+    QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
+    return services;
 }
 
 void AppEnvironment::markFirstFrameShown()

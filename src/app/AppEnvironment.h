@@ -4,9 +4,12 @@
 #include "AppSettings.h"
 #include "ApplicationActivation.h"
 #include "CleanupViewModel.h"
+#include "IgnoreListStore.h"
 #include "OnboardingViewModel.h"
 #include "OperationHistorySource.h"
+#include "PermissionStatusProbing.h"
 #include "PermissionStatusViewModel.h"
+#include "SettingsPageServices.h"
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceAnalysisScopeViewModel.h"
 #include "SpaceAnalysisTrashViewModel.h"
@@ -27,6 +30,7 @@
 #include <memory>
 
 class NativeSpaceAnalysisDirectoryChooser;
+class SystemHealthReminderSettingsServices;
 class QQmlEngine;
 class QJSEngine;
 
@@ -60,6 +64,8 @@ class AppEnvironment : public QObject
     Q_PROPERTY(QObject *applicationActivation READ applicationActivation CONSTANT)
     // The space-change history the application built at start; null when the root gave none.
     Q_PROPERTY(SpaceChangeHistoryStore *spaceChangeHistory READ spaceChangeHistory CONSTANT)
+    // The application's ignore list; null when the root gave none.
+    Q_PROPERTY(IgnoreListStore *ignoreList READ ignoreList CONSTANT)
     // True once the main window has put its first frame on screen; what that frame does not show
     // waits for it, so its loading never competes with the first frame.
     Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
@@ -91,6 +97,9 @@ public:
         // The sink that records finished uninstall runs in the operation history; required by any
         // environment that builds the uninstaller section.
         std::function<std::shared_ptr<UninstallHistoryStoring>()> uninstallHistory = {};
+        // What the permission model of each settings page asks; without it a page has no permission
+        // model and re-checks nothing.
+        std::function<std::shared_ptr<PermissionStatusProbing>()> permissionProbe = {};
     };
 
     AppEnvironment(Factories factories, QUrl brandMarkUrl, QObject *parent = nullptr);
@@ -119,6 +128,7 @@ public:
     PermissionStatusViewModel *permissionStatus();
     QObject *applicationActivation();
     SpaceChangeHistoryStore *spaceChangeHistory();
+    IgnoreListStore *ignoreList();
     bool firstFrameShown() const { return m_firstFrameShown; }
     void markFirstFrameShown();
 
@@ -143,6 +153,14 @@ public:
     // `owner` (the section): it writes the scan coverage, re-checks, and opens the system settings
     // for a permission. Null without a permission model.
     Q_INVOKABLE QObject *createSpaceCleanupPermissionHost(QObject *owner);
+    // What one settings page works with beyond the app-wide models, owned by `owner` (the page) and
+    // discarded with it: a permission model of its own over the permission probe, the services of its
+    // reminder section bound to that model, the settings opener and the application's activation.
+    Q_INVOKABLE SettingsPageServices *createSettingsPageServices(QObject *owner);
+    // The services of one page's reminder section: the settings opener, the application's activation,
+    // the page's permission model (re-checked after every notification decision) and the live wait.
+    SystemHealthReminderSettingsServices *
+    createReminderSettingsServices(QObject *owner, PermissionStatusViewModel *permissionStatus);
 
     // Asks the application for one of its windows: "main", "about", "settings", "menuBarPanel".
     Q_INVOKABLE void openWindow(const QString &identifier);

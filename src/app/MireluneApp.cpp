@@ -72,7 +72,8 @@ MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
                                         .updateServices = m_services.updateServices,
                                         .updateRelauncher = m_services.updateRelauncher,
                                         .spaceChangeHistory = [this] { return m_spaceChangeHistory; },
-                                        .uninstallHistory = [this] { return m_uninstallHistory; }},
+                                        .uninstallHistory = [this] { return m_uninstallHistory; },
+                                        .permissionProbe = [this] { return permissionProbe(); }},
                                        BrandMarkImageProvider::markUrl(brandMark), this);
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (!brandMark.isEmpty())
@@ -162,6 +163,11 @@ OnboardingViewModel *MireluneApp::onboarding()
             std::make_shared<UserDefaultsOnboardingCompletionStore>(m_userDefaults), this);
     }
     return m_onboarding;
+}
+
+std::shared_ptr<PermissionStatusProbing> MireluneApp::permissionProbe()
+{
+    return std::make_shared<SystemPermissionProbe>(notificationCenter());
 }
 
 PermissionStatusViewModel *MireluneApp::permissionStatus()

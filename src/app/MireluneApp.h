@@ -78,6 +78,8 @@ public:
     // The one space-change history of the process, read from its files while the application is built.
     SpaceChangeHistoryStore *spaceChangeHistory() const { return m_spaceChangeHistory; }
     QQuickWindow *mainWindow() const { return m_mainWindow; }
+    // The settings window while it is open.
+    QQuickWindow *settingsWindow() const { return m_settingsWindow; }
     // The tray panel's window once it has been opened; it is kept while hidden.
     QQuickWindow *menuBarPanel() const { return m_menuBarPanel; }
 
@@ -91,6 +93,8 @@ private:
     QQuickWindow *createWindow(const QString &typeName);
     void toggleMenuBarPanel();
     void placeMenuBarPanel(QQuickWindow *panel) const;
+    // A new live permission query, for the permission model of one settings page.
+    std::shared_ptr<PermissionStatusProbing> permissionProbe();
     // The desktop's notification centre, shared by the reminders and the permission query.
     std::shared_ptr<NotificationAuthorizationCenter> notificationCenter();
 

@@ -56,10 +56,5 @@ void SpaceCleanupPermissionHost::writeCoverage()
 
 void SpaceCleanupPermissionHost::openPermissionSettings(const QString &kind)
 {
-    const std::optional<SystemPermissionKind> permission = fromStoredForm<SystemPermissionKind>(kind);
-    if (!permission || !m_settingsOpener)
-        return;
-    const QString address = PermissionSettingsAddress::of(*permission);
-    if (!address.isEmpty())
-        m_settingsOpener->open(address);
+    PermissionSettingsAddress::open(m_settingsOpener.get(), kind);
 }

@@ -1,5 +1,7 @@
 #include "PermissionSettingsAddress.h"
 
+#include "SystemSettingsOpening.h"
+
 namespace PermissionSettingsAddress {
 
 QString of(SystemPermissionKind kind)
@@ -11,6 +13,16 @@ QString of(SystemPermissionKind kind)
         return QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
     }
     return {};
+}
+
+void open(SystemSettingsOpening *opener, const QString &kind)
+{
+    const std::optional<SystemPermissionKind> permission = fromStoredForm<SystemPermissionKind>(kind);
+    if (!permission || !opener)
+        return;
+    const QString address = of(*permission);
+    if (!address.isEmpty())
+        opener->open(address);
 }
 
 } // namespace PermissionSettingsAddress

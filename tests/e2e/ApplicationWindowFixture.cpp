@@ -162,3 +162,8 @@ void ApplicationWindowFixture::scanToResults()
     click(item("startScanButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageKey() == u"results"; }, 30000)) << pageKey().toStdString();
 }
+
+QString InjectedServicesWindowFixture::text(const char *name) const
+{
+    return item(name)->property("text").toString();
+}

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "FileTreeBuilder.h"
+#include "InjectedApplicationActivation.h"
+#include "InjectedSystemSettingsOpener.h"
 #include "MireluneApp.h"
+#include "PrivateSessionBus.h"
 #include "TemporaryHome.h"
 
 #include <QStringList>
@@ -61,4 +64,32 @@ protected:
     std::unique_ptr<MireluneApp> m_app;
     QStringList m_warnings;
     QtMessageHandler m_previousHandler = nullptr;
+};
+
+// The application with a session bus of the test's own, so that notifications are a permission never
+// asked for, and the application's activation and a settings opener that refuses every address as
+// doubles.
+class InjectedServicesWindowFixture : public ApplicationWindowFixture
+{
+protected:
+    using ApplicationWindowFixture::ApplicationWindowFixture;
+
+    MireluneApp::PlatformServices platformServices() override
+    {
+        MireluneApp::PlatformServices services;
+        services.sessionBus = [this] {
+            return m_bus.connect(QStringLiteral("injected-services-e2e-session"));
+        };
+        services.activation = m_activation;
+        services.settingsOpener = m_opener;
+        return services;
+    }
+
+    QString text(const char *name) const;
+
+    PrivateSessionBus m_bus;
+    std::shared_ptr<InjectedApplicationActivation> m_activation =
+        std::make_shared<InjectedApplicationActivation>();
+    std::shared_ptr<InjectedSystemSettingsOpener> m_opener =
+        std::make_shared<InjectedSystemSettingsOpener>(false);
 };

@@ -21,40 +21,15 @@
 
 namespace {
 
-const QString sessionConnection = u"first-run-e2e-session"_qs;
-
-// The application with a session bus of the test's own, so that notifications are a permission
-// never asked for, the activation and the settings opener as doubles.
-class InjectedServicesFixture : public ApplicationWindowFixture
+class FirstRunGuideEndToEndTest : public InjectedServicesWindowFixture
 {
 protected:
-    using ApplicationWindowFixture::ApplicationWindowFixture;
-
-    MireluneApp::PlatformServices platformServices() override
+    FirstRunGuideEndToEndTest() : InjectedServicesWindowFixture(TemporaryHome::FirstRunGuide::neverFinished)
     {
-        MireluneApp::PlatformServices services;
-        services.sessionBus = [this] { return m_bus.connect(sessionConnection); };
-        services.activation = m_activation;
-        services.settingsOpener = m_opener;
-        return services;
     }
-
-    QString text(const char *name) const { return item(name)->property("text").toString(); }
-
-    PrivateSessionBus m_bus;
-    std::shared_ptr<InjectedApplicationActivation> m_activation =
-        std::make_shared<InjectedApplicationActivation>();
-    std::shared_ptr<InjectedSystemSettingsOpener> m_opener =
-        std::make_shared<InjectedSystemSettingsOpener>(false);
 };
 
-class FirstRunGuideEndToEndTest : public InjectedServicesFixture
-{
-protected:
-    FirstRunGuideEndToEndTest() : InjectedServicesFixture(TemporaryHome::FirstRunGuide::neverFinished) {}
-};
-
-class SpacePermissionStripEndToEndTest : public InjectedServicesFixture
+class SpacePermissionStripEndToEndTest : public InjectedServicesWindowFixture
 {
 protected:
     // Waits until every re-check started so far has published: the probe answers in the order it

@@ -3,6 +3,7 @@
 #include "SpaceChangeHistoryDocument.h"
 #include "SpaceChangeTestSupport.h"
 
+#include "FileContents.h"
 #include "FixedClock.h"
 
 #include <QCoreApplication>
@@ -96,16 +97,12 @@ public:
 
 QByteArray fileBytes(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readFileBytes(path);
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    ASSERT_TRUE(writeFileBytes(path, bytes));
 }
 
 class SpaceChangeHistoryStoreTest : public ::testing::Test

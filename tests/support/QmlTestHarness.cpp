@@ -3,6 +3,9 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -86,4 +89,19 @@ QQuickItem *QmlTestHarness::findItem(QObject *root, const QString &objectName)
         }
     }
     return root->findChild<QQuickItem *>(objectName);
+}
+
+bool QmlTestHarness::scrollIntoView(QQuickItem *flickable, QQuickItem *target)
+{
+    if (!flickable || !target)
+        return false;
+    return QTest::qWaitFor([&] {
+        auto *content = flickable->property("contentItem").value<QQuickItem *>();
+        const qreal top = target->mapToItem(content, QPointF()).y();
+        const qreal maximum =
+            std::max<qreal>(0, flickable->property("contentHeight").toReal() - flickable->height());
+        flickable->setProperty("contentY", std::clamp<qreal>(top - 80, 0, maximum));
+        const qreal inView = target->mapToItem(flickable, QPointF()).y();
+        return inView >= 0 && inView + target->height() <= flickable->height();
+    });
 }

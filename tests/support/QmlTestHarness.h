@@ -31,6 +31,9 @@ public:
 
     // Finds a descendant item by objectName.
     static QQuickItem *findItem(QObject *root, const QString &objectName);
+    // Scrolls the flickable until `target`, somewhere in its content, stands wholly in view, waiting
+    // for a page that is still settling its layout; false when it never does.
+    static bool scrollIntoView(QQuickItem *flickable, QQuickItem *target);
 
 private:
     std::unique_ptr<QQmlEngine> m_engine;

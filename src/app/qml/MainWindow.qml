@@ -52,7 +52,8 @@ ApplicationWindow {
         navigation: AppEnvironment.navigation
         brandMarkUrl: AppEnvironment.brandMarkUrl
         operationHistoryComponent: AppEnvironment.operationHistory ? historyPage : null
-        sectionComponents: ({ overview: overviewSection, cleanup: cleanupSection, uninstaller: uninstallerSection })
+        sectionComponents: ({ overview: overviewSection, cleanup: cleanupSection, uninstaller: uninstallerSection,
+                             settings: settingsSection })
         onboarding: AppEnvironment.onboarding
     }
 
@@ -74,6 +75,10 @@ ApplicationWindow {
     Component {
         id: uninstallerSection
         Loader { source: Qt.resolvedUrl("UninstallerSection.qml") }
+    }
+    Component {
+        id: settingsSection
+        Loader { source: Qt.resolvedUrl("SettingsSection.qml") }
     }
     Component {
         id: historyPage

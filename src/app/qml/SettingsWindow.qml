@@ -1,25 +1,34 @@
 import QtQuick
 import Mirelune.Style
 import Mirelune.App
+import Mirelune.Settings
 
-// The settings window. Escape closes it.
+// The settings window: a settings page of its own over the app-wide models, with its own permission
+// model and services. Escape closes it; an open dialog of the page takes Escape first.
 Window {
     id: window
     title: qsTr("设置")
     color: AppTheme.obsidian
-    width: 720
-    height: 560
-    minimumWidth: 560
-    minimumHeight: 420
+    width: 760
+    height: 680
+    minimumWidth: 620
+    minimumHeight: 600
 
     Shortcut {
         sequences: [StandardKey.Cancel]
         onActivated: window.close()
     }
 
-    AuroraBackground { anchors.fill: parent }
-    PlaceholderPage {
+    SettingsView {
+        id: page
         anchors.fill: parent
-        title: qsTr("设置")
+        embedded: false
+        settings: AppEnvironment.settings
+        ignoreList: AppEnvironment.ignoreList
+        healthViewModel: AppEnvironment.healthDashboard
+        notificationDelivery: AppEnvironment.notificationDelivery
+        onboarding: AppEnvironment.onboarding
+        spaceChangeHistory: AppEnvironment.spaceChangeHistory
+        services: AppEnvironment.createSettingsPageServices(page)
     }
 }

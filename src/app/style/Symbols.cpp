@@ -144,6 +144,9 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("battery.50"), QStringLiteral("battery_std")},
         {QStringLiteral("bell.badge"), QStringLiteral("notifications_active")},
         {QStringLiteral("bell.slash"), QStringLiteral("notifications_off")},
+        {QStringLiteral("arrow.counterclockwise"), QStringLiteral("restore")},
+        {QStringLiteral("timer"), QStringLiteral("timer")},
+        {QStringLiteral("gear"), QStringLiteral("settings")},
     };
     return table;
 }

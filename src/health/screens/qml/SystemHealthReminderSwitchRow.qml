@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls.Basic
 import Mirelune.Style
 import Mirelune.Health
 
@@ -26,7 +25,7 @@ RowLayout {
             textFormat: Text.PlainText
             color: AppTheme.primaryText
             font.pixelSize: 12
-            wrapMode: Text.Wrap
+            elide: Text.ElideRight
             Layout.fillWidth: true
             Accessible.ignored: true
         }
@@ -35,50 +34,20 @@ RowLayout {
             textFormat: Text.PlainText
             color: AppTheme.secondaryText
             font.pixelSize: 11
-            wrapMode: Text.Wrap
+            elide: Text.ElideRight
             Layout.fillWidth: true
             Accessible.ignored: true
         }
     }
 
-    Switch {
-        id: control
+    ToggleSwitch {
         objectName: "reminderSwitch"
-        checked: root.isOn
-        padding: 0
-        implicitWidth: 40
-        implicitHeight: 22
-        // The row's own texts label the switch; it shows none of its own.
-        contentItem: Item {}
-        indicator: Rectangle {
-            width: 40
-            height: 22
-            radius: 11
-            color: control.checked ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.16)
-            border.width: 1
-            border.color: Qt.rgba(1, 1, 1, control.hovered ? 0.3 : 0.18)
-            Rectangle {
-                x: control.checked ? parent.width - width - 3 : 3
-                y: 3
-                width: 16
-                height: 16
-                radius: 8
-                color: control.checked ? AppTheme.obsidian : AppTheme.primaryText
-                Behavior on x {
-                    NumberAnimation { duration: AppTheme.motionDuration("hover"); easing.type: AppTheme.motionEasing("hover") }
-                }
-            }
-        }
+        isOn: root.isOn
         Layout.alignment: Qt.AlignVCenter
         Accessible.name: root.row.accessibleName ?? ""
         // The state, then the hint.
         Accessible.description: (root.presenter ? root.presenter.switchAccessibleValue(root.isOn) : "") + "，"
                                 + (root.row.accessibleHint ?? "")
-        onToggled: {
-            const on = checked
-            checked = Qt.binding(() => root.isOn)
-            root.toggled(on)
-        }
-        FocusRing { radius: 14 }
+        onFlipped: on => root.toggled(on)
     }
 }

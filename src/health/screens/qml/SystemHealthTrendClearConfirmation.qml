@@ -17,7 +17,9 @@ Dialog {
     modal: true
     focus: true
     anchors.centerIn: parent
-    width: Math.min(440, parent ? parent.width - 48 : 440)
+    // Sized by the window's overlay, never by the section it is declared in, whose width a layout
+    // may still be settling.
+    width: Math.min(440, T.Overlay.overlay ? T.Overlay.overlay.width - 48 : 440)
     padding: 24
     topPadding: 12
     closePolicy: Popup.CloseOnEscape

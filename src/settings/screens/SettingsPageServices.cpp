@@ -1,0 +1,30 @@
+#include "SettingsPageServices.h"
+
+#include "PermissionSettingsAddress.h"
+
+SettingsPageServices::SettingsPageServices(PermissionStatusViewModel *permissionViewModel,
+                                           QObject *reminderServices,
+                                           std::shared_ptr<SystemSettingsOpening> settingsOpener,
+                                           ApplicationActivation *activation, QObject *parent)
+    : QObject(parent), m_permissionViewModel(permissionViewModel), m_reminderServices(reminderServices),
+      m_settingsOpener(std::move(settingsOpener)), m_activation(activation)
+{
+    if (permissionViewModel)
+        permissionViewModel->setParent(this);
+    if (reminderServices)
+        reminderServices->setParent(this);
+}
+
+void SettingsPageServices::openPrivacySettings() const
+{
+    if (!m_settingsOpener)
+        return;
+    if (m_settingsOpener->open(privacyPaneAddress))
+        return;
+    m_settingsOpener->open(systemSettingsApplication);
+}
+
+void SettingsPageServices::openPermissionSettings(const QString &kind) const
+{
+    PermissionSettingsAddress::open(m_settingsOpener.get(), kind);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ApplicationActivation.h"
+#include "PermissionStatusViewModel.h"
+#include "SystemSettingsOpening.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+// What one settings page reaches beyond the app-wide models: a permission model of its own (each
+// shown page re-checks its own), the services of its reminder section bound to that model, the
+// desktop's settings opener and the application's activation. The host builds one for each page
+// instance; it owns the permission model and the reminder services and goes with the page. The
+// reminder services are held as a plain object so that this library does not link the health
+// screens. UI thread only.
+class SettingsPageServices : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The host builds the services of each settings page.")
+    Q_PROPERTY(PermissionStatusViewModel *permissionViewModel READ permissionViewModel CONSTANT)
+    Q_PROPERTY(QObject *reminderServices READ reminderServices CONSTANT)
+
+public:
+    static inline const QString privacyPaneAddress =
+        QStringLiteral("x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension");
+    static inline const QString systemSettingsApplication =
+        QStringLiteral("/System/Applications/System Settings.app");
+
+    // Takes ownership of the permission model and of the reminder services (either may be null).
+    SettingsPageServices(PermissionStatusViewModel *permissionViewModel, QObject *reminderServices,
+                         std::shared_ptr<SystemSettingsOpening> settingsOpener,
+                         ApplicationActivation *activation, QObject *parent = nullptr);
+
+    PermissionStatusViewModel *permissionViewModel() const { return m_permissionViewModel; }
+    QObject *reminderServices() const { return m_reminderServices; }
+    // Null when the host gave none or it has gone.
+    ApplicationActivation *activation() const { return m_activation; }
+
+    // The privacy and security pane; when the opener cannot open it, the settings application itself,
+    // whose answer is not looked at.
+    Q_INVOKABLE void openPrivacySettings() const;
+    // The place of one permission, by its stored word, with no fallback (see PermissionSettingsAddress).
+    Q_INVOKABLE void openPermissionSettings(const QString &kind) const;
+
+private:
+    QPointer<PermissionStatusViewModel> m_permissionViewModel;
+    QPointer<QObject> m_reminderServices;
+    std::shared_ptr<SystemSettingsOpening> m_settingsOpener;
+    QPointer<ApplicationActivation> m_activation;
+};
