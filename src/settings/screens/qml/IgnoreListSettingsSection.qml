@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
@@ -175,7 +174,6 @@ CardSurface {
     TrashConfirmationDialog {
         id: clearConfirmation
         objectName: "clearIgnoreListConfirmation"
-        parent: T.Overlay.overlay
         title: qsTr("确认清空全部忽略规则？")
         message: presenter.clearConfirmationMessage
         confirmText: qsTr("清空全部忽略规则")
@@ -186,7 +184,8 @@ CardSurface {
     ReviewAlertDialog {
         id: saveAlert
         objectName: "ignoreListSaveAlert"
-        parent: T.Overlay.overlay
+        // Never narrower than its text can wrap in, even while the page is still being laid out.
+        width: Math.max(320, Math.min(420, root.width - 48))
         title: qsTr("忽略列表未能保存")
         message: presenter.saveAlertMessage
         onAcknowledged: if (root.ignoreList) root.ignoreList.clearPersistenceError()
