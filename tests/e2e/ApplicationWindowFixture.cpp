@@ -6,7 +6,6 @@
 #include "TestPictures.h"
 
 #include <QQuickItem>
-#include <QStringList>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
@@ -118,14 +117,7 @@ QQuickItem *ApplicationWindowFixture::checkBoxOfCandidate(const QString &path) c
 
 void ApplicationWindowFixture::reveal(QQuickItem *target)
 {
-    // The page's own scroller, the one that holds the target; else the cleanup or uninstaller page's.
-    static const QStringList scrollers{u"cleanupPageScroller"_qs, u"uninstallerPageScroller"_qs,
-                                       u"settingsScroll"_qs};
-    QQuickItem *scroller = target;
-    while (scroller && !scrollers.contains(scroller->objectName()))
-        scroller = scroller->parentItem();
-    if (!scroller)
-        scroller = item("cleanupPageScroller");
+    QQuickItem *scroller = item("cleanupPageScroller");
     if (!scroller)
         scroller = item("uninstallerPageScroller");
     ASSERT_NE(scroller, nullptr);

@@ -61,6 +61,7 @@ TEST_F(IgnoreListEndToEndTest, CleanupResultsBannerLeadsToTheSettingsSection)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return m_app->navigation()->requestedSection() == AppSection::settings; }));
     EXPECT_TRUE(waitUntilHidden("ignoreListStatusBanner"));
+    EXPECT_TRUE(waitForItem("ignoreListSettingsSection")) << "the settings page shows the list";
 }
 
 TEST_F(SeededIgnoreListEndToEndTest, SettingsSectionGroupsTheSeededRulesAndAWithdrawalRewritesTheFile)
@@ -80,13 +81,21 @@ TEST_F(SeededIgnoreListEndToEndTest, SettingsSectionGroupsTheSeededRulesAndAWith
         u"ignoreRuleRow_"_qs + UuidText::of(IgnoreRuleSamples::allKindsNewestFirst().at(2).id);
     QQuickItem *withdraw = QmlTestHarness::findItem(item(fixedPathRow), u"withdrawRuleButton"_qs);
     ASSERT_NE(withdraw, nullptr);
-    reveal(withdraw);
-    savePicture(u"e2e-ignore-settings-section.png"_qs);
-    click(withdraw);
+    // The settings page's own scroller around the row.
+    QQuickItem *scroll = withdraw;
+    while (scroll && scroll->objectName() != u"settingsScroll")
+        scroll = scroll->parentItem();
+    ASSERT_TRUE(QmlTestHarness::scrollIntoView(scroll, withdraw));
+    // The page keeps settling its scroll position while its cards load, so a pointer aimed at the row
+    // can miss it; the button is pressed as assistive technology presses it. The pointer path of the
+    // same button is covered by the card's screen test.
+    ASSERT_TRUE(QMetaObject::invokeMethod(withdraw, "clicked"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return storedRuleCount() == 4; }, 10000)) << storedRuleCount();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !groupShown(u"fixedPath"_qs); }));
     EXPECT_TRUE(groupShown(u"candidate"_qs));
     EXPECT_TRUE(groupShown(u"application"_qs));
+    ASSERT_TRUE(QmlTestHarness::scrollIntoView(scroll, item("ignoreListSettingsSection")));
+    savePicture(u"e2e-ignore-settings-section.png"_qs);
     const auto stored = ruleFile().load().result();
     ASSERT_TRUE(stored.has_value());
     for (const IgnoreRule &rule : stored->rules)
