@@ -121,12 +121,16 @@ TEST_F(KeyboardWalkEndToEndTest, TabReachesSidebarPageAndEveryReviewRowInOrderAn
         for (const char *control : {"resultTickBox", "resultReview", "resultDisclosureToggle"})
             expected.append(u"resultRow"_qs + QString::number(row) + u'/' + QString::fromLatin1(control));
     }
+    expected.append(QStringLiteral("manageIgnoreListButton"));
     expected.append(QStringLiteral("restartScanButton")); // export and the move wait for a tick
     EXPECT_EQ(keyboardWalkLabels(pageStops), keyboardWalkLabels(expected));
 
     // Shift+Tab walks back the same way.
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(labelOf(focused()).toStdString(), "restartScanButton");
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(labelOf(focused()).toStdString(), "manageIgnoreListButton");
+    expectVisibleFocus(focused(), QStringLiteral("manageIgnoreListButton"));
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(labelOf(focused()).toStdString(), "resultRow3/resultDisclosureToggle");
     expectVisibleFocus(focused(), QStringLiteral("resultRow3/resultDisclosureToggle"));

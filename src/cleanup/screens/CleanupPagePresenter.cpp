@@ -68,6 +68,11 @@ void CleanupPagePresenter::setViewModel(CleanupViewModel *viewModel)
     Q_EMIT resultsChanged();
 }
 
+QObject *CleanupPagePresenter::ignoreList() const
+{
+    return m_viewModel ? &m_viewModel->ignoreList() : nullptr;
+}
+
 QString CleanupPagePresenter::presentationKey() const
 {
     if (!m_viewModel)

@@ -27,6 +27,8 @@ class CleanupPagePresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(CleanupViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    // The view model's ignore list, for the ignore-list status banner; null without a view model.
+    Q_PROPERTY(QObject *ignoreList READ ignoreList NOTIFY viewModelChanged)
     // "idle", "scanning", "results", "cleaning", "completion", "cancelled" or "failed".
     Q_PROPERTY(QString presentationKey READ presentationKey NOTIFY presentationChanged)
     // Under "completion": "receipt", "receiptFailure" or "" (nothing to show).
@@ -68,6 +70,7 @@ public:
     explicit CleanupPagePresenter(QObject *parent = nullptr);
 
     CleanupViewModel *viewModel() const { return m_viewModel; }
+    QObject *ignoreList() const;
     void setViewModel(CleanupViewModel *viewModel);
 
     QString presentationKey() const;

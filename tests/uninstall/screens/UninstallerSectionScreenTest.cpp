@@ -12,7 +12,8 @@
 
 namespace {
 
-// The section as the main window shows it, with settings whose scan configuration a test changes.
+// The section as the main window shows it, with settings whose scan configuration a test changes and
+// a navigation that records the sections asked for.
 const QByteArray sectionScreen = R"(
 import QtQuick
 import Mirelune.Style
@@ -21,6 +22,7 @@ Item {
     id: screen
     property alias page: page
     property alias settings: settings
+    property alias navigation: navigation
     property UninstallerViewModel model
     AuroraBackground { anchors.fill: parent }
     QtObject {
@@ -30,7 +32,18 @@ Item {
         property bool analyzeAssociatedComponents: true
         property int measurementConcurrency: 6
     }
-    UninstallerView { id: page; anchors.fill: parent; viewModel: screen.model; settings: settings }
+    QtObject {
+        id: navigation
+        property var requested: []
+        function request(section) { requested = requested.concat([section]) }
+    }
+    UninstallerView {
+        id: page
+        anchors.fill: parent
+        viewModel: screen.model
+        settings: settings
+        navigation: navigation
+    }
 }
 )";
 
@@ -52,7 +65,7 @@ protected:
     {
         m_harness.emplace();
         m_screen = m_harness->create(sectionScreen, {{u"model"_qs, QVariant::fromValue(model.get())}},
-                                     QSize(1180, 1100));
+                                     QSize(1180, 1200));
         ASSERT_NE(m_screen, nullptr);
         m_harness->window()->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_harness->window()));
@@ -211,6 +224,10 @@ TEST_F(UninstallerSectionScreenTest, BrowserListsSearchesAndSortsWhileTheSelecti
     ASSERT_TRUE(waitForItem("applicationRow_Jotter"));
     EXPECT_EQ(textOf("applicationCount"), u"2");
     EXPECT_EQ(textOf("ignoredCountsLine"), u"精确忽略 1 个 · 原始扫描 3 个");
+    EXPECT_EQ(textOf("bannerTitle"), u"本次展示已精确忽略 1 项") << "the ignore-list banner counts it too";
+    click(item("manageIgnoreListButton"));
+    EXPECT_EQ(m_screen->property("navigation").value<QObject *>()->property("requested").toStringList(),
+              QStringList{u"settings"_qs});
     EXPECT_EQ(item("applicationRow_Jotter")->property("accessibleLabel").toString(), u"Jotter，版本未知");
     EXPECT_FALSE(item("noApplicationSelected")->isVisible()) << "the first application is selected";
     EXPECT_TRUE(item("applicationRow_Fake Viewer")->property("isSelected").toBool());

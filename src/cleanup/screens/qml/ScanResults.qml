@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 import Mirelune.Cleanup.Screens
+import Mirelune.IgnoreBanner
 
 // The page after a completed scan: the four figures, the heading with the ticked count, one card per
 // location (or, when nothing was found, the clean-state card if every location was covered
@@ -114,10 +115,13 @@ ColumnLayout {
         }
     }
 
-    // The ignore-list status banner joins here once the ignore-list screens exist.
-    Item {
+    IgnoreListStatusBanner {
         objectName: "ignoreListStatusBanner"
-        visible: false
+        Layout.fillWidth: true
+        loadState: root.presenter.ignoreList ? root.presenter.ignoreList.loadState : "loading"
+        failureMessage: root.presenter.ignoreList ? root.presenter.ignoreList.loadFailureMessage : ""
+        ignoredCount: root.presenter.viewModel ? root.presenter.viewModel.ignoredCandidateCount : 0
+        onManageAction: root.manageIgnoreListAction()
     }
 
     CleanupRevealModifier {

@@ -3,8 +3,8 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Mirelune.Style
 
-// A push button of the permission and guide screens: `look` is "bordered", "borderless" or
-// "prominent" (filled with the accent colour). Assistive technology reads `accessibleName`, then the
+// A push button of the settings screens: `look` is "bordered", "borderless" or "prominent" (filled
+// with `tint`, the accent colour unless given). Assistive technology reads `accessibleName`, then the
 // value and the hint; the help text shows as a tooltip.
 Button {
     id: control
@@ -14,6 +14,7 @@ Button {
     property string accessibleValue
     property string accessibleHint
     property string help
+    property color tint: AppTheme.accent
     readonly property bool prominent: look === "prominent"
 
     implicitHeight: look === "borderless" ? label.implicitHeight + 8 : 30
@@ -35,7 +36,7 @@ Button {
             name: control.symbol
             size: 14
             visible: control.symbol !== ""
-            color: control.prominent ? AppTheme.obsidian : AppTheme.accent
+            color: control.prominent ? AppTheme.obsidian : control.tint
         }
         Text {
             id: label
@@ -52,7 +53,7 @@ Button {
     background: Rectangle {
         visible: control.look !== "borderless"
         radius: 8
-        color: control.prominent ? (control.down ? Qt.darker(AppTheme.accent, 1.15) : AppTheme.accent)
+        color: control.prominent ? (control.down ? Qt.darker(control.tint, 1.15) : control.tint)
                                  : (control.down ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(1, 1, 1, 0.08))
         border.width: control.prominent ? 0 : 1
         border.color: Qt.rgba(1, 1, 1, control.hovered ? 0.28 : 0.16)

@@ -5,6 +5,7 @@ import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 import Mirelune.Uninstall
+import Mirelune.IgnoreBanner
 
 // The uninstaller section after a completed application scan: the notice of unread locations, the
 // place of the ignore-list status banner, and two columns: the list pane (counts, search, order, the
@@ -18,6 +19,9 @@ ColumnLayout {
     property string sortOption: "name"
     // The least height of the two columns; the section grows it with the window.
     property real columnHeight: 500
+    // The room the ignore-list status banner takes above the columns, which the section leaves out
+    // of the columns' height.
+    readonly property real bannerSpace: ignoreBanner.height + spacing
     // The selected application's pane, built by the section.
     property Component detailComponent: null
     readonly property alias applications: filtered
@@ -42,11 +46,14 @@ ColumnLayout {
         issues: root.presenter.accessIssues
     }
 
-    // The ignore-list status banner joins here once the ignore-list screens exist; it will show
-    // root.presenter.ignoredItemCount.
-    Item {
+    IgnoreListStatusBanner {
+        id: ignoreBanner
         objectName: "ignoreListStatusBanner"
-        visible: false
+        Layout.fillWidth: true
+        loadState: root.presenter.ignoreList ? root.presenter.ignoreList.loadState : "loading"
+        failureMessage: root.presenter.ignoreList ? root.presenter.ignoreList.loadFailureMessage : ""
+        ignoredCount: root.presenter.ignoredItemCount
+        onManageAction: root.manageIgnoreListAction()
     }
 
     RowLayout {

@@ -129,12 +129,13 @@ Item {
     Component {
         id: browser
         ApplicationBrowser {
+            id: browserView
             objectName: "applicationBrowser"
             viewModel: root.viewModel
             presenter: pagePresenter
             searchText: root.searchText
             sortOption: root.sortOption
-            columnHeight: Math.max(500, scroller.height - header.height - 88)
+            columnHeight: Math.max(500, scroller.height - header.height - 88 - browserView.bannerSpace)
             detailComponent: detail
             onSearchEdited: text => root.searchText = text
             onSortChosen: option => root.sortOption = option

@@ -36,7 +36,7 @@ GatedIgnoreRuleRepository::~GatedIgnoreRuleRepository()
 QFuture<IgnoreRuleRepository::LoadResult> GatedIgnoreRuleRepository::load()
 {
     if (!holdLoads)
-        return m_memory.load();
+        return readyFuture(loadResult());
     m_loads.push_back(std::make_unique<QPromise<LoadResult>>());
     m_loads.back()->start();
     return m_loads.back()->future();
@@ -65,7 +65,7 @@ void GatedIgnoreRuleRepository::releaseLoads()
 {
     for (auto &load : m_loads) {
         if (!load->future().isFinished())
-            finish(*load, m_memory.load().result());
+            finish(*load, loadResult());
     }
 }
 
@@ -75,4 +75,11 @@ void GatedIgnoreRuleRepository::releaseSaves()
         if (!save.promise->future().isFinished())
             finish(*save.promise, m_memory.save(save.document).result());
     }
+}
+
+IgnoreRuleRepository::LoadResult GatedIgnoreRuleRepository::loadResult()
+{
+    if (failLoads)
+        return std::unexpected(IgnoreRuleRepositoryError::unknownSchema(2));
+    return m_memory.load().result();
 }

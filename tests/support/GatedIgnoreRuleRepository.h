@@ -9,7 +9,8 @@
 #include <vector>
 
 // An in-memory rule file that the test can slow down or break: with `holdLoads` or `holdSaves` set,
-// loads or saves wait until released; with `failSaves` set, every save fails as a write would. A
+// loads or saves wait until released; with `failSaves` set, every save fails as a write would; with
+// `failLoads` set, every load (held or not) fails as a file of a later layout version would. A
 // released save is kept in memory like any other. Whatever is still held at the end fails as
 // unavailable, so that no coroutine is left waiting. Confined to the test's thread.
 class GatedIgnoreRuleRepository final : public IgnoreRuleRepository
@@ -29,8 +30,11 @@ public:
     bool holdLoads = false;
     bool holdSaves = false;
     bool failSaves = false;
+    bool failLoads = false;
 
 private:
+    LoadResult loadResult();
+
     struct HeldSave
     {
         std::unique_ptr<QPromise<SaveResult>> promise;

@@ -1,0 +1,105 @@
+#include "ApplicationWindowFixture.h"
+
+#include "AppNavigationState.h"
+#include "CleanupViewModel.h"
+#include "FileIgnoreRuleRepository.h"
+#include "IgnoreListStore.h"
+#include "IgnoreRuleSamples.h"
+#include "QmlTestHarness.h"
+#include "UuidText.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class IgnoreListEndToEndTest : public ApplicationWindowFixture
+{
+};
+
+// The application started over a home whose rule file already holds one rule of each kind.
+class SeededIgnoreListEndToEndTest : public ApplicationWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        IgnoreRuleDocument seeded;
+        seeded.rules = IgnoreRuleSamples::allKindsNewestFirst();
+        ASSERT_TRUE(ruleFile().save(seeded).result().has_value());
+        ApplicationWindowFixture::SetUp();
+    }
+
+    FileIgnoreRuleRepository ruleFile() const
+    {
+        return FileIgnoreRuleRepository(FileIgnoreRuleRepository::defaultFilePath(m_home.locations()));
+    }
+    qsizetype storedRuleCount() const
+    {
+        const auto loaded = ruleFile().load().result();
+        return loaded ? loaded->rules.size() : -1;
+    }
+    bool groupShown(const QString &group) const
+    {
+        QQuickItem *card = item(u"ignoreRuleGroup_"_qs + group);
+        return card && card->isVisible();
+    }
+};
+
+TEST_F(IgnoreListEndToEndTest, CleanupResultsBannerLeadsToTheSettingsSection)
+{
+    scanToResults();
+    ASSERT_TRUE(waitForItem("ignoreListStatusBanner"));
+    EXPECT_EQ(itemIn("ignoreListStatusBanner", "bannerTitle")->property("text").toString(),
+              u"本次展示已精确忽略 0 项"_qs);
+    QQuickItem *manage = itemIn("ignoreListStatusBanner", "manageIgnoreListButton");
+    ASSERT_NE(manage, nullptr);
+    reveal(manage);
+    savePicture(u"e2e-ignore-banner-results.png"_qs);
+    click(manage);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_app->navigation()->requestedSection() == AppSection::settings; }));
+    EXPECT_TRUE(waitUntilHidden("ignoreListStatusBanner"));
+    EXPECT_TRUE(waitForItem("ignoreListSettingsSection")) << "the settings page shows the list";
+}
+
+TEST_F(SeededIgnoreListEndToEndTest, SettingsSectionGroupsTheSeededRulesAndAWithdrawalRewritesTheFile)
+{
+    m_app->navigation()->request(AppSection::settings);
+    ASSERT_TRUE(waitForItem("ignoreListSettingsSection"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return groupShown(u"candidate"_qs) && groupShown(u"fixedPath"_qs) &&
+                   groupShown(u"application"_qs);
+        },
+        10000));
+    EXPECT_EQ(itemIn("ignoreRuleGroup_candidate", "groupCount")->property("text").toString(), u"2"_qs);
+    EXPECT_EQ(itemIn("ignoreRuleGroup_application", "groupCount")->property("text").toString(), u"2"_qs);
+
+    const QString fixedPathRow =
+        u"ignoreRuleRow_"_qs + UuidText::of(IgnoreRuleSamples::allKindsNewestFirst().at(2).id);
+    QQuickItem *withdraw = QmlTestHarness::findItem(item(fixedPathRow), u"withdrawRuleButton"_qs);
+    ASSERT_NE(withdraw, nullptr);
+    // The settings page's own scroller around the row.
+    QQuickItem *scroll = withdraw;
+    while (scroll && scroll->objectName() != u"settingsScroll")
+        scroll = scroll->parentItem();
+    ASSERT_TRUE(QmlTestHarness::scrollIntoView(scroll, withdraw));
+    // The page keeps settling its scroll position while its cards load, so a pointer aimed at the row
+    // can miss it; the button is pressed as assistive technology presses it. The pointer path of the
+    // same button is covered by the card's screen test.
+    ASSERT_TRUE(QMetaObject::invokeMethod(withdraw, "clicked"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedRuleCount() == 4; }, 10000)) << storedRuleCount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !groupShown(u"fixedPath"_qs); }));
+    EXPECT_TRUE(groupShown(u"candidate"_qs));
+    EXPECT_TRUE(groupShown(u"application"_qs));
+    ASSERT_TRUE(QmlTestHarness::scrollIntoView(scroll, item("ignoreListSettingsSection")));
+    savePicture(u"e2e-ignore-settings-section.png"_qs);
+    const auto stored = ruleFile().load().result();
+    ASSERT_TRUE(stored.has_value());
+    for (const IgnoreRule &rule : stored->rules)
+        EXPECT_NE(rule.kind.tag(), IgnoreRuleKind::KindTag::fixedPath);
+}
+
+} // namespace
