@@ -55,6 +55,18 @@ protected:
         return m_page;
     }
 
+    // Shows the page and waits for the pass its registration takes at once, so that the passes a
+    // test publishes afterwards are the only ones that follow.
+    QObject *showSettledPage()
+    {
+        if (!showPage())
+            return nullptr;
+        const bool settled = QTest::qWaitFor(
+            [&] { return m_health.model()->trends().cpu.size() == 1 && !m_health.model()->isSampling(); }, 10000);
+        EXPECT_TRUE(settled);
+        return settled ? m_page : nullptr;
+    }
+
     QQuickItem *item(const char *objectName) const
     {
         return QmlTestHarness::findItem(m_page, QString::fromLatin1(objectName));
@@ -160,7 +172,7 @@ TEST_F(DashboardViewScreenTest, WorstCaseScoresFortyFiveAndListsItsRemindersUnti
         m_health.model()->setReminderEnabled(true, kind);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return m_health.model()->preferences().enabledKinds().size() == 2; }, 10000));
-    ASSERT_TRUE(showPage());
+    ASSERT_TRUE(showSettledPage());
     SystemHealthSample worst = healthScreenSample();
     worst.memoryPressure = MemoryPressureLevel::critical;
     worst.network.isConnected = false;
@@ -196,10 +208,7 @@ TEST_F(DashboardViewScreenTest, WorstCaseScoresFortyFiveAndListsItsRemindersUnti
 
 TEST_F(DashboardViewScreenTest, TrendCardsDrawFromTheThirdPoint)
 {
-    ASSERT_TRUE(showPage());
-    // The page's registration takes a first pass of its own; the points are counted after it.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return m_health.model()->trends().cpu.size() == 1 && !m_health.model()->isSampling(); }, 10000));
+    ASSERT_TRUE(showSettledPage());
     for (const int points : {2, 3}) {
         ASSERT_TRUE(publish(healthScreenSample(), points - int(m_health.model()->trends().cpu.size())));
         const QVariantList sections = presenter()->trendSections();
@@ -212,7 +221,7 @@ TEST_F(DashboardViewScreenTest, TrendCardsDrawFromTheThirdPoint)
 
 TEST_F(DashboardViewScreenTest, ReduceTransparencyFillsTheScoreCardOpaque)
 {
-    ASSERT_TRUE(showPage());
+    ASSERT_TRUE(showSettledPage());
     ASSERT_TRUE(publish(healthScreenSample()));
     const QColor material = item("scoreCard")->property("color").value<QColor>();
     AccessibilityPreferences::instance()->setReduceTransparency(true);
@@ -224,7 +233,7 @@ TEST_F(DashboardViewScreenTest, ReduceTransparencyFillsTheScoreCardOpaque)
 
 TEST_F(DashboardViewScreenTest, ANewSampleUpdatesTheCardsInPlaceAndAnOpenedCardStaysOpen)
 {
-    ASSERT_TRUE(showPage());
+    ASSERT_TRUE(showSettledPage());
     SystemHealthSample sample = healthScreenSample();
     ASSERT_TRUE(publish(sample));
     QPointer<QQuickItem> disclosure = item("limitsDisclosure");
