@@ -114,8 +114,7 @@ SpaceAnalysisResultsViewModel *AppEnvironment::spaceAnalysisResults()
         SpaceAnalysisScanner::Options options;
         options.progressMinimumInterval = std::chrono::duration<double>(0.1);
         m_spaceAnalysisResults = new SpaceAnalysisResultsViewModel(
-            std::make_shared<SpaceAnalysisScanner>(std::move(options)),
-            m_factories.ignoreList ? m_factories.ignoreList() : nullptr, this);
+            std::make_shared<SpaceAnalysisScanner>(std::move(options)), givenIgnoreList(), this);
         QJSEngine::setObjectOwnership(m_spaceAnalysisResults, QJSEngine::CppOwnership);
     }
     return m_spaceAnalysisResults;
@@ -126,7 +125,7 @@ SpaceAnalysisTrashViewModel *AppEnvironment::spaceAnalysisTrash()
     if (!m_spaceAnalysisTrash) {
         m_spaceAnalysisTrash = new SpaceAnalysisTrashViewModel(
             std::make_shared<SpaceAnalysisTrashExecutor>(std::make_shared<SystemTrashMover>()),
-            m_factories.ignoreList ? m_factories.ignoreList() : nullptr, systemClock(), this);
+            givenIgnoreList(), systemClock(), this);
         QJSEngine::setObjectOwnership(m_spaceAnalysisTrash, QJSEngine::CppOwnership);
     }
     return m_spaceAnalysisTrash;
@@ -144,7 +143,7 @@ PermissionStatusViewModel *AppEnvironment::permissionStatus()
 
 QObject *AppEnvironment::applicationActivation()
 {
-    return m_factories.activation ? m_factories.activation().get() : nullptr;
+    return givenActivation().get();
 }
 
 SpaceChangeHistoryStore *AppEnvironment::spaceChangeHistory()
@@ -158,7 +157,7 @@ SpaceChangeHistoryStore *AppEnvironment::spaceChangeHistory()
 
 IgnoreListStore *AppEnvironment::ignoreList()
 {
-    IgnoreListStore *store = m_factories.ignoreList ? m_factories.ignoreList() : nullptr;
+    IgnoreListStore *store = givenIgnoreList();
     if (store)
         QJSEngine::setObjectOwnership(store, QJSEngine::CppOwnership);
     return store;
@@ -180,8 +179,7 @@ CleanupViewModel *AppEnvironment::createCleanupViewModel(QObject *owner)
     Q_ASSERT(m_factories.cleanupHistory);
     std::shared_ptr<CleanupHistoryStoring> history = m_factories.cleanupHistory();
     auto *model = new CleanupViewModel(std::make_shared<DiskScanner>(locations), std::move(history),
-                                       std::make_shared<TrashCleanupExecutor>(locations),
-                                       m_factories.ignoreList ? m_factories.ignoreList() : nullptr,
+                                       std::make_shared<TrashCleanupExecutor>(locations), givenIgnoreList(),
                                        systemClock(), owner);
     QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
     return model;
@@ -198,7 +196,7 @@ QObject *AppEnvironment::createCandidateFileActions(QObject *owner)
 UninstallerViewModel *AppEnvironment::createUninstallerViewModel(QObject *owner)
 {
     Q_ASSERT(m_factories.uninstallHistory);
-    IgnoreListStore *ignoreList = m_factories.ignoreList ? m_factories.ignoreList() : nullptr;
+    IgnoreListStore *ignoreList = givenIgnoreList();
     if (!ignoreList)
         ignoreList = new IgnoreListStore(std::make_shared<InMemoryIgnoreRuleRepository>(), {}, false, owner);
     auto *model = new UninstallerViewModel(m_factories.uninstallHistory(), *ignoreList, {}, owner);
@@ -210,10 +208,8 @@ QObject *AppEnvironment::createSpaceCleanupPermissionHost(QObject *owner)
 {
     if (!permissionStatus())
         return nullptr;
-    auto *host = new SpaceCleanupPermissionHost(
-        permissionStatus(), spaceAnalysisResults(),
-        m_factories.activation ? m_factories.activation() : nullptr,
-        m_factories.settingsOpener ? m_factories.settingsOpener() : nullptr, owner);
+    auto *host = new SpaceCleanupPermissionHost(permissionStatus(), spaceAnalysisResults(), givenActivation(),
+                                                givenSettingsOpener(), owner);
     QJSEngine::setObjectOwnership(host, QJSEngine::CppOwnership);
     return host;
 }
@@ -235,10 +231,10 @@ SettingsPageServices *AppEnvironment::createSettingsPageServices(QObject *owner)
 {
     PermissionStatusViewModel *permissions =
         m_factories.permissionProbe ? new PermissionStatusViewModel(m_factories.permissionProbe()) : nullptr;
-    ApplicationActivation *activation = m_factories.activation ? m_factories.activation().get() : nullptr;
-    auto *services = new SettingsPageServices(
-        permissions, createReminderSettingsServices(nullptr, permissions),
-        m_factories.settingsOpener ? m_factories.settingsOpener() : nullptr, activation, owner);
+    ApplicationActivation *activation = givenActivation().get();
+    auto *services =
+        new SettingsPageServices(permissions, createReminderSettingsServices(nullptr, permissions),
+                                 givenSettingsOpener(), activation, owner);
     QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
     return services;
 }
@@ -250,10 +246,8 @@ AppEnvironment::createReminderSettingsServices(QObject *owner, PermissionStatusV
     SystemHealthReminderSettingsServices::PermissionRefresh refresh;
     if (permissionStatus)
         refresh = [permissions] { return refreshPagePermissions(permissions); };
-    auto *services = new SystemHealthReminderSettingsServices(
-        m_factories.settingsOpener ? m_factories.settingsOpener() : nullptr,
-        m_factories.activation ? m_factories.activation().get() : nullptr, std::move(refresh),
-        timerLoopSleep(), owner);
+    auto *services = new SystemHealthReminderSettingsServices(givenSettingsOpener(), givenActivation().get(),
+                                                              std::move(refresh), timerLoopSleep(), owner);
     QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
     return services;
 }

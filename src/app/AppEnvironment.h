@@ -172,6 +172,20 @@ Q_SIGNALS:
     void firstFrameShownChanged();
 
 private:
+    // What the root gave, or null when it gave none.
+    IgnoreListStore *givenIgnoreList() const
+    {
+        return m_factories.ignoreList ? m_factories.ignoreList() : nullptr;
+    }
+    std::shared_ptr<ApplicationActivation> givenActivation() const
+    {
+        return m_factories.activation ? m_factories.activation() : nullptr;
+    }
+    std::shared_ptr<SystemSettingsOpening> givenSettingsOpener() const
+    {
+        return m_factories.settingsOpener ? m_factories.settingsOpener() : nullptr;
+    }
+
     template <typename T> static T *built(T *&instance, const Factory<T> &factory)
     {
         if (!instance)
