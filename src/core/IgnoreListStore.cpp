@@ -188,14 +188,10 @@ QString IgnoreListStore::loadStateId() const
 QVariantList IgnoreListStore::ruleGroups() const
 {
     QVariantList groups;
-    for (const IgnoreRuleGroup group : allCases<IgnoreRuleGroup>()) {
+    for (const auto &[group, rules] : IgnoreRuleGroups::grouped(m_rules)) {
         QVariantList rows;
-        for (const IgnoreRule &rule : m_rules) {
-            if (rule.kind.group() == group)
-                rows.append(ruleRow(rule));
-        }
-        if (rows.isEmpty())
-            continue;
+        for (const IgnoreRule &rule : rules)
+            rows.append(ruleRow(rule));
         groups.append(QVariantMap{
             {QStringLiteral("group"), storedForm(group)},
             {QStringLiteral("title"), IgnoreRuleGroups::title(group)},

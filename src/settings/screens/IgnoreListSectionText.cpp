@@ -50,14 +50,10 @@ Row row(const IgnoreRule &rule, const QLocale &locale)
 QList<Group> groups(const QList<IgnoreRule> &rules, const QLocale &locale)
 {
     QList<Group> result;
-    for (const IgnoreRuleGroup group : allCases<IgnoreRuleGroup>()) {
+    for (const auto &[group, members] : IgnoreRuleGroups::grouped(rules)) {
         QList<Row> rows;
-        for (const IgnoreRule &rule : rules) {
-            if (rule.kind.group() == group)
-                rows.append(row(rule, locale));
-        }
-        if (rows.isEmpty())
-            continue;
+        for (const IgnoreRule &rule : members)
+            rows.append(row(rule, locale));
         result.append({storedForm(group), IgnoreRuleGroups::title(group), locale.toString(rows.size()),
                        std::move(rows)});
     }
