@@ -1,6 +1,7 @@
 #include "DBusFileManagerRevealer.h"
 
 #include "PlatformLogging.h"
+#include "SystemErrorText.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -18,19 +19,19 @@ DBusFileManagerRevealer::DBusFileManagerRevealer(FolderOpener openFolder, QDBusC
 void DBusFileManagerRevealer::reveal(const QString &filePath, FailureHandler onFailure)
 {
     const QString folder = QFileInfo(filePath).path();
+    // The user is told what the bus error means; its own text goes to the log.
     auto fallBack = [openFolder = m_openFolder, folder,
-                     onFailure = std::move(onFailure)](const QString &why) {
+                     onFailure = std::move(onFailure)](const QDBusError &error) {
         if (openFolder && openFolder(folder))
             return;
-        qCWarning(lcPlatform, "Neither the file manager nor a folder opener showed %s: %s",
-                  qUtf8Printable(folder), qUtf8Printable(why));
+        qCWarning(lcPlatform, "Neither the file manager nor a folder opener showed %s: %s %s",
+                  qUtf8Printable(folder), qUtf8Printable(error.name()), qUtf8Printable(error.message()));
         if (onFailure)
-            onFailure(why);
+            onFailure(SystemErrorText::forDBusError(error));
     };
 
     if (!m_bus.isConnected()) {
-        const QDBusError error = m_bus.lastError();
-        fallBack(error.isValid() ? error.message() : QStringLiteral("Not connected to D-Bus server"));
+        fallBack(m_bus.lastError());
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -41,7 +42,7 @@ void DBusFileManagerRevealer::reveal(const QString &filePath, FailureHandler onF
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [fallBack = std::move(fallBack)](QDBusPendingCallWatcher *done) {
                          if (done->isError())
-                             fallBack(done->error().message());
+                             fallBack(done->error());
                          done->deleteLater();
                      });
 }

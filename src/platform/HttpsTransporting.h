@@ -46,7 +46,8 @@ struct HttpsTransferEnd
         cancelled,
         // The idle limit or the whole-transfer limit passed.
         timedOut,
-        // Any other failure (connection, TLS, a reset mid-body); `description` says which.
+        // Any other failure (connection, TLS, a reset mid-body); `description` says which, in
+        // SystemErrorText's words.
         failed,
     };
     Kind kind = Kind::completed;

@@ -1,5 +1,10 @@
 #include "SystemError.h"
 
+#include "SystemErrorText.h"
+
+#include <QFileDevice>
+#include <QLoggingCategory>
+
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -31,7 +36,17 @@ SystemError SystemError::fromErrno(int errnoCode)
     // where strerror is not.
     char buffer[256];
     const char *text = strerror_r(errnoCode, buffer, sizeof buffer);
-    return {posixDomain(), errnoCode, QString::fromLocal8Bit(text)};
+    return {posixDomain(), errnoCode, SystemErrorText::forErrno(errnoCode), QString::fromLocal8Bit(text)};
+}
+
+QString SystemError::fileDeviceDomain()
+{
+    return QStringLiteral("QFileDevice");
+}
+
+SystemError SystemError::fromFileDevice(const QFileDevice &file)
+{
+    return {fileDeviceDomain(), qint64(file.error()), SystemErrorText::forFileDevice(file), file.errorString()};
 }
 
 std::optional<int> SystemError::posixCode() const
@@ -50,5 +65,14 @@ SystemErrorKind SystemError::kind() const
 
 QString SystemError::fullDescription() const
 {
-    return QStringLiteral("%1 error %2: %3").arg(domain, QString::number(code), description);
+    return QStringLiteral("%1 error %2: %3")
+        .arg(domain, QString::number(code), systemText.isEmpty() ? description : systemText);
+}
+
+const SystemError &SystemError::loggedTo(const QLoggingCategory &category, const char *what) const
+{
+    if (category.isInfoEnabled())
+        QMessageLogger(__FILE__, __LINE__, Q_FUNC_INFO, category.categoryName())
+            .info("%s: %s", what, qUtf8Printable(fullDescription()));
+    return *this;
 }

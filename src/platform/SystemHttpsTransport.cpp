@@ -1,6 +1,8 @@
 #include "SystemHttpsTransport.h"
 
+#include "PlatformLogging.h"
 #include "RedirectRejectingDelegate.h"
+#include "SystemErrorText.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -174,8 +176,10 @@ private:
         // Qt reports its own idle limit as a cancellation.
         if (m_deadlinePassed || error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
             return {Kind::timedOut, {}};
-        if (error != QNetworkReply::NoError)
-            return {Kind::failed, m_reply->errorString()};
+        if (error != QNetworkReply::NoError) {
+            qCInfo(lcPlatform, "HTTPS transfer failed: %s", qUtf8Printable(m_reply->errorString()));
+            return {Kind::failed, SystemErrorText::forNetworkError(error)};
+        }
         return {Kind::completed, {}};
     }
 

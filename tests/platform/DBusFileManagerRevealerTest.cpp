@@ -1,5 +1,6 @@
 #include "DBusFileManagerRevealer.h"
 #include "PrivateSessionBus.h"
+#include "SystemErrorText.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -94,7 +95,7 @@ TEST_F(DBusFileManagerRevealerTest, OpensTheParentFolderWhenNoFileManagerAnswers
     EXPECT_EQ(openedFolders.last(), QStringLiteral("/home/u/Downloads"));
 }
 
-TEST_F(DBusFileManagerRevealerTest, ReportsTheBusDescriptionWhenNeitherTheFileManagerNorAnOpenerShowsIt)
+TEST_F(DBusFileManagerRevealerTest, ReportsWhatTheBusErrorMeansWhenNeitherTheFileManagerNorAnOpenerShowsIt)
 {
     struct Case
     {
@@ -119,7 +120,9 @@ TEST_F(DBusFileManagerRevealerTest, ReportsTheBusDescriptionWhenNeitherTheFileMa
                         [&](const QString &why) { failures.append(why); });
         ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 10000));
         EXPECT_EQ(failures.size(), 1);
-        EXPECT_TRUE(failures.first().contains(u"org.freedesktop.FileManager1")) << failures.first().toStdString();
+        // The bus's own English text ("… was not provided by any .service files") stays in the log.
+        EXPECT_EQ(failures.first(), SystemErrorText::forDBusErrorName(u"org.freedesktop.DBus.Error.ServiceUnknown"_qs))
+            << failures.first().toStdString();
     }
     EXPECT_EQ(refusals, 1);
 
@@ -127,7 +130,7 @@ TEST_F(DBusFileManagerRevealerTest, ReportsTheBusDescriptionWhenNeitherTheFileMa
     DBusFileManagerRevealer withoutBus({}, QDBusConnection(QStringLiteral("never-connected")));
     withoutBus.reveal(QStringLiteral("/home/u/Downloads/setup.dmg"), [&](const QString &why) { failures.append(why); });
     ASSERT_EQ(failures.size(), 1);
-    EXPECT_FALSE(failures.first().isEmpty());
+    EXPECT_EQ(failures.first(), SystemErrorText::forDBusErrorName(u"org.freedesktop.DBus.Error.Disconnected"_qs));
 }
 
 } // namespace

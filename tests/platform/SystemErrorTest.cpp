@@ -1,4 +1,9 @@
+#include "LogCapture.h"
 #include "SystemError.h"
+#include "SystemErrorText.h"
+
+#include <QFile>
+#include <QLoggingCategory>
 
 #include <cerrno>
 #include <cstring>
@@ -28,12 +33,14 @@ TEST(SystemError, OneTableMapsErrnoToTheKindsTheApplicationTellsApart)
     }
 }
 
-TEST(SystemError, PosixErrorsCarryTheirNumberAndTheCLibraryText)
+TEST(SystemError, PosixErrorsShowTheChineseClauseAndKeepTheCLibraryTextForTheLog)
 {
     const SystemError error = SystemError::fromErrno(EACCES);
     EXPECT_EQ(error.domain, SystemError::posixDomain());
     EXPECT_EQ(error.code, EACCES);
-    EXPECT_EQ(error.description, QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_EQ(error.description, SystemErrorText::forErrno(EACCES));
+    EXPECT_EQ(error.systemText, QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_EQ(error.fullDescription(), u"POSIX error %1: %2"_qs.arg(QString::number(EACCES), error.systemText));
     EXPECT_EQ(error.posixCode(), EACCES);
 
     // The same number in another domain is not an errno value.
@@ -41,4 +48,30 @@ TEST(SystemError, PosixErrorsCarryTheirNumberAndTheCLibraryText)
     EXPECT_FALSE(parseError.posixCode());
     EXPECT_EQ(parseError.kind(), SystemErrorKind::other);
     EXPECT_FALSE((SystemError{SystemError::posixDomain(), qint64(1) << 40, QString()}.posixCode()));
+}
+
+Q_LOGGING_CATEGORY(lcSystemErrorTest, "mirelune.test.errors")
+
+TEST(SystemError, TheSystemTextTheScreenLeavesOutGoesToTheGivenLogCategory)
+{
+    LogCapture log("mirelune.test.errors");
+    const SystemError error = SystemError::fromErrno(EXDEV);
+    const SystemError &logged = error.loggedTo(lcSystemErrorTest(), "Moving failed");
+
+    EXPECT_EQ(&logged, &error);
+    EXPECT_EQ(log.messages(),
+              QStringList{u"Moving failed: POSIX error %1: %2"_qs.arg(QString::number(EXDEV),
+                                                                      QString::fromLocal8Bit(std::strerror(EXDEV)))});
+}
+
+TEST(SystemError, AFileDeviceFailureKeepsItsKindAsCodeAndItsTextForTheLog)
+{
+    QFile missing(u"/nonexistent-folder/plan.txt"_qs);
+    ASSERT_FALSE(missing.open(QIODevice::ReadOnly));
+    const SystemError error = SystemError::fromFileDevice(missing);
+    EXPECT_EQ(error.domain, SystemError::fileDeviceDomain());
+    EXPECT_EQ(error.code, qint64(QFileDevice::OpenError));
+    EXPECT_EQ(error.description, SystemErrorText::forErrno(ENOENT));
+    EXPECT_EQ(error.systemText, missing.errorString());
+    EXPECT_FALSE(error.posixCode());
 }
