@@ -1,5 +1,7 @@
 #include "CleanupHistoryStore.h"
 
+#include "CleanupLogging.h"
+
 #include "StoredFileReader.h"
 #include "StrictJsonParser.h"
 #include "SystemError.h"
@@ -57,7 +59,9 @@ std::expected<QList<CleanupHistoryEntry>, CleanupHistoryStoreError> CleanupHisto
     const std::expected<QByteArray, SystemError> bytes = StoredFileReader::read(m_filePath);
     if (!bytes)
         return std::unexpected(
-            CleanupHistoryStoreError{Kind::unreadableFile, m_filePath, bytes.error().description});
+            CleanupHistoryStoreError{
+                Kind::unreadableFile, m_filePath,
+                bytes.error().loggedTo(lcCleanup(), "Reading the cleanup history failed").description});
     const std::expected<nlohmann::json, QString> json = StrictJsonParser::parse(*bytes);
     if (!json)
         return std::unexpected(CleanupHistoryStoreError{Kind::undecodableFile, m_filePath, json.error()});
@@ -79,12 +83,15 @@ CleanupHistoryStore::appendNow(const CleanupHistoryEntry &entry) const
 
     const QString folder = QFileInfo(m_filePath).path();
     if (!QDir().mkpath(folder))
-        return std::unexpected(CleanupHistoryStoreError{Kind::folderNotCreated, folder,
-                                                        SystemError::fromErrno(errno).description});
+        return std::unexpected(CleanupHistoryStoreError{
+            Kind::folderNotCreated, folder,
+            SystemError::fromErrno(errno).loggedTo(lcCleanup(), "Creating the cleanup history's folder failed").description});
     const std::string text = CleanupHistoryEntry::listToJson(*entries).dump(2);
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
-        return std::unexpected(CleanupHistoryStoreError{Kind::notWritten, m_filePath, file.errorString()});
+        return std::unexpected(CleanupHistoryStoreError{
+            Kind::notWritten, m_filePath,
+            SystemError::fromFileDevice(file).loggedTo(lcCleanup(), "Writing the cleanup history failed").description});
     return {};
 }

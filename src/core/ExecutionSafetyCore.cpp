@@ -1,5 +1,7 @@
 #include "ExecutionSafetyCore.h"
 
+#include "CoreLogging.h"
+
 #include "ExecutionSafetyCoreWalk.h"
 #include "ScanRules.h"
 #include "StandardizedPath.h"
@@ -64,6 +66,7 @@ ExecutionValidationFailure cleanupEntryChanged()
 
 ExecutionValidationFailure moveFailure(const SystemError &error)
 {
+    error.loggedTo(lcCore(), "Moving an item to the Trash failed");
     if (error.kind() == SystemErrorKind::permission)
         return {ExecutionResultReasonCode::movePermissionDenied,
                 QCoreApplication::translate("ExecutionSafetyCore",

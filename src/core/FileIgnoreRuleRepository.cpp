@@ -1,5 +1,6 @@
 #include "FileIgnoreRuleRepository.h"
 
+#include "CoreLogging.h"
 #include "StoredFileReader.h"
 #include "StrictJsonParser.h"
 
@@ -49,11 +50,6 @@ std::expected<void, int> makeDirectories(const QString &path)
     return {};
 }
 
-SystemError saveFileError(const QSaveFile &file)
-{
-    return {QStringLiteral("QFileDevice"), qint64(file.error()), file.errorString()};
-}
-
 } // namespace
 
 QString FileIgnoreRuleRepository::defaultFilePath(const StandardLocations &locations)
@@ -88,7 +84,8 @@ IgnoreRuleRepository::LoadResult FileIgnoreRuleRepository::readDocument(const QS
     if (!bytes) {
         if (isAbsent(filePath, bytes.error()))
             return IgnoreRuleDocument{};
-        return std::unexpected(IgnoreRuleRepositoryError::readFailed(filePath, bytes.error()));
+        return std::unexpected(IgnoreRuleRepositoryError::readFailed(
+            filePath, bytes.error().loggedTo(lcCore(), "Reading the ignore list failed")));
     }
 
     const std::expected<Json, QString> json = StrictJsonParser::parse(*bytes);
@@ -120,13 +117,14 @@ IgnoreRuleRepository::SaveResult FileIgnoreRuleRepository::writeDocument(const Q
     const QString folder = QFileInfo(filePath).path();
     if (const auto made = makeDirectories(folder); !made)
         return std::unexpected(
-            IgnoreRuleRepositoryError::folderCreationFailed(folder, SystemError::fromErrno(made.error())));
+            IgnoreRuleRepositoryError::folderCreationFailed(
+                folder, SystemError::fromErrno(made.error()).loggedTo(lcCore(), "Creating the ignore list's folder failed")));
 
     const std::string text = document.toJson().dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
     QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return std::unexpected(IgnoreRuleRepositoryError::writeFailed(filePath, saveFileError(file)));
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
-        return std::unexpected(IgnoreRuleRepositoryError::writeFailed(filePath, saveFileError(file)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
+        !file.commit())
+        return std::unexpected(IgnoreRuleRepositoryError::writeFailed(
+            filePath, SystemError::fromFileDevice(file).loggedTo(lcCore(), "Writing the ignore list failed")));
     return {};
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "CoreLogging.h"
+#include "SystemErrorText.h"
+
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QFuture>
@@ -8,9 +11,9 @@
 #include <exception>
 #include <expected>
 
-// Awaits a worker's future and turns a failure it carries into its sentence: the exception's own
-// text unchanged, or `unknownFailure` for anything that is not a std::exception. For screen models
-// that show a failed operation's text as it came.
+// Awaits a worker's future and turns a failure it carries into its sentence: SystemErrorText's
+// clause for an exception that carries a system error, `unknownFailure` for anything else (the
+// exception's own text goes to the log). For screen models that show why an operation failed.
 template <typename T>
 QCoro::Task<std::expected<T, QString>> awaitOutcome(QFuture<T> future, QString unknownFailure)
 {
@@ -18,7 +21,8 @@ QCoro::Task<std::expected<T, QString>> awaitOutcome(QFuture<T> future, QString u
         T result = co_await future;
         co_return std::expected<T, QString>(std::move(result));
     } catch (const std::exception &error) {
-        co_return std::unexpected(QString::fromUtf8(error.what()));
+        qCInfo(lcCore, "A worker failed: %s", error.what());
+        co_return std::unexpected(SystemErrorText::forException(error).value_or(std::move(unknownFailure)));
     } catch (...) {
         co_return std::unexpected(std::move(unknownFailure));
     }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "CoreLogging.h"
 #include "ExecutionReceipt.h"
 #include "ExecutionResultSet.h"
 #include "OperationPlan.h"
+#include "SystemErrorText.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -31,8 +33,10 @@ recordRunInHistory(std::shared_ptr<Sink> sink, Entry entry, OperationPlan plan,
             co_return appended.error().description();
         co_return std::nullopt;
     } catch (const std::exception &error) {
-        co_return QCoreApplication::translate("HistorySinkRecording", "操作记录未能保存：%1")
-            .arg(QString::fromLocal8Bit(error.what()));
+        qCInfo(lcCore, "Recording a run in the history failed: %s", error.what());
+        if (const std::optional<QString> clause = SystemErrorText::forException(error))
+            co_return QCoreApplication::translate("HistorySinkRecording", "操作记录未能保存：%1。").arg(*clause);
+        co_return QCoreApplication::translate("HistorySinkRecording", "操作记录未能保存：发生未知错误。");
     } catch (...) {
         co_return QCoreApplication::translate("HistorySinkRecording", "操作记录未能保存：发生未知错误。");
     }

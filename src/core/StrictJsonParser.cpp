@@ -1,5 +1,7 @@
 #include "StrictJsonParser.h"
 
+#include "CoreLogging.h"
+
 #include <QCoreApplication>
 
 #include <iterator>
@@ -213,8 +215,9 @@ std::expected<nlohmann::json, QString> parseWith(Json &root, StrictDocumentBuild
     try {
         accepted = Json::sax_parse(std::move(first), std::move(last), &builder, Json::input_format_t::json, true);
     } catch (const Json::exception &error) {
-        return std::unexpected(QCoreApplication::translate("StrictJsonParser", "JSON 无法解析：%1")
-                                   .arg(QString::fromUtf8(error.what())));
+        // The library's own text is for the log.
+        qCInfo(lcCore, "JSON parser failed: %s", error.what());
+        return std::unexpected(QCoreApplication::translate("StrictJsonParser", "JSON 无法解析"));
     }
     if (!accepted)
         return std::unexpected(builder.failure().value_or(text("不是有效的 JSON")));

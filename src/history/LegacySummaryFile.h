@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HistoryLogging.h"
 #include "OperationHistoryFileAccessing.h"
 #include "OperationHistoryJson.h"
 #include "StrictJsonParser.h"
@@ -15,13 +16,13 @@
 // pretty-printed with sorted keys. Runs on the calling store's worker.
 namespace LegacySummaryFile {
 
-// The entries, or why the file cannot be read or decoded (the system's or the reader's text).
+// The entries, or why the file cannot be read or decoded (SystemErrorText's clause or the reader's text).
 template <typename Entry>
 std::expected<QList<Entry>, QString> read(const QString &path, const OperationHistoryFileAccessing &files)
 {
     const std::expected<QByteArray, SystemError> bytes = files.readData(path);
     if (!bytes)
-        return std::unexpected(bytes.error().description);
+        return std::unexpected(bytes.error().loggedTo(lcHistory(), "Reading an older history file failed").description);
     const std::expected<nlohmann::json, QString> json = StrictJsonParser::parse(*bytes);
     if (!json)
         return std::unexpected(json.error());

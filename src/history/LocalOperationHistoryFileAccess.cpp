@@ -16,11 +16,6 @@
 
 namespace {
 
-SystemError fileDeviceError(const QFileDevice &file)
-{
-    return {QStringLiteral("QFileDevice"), qint64(file.error()), file.errorString()};
-}
-
 // Copies `size` bytes from `offset` in `source` to the position of `target` inside the kernel; how
 // many it copied, which is fewer only when the file system cannot copy (or the source is shorter).
 qint64 copyWithinFileSystem(int source, qint64 offset, int target, qint64 size)
@@ -113,7 +108,7 @@ LocalOperationHistoryFileAccess::writeStoredPiecesAtomically(const QList<StoredP
     // Unbuffered: every byte goes straight to the descriptor, in order with the copies.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return std::unexpected(fileDeviceError(file));
+        return std::unexpected(SystemError::fromFileDevice(file));
     const int target = file.handle();
     for (const StoredPiece &piece : pieces) {
         QByteArrayView rest = piece.bytes;
@@ -128,7 +123,7 @@ LocalOperationHistoryFileAccess::writeStoredPiecesAtomically(const QList<StoredP
     // time; through a descriptor of its own, so that it is this file's whatever the path holds by then.
     const UniqueFileDescriptor written(::fcntl(target, F_DUPFD_CLOEXEC, 0));
     if (!file.commit())
-        return std::unexpected(fileDeviceError(file));
+        return std::unexpected(SystemError::fromFileDevice(file));
     struct stat status;
     if (!written.isValid() || ::fstat(written.get(), &status) != 0)
         return std::optional<OperationHistoryFileVersion>();

@@ -1,5 +1,6 @@
 #include "OperationHistoryStore.h"
 
+#include "HistoryLogging.h"
 #include "OperationHistoryLegacyImport.h"
 #include "OperationHistoryOrder.h"
 #include "OperationHistoryEnvelope.h"
@@ -59,7 +60,8 @@ OperationHistoryStore::State::decodeUnifiedFile() const
     std::expected<OperationHistoryFileAccessing::VersionedData, SystemError> read =
         files->readVersionedData(paths.historyFilePath);
     if (!read)
-        return std::unexpected(OperationHistoryStoreError::unifiedFileUnreadable(read.error().description));
+        return std::unexpected(OperationHistoryStoreError::unifiedFileUnreadable(
+            read.error().loggedTo(lcHistory(), "Reading the operation history failed").description));
     auto document = OperationHistoryStoredDocument::read(read->bytes, *encoder, read->version);
     // The records keep copies of their own texts; the file's bytes go before the records are sorted.
     read->bytes = QByteArray();
@@ -73,12 +75,14 @@ OperationHistoryStore::State::persist(OperationHistoryStoredDocument &document) 
 {
     const QString folder = QFileInfo(paths.historyFilePath).path();
     if (const auto made = files->createDirectory(folder); !made)
-        return std::unexpected(OperationHistoryStoreError::persistenceFailed(made.error().description));
+        return std::unexpected(OperationHistoryStoreError::persistenceFailed(
+            made.error().loggedTo(lcHistory(), "Creating the operation history's folder failed").description));
     const OperationHistoryStoredDocument::Text text = document.text();
     const auto written = files->writeStoredPiecesAtomically(
         text.storedPieces(document.placement), document.placement.fileVersion(), paths.historyFilePath);
     if (!written)
-        return std::unexpected(OperationHistoryStoreError::persistenceFailed(written.error().description));
+        return std::unexpected(OperationHistoryStoreError::persistenceFailed(
+            written.error().loggedTo(lcHistory(), "Writing the operation history failed").description));
     document.placement = text.placedIn(*written);
     return {};
 }
@@ -121,7 +125,7 @@ OperationHistoryReading::ChangeResult OperationHistoryStore::State::clear()
         if (const auto removed = files->removeItem(legacyFile); !removed)
             return std::unexpected(OperationHistoryStoreError::persistenceFailed(
                 QCoreApplication::translate("OperationHistory", "旧版操作记录未能删除；统一历史未改动：%1")
-                    .arg(removed.error().description)));
+                    .arg(removed.error().loggedTo(lcHistory(), "Removing an older history file failed").description)));
     }
 
     OperationHistoryStoredDocument cleared;

@@ -1,5 +1,6 @@
 #include "UninstallHistoryStore.h"
 
+#include "HistoryLogging.h"
 #include "LegacySummaryFile.h"
 #include "OperationHistoryPaths.h"
 
@@ -63,8 +64,10 @@ UninstallHistoryStore::State::append(const UninstallHistoryEntry &entry) const
     if (entries->size() > maximumEntryCount)
         entries->resize(maximumEntryCount);
     if (const auto made = files->createDirectory(QFileInfo(filePath).path()); !made)
-        return std::unexpected(UninstallHistoryStoreError{Kind::notWritten, made.error().description});
+        return std::unexpected(UninstallHistoryStoreError{
+            Kind::notWritten, made.error().loggedTo(lcHistory(), "Creating the uninstall history's folder failed").description});
     if (const auto written = files->writeAtomically(LegacySummaryFile::encoded(*entries), filePath); !written)
-        return std::unexpected(UninstallHistoryStoreError{Kind::notWritten, written.error().description});
+        return std::unexpected(UninstallHistoryStoreError{
+            Kind::notWritten, written.error().loggedTo(lcHistory(), "Writing the uninstall history failed").description});
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "FilePreviewReading.h"
 #include "SpaceAnalysisByteCount.h"
+#include "SpaceLogging.h"
 #include "SystemError.h"
 #include "WorkspaceFileManagerRevealer.h"
 
@@ -73,7 +74,10 @@ void SpaceAnalysisTrashFileActions::takePreview(quint64 request, const QString &
     if (outcome)
         m_preview = std::move(*outcome);
     else
-        setNotice(tr("无法预览“%1”：%2").arg(path, SystemError::fromErrno(outcome.error()).description));
+        setNotice(tr("无法预览“%1”：%2")
+                      .arg(path, SystemError::fromErrno(outcome.error())
+                                     .loggedTo(lcSpace(), "Reading a preview failed")
+                                     .description));
     Q_EMIT previewChanged();
 }
 

@@ -35,7 +35,6 @@ std::expected<void, SystemError> LocalSpaceChangeFileAccess::writeAtomically(con
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return std::unexpected(
-            SystemError{QStringLiteral("QFileDevice"), qint64(file.error()), file.errorString()});
+        return std::unexpected(SystemError::fromFileDevice(file));
     return {};
 }

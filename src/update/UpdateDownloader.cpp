@@ -3,10 +3,14 @@
 #include "ApplicationBundle.h"
 #include "DescriptorWrite.h"
 #include "HttpsTransporting.h"
+#include "SystemError.h"
+#include "SystemErrorText.h"
 #include "UniqueFileDescriptor.h"
 #include "UpdateAddress.h"
 #include "UpdateHost.h"
+#include "UpdateLogging.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -21,16 +25,29 @@ using DownloaderErrorKind = UpdateNetworkError::Kind;
 
 const QString downloaderNilText = QStringLiteral("(nil)");
 
+QString downloaderText(const char *source)
+{
+    return QCoreApplication::translate("UpdateDownloader", source);
+}
+
 UpdateNetworkError downloaderTransportError(const QString &text)
 {
     return UpdateNetworkError::withText(DownloaderErrorKind::transport, text);
+}
+
+// A write to the staging file that failed: a disk failure, never a network one.
+UpdateNetworkError downloaderWriteError(int errnoCode)
+{
+    return UpdateNetworkError::withText(
+        DownloaderErrorKind::writeFailed,
+        SystemError::fromErrno(errnoCode).loggedTo(lcUpdate(), "Writing the downloaded package failed").description);
 }
 
 // The verdict of the status rule, shared by manifest and package: nothing for a 200.
 std::optional<UpdateNetworkError> downloaderStatusVerdict(const HttpsResponseHead &head, const QString &address)
 {
     if (!head.statusCode)
-        return downloaderTransportError(QStringLiteral("non-HTTP response"));
+        return downloaderTransportError(downloaderText("服务器的应答不是 HTTP 应答"));
     const int status = *head.statusCode;
     if (status >= 300 && status <= 399)
         return UpdateNetworkError::withTexts(DownloaderErrorKind::redirectRejected, address,
@@ -54,7 +71,7 @@ UpdateNetworkError downloaderTransferFailure(const HttpsTransferEnd &end, const 
     case HttpsTransferEnd::Kind::stoppedByReceiver:
         break;
     }
-    return downloaderTransportError(QStringLiteral("transfer stopped"));
+    return downloaderTransportError(downloaderText("传输已中止"));
 }
 
 HttpsRequest downloaderRequest(const QString &address, std::chrono::seconds resourceTimeout,
@@ -143,7 +160,7 @@ public:
             accepted = accepted.sliced(take);
             if (m_buffer.size() == UpdateDownloader::packageBlockBytes) {
                 if (const int code = writeWhole(m_file.get(), m_buffer); code != 0)
-                    return refuseAndRemove(downloaderTransportError(qt_error_string(code)));
+                    return refuseAndRemove(downloaderWriteError(code));
                 m_buffer.clear();
                 if (m_progress)
                     m_progress(m_received);
@@ -151,7 +168,7 @@ public:
         }
         if (exceeds)
             return refuseAndRemove(downloaderTransportError(
-                QStringLiteral("body exceeds manifest packageBytes (%1)").arg(m_expectedBytes)));
+                downloaderText("下载内容超过更新清单所写的 %1 字节").arg(m_expectedBytes)));
         return true;
     }
 
@@ -168,12 +185,11 @@ public:
             UniqueFileDescriptor again(::open(m_destination.toLocal8Bit().constData(),
                                               O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
             if (!again.isValid())
-                return std::unexpected(UpdateNetworkError::withText(DownloaderErrorKind::writeFailed, QStringLiteral("reopen staging file")));
+                return std::unexpected(downloaderWriteError(errno));
             if (const int code = writeWhole(again.get(), m_buffer); code != 0) {
-                const QString reason = qt_error_string(code);
                 again.reset();
                 removeFile();
-                return std::unexpected(downloaderTransportError(reason));
+                return std::unexpected(downloaderWriteError(code));
             }
         }
         if (m_received == 0) {
@@ -183,7 +199,7 @@ public:
         if (m_received != m_expectedBytes) {
             removeFile();
             return std::unexpected(downloaderTransportError(
-                QStringLiteral("body shorter than manifest packageBytes (%1/%2)")
+                downloaderText("下载内容只有 %1 字节，少于更新清单所写的 %2 字节")
                     .arg(QString::number(m_received), QString::number(m_expectedBytes))));
         }
         return m_destination;
@@ -219,7 +235,7 @@ namespace UpdateDownloader {
 
 QString timeOutText()
 {
-    return QStringLiteral("The request timed out.");
+    return SystemErrorText::forNetworkError(QNetworkReply::TimeoutError);
 }
 
 Result<QString> manifestURL(const ApplicationBundle &bundle)
@@ -298,8 +314,7 @@ QFuture<Result<QString>> downloadPackage(HttpsTransporting &transport, const QSt
     ::unlink(path.constData());
     UniqueFileDescriptor file(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!file.isValid())
-        return downloaderReady<QString>(
-            std::unexpected(UpdateNetworkError::withText(DownloaderErrorKind::writeFailed, QStringLiteral("open staging file"))));
+        return downloaderReady<QString>(std::unexpected(downloaderWriteError(errno)));
     auto receiver = std::make_shared<DownloaderPackageReceiver>(*valid, destination, expectedBytes,
                                                                 std::move(progress), std::move(file));
     HttpsRequest request = downloaderRequest(*valid, packageResourceTimeout, {}, std::move(cancellation));

@@ -33,7 +33,7 @@ inline constexpr std::chrono::seconds idleTimeout{30};
 inline constexpr std::chrono::seconds manifestResourceTimeout{30};
 inline constexpr std::chrono::seconds packageResourceTimeout{600};
 
-// The transport's text for a transfer that ran out of time.
+// The clause shown for a transfer that ran out of time.
 QString timeOutText();
 
 // "MireluneUpdateManifestURL" of the bundle's Info.plist, checked by the address rule.

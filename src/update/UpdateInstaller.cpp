@@ -3,6 +3,7 @@
 #include "StandardizedPath.h"
 #include "UpdateFailureMessages.h"
 #include "UpdatePackageGuard.h"
+#include "UpdateLogging.h"
 #include "UuidText.h"
 
 #include <QFile>
@@ -181,7 +182,7 @@ UpdateInstaller::Result<QString> InstallTransaction::replace(const QString &newB
     const UpdateInstaller::ReplaceOutcome replaced =
         UpdateInstaller::stageReplace(newBundle, current, backup, m_services.move);
     if (replaced.error) {
-        const QString text = replaced.error->fullDescription();
+        const QString text = replaced.error->loggedTo(lcUpdate(), "Replacing the installed bundle failed").description;
         if (replaced.restored) {
             log(QStringLiteral("replace-failed-restored"), text);
             return std::unexpected(InstallError::withText(UpdateInstallError::Kind::replaceFailed, text));

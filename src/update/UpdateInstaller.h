@@ -47,7 +47,8 @@ std::optional<SystemError> moveWithoutReplacing(const QString &from, const QStri
 // (boundaryViolation, journalWriteFailed).
 void writeJournal(const QString &backupPath, const UpdateBackupJournal &journal);
 // What a thrown backup or journal error says: an installer error names its type and case
-// ("UpdateInstallError.journalWriteFailed"), a system error gives its text.
+// ("UpdateInstallError.journalWriteFailed"), a system error gives its Chinese clause (its own text
+// goes to the log).
 QString thrownDescription(const std::exception_ptr &thrown);
 
 // The cache folder's "Mirelune/Updates"; nothing is created.

@@ -1,7 +1,9 @@
 #include "UpdateInstaller.h"
 
 #include "SystemError.h"
+#include "SystemErrorText.h"
 #include "UniqueFileDescriptor.h"
+#include "UpdateLogging.h"
 
 #include <QFile>
 
@@ -32,19 +34,22 @@ constexpr int extractionWriteOptions = ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE
                                        ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS;
 constexpr std::size_t extractionMessageLength = 200;
 
+// The user is shown what the failure means; the library's own text goes to the log.
 UpdateInstallError extractionLibraryFailure(archive *handle)
 {
     const char *message = archive_error_string(handle);
     const QString text = QString::fromUtf8(message ? message : "").left(extractionMessageLength);
-    return UpdateInstallError::withText(
-        UpdateInstallError::Kind::extractionFailed,
-        QStringLiteral("extract exit %1: %2").arg(QString::number(archive_errno(handle)), text));
+    const int code = archive_errno(handle);
+    qCInfo(lcUpdate, "Extracting the update package failed: archive error %d: %s", code, qUtf8Printable(text));
+    return UpdateInstallError::withText(UpdateInstallError::Kind::extractionFailed,
+                                        SystemErrorText::forArchiveErrno(code));
 }
 
 UpdateInstallError extractionSystemFailure(int code)
 {
-    return UpdateInstallError::withText(UpdateInstallError::Kind::extractionFailed,
-                                        SystemError::fromErrno(code).description);
+    return UpdateInstallError::withText(
+        UpdateInstallError::Kind::extractionFailed,
+        SystemError::fromErrno(code).loggedTo(lcUpdate(), "Extracting the update package failed").description);
 }
 
 bool extractionFailed(int status)

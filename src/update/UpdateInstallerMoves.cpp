@@ -2,8 +2,11 @@
 
 #include "DescriptorTreeRemoval.h"
 #include "StandardizedPath.h"
+#include "SystemErrorText.h"
 #include "UniqueFileDescriptor.h"
+#include "UpdateLogging.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,6 +19,11 @@ namespace {
 bool movesIsBackupName(const QString &path)
 {
     return QFileInfo(path).fileName().startsWith(UpdateInstaller::backupPrefix);
+}
+
+QString installerUnexpectedFailureText()
+{
+    return QCoreApplication::translate("UpdateInstaller", "发生意外错误");
 }
 
 QString movesParent(const QString &path)
@@ -74,11 +82,12 @@ QString thrownDescription(const std::exception_ptr &thrown)
     } catch (const UpdateInstallError &error) {
         return error.typeAndCase();
     } catch (const SystemError &error) {
-        return error.description;
+        return error.loggedTo(lcUpdate(), "Updater step failed").description;
     } catch (const std::exception &error) {
-        return QString::fromLocal8Bit(error.what());
+        qCInfo(lcUpdate, "Updater step failed: %s", error.what());
+        return SystemErrorText::forException(error).value_or(installerUnexpectedFailureText());
     } catch (...) {
-        return QStringLiteral("unknown error");
+        return installerUnexpectedFailureText();
     }
 }
 

@@ -122,13 +122,13 @@ TEST(CleanupScanResult, AccessIssuesListOnlyProjectingIssuesAsPathColonMessage)
         coverage(
             {issue(QStringLiteral("/h/Library/Caches/Foo.app"), QStringLiteral("按固定包目录边界停止下探"),
                    false),
-             issue(QStringLiteral("/h/Library/Caches/locked"), QStringLiteral("Permission denied"), true)},
+             issue(QStringLiteral("/h/Library/Caches/locked"), QStringLiteral("没有访问权限"), true)},
             30, 12),
-        coverage({issue(std::nullopt, QStringLiteral("Operation timed out"), true)}, 1, 1),
+        coverage({issue(std::nullopt, QStringLiteral("操作超时"), true)}, 1, 1),
     };
     EXPECT_EQ(result.accessIssues(),
-              (QStringList{QStringLiteral("/h/Library/Caches/locked：Permission denied"),
-                           QStringLiteral("Operation timed out")}));
+              (QStringList{QStringLiteral("/h/Library/Caches/locked：没有访问权限"),
+                           QStringLiteral("操作超时")}));
 
     CleanupScanResult onlySkips;
     onlySkips.coverage = {coverage({issue(QStringLiteral("/h/x"), QStringLiteral("skip"), false)}, 40, 0)};

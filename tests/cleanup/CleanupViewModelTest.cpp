@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -293,13 +295,14 @@ TEST_F(CleanupViewModelTest, PlanExportChecksItsPreconditionsAndFreezesAFreshPla
 namespace {
 
 // A history sink that fails by throwing: through its future (as a store's worker does when a job
-// throws) or while it is called.
+// throws; a library's error or a system error) or while it is called.
 class ThrowingCleanupHistorySink final : public CleanupHistoryStoring
 {
 public:
     enum class How
     {
         throughTheFuture,
+        systemErrorThroughTheFuture,
         whileCalled,
     };
 
@@ -319,7 +322,10 @@ public:
             throw 42;
         QPromise<std::expected<void, CleanupHistoryAppendError>> promise;
         promise.start();
-        promise.setException(std::make_exception_ptr(std::out_of_range("number overflow parsing '1e400'")));
+        if (m_how == How::systemErrorThroughTheFuture)
+            promise.setException(std::make_exception_ptr(std::system_error(ENOSPC, std::generic_category())));
+        else
+            promise.setException(std::make_exception_ptr(std::out_of_range("number overflow parsing '1e400'")));
         promise.finish();
         return promise.future();
     }
@@ -338,7 +344,9 @@ TEST_F(CleanupViewModelTest, ARunWhoseHistorySinkThrowsStillEndsCompletedWithThe
         How how;
         QString warning;
     } table[] = {
-        {How::throughTheFuture, QStringLiteral("操作记录未能保存：number overflow parsing '1e400'")},
+        // A library's own text is only logged; a system error says what it means.
+        {How::throughTheFuture, QStringLiteral("操作记录未能保存：发生未知错误。")},
+        {How::systemErrorThroughTheFuture, QStringLiteral("操作记录未能保存：磁盘空间不足。")},
         {How::whileCalled, QStringLiteral("操作记录未能保存：发生未知错误。")},
     };
     for (const auto &row : table) {

@@ -1,5 +1,6 @@
 #include "DiskScannerFixture.h"
 #include "OpenDescriptors.h"
+#include "SystemErrorText.h"
 
 #include <QDir>
 
@@ -139,7 +140,7 @@ TEST_F(DiskScannerFixture, SkippedEntriesAreCountedInFullWhileAccessProblemsStay
     EXPECT_EQ(coverage.issues.size(), 20);
     EXPECT_EQ(coverage.accessIssueCount, 1);
     EXPECT_EQ(result.accessIssues(),
-              QStringList{home(u"Caches/locked"_qs) + u'：' + QString::fromLocal8Bit(std::strerror(EACCES))});
+              QStringList{home(u"Caches/locked"_qs) + u'：' + SystemErrorText::forErrno(EACCES)});
 }
 
 TEST_F(DiskScannerFixture, EntriesThatAreNeitherFoldersNorRegularFilesAreSkipped)

@@ -5,6 +5,7 @@
 #include "FileTreeBuilder.h"
 #include "FixedClock.h"
 #include "InjectedTrashMover.h"
+#include "LogCapture.h"
 #include "RecordedCandidates.h"
 #include "TemporaryHome.h"
 
@@ -16,6 +17,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <sys/stat.h>
 
@@ -183,11 +185,14 @@ TEST_F(TrashCleanupExecutorTest, ARefusedMoveIsAFailureWithTheSystemsReason)
     injected->setFailure(candidates.at(1).path(), SystemError::fromErrno(EXDEV));
     TrashCleanupExecutor executor(locations, 25, injected, clock.clock());
     ProgressLog log;
+    LogCapture systemLog("mirelune.core");
     const CleanupExecutionReport report = runToEnd(executor, candidates, {}, log.handler());
 
     const QString permission = QStringLiteral("安全复验已通过，但系统因权限原因未能将项目移入废纸篓。");
-    const QString system =
-        u"安全复验已通过，但系统移动到废纸篓失败：" + SystemError::fromErrno(EXDEV).description;
+    // The reason in Chinese; the system's own text only in the log.
+    const QString system = u"安全复验已通过，但系统移动到废纸篓失败：源位置与目标位置不在同一磁盘卷，不能直接移动"_qs;
+    EXPECT_TRUE(systemLog.contains(QString::fromLocal8Bit(std::strerror(EXDEV))))
+        << systemLog.messages().join(u'\n').toStdString();
     EXPECT_EQ(report.itemResults.at(0).status, Status::failed);
     EXPECT_EQ(report.itemResults.at(0).reasonCode, Code::movePermissionDenied);
     EXPECT_EQ(report.itemResults.at(1).reasonCode, Code::moveSystemFailure);

@@ -1,6 +1,7 @@
 #include "ScanObservation.h"
 
 #include "FixedClock.h"
+#include "SystemErrorText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -85,7 +86,7 @@ TEST_F(ScanObservationTest, RecordPosixTurnsEachErrnoIntoItsIssueKindAndRootStat
         EXPECT_FALSE(issue.restrictionReason);
         EXPECT_EQ(issue.underlyingErrorDomain, SystemError::posixDomain());
         EXPECT_EQ(issue.underlyingErrorCode, row.code);
-        EXPECT_EQ(issue.message, QString::fromLocal8Bit(std::strerror(row.code)));
+        EXPECT_EQ(issue.message, SystemErrorText::forErrno(row.code));
         EXPECT_TRUE(issue.affectsCompleteness);
         EXPECT_EQ(issue.projectsToLegacyAccessIssues, row.accessIssues == 1) << row.code;
         EXPECT_EQ(observation.issueCount, 1);

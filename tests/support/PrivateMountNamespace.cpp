@@ -67,10 +67,11 @@ bool enter()
     return false;
 }
 
-bool mountFreshVolume(const QString &folder)
+bool mountFreshVolume(const QString &folder, qint64 bytes)
 {
     QDir().mkpath(folder);
-    return ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64m,mode=0755") == 0;
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
+    return ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
 }
 
 } // namespace PrivateMountNamespace

@@ -15,7 +15,8 @@ namespace PrivateMountNamespace {
 
 bool enter();
 
-// Inside the namespace: mounts a fresh memory file system at `folder` (created when missing).
-bool mountFreshVolume(const QString &folder);
+// Inside the namespace: mounts a fresh memory file system of `bytes` at `folder` (created when
+// missing). A small one stands in for a full disk.
+bool mountFreshVolume(const QString &folder, qint64 bytes = 64 * 1024 * 1024);
 
 } // namespace PrivateMountNamespace

@@ -1,11 +1,14 @@
 #include "HttpsTunnelServer.h"
+#include "LogCapture.h"
 #include "SystemHttpsTransport.h"
 #include "TestCertificateAuthority.h"
 #include "UpdateDownloadTestSupport.h"
 #include "UpdateDownloader.h"
+#include "UpdateFailureMessages.h"
 #include "UpdateHost.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -101,11 +104,14 @@ TEST(UpdateDownloaderHttps, RefusesACertificateFromAnotherAuthority)
 {
     HttpsDownloadSetup setup(UpdateDownloader::idleTimeout, false);
     setup.server.route("/release/manifest.json", {200, {}, "{}", {}, {}, {}});
+    LogCapture log("mirelune.platform");
     const auto result = awaitDownload(UpdateDownloader::fetchManifest(setup.transport, httpsManifestAddress));
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().kind, HttpsTestErrorKind::transport);
-    EXPECT_FALSE(result.error().text.isEmpty());
-    EXPECT_NE(result.error().text, UpdateDownloader::timeOutText());
+    // What the failure means in Chinese; Qt's English text ("SSL handshake failed…") is only logged.
+    EXPECT_EQ(UpdateFailureMessages::describe(result.error()),
+              u"网络传输失败：无法与服务器建立安全连接（TLS 握手失败或证书不受信任）");
+    EXPECT_TRUE(log.contains(u"HTTPS transfer failed: "_qs)) << log.messages().join(u'\n').toStdString();
     EXPECT_TRUE(setup.server.requests().isEmpty());
 }
 
@@ -117,7 +123,7 @@ TEST(UpdateDownloaderHttps, AStalledOrResetBodyLeavesNoFile)
         HttpsTunnelServer::Response response;
         std::optional<QString> text;
     } cases[] = {
-        {"stalled", {200, {}, {}, 200'000, 70'000, {}}, UpdateDownloader::timeOutText()},
+        {"stalled", {200, {}, {}, 200'000, 70'000, {}}, u"网络请求超时"_qs},
         {"reset", {200, {}, {}, 200'000, {}, 70'000}, std::nullopt},
     };
     for (const auto &c : cases) {
@@ -135,6 +141,9 @@ TEST(UpdateDownloaderHttps, AStalledOrResetBodyLeavesNoFile)
         } else {
             EXPECT_NE(result.error().text, UpdateDownloader::timeOutText());
         }
+        // Chinese end to end: no word of Qt's English reaches the sentence.
+        EXPECT_FALSE(UpdateFailureMessages::describe(result.error()).contains(QRegularExpression(u"[A-Za-z]"_qs)))
+            << UpdateFailureMessages::describe(result.error()).toStdString();
         EXPECT_FALSE(QFile::exists(destination));
     }
 }

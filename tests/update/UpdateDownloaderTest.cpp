@@ -1,6 +1,10 @@
 #include "CancellationToken.h"
 #include "ScriptedHttpsTransport.h"
 #include "UpdateDownloadTestSupport.h"
+#include "LogCapture.h"
+#include "PrivateMountNamespace.h"
+#include "SystemErrorText.h"
+#include "UpdateFailureMessages.h"
 #include "UpdateDownloader.h"
 
 #include <QFile>
@@ -11,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -77,7 +83,7 @@ TEST(UpdateDownloaderManifest, AcceptsOnlyAWholeBodyOfAtMostTheLimitFromA200)
         {"302 without location", downloaderScript(302),
          std::unexpected(downloaderError(DownloaderTestErrorKind::redirectRejected, downloaderManifestAddress, 0, QStringLiteral("(no location header)")))},
         {"not HTTP", downloaderScript(std::nullopt, {QByteArrayLiteral("x")}),
-         std::unexpected(downloaderError(DownloaderTestErrorKind::transport, QStringLiteral("non-HTTP response")))},
+         std::unexpected(downloaderError(DownloaderTestErrorKind::transport, QStringLiteral("服务器的应答不是 HTTP 应答")))},
         {"fails before the head", failsFirst, std::unexpected(downloaderError(DownloaderTestErrorKind::transport, QStringLiteral("Host unreachable")))},
         {"fails mid-body", downloaderScript(200, {QByteArrayLiteral("{\"a\"")}, reset),
          std::unexpected(downloaderError(DownloaderTestErrorKind::transport, QStringLiteral("Connection closed")))},
@@ -196,17 +202,17 @@ TEST(UpdateDownloaderPackage, KeepsExactlyTheAnnouncedBytesAndLeavesNoFileOtherw
         {"exact", downloaderScript(200, downloaderChunks(small, 300)), 1000, std::nullopt, {}},
         {"exact in one chunk", downloaderScript(200, {small}), 1000, std::nullopt, {}},
         {"one over", downloaderScript(200, downloaderChunks(small + "x", 300)), 1000,
-         downloaderError(DownloaderTestErrorKind::transport, QStringLiteral("body exceeds manifest packageBytes (1000)")), {}},
+         downloaderError(DownloaderTestErrorKind::transport, QStringLiteral("下载内容超过更新清单所写的 1000 字节")), {}},
         {"one short", downloaderScript(200, downloaderChunks(small.first(999), 300)), 1000,
-         downloaderError(DownloaderTestErrorKind::transport, QStringLiteral("body shorter than manifest packageBytes (999/1000)")), {}},
+         downloaderError(DownloaderTestErrorKind::transport, QStringLiteral("下载内容只有 999 字节，少于更新清单所写的 1000 字节")), {}},
         {"announced 0, empty", downloaderScript(200), 0, downloaderError(DownloaderTestErrorKind::emptyBody), {}},
         {"announced 0, one byte", downloaderScript(200, {QByteArrayLiteral("x")}), 0,
-         downloaderError(DownloaderTestErrorKind::transport, QStringLiteral("body exceeds manifest packageBytes (0)")), {}},
+         downloaderError(DownloaderTestErrorKind::transport, QStringLiteral("下载内容超过更新清单所写的 0 字节")), {}},
         {"empty body", downloaderScript(200, {QByteArray()}), 1000, downloaderError(DownloaderTestErrorKind::emptyBody), {}},
         {"200,000 bytes", downloaderScript(200, downloaderChunks(body, 7000)), 200'000, std::nullopt, {65'536, 131'072, 196'608}},
         {"200,000 bytes in one chunk", downloaderScript(200, {body}), 200'000, std::nullopt, {65'536, 131'072, 196'608}},
         {"over by one past full blocks", downloaderScript(200, {body + "x"}), 200'000,
-         downloaderError(DownloaderTestErrorKind::transport, QStringLiteral("body exceeds manifest packageBytes (200000)")), {65'536, 131'072, 196'608}},
+         downloaderError(DownloaderTestErrorKind::transport, QStringLiteral("下载内容超过更新清单所写的 200000 字节")), {65'536, 131'072, 196'608}},
         {"fails mid-body", downloaderScript(200, downloaderChunks(body.first(70'000), 7000), reset), 200'000,
          downloaderError(DownloaderTestErrorKind::transport, QStringLiteral("Connection reset by peer")), {65'536}},
         {"times out mid-body", downloaderScript(200, {small}, DownloaderEnd{DownloaderEnd::Kind::timedOut, {}}), 200'000,
@@ -227,6 +233,28 @@ TEST(UpdateDownloaderPackage, KeepsExactlyTheAnnouncedBytesAndLeavesNoFileOtherw
     }
 }
 
+TEST(UpdateDownloaderPackage, AFullDiskIsAWriteFailureWithItsChineseReasonNotANetworkOne)
+{
+    if (!PrivateMountNamespace::enter())
+        return;
+    QTemporaryDir root;
+    const QString staging = root.filePath(u"staging"_qs);
+    ASSERT_TRUE(PrivateMountNamespace::mountFreshVolume(staging, 32 * 1024));
+    const QString destination = staging + u"/update-package.zip";
+    ScriptedHttpsTransport transport;
+    transport.add(downloaderScript(200, {generatedDownloadBody(200'000)}));
+
+    LogCapture log("mirelune.update");
+    const auto result = awaitDownload(UpdateDownloader::downloadPackage(
+        transport, downloaderPackageAddress, downloaderManifestAddress, 200'000, destination));
+
+    const UpdateNetworkError full = downloaderError(DownloaderTestErrorKind::writeFailed, u"磁盘空间不足"_qs);
+    EXPECT_EQ(result, UpdateDownloader::Result<QString>(std::unexpected(full)));
+    EXPECT_EQ(UpdateFailureMessages::describe(full), u"写入暂存文件失败：磁盘空间不足");
+    EXPECT_TRUE(log.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << log.messages().join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(destination));
+}
+
 TEST(UpdateDownloaderPackage, ARefusedResponseLeavesTheEmptyFileForTheCaller)
 {
     DownloaderScript redirect = downloaderScript(302);
@@ -241,7 +269,7 @@ TEST(UpdateDownloaderPackage, ARefusedResponseLeavesTheEmptyFileForTheCaller)
         {"206", downloaderScript(206, {QByteArrayLiteral("part")}), downloaderError(DownloaderTestErrorKind::serverStatus, {}, 206)},
         {"302", redirect,
          downloaderError(DownloaderTestErrorKind::redirectRejected, downloaderPackageAddress, 0, QStringLiteral("https://mirror.example/p.zip"))},
-        {"not HTTP", downloaderScript(std::nullopt), downloaderError(DownloaderTestErrorKind::transport, QStringLiteral("non-HTTP response"))},
+        {"not HTTP", downloaderScript(std::nullopt), downloaderError(DownloaderTestErrorKind::transport, QStringLiteral("服务器的应答不是 HTTP 应答"))},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,6 +302,6 @@ TEST(UpdateDownloaderPackage, RefusesBeforeAnyRequestWhenTheAddressOrTheFileFail
     EXPECT_EQ(foreign, UpdateDownloader::Result<QString>(std::unexpected(downloaderError(DownloaderTestErrorKind::hostNotWhitelisted, QStringLiteral("mirror.example")))));
     const auto unopenable = awaitDownload(UpdateDownloader::downloadPackage(
         transport, downloaderPackageAddress, downloaderManifestAddress, 10, staging.filePath(QStringLiteral("gone/update-package.zip"))));
-    EXPECT_EQ(unopenable, UpdateDownloader::Result<QString>(std::unexpected(downloaderError(DownloaderTestErrorKind::writeFailed, QStringLiteral("open staging file")))));
+    EXPECT_EQ(unopenable, UpdateDownloader::Result<QString>(std::unexpected(downloaderError(DownloaderTestErrorKind::writeFailed, SystemErrorText::forErrno(ENOENT)))));
     EXPECT_TRUE(transport.requests().isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "FileTreeBuilder.h"
+#include "LogCapture.h"
 #include "UpdateInstaller.h"
 #include "UpdateInstallerFixture.h"
 #include "ZipArchiveWriter.h"
@@ -44,7 +45,7 @@ TEST(UpdateInstallerExtraction, WritesNothingOutsideItsFolderFromHostileArchives
         ZipArchiveWriter archive;
         // Relative to the temporary folder; none of them may exist afterwards.
         QStringList outside;
-        // Part of the failure text.
+        // Part of the library's failure text, which goes to the log only.
         QString message;
     } cases[] = {
         {"an absolute name", ZipArchiveWriter().file(absolute), {QStringLiteral("absolute-planted")}, {}},
@@ -72,12 +73,13 @@ TEST(UpdateInstallerExtraction, WritesNothingOutsideItsFolderFromHostileArchives
         ASSERT_TRUE(QDir().mkpath(folder));
         c.archive.write(package);
 
+        LogCapture log("mirelune.update");
         const UpdateInstaller::Result<QString> result = UpdateInstaller::extractZIP(package, folder);
 
         ASSERT_FALSE(result.has_value());
-        EXPECT_EQ(result.error().kind, UpdateInstallError::Kind::extractionFailed);
-        EXPECT_TRUE(result.error().text.startsWith(u"extract exit ")) << result.error().text.toStdString();
-        EXPECT_TRUE(result.error().text.contains(c.message)) << result.error().text.toStdString();
+        EXPECT_EQ(result.error(), UpdateInstallError::withText(UpdateInstallError::Kind::extractionFailed,
+                                                               u"压缩包中的条目已损坏或不能安全解出"_qs));
+        EXPECT_TRUE(log.contains(c.message)) << log.messages().join(u'\n').toStdString();
         for (const QString &path : c.outside)
             EXPECT_FALSE(extractionTestExists(directory.path() + u'/' + path)) << path.toStdString();
         EXPECT_TRUE(QDir(victim).isEmpty());
@@ -141,14 +143,16 @@ TEST(UpdateInstallerExtraction, ReportsAPackageThatCannotBeOpenedOrRead)
     const auto missing = UpdateInstaller::extractZIP(directory.path() + u"/missing.zip", folder);
     ASSERT_FALSE(missing.has_value());
     EXPECT_EQ(missing.error(), UpdateInstallError::withText(UpdateInstallError::Kind::extractionFailed,
-                                                            QString::fromLocal8Bit(::strerror(ENOENT))));
+                                                            u"文件或文件夹不存在"_qs));
 
+    LogCapture log("mirelune.update");
     const auto unreadable = UpdateInstaller::extractZIP(garbage.fileName(), folder);
     ASSERT_FALSE(unreadable.has_value());
-    EXPECT_EQ(unreadable.error().kind, UpdateInstallError::Kind::extractionFailed);
-    EXPECT_TRUE(unreadable.error().text.startsWith(u"extract exit "))
-        << unreadable.error().text.toStdString();
-    EXPECT_LE(unreadable.error().text.size(), QStringLiteral("extract exit 2147483647: ").size() + 200);
+    EXPECT_EQ(unreadable.error(), UpdateInstallError::withText(UpdateInstallError::Kind::extractionFailed,
+                                                               u"压缩包格式有误或已损坏"_qs));
+    // The library's own text is logged, cut to a bounded length.
+    ASSERT_EQ(log.messages().size(), 1);
+    EXPECT_LE(log.messages().first().size(), QStringLiteral("Extracting the update package failed: archive error -2147483648: ").size() + 200);
     EXPECT_TRUE(QDir(folder).isEmpty());
 }
 

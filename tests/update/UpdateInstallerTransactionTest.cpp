@@ -198,17 +198,17 @@ TEST(UpdateInstallerTransaction, PutsTheOldBundleBackOrNamesWhereItStays)
          [](UpdateInstallerFixture &, const QString &newBundle, InstallServices &s) {
              s.move = transactionFailingReplace(newBundle, false);
          },
-         Kind::replaceFailed, SystemError::fromErrno(EXDEV).fullDescription(),
-         QStringLiteral("replace-failed-restored"), SystemError::fromErrno(EXDEV).fullDescription(), false,
+         Kind::replaceFailed, SystemError::fromErrno(EXDEV).description,
+         QStringLiteral("replace-failed-restored"), SystemError::fromErrno(EXDEV).description, false,
          true},
         {"the replacement and the restore fail",
          [](UpdateInstallerFixture &, const QString &newBundle, InstallServices &s) {
              s.move = transactionFailingReplace(newBundle, true);
          },
          Kind::restoreFailed,
-         SystemError::fromErrno(EXDEV).fullDescription() + u"；恢复失败：%N 保留待手动恢复",
+         SystemError::fromErrno(EXDEV).description + u"；恢复失败：%N 保留待手动恢复",
          QStringLiteral("replace-failed-restore-failed"),
-         SystemError::fromErrno(EXDEV).fullDescription() + u"；恢复失败：%N 保留待手动恢复", true, true},
+         SystemError::fromErrno(EXDEV).description + u"；恢复失败：%N 保留待手动恢复", true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,8 +1,22 @@
 #include "OperationPlanExportUI.h"
 
+#include "CoreLogging.h"
+#include "SystemError.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
+
+namespace {
+
+// What the user is told about a failed write; the file device's own text goes to the log.
+OperationPlanSaveFailure exportWriteFailure(const QSaveFile &file)
+{
+    return OperationPlanSaveFailure::writeFailed(
+        SystemError::fromFileDevice(file).loggedTo(lcCore(), "Exporting the operation plan failed").description);
+}
+
+} // namespace
 
 QString OperationPlanExportUI::panelTitle()
 {
@@ -36,14 +50,14 @@ std::expected<QUrl, OperationPlanSaveFailure> OperationPlanExportUI::finishSave(
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return std::unexpected(OperationPlanSaveFailure::writeFailed(file.errorString()));
+        return std::unexpected(exportWriteFailure(file));
     const QByteArray contents = document.fileContents();
     if (file.write(contents) != contents.size()) {
-        const QString reason = file.errorString();
+        const OperationPlanSaveFailure failure = exportWriteFailure(file);
         file.cancelWriting();
-        return std::unexpected(OperationPlanSaveFailure::writeFailed(reason));
+        return std::unexpected(failure);
     }
     if (!file.commit())
-        return std::unexpected(OperationPlanSaveFailure::writeFailed(file.errorString()));
+        return std::unexpected(exportWriteFailure(file));
     return QUrl::fromLocalFile(path);
 }

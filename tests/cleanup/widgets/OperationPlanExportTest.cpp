@@ -3,6 +3,7 @@
 #include "OperationPlanSaveSession.h"
 
 #include "FileTreeBuilder.h"
+#include "LogCapture.h"
 #include "TemporaryHome.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -87,13 +90,16 @@ TEST(OperationPlanExportUI, RefusesOtherExtensionsAndReportsCancellationAndWrite
     ASSERT_FALSE(cancelled.has_value());
     EXPECT_TRUE(OperationPlanExportUI::isCancellation(cancelled.error()));
 
-    // A folder that does not exist: the system's message comes back unchanged, and it is no cancellation.
+    // A folder that does not exist: the system's reason in Chinese (its own text goes to the log), and
+    // it is no cancellation.
+    LogCapture log("mirelune.core");
     const auto unwritable =
         OperationPlanExportUI::finishSave(document, QUrl::fromLocalFile(home.path() + u"/missing/plan.txt"));
     ASSERT_FALSE(unwritable.has_value());
     EXPECT_FALSE(OperationPlanExportUI::isCancellation(unwritable.error()));
     EXPECT_FALSE(unwritable.error().saveError());
-    EXPECT_FALSE(unwritable.error().description().isEmpty());
+    EXPECT_EQ(unwritable.error().description(), u"文件或文件夹不存在");
+    EXPECT_TRUE(log.contains(qt_error_string(ENOENT))) << log.messages().join(u'\n').toStdString();
 }
 
 TEST(OperationPlanExportFeedback, TurnsEachOutcomeIntoTheScreensMessage)

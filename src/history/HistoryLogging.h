@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Log messages of the history area ("mirelune.history"): the system's own text behind a failure whose
+// Chinese sentence the user sees. Never logs file contents.
+Q_DECLARE_LOGGING_CATEGORY(lcHistory)

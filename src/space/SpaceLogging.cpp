@@ -1,0 +1,3 @@
+#include "SpaceLogging.h"
+
+Q_LOGGING_CATEGORY(lcSpace, "mirelune.space")
