@@ -6,10 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 // The interface speaks of this desktop's own programs, keys and file systems. Every string literal
 // under src/ (C++ and QML, comments skipped, joined literals read as one) is searched for the names
 // of another platform's; a literal that is no interface text but must hold such a name stands in
 // the table of exceptions with the reason.
+
+namespace SourceTextLiterals {
+
+void PrintTo(const Literal &literal, std::ostream *out)
+{
+    *out << literal.line << ": \"" << literal.text.toStdString() << '"';
+}
+
+} // namespace SourceTextLiterals
 
 namespace {
 
@@ -115,7 +126,7 @@ TEST(SourceTextLiterals, ReadsLiteralsAsTheProgramSeesThem)
         {"comments, characters and digit separators",
          Language::cpp,
          u"// \"Finder\"\n/* \"Mac\" */ int n = 1'000'000; char c = '\"'; auto d = u'\\''; f(\"ok\");",
-         {{u"ok"_qs, 3}}},
+         {{u"ok"_qs, 2}}},
         {"escapes", Language::cpp, u"tr(\"\\\"Wi\\u2011Fi\\\"\\n\")", {{u"\"Wi\u2011Fi\"\n"_qs, 1}}},
         {"a literal apart from a variable",
          Language::cpp,
