@@ -54,7 +54,7 @@ QString recoverability(Recoverability recoverability)
 {
     switch (recoverability) {
     case Recoverability::trashManual:
-        return trCleanupCandidateDetail("移入废纸篓后，可在 Finder 中手动放回");
+        return trCleanupCandidateDetail("移入废纸篓后，可在文件管理器中手动放回");
     case Recoverability::withApplicationBundle:
         return trCleanupCandidateDetail("可能随应用包一同移动和恢复");
     case Recoverability::notApplicable:

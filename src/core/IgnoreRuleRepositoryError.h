@@ -7,7 +7,7 @@
 #include <QtGlobal>
 
 // Why the ignore rules could not be read, written or changed. The first five kinds are the list's own
-// refusals (each with its designed sentence); the others carry what the file system or the document
+// refusals (each with its own fixed sentence); the others carry what the file system or the document
 // reader reported. Plain value, any thread.
 class IgnoreRuleRepositoryError
 {

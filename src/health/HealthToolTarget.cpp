@@ -10,7 +10,7 @@ QString title(HealthToolTarget target)
     case HealthToolTarget::spaceCleanup:
         return QCoreApplication::translate("HealthToolTarget", "空间清理");
     case HealthToolTarget::evidenceCard:
-        return QCoreApplication::translate("HealthToolTarget", "Mac 状态证据卡");
+        return QCoreApplication::translate("HealthToolTarget", "本机状态证据卡");
     case HealthToolTarget::batteryStatus:
         return QCoreApplication::translate("HealthToolTarget", "电源状态说明");
     }

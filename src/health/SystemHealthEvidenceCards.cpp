@@ -47,7 +47,7 @@ HealthEvidenceCard memory(const SystemHealthSample &sample)
     evidence.value =
         evidenceCardsText("%1（原始档位 %2）").arg(MemoryPressureLevels::title(sample.memoryPressure), raw);
     evidence.basis =
-        evidenceCardsText("判据为系统内存压力事实 kern.memorystatus_vm_pressure_level；占用率 %1 与压缩 %2 "
+        evidenceCardsText("判据为系统内存压力事实 /proc/pressure/memory；占用率 %1 与压缩 %2 "
                           "仅作证据，不参与档位判定。")
             .arg(SystemHealthFormatters::percent(usedShare),
                  SystemHealthFormatters::bytes(qint64(std::min<quint64>(
@@ -94,7 +94,7 @@ HealthEvidenceCard processor(const SystemHealthSample &sample, SustainedLoadStat
     switch (load) {
     case SustainedLoadState::sustained:
         evidence.recommendation =
-            evidenceCardsRecommendation("在活动监视器中确认具体进程", "定位是哪个应用造成持续负载。",
+            evidenceCardsRecommendation("在系统监视器中确认具体进程", "定位是哪个应用造成持续负载。",
                                         "不会结束任何进程，也不会清理缓存。", HealthToolTarget::evidenceCard);
         break;
     case SustainedLoadState::steady:

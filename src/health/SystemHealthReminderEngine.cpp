@@ -121,11 +121,11 @@ QString SystemHealthReminderEngine::message(SystemHealthReminderKind kind)
     case SystemHealthReminderKind::sustainedCPU:
         return QCoreApplication::translate(
             "SystemHealthReminderEngine",
-            "CPU 负载持续偏高已超过 5 分钟。可在「Mac 状态」证据卡查看持续状态的判断依据。");
+            "CPU 负载持续偏高已超过 5 分钟。可在「本机状态」证据卡查看持续状态的判断依据。");
     case SystemHealthReminderKind::memoryPressure:
         return QCoreApplication::translate(
             "SystemHealthReminderEngine",
-            "系统内存压力偏高已持续 3 分钟。可在「Mac 状态」证据卡查看判断依据与建议。");
+            "系统内存压力偏高已持续 3 分钟。可在「本机状态」证据卡查看判断依据与建议。");
     case SystemHealthReminderKind::battery:
         return QCoreApplication::translate("SystemHealthReminderEngine",
                                            "电量低于 20% 且未充电。请查看电源状态说明。");

@@ -46,6 +46,8 @@ struct SystemHealthSample
     qint64 volumeFreeBytes = 0;
     // 0 or less means the capacity is unknown.
     qint64 volumeTotalBytes = 0;
+    // The home folder's volume: its label, else its mount point; empty when unknown.
+    QString volumeName;
     std::optional<BatterySnapshot> battery;
     NetworkSnapshot network;
     int externalDriveCount = 0;

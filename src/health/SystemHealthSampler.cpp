@@ -68,6 +68,7 @@ SystemHealthSample SystemHealthSampler::takeSample()
         sample.volumeFreeBytes = readings.homeVolume->freeBytes;
         sample.volumeTotalBytes = readings.homeVolume->totalBytes;
     }
+    sample.volumeName = readings.homeVolumeName;
     sample.cpuLoad = processorLoad(readings.processorTicks);
     sample.network = networkSnapshot(readings, sample.capturedAt);
     sample.processorCount = readings.processorCount;

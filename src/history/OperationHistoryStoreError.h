@@ -4,7 +4,7 @@
 #include <QtGlobal>
 
 // Why the operation history could not be read or written, or refused a record. Each kind has its
-// designed sentence; `detail` carries the version or the system's or reader's own description.
+// own fixed sentence; `detail` carries the version or the system's or reader's own description.
 // Plain value, any thread.
 class OperationHistoryStoreError
 {

@@ -81,7 +81,7 @@ QCoro::Task<> OperationHistoryViewModel::runClear()
 void OperationHistoryViewModel::openTrash()
 {
     if (m_trashOpener->openTrash())
-        setFeedback(QCoreApplication::translate("OperationHistoryViewModel", "已请求 Finder 打开废纸篓。"),
+        setFeedback(QCoreApplication::translate("OperationHistoryViewModel", "已请求文件管理器打开废纸篓。"),
                     FeedbackKind::success);
     else
         setFeedback(TrashOpening::failureText(), FeedbackKind::failure);

@@ -70,6 +70,8 @@ struct HealthIndicatorReadings
     std::optional<ProcessorTicks> processorTicks;
     int processorCount = 0;
     std::optional<VolumeCapacity> homeVolume;
+    // The home folder's volume: its label, else its mount point; empty when the mount table is unreadable.
+    QString homeVolumeName;
     // Empty when the interface list could not be read.
     std::optional<QList<NetworkInterfaceReading>> networkInterfaces;
     // Internal batteries in name order.

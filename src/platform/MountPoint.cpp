@@ -1,5 +1,7 @@
 #include "MountPoint.h"
 
+#include "MountTable.h"
+
 #include <QFile>
 #include <QList>
 
@@ -7,28 +9,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// mountinfo writes space, tab, newline and backslash in a mount point as a backslash and three
-// octal digits.
-QByteArray mountPointUnescaped(const QByteArray &field)
-{
-    QByteArray out;
-    out.reserve(field.size());
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        const char c = field[i];
-        if (c == '\\' && i + 3 < field.size()) {
-            bool ok = false;
-            const int value = field.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok && value < 256) {
-                out.append(char(value));
-                i += 3;
-                continue;
-            }
-        }
-        out.append(c);
-    }
-    return out;
-}
 
 bool mountPointListedInMountInfo(const QByteArray &path)
 {
@@ -39,7 +19,7 @@ bool mountPointListedInMountInfo(const QByteArray &path)
     for (const QByteArray &line : lines) {
         // Fields: mount id, parent id, major:minor, root, mount point, ...
         const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() > 4 && mountPointUnescaped(fields[4]) == path)
+        if (fields.size() > 4 && MountTable::unescapedField(fields[4]) == path)
             return true;
     }
     return false;

@@ -5,7 +5,7 @@
 // Every folder the application writes, reads or scans, in one table.
 //
 // The application's own files follow the desktop's standard places (XDG here). The places it scans
-// or cleans are its own rules and are kept as designed, relative to the home folder or absolute.
+// or cleans are its own rules and keep their fixed names, relative to the home folder or absolute.
 // Components take the folders they need as constructor parameters, defaulting to live() values;
 // tests build a StandardLocations over a temporary home instead.
 class StandardLocations
@@ -35,7 +35,7 @@ public:
     // The user's Trash folder.
     QString trashDirectory() const;
 
-    // --- Places the application scans or cleans, as designed ---
+    // --- Places the application scans or cleans ---
     QString libraryDirectory() const;          // ~/Library
     QString userCachesDirectory() const;       // ~/Library/Caches
     QString userLogsDirectory() const;         // ~/Library/Logs
@@ -43,7 +43,7 @@ public:
     QString downloadsDirectory() const;        // ~/Downloads
     QString userApplicationsDirectory() const; // ~/Applications
 
-    // --- Common folders offered for space analysis, as designed ---
+    // --- Common folders offered for space analysis ---
     QString documentsDirectory() const; // ~/Documents
     QString desktopDirectory() const;   // ~/Desktop
 
@@ -51,7 +51,7 @@ public:
     QString systemApplicationsDirectory() const { return m_systemApplications; }
     void setSystemApplicationsDirectory(QString path) { m_systemApplications = std::move(path); }
 
-    // --- Leftover folders below ~/Library (with Caches and Logs above), as designed ---
+    // --- Leftover folders below ~/Library (with Caches and Logs above) ---
     QString preferencesDirectory() const;               // ~/Library/Preferences
     QString savedApplicationStateDirectory() const;     // ~/Library/Saved Application State
     QString libraryApplicationSupportDirectory() const; // ~/Library/Application Support
@@ -60,7 +60,7 @@ public:
     QString webKitDirectory() const;                    // ~/Library/WebKit
     QString applicationScriptsDirectory() const;        // ~/Library/Application Scripts
 
-    // --- Background-item folders, as designed; only read. The system ones are absolute and
+    // --- Background-item folders; only read. The system ones are absolute and
     // usually missing here; tests point them elsewhere. ---
     QString userLaunchAgentsDirectory() const; // ~/Library/LaunchAgents
     struct SystemBackgroundItemDirectories

@@ -1,5 +1,6 @@
 #include "SystemHealthIndicatorReader.h"
 
+#include "MountTable.h"
 #include "MountedExternalDrives.h"
 #include "PowerSupplyBatteries.h"
 #include "SmallFile.h"
@@ -91,10 +92,10 @@ QDBusPendingCall busPropertyCall(const QDBusConnection &bus, const QString &serv
 SystemHealthIndicatorReader::SystemHealthIndicatorReader(QString procRoot, QString sysRoot,
                                                          QString homeFolder, InterfaceLister interfaces,
                                                          QDBusConnection systemBus,
-                                                         MonotonicClock monotonicClock)
+                                                         MonotonicClock monotonicClock, QString devRoot)
     : m_procRoot(std::move(procRoot)), m_sysRoot(std::move(sysRoot)), m_homeFolder(std::move(homeFolder)),
       m_interfaces(std::move(interfaces)), m_systemBus(std::move(systemBus)),
-      m_monotonicClock(std::move(monotonicClock))
+      m_monotonicClock(std::move(monotonicClock)), m_devRoot(std::move(devRoot))
 {
 }
 
@@ -104,6 +105,7 @@ HealthIndicatorReadings SystemHealthIndicatorReader::read()
     readings.memoryPressureRawLevel = memoryPressureRawLevel();
     readMemory(readings);
     readings.homeVolume = homeVolume();
+    readings.homeVolumeName = MountTable::volumeName(m_procRoot, m_devRoot, m_homeFolder);
     readings.processorTicks = processorTicks();
     readings.networkInterfaces = networkInterfaces();
     readings.processorCount = int(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));

@@ -8,7 +8,8 @@
 #include <functional>
 
 // Reads the health indicators of this system: memory pressure and counters from /proc, processor
-// ticks from /proc/stat, the home folder's volume through statvfs, the interface list with the
+// ticks from /proc/stat, the home folder's volume through statvfs (named by its label under
+// /dev/disk/by-label, else its mount point), the interface list with the
 // /sys/class/net counters, the batteries under /sys/class/power_supply, external drives from the
 // mount table, and the screen lock (logind's LockedHint) and Low Power Mode (the power profile
 // "power-saver") over the system bus, each call bounded by 250 ms and false without an answer.
@@ -35,7 +36,8 @@ public:
                                          QString homeFolder = liveHomeFolder(),
                                          InterfaceLister interfaces = liveInterfaces(),
                                          QDBusConnection systemBus = QDBusConnection::systemBus(),
-                                         MonotonicClock monotonicClock = liveMonotonicClock());
+                                         MonotonicClock monotonicClock = liveMonotonicClock(),
+                                         QString devRoot = QStringLiteral("/dev"));
 
     HealthIndicatorReadings read() override;
 
@@ -60,5 +62,6 @@ private:
     InterfaceLister m_interfaces;
     QDBusConnection m_systemBus;
     MonotonicClock m_monotonicClock;
+    QString m_devRoot;
     std::atomic<bool> m_lastLowPowerMode = false;
 };

@@ -4,5 +4,5 @@
 
 QString TrashOpening::failureText()
 {
-    return QCoreApplication::translate("TrashOpening", "未能打开废纸篓，请在 Finder 中手动打开。");
+    return QCoreApplication::translate("TrashOpening", "未能打开废纸篓，请在文件管理器中手动打开。");
 }

@@ -9,7 +9,7 @@ QString SpaceAnalysisDeduplicationSummary::precisionNote() const
 {
     if (capacityIsUpperBound) {
         return QCoreApplication::translate("SpaceAnalysisDeduplicationSummary",
-                                           "分配大小之和；若存在 APFS 克隆，实际占用可能更小（macOS 未提供克隆查询接口）");
+                                           "分配大小之和；若存在写时复制共享（reflink），实际占用可能更小（本应用不查询共享数据块）");
     }
     return QCoreApplication::translate("SpaceAnalysisDeduplicationSummary", "分配大小之和");
 }

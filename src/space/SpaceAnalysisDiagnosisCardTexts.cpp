@@ -181,7 +181,7 @@ QString coverageLimitLine(const SpaceAnalysisDiagnosisReport &report)
 
 QString sampleAccessibleValue(const QString &path, bool exists)
 {
-    return exists ? diagnosisCardText("%1，可在访达中显示").arg(path) : path;
+    return exists ? diagnosisCardText("%1，可在文件管理器中显示").arg(path) : path;
 }
 
 } // namespace SpaceAnalysisDiagnosisCardTexts

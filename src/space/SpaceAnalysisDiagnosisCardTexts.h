@@ -55,7 +55,7 @@ QString adviceAccessibleValue(const SpaceAnalysisDiagnosisCategory &category);
 QString precisionScopeLine(const SpaceAnalysisDiagnosisReport &report);
 QString coverageLimitLine(const SpaceAnalysisDiagnosisReport &report);
 
-// The path, followed by "，可在访达中显示" when it exists.
+// The path, followed by "，可在文件管理器中显示" when it exists.
 QString sampleAccessibleValue(const QString &path, bool exists);
 
 } // namespace SpaceAnalysisDiagnosisCardTexts

@@ -42,7 +42,7 @@ QString actionAdvice(SpaceAnalysisDiagnosisCategoryID id)
             "应用本体与应用数据建议通过应用自身的卸载或设置管理。此处只做容量归类，不建议手动处理。");
     case SpaceAnalysisDiagnosisCategoryID::cachesAndLogs:
         return diagnosisText(
-            "缓存与日志由 macOS 与应用自行再生。建议在原应用或系统内管理；Mire Lune 不会代为清理。");
+            "缓存与日志由系统与应用自行再生。建议在原应用或系统内管理；Mire Lune 不会代为清理。");
     case SpaceAnalysisDiagnosisCategoryID::communicationsAndContent:
         return diagnosisText(
             "邮件与信息数据建议在「邮件」「信息」原应用内管理。此处只做容量归类与来源说明。");

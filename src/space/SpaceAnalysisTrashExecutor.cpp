@@ -13,10 +13,10 @@ QString restoreHint(bool wasPlaceholder)
 {
     if (wasPlaceholder)
         return QCoreApplication::translate("SpaceAnalysisTrashExecutor",
-                                           "已移入废纸篓；如需恢复，请在访达的废纸篓中放回原处。该项移动前是"
+                                           "已移入废纸篓；如需恢复，请在文件管理器的废纸篓中放回原处。该项移动前是"
                                            "云端占位文件，移动过程可能已触发下载或占用额外空间。");
     return QCoreApplication::translate("SpaceAnalysisTrashExecutor",
-                                       "已移入废纸篓；如需恢复，请在访达的废纸篓中放回原处。");
+                                       "已移入废纸篓；如需恢复，请在文件管理器的废纸篓中放回原处。");
 }
 
 // The candidate the shared re-check takes: the frozen identity, the item's root as its location and

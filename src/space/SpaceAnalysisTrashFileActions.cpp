@@ -24,7 +24,7 @@ PreviewOutcome readPreview(const QString &path)
 
 QString unnamedPathNotice(const QString &path)
 {
-    return SpaceAnalysisTrashFileActions::tr("“%1”的路径含有无法识别的字符，无法预览或在访达中显示。")
+    return SpaceAnalysisTrashFileActions::tr("“%1”的路径含有无法识别的字符，无法预览或在文件管理器中显示。")
         .arg(path);
 }
 
@@ -92,7 +92,7 @@ void SpaceAnalysisTrashFileActions::revealFile(const QString &path, bool pathIsE
         return;
     m_revealer->reveal(path, [self = QPointer(this), path](const QString &description) {
         if (self)
-            self->setNotice(tr("无法在访达中显示“%1”：%2").arg(path, description));
+            self->setNotice(tr("无法在文件管理器中显示“%1”：%2").arg(path, description));
     });
 }
 

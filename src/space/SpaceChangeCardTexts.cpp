@@ -127,7 +127,7 @@ QString capacityLine(bool capacityIsUpperBound)
     return changeCardText("变化数字为已扫描条目的分配大小统计差（硬链接去重后）；%1。")
         .arg(capacityIsUpperBound
                  ? changeCardText(
-                       "若存在 APFS 克隆，实际占用可能更小（macOS 未提供克隆查询接口），类别数字为上界口径")
+                       "若存在写时复制共享（reflink），实际占用可能更小（本应用不查询共享数据块），类别数字为上界口径")
                  : changeCardText("本轮未检出需要上界措辞的条目"));
 }
 

@@ -137,7 +137,7 @@ struct RejectionSentence
     QString operator()(const UpdateRejection::NotNewer &) const { return text("已是最新版本。"); }
     QString operator()(const UpdateRejection::SystemTooOld &rejection) const
     {
-        return withValue("此更新要求 macOS %1 或更高版本。", rejection.required);
+        return withValue("此更新要求系统版本 %1 或更高。", rejection.required);
     }
     QString operator()(const UpdateRejection::PackageSizeMismatch &) const
     {

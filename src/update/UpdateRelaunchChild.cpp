@@ -50,8 +50,8 @@ std::expected<QByteArray, UpdateRelaunchFailure> UpdateRelaunchChild::readyLine(
     } catch (const Json::exception &) {
         return std::unexpected(UpdateRelaunchFailure::evidenceIO);
     }
-    // The parent's decoder accepts both forms; the line is written the way the designed encoder
-    // writes it. A "/" can only occur inside a string here, so escaping every one is safe.
+    // The parent's decoder accepts both forms; the line always writes "/" as "\/". A "/" can only
+    // occur inside a string here, so escaping every one is safe.
     QByteArray line;
     line.reserve(qsizetype(text.size()) + 8);
     for (const char character : text) {

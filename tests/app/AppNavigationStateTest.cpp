@@ -49,6 +49,6 @@ TEST(AppSection, StoredFormsAreExactAndTitlesAreChinese)
         EXPECT_EQ(AppSections::fromStoredForm(AppSections::storedForm(s)), s);
         labels << AppSections::title(s) + u'，' + AppSections::subtitle(s);
     }
-    EXPECT_EQ(labels, (QStringList{u"Mac 状态，健康概览"_qs, u"空间清理，项目与分析"_qs, u"深度卸载，应用与残留"_qs,
+    EXPECT_EQ(labels, (QStringList{u"本机状态，健康概览"_qs, u"空间清理，项目与分析"_qs, u"深度卸载，应用与残留"_qs,
                                    u"设置，偏好与权限"_qs}));
 }

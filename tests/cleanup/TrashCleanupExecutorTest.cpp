@@ -55,10 +55,10 @@ protected:
 
 TEST_F(TrashCleanupExecutorTest, TheAllowedRootsAreTheFourCleanupLocationsInTheirOrder)
 {
-    const StandardLocations designed(QStringLiteral("/Users/a"), QStringLiteral("/Users/a/data"),
-                                     QStringLiteral("/Users/a/cache"), QStringLiteral("/Users/a/config"));
+    const StandardLocations usersHome(QStringLiteral("/Users/a"), QStringLiteral("/Users/a/data"),
+                                      QStringLiteral("/Users/a/cache"), QStringLiteral("/Users/a/config"));
     EXPECT_EQ(
-        TrashCleanupExecutor::defaultAllowedRoots(designed),
+        TrashCleanupExecutor::defaultAllowedRoots(usersHome),
         (QStringList{u"/Users/a/Library/Caches"_qs, u"/Users/a/Library/Logs"_qs,
                      u"/Users/a/Library/Application Support/CrashReporter"_qs, u"/Users/a/Downloads"_qs}));
     const TrashCleanupExecutor executor(locations);

@@ -105,7 +105,7 @@ TEST_F(ScreenAccessibilityEndToEndTest, EveryScreenStateReadsWithRolesNamesState
                   {u"勾选此候选用于清理：index.cache"_qs, ScreenAccessibilityRole::CheckBox, 0, 0, 0},
                   {u"清除本类别全部清理选择"_qs, ScreenAccessibilityRole::PushButton, -1, -1, 0},
                   {u"快速查看当前候选"_qs, ScreenAccessibilityRole::PushButton, -1, -1, 1},
-                  {u"在 Finder 中显示当前候选"_qs, ScreenAccessibilityRole::PushButton, -1, -1, 1},
+                  {u"在文件管理器中显示当前候选"_qs, ScreenAccessibilityRole::PushButton, -1, -1, 1},
                   {u"搜索候选文件完整路径"_qs, ScreenAccessibilityRole::EditableText}});
 
     // With a highlight, the actions are offered; the ignore dialog and the preview say what they are.

@@ -83,6 +83,18 @@ public:
                      " rw,relatime shared:1 - ext4 /dev/x rw\n";
         m_tree.file(QStringLiteral("proc/self/mountinfo"), table);
     }
+    // A mount table of mount points and their sources, as the kernel escapes them.
+    void mountSources(const QList<std::pair<QByteArray, QByteArray>> &mountPointAndSource)
+    {
+        QByteArray table;
+        int id = 20;
+        for (const auto &[mountPoint, source] : mountPointAndSource) {
+            const QByteArray number = QByteArray::number(id++);
+            table += number + " 1 8:" + number + " / " + mountPoint + " rw,relatime shared:1 - ext4 " +
+                     source + " rw\n";
+        }
+        m_tree.file(QStringLiteral("proc/self/mountinfo"), table);
+    }
 
     std::unique_ptr<SystemHealthSampler> sampler()
     {
@@ -90,7 +102,8 @@ public:
         auto reader = std::make_shared<SystemHealthIndicatorReader>(
             m_tree.path(QStringLiteral("proc")), m_tree.path(QStringLiteral("sys")), home(),
             [interfaces] { return std::optional(*interfaces); },
-            QDBusConnection(QStringLiteral("health-no-bus")), [] { return 4242.5; });
+            QDBusConnection(QStringLiteral("health-no-bus")), [] { return 4242.5; },
+            m_tree.path(QStringLiteral("dev")));
         return std::make_unique<SystemHealthSampler>(reader, m_clock.clock());
     }
 
@@ -269,6 +282,7 @@ TEST(SystemHealthSamplerSources, UnreadableSourcesGiveNeutralValues)
     EXPECT_GT(sample.physicalMemoryBytes, 0u);
     EXPECT_EQ(sample.volumeTotalBytes, 0);
     EXPECT_EQ(sample.volumeFreeBytes, 0);
+    EXPECT_TRUE(sample.volumeName.isEmpty());
     EXPECT_EQ(sample.network, NetworkSnapshot());
     EXPECT_FALSE(sample.battery.has_value());
     EXPECT_EQ(sample.externalDriveCount, 0);
@@ -391,6 +405,60 @@ TEST(SystemHealthSamplerDrives, RemovableOrUsbDisksCountOnceApartFromTheSystemAn
     }
 }
 
+TEST(SystemHealthSamplerVolume, TheHomeVolumeIsNamedByItsLabelElseItsMountPoint)
+{
+    const struct
+    {
+        const char *name;
+        QList<std::pair<QByteArray, QByteArray>> mounts; // mount point ("~" = home), source
+        QList<std::pair<QString, QString>> labels;       // link under dev/disk/by-label, device under dev
+        QString expected;                                // "~" = the home folder
+    } rows[]{
+        {"labelled partition",
+         {{"/", "/dev/sda1"}, {"~", "/dev/sda2"}},
+         {{u"Data"_qs, u"sda2"_qs}},
+         u"Data"_qs},
+        {"label with a space and Chinese",
+         {{"/", "/dev/sda1"}, {"~", "/dev/sda2"}},
+         {{u"Sys"_qs, u"sda1"_qs}, {u"\\x20\u8d44\u6599\\x20\\x2fA"_qs, u"sda2"_qs}},
+         u" \u8d44\u6599 /A"_qs},
+        {"label reached through a mapper link",
+         {{"/", "/dev/mapper/vg-home"}},
+         {{u"Home"_qs, u"dm-1"_qs}},
+         u"Home"_qs},
+        {"only the system disk has a label",
+         {{"/", "/dev/sda1"}, {"~", "/dev/sda2"}},
+         {{u"Sys"_qs, u"sda1"_qs}},
+         u"~"_qs},
+        {"no label on the root mount", {{"/", "/dev/sda1"}, {"/mnt", "/dev/sdb1"}}, {}, u"/"_qs},
+        {"a file system without a device", {{"/", "overlay"}}, {{u"Sys"_qs, u"sda1"_qs}}, u"/"_qs},
+        {"home on a mount of its own without a device",
+         {{"/", "/dev/sda1"}, {"~", "tmpfs"}},
+         {{u"Sys"_qs, u"sda1"_qs}},
+         u"~"_qs},
+    };
+    for (const auto &row : rows) {
+        HealthSamplerMachine machine;
+        machine.tree()
+            .file(QStringLiteral("dev/sda1"))
+            .file(QStringLiteral("dev/sda2"))
+            .file(QStringLiteral("dev/dm-1"));
+        machine.tree().symlink(QStringLiteral("dev/mapper/vg-home"), QStringLiteral("../dm-1"));
+        for (const auto &[link, device] : row.labels)
+            machine.tree().symlink(QStringLiteral("dev/disk/by-label/") + link,
+                                   QStringLiteral("../../") + device);
+        QList<std::pair<QByteArray, QByteArray>> mounts;
+        for (const auto &[mountPoint, source] : row.mounts)
+            mounts.append(
+                {mountPoint == "~" ? QFile::encodeName(machine.home()).replace(" ", "\\040") : mountPoint,
+                 source});
+        machine.mountSources(mounts);
+        auto sampler = machine.sampler();
+        const QString expected = row.expected == u"~"_qs ? machine.home() : row.expected;
+        EXPECT_EQ(healthSamplerTake(*sampler).volumeName, expected) << row.name;
+    }
+}
+
 TEST(SystemHealthSamplerLive, ALiveSampleOfThisMachineHasItsTotals)
 {
     SystemHealthSampler sampler;
@@ -399,6 +467,7 @@ TEST(SystemHealthSamplerLive, ALiveSampleOfThisMachineHasItsTotals)
     EXPECT_GT(sample.memoryUsedBytes, 0u);
     EXPECT_GT(sample.processorCount, 0);
     EXPECT_GT(sample.volumeTotalBytes, 0);
+    EXPECT_FALSE(sample.volumeName.isEmpty());
     EXPECT_GT(sample.systemUptime, 0);
 }
 

@@ -140,7 +140,7 @@ TEST(HealthEvidenceCardTexts, MemoryCardShowsTheRawLevelAndTheUnjudgedFacts)
         EXPECT_EQ(card.evidence.recommendation.target, HealthToolTarget::evidenceCard);
         EXPECT_EQ(card.evidence.updatedAt, healthScoreMoment);
         EXPECT_EQ(card.evidence.basis,
-                  QStringLiteral("判据为系统内存压力事实 kern.memorystatus_vm_pressure_level；"
+                  QStringLiteral("判据为系统内存压力事实 /proc/pressure/memory；"
                                  "占用率 75% 与压缩 2 MB 仅作证据，不参与档位判定。"));
         EXPECT_EQ(card.evidence.duration, QStringLiteral("本档位自最近一次采样起生效；窗口 1 分钟"));
     }
@@ -163,7 +163,7 @@ TEST(HealthEvidenceCardTexts, ProcessorCardStatesItsWindowRule)
     EXPECT_EQ(card.evidence.recommendation.action, QStringLiteral("继续采样，暂不判断"));
     EXPECT_EQ(SystemHealthEvidenceCards::processor(sample, SustainedLoadState::sustained, 6)
                   .evidence.recommendation.action,
-              QStringLiteral("在活动监视器中确认具体进程"));
+              QStringLiteral("在系统监视器中确认具体进程"));
 }
 
 TEST(HealthEvidenceCardTexts, StorageCardQuotesTheAnalysisReadOnly)

@@ -109,7 +109,7 @@ protected:
     std::shared_ptr<FileKeyValueStore> m_defaults;
 };
 
-TEST_F(NotificationDeliveryTest, ANewReminderIsPostedOnceWithTheDesignedFields)
+TEST_F(NotificationDeliveryTest, ANewReminderIsPostedOnceWithItsTitleBodyAndHints)
 {
     DeliveryNotificationServer *server = serve();
     m_defaults->set(QLatin1String(DBusNotificationAuthorizationCenter::recordKey),

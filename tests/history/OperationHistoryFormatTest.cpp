@@ -99,7 +99,7 @@ TEST(OperationHistoryFormat, RecordsSurviveTheDocumentUnchanged)
     EXPECT_TRUE(bytes.contains("\"inode\": 9223372036854775813")) << bytes.toStdString();
 }
 
-TEST(OperationHistoryFormat, WritesTheDesignedDocument)
+TEST(OperationHistoryFormat, WritesTheGoldenDocumentPrettyPrintedWithSortedKeys)
 {
     const QByteArray bytes = goldenEnvelope().encoded();
     expectSameDocument(parsed(goldenBytes("operation-history.json")), parsed(bytes));

@@ -448,6 +448,6 @@ TEST_F(OperationHistoryScreenTest, ClearingAsksFirstAndCancelOrEscapeChangesNoth
     // The Trash button only asks the opener and reports the outcome.
     click(item("openTrashButton"));
     EXPECT_EQ(opener->requestCount(), 1);
-    EXPECT_EQ(item("feedbackText")->property("text").toString(), u"已请求 Finder 打开废纸篓。"_qs);
+    EXPECT_EQ(item("feedbackText")->property("text").toString(), u"已请求文件管理器打开废纸篓。"_qs);
     EXPECT_EQ(store->clearCount(), 0);
 }

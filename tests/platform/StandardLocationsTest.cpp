@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(StandardLocations, OwnFilesFollowTheDesktopPlacesAndScannedPlacesStayAsDesigned)
+TEST(StandardLocations, OwnFilesFollowTheDesktopPlacesAndScannedPlacesKeepTheirFixedNames)
 {
     TemporaryHome home;
     const StandardLocations locations = StandardLocations::live();

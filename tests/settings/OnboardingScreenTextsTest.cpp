@@ -43,7 +43,7 @@ TEST(OnboardingScreenTexts, EachScreenShowsItsRowsAndEnablesItsButtons)
     }
 }
 
-TEST(OnboardingScreenTexts, PrinciplesAndThePermissionSummaryReadAsDesigned)
+TEST(OnboardingScreenTexts, PrinciplesAndThePermissionSummaryReadWordForWord)
 {
     const struct
     {

@@ -166,7 +166,7 @@ TEST(OnboardingViewModel, AStepIndexOutsideTheGuideChangesNothing)
     }
 }
 
-TEST(OnboardingVocabulary, ScreensAndPrinciplesReadAsDesigned)
+TEST(OnboardingVocabulary, ScreensAndPrinciplesReadWordForWord)
 {
     struct Row
     {

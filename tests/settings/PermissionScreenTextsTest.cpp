@@ -61,7 +61,7 @@ TEST(PermissionScreenTexts, SectionRowsExplainWhyWhatForAndWhen)
                            u"申请时机：在设置中开启任一提醒类别、且系统尚未授权时"_qs}));
 }
 
-TEST(PermissionSettingsAddress, NamesTheTwoDesignedPlaces)
+TEST(PermissionSettingsAddress, NamesTheNotificationAndFullDiskAccessPanels)
 {
     EXPECT_EQ(PermissionSettingsAddress::of(notifications),
               u"x-apple.systempreferences:com.apple.preference.notifications");

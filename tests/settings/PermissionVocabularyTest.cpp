@@ -68,7 +68,7 @@ TEST(PermissionVocabulary, StoredWordsReadBackAndRefuseEverythingElse)
     }
 }
 
-TEST(PermissionVocabulary, TitlesAndButtonsReadAsDesigned)
+TEST(PermissionVocabulary, TitlesAndButtonsReadWordForWord)
 {
     EXPECT_EQ(PermissionStatuses::title(PermissionStatus::granted), QStringLiteral("已授权"));
     EXPECT_EQ(PermissionStatuses::title(PermissionStatus::denied), QStringLiteral("未授权"));

@@ -189,7 +189,7 @@ TEST(SpaceAnalysisDiagnosisCardTextsTest, CategoryCardPrecisionLinesAndSamples)
 
     // A path is inserted as it stands, also when it looks like a placeholder.
     EXPECT_EQ(SpaceAnalysisDiagnosisCardTexts::sampleAccessibleValue(u"/a/%1 b"_qs, true),
-              u"/a/%1 b，可在访达中显示"_qs);
+              u"/a/%1 b，可在文件管理器中显示"_qs);
     EXPECT_EQ(SpaceAnalysisDiagnosisCardTexts::sampleAccessibleValue(u"/a/gone"_qs, false), u"/a/gone"_qs);
 }
 

@@ -180,7 +180,7 @@ TEST(SpaceAnalysisDeduplicationNotes, ReadAsThePageShowsThem)
         std::optional<QString> hardLinks;
     };
     const QString plain = QStringLiteral("分配大小之和");
-    const QString upperBound = QStringLiteral("分配大小之和；若存在 APFS 克隆，实际占用可能更小（macOS 未提供克隆查询接口）");
+    const QString upperBound = QStringLiteral("分配大小之和；若存在写时复制共享（reflink），实际占用可能更小（本应用不查询共享数据块）");
     const Case cases[] = {
         {"all zero", {}, plain, std::nullopt},
         {"files counted", {.capacityIsUpperBound = true}, upperBound, std::nullopt},

@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString restoreHint = QStringLiteral("已移入废纸篓；如需恢复，请在访达的废纸篓中放回原处。");
+const QString restoreHint = QStringLiteral("已移入废纸篓；如需恢复，请在文件管理器的废纸篓中放回原处。");
 
 // A temporary home with a scanned folder "Scans" inside it, entries made the way the scan makes
 // them, and the executor's answers awaited on the real worker.

@@ -297,18 +297,18 @@ TEST(UninstallExecutorTest, EachListGivesOneResultPerItemUnderTheApplicationFirs
 
 TEST(UninstallExecutorTest, BothApplicationFoldersAndTheNineLeftoverFoldersAreAllowed)
 {
-    StandardLocations designed(u"/Users/a/./"_qs, u"/Users/a/data"_qs, u"/Users/a/cache"_qs,
-                               u"/Users/a/config"_qs);
-    designed.setSystemApplicationsDirectory(u"/srv/apps/"_qs);
-    EXPECT_EQ(UninstallExecutor::applicationRootPaths(designed),
+    StandardLocations usersHome(u"/Users/a/./"_qs, u"/Users/a/data"_qs, u"/Users/a/cache"_qs,
+                                u"/Users/a/config"_qs);
+    usersHome.setSystemApplicationsDirectory(u"/srv/apps/"_qs);
+    EXPECT_EQ(UninstallExecutor::applicationRootPaths(usersHome),
               (QStringList{u"/srv/apps"_qs, u"/Users/a/Applications"_qs}));
-    EXPECT_EQ(UninstallExecutor::residueRootPaths(designed),
+    EXPECT_EQ(UninstallExecutor::residueRootPaths(usersHome),
               (QStringList{u"/Users/a/Library/Caches"_qs, u"/Users/a/Library/Logs"_qs,
                            u"/Users/a/Library/Preferences"_qs, u"/Users/a/Library/Saved Application State"_qs,
                            u"/Users/a/Library/Application Support"_qs, u"/Users/a/Library/Containers"_qs,
                            u"/Users/a/Library/HTTPStorages"_qs, u"/Users/a/Library/WebKit"_qs,
                            u"/Users/a/Library/Application Scripts"_qs}));
-    const UninstallExecutor executor(designed, std::make_shared<InjectedTrashMover>());
+    const UninstallExecutor executor(usersHome, std::make_shared<InjectedTrashMover>());
     EXPECT_EQ(executor.allowedApplicationRoots(),
               (QSet<QString>{u"/srv/apps"_qs, u"/Users/a/Applications"_qs}));
     EXPECT_EQ(executor.allowedResidueRoots().size(), 9);

@@ -77,7 +77,7 @@ TEST(UpdateFailureMessages, RejectionsShowOnlyTheRequiredSystemVersion)
          u"更新清单的发布频道与本构建不一致，已拒绝。"},
         {UpdateRejection::NotNewer{41, 42}, u"已是最新版本。"},
         {UpdateRejection::SystemTooOld{QStringLiteral("15.0"), QStringLiteral("14.6")},
-         u"此更新要求 macOS 15.0 或更高版本。"},
+         u"此更新要求系统版本 15.0 或更高。"},
         {UpdateRejection::PackageSizeMismatch{10, 11}, u"更新包字节数与清单不符，已拒绝。"},
         {UpdateRejection::InsufficientDiskSpace{100, 99}, u"磁盘可用空间不足，已取消更新。"},
         {UpdateRejection::InvalidSignerKey{}, u"更新清单签名校验未通过，已拒绝。"},

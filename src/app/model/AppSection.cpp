@@ -39,7 +39,7 @@ QString title(AppSection section)
 {
     switch (section) {
     case AppSection::overview:
-        return QCoreApplication::translate("AppSection", "Mac 状态");
+        return QCoreApplication::translate("AppSection", "本机状态");
     case AppSection::cleanup:
         return QCoreApplication::translate("AppSection", "空间清理");
     case AppSection::uninstaller:

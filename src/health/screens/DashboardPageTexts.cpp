@@ -25,7 +25,7 @@ QString statusLine(const std::optional<QDateTime> &capturedAt)
 
 QString healthTitleLine(const QString &healthTitle)
 {
-    return dashboardPageText("您的 Mac %1").arg(healthTitle);
+    return dashboardPageText("您的电脑%1").arg(healthTitle);
 }
 
 QString scoreAccessibleValue(const QString &healthTitle, const QString &scoreBasis)

@@ -11,7 +11,7 @@ namespace DashboardPageTexts {
 // "正在读取本机指标…" before the first sample; afterwards "关键指标来自本机 · 更新于 " and the
 // sample's time of day with seconds, in local time.
 QString statusLine(const std::optional<QDateTime> &capturedAt);
-// "您的 Mac " followed by the health title.
+// "您的电脑" followed by the health title.
 QString healthTitleLine(const QString &healthTitle);
 // The score row's spoken value: the health title, "。", the score's basis.
 QString scoreAccessibleValue(const QString &healthTitle, const QString &scoreBasis);

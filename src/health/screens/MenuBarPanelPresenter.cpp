@@ -137,6 +137,11 @@ bool MenuBarPanelPresenter::networkConnected() const
     return MenuBarPanelTexts::isNetworkConnected(sample());
 }
 
+QString MenuBarPanelPresenter::networkTitle() const
+{
+    return MenuBarPanelTexts::networkTitle(sample());
+}
+
 QString MenuBarPanelPresenter::networkStatus() const
 {
     return MenuBarPanelTexts::networkStatus(sample());

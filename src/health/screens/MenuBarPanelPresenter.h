@@ -42,6 +42,7 @@ class MenuBarPanelPresenter : public QObject
     Q_PROPERTY(QVariantMap memoryCard READ memoryCard NOTIFY presentationChanged)
     Q_PROPERTY(QVariantMap batteryCard READ batteryCard NOTIFY presentationChanged)
     Q_PROPERTY(bool networkConnected READ networkConnected NOTIFY presentationChanged)
+    Q_PROPERTY(QString networkTitle READ networkTitle NOTIFY presentationChanged)
     Q_PROPERTY(QString networkStatus READ networkStatus NOTIFY presentationChanged)
     Q_PROPERTY(QString networkSymbol READ networkSymbol NOTIFY presentationChanged)
     Q_PROPERTY(QString uploadText READ uploadText NOTIFY presentationChanged)
@@ -80,6 +81,7 @@ public:
     QVariantMap memoryCard() const;
     QVariantMap batteryCard() const;
     bool networkConnected() const;
+    QString networkTitle() const;
     QString networkStatus() const;
     QString networkSymbol() const;
     QString uploadText() const;

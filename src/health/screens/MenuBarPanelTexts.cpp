@@ -39,12 +39,12 @@ QString healthWord(int score)
 
 QString headline(int score)
 {
-    return menuPanelText("Mac 状态 %1").arg(healthWord(score));
+    return menuPanelText("本机状态 %1").arg(healthWord(score));
 }
 
 QString scoreAccessibleLabel(int score)
 {
-    return menuPanelText("Mac 健康评分 %1 分").arg(score);
+    return menuPanelText("本机健康评分 %1 分").arg(score);
 }
 
 QString capacityText(qint64 byteCount)
@@ -72,7 +72,8 @@ MenuMetricCardFields diskCard(const Sample &sample, StoragePressureLevel storage
 {
     const qint64 free = sample ? sample->volumeFreeBytes : 0;
     const qint64 total = sample ? sample->volumeTotalBytes : 0;
-    return {.title = QStringLiteral("Macintosh HD"),
+    const QString volumeName = sample ? sample->volumeName : QString();
+    return {.title = volumeName.isEmpty() ? menuPanelDash : volumeName,
             .status = StoragePressureLevels::title(storagePressure),
             .value = capacityText(free),
             .detail = menuPanelText("可用，共 %1").arg(capacityText(total)),
@@ -122,7 +123,7 @@ QString batteryValue(const Sample &sample)
 QString batteryDetail(const Sample &sample)
 {
     if (!sample || !sample->battery)
-        return menuPanelText("此 Mac 没有内置电池");
+        return menuPanelText("此电脑没有内置电池");
     const BatterySnapshot &battery = *sample->battery;
     if (battery.isCharging)
         return menuPanelText("正在充电");
@@ -138,6 +139,13 @@ QString batteryDetail(const Sample &sample)
 bool isNetworkConnected(const Sample &sample)
 {
     return sample && sample->network.isConnected;
+}
+
+QString networkTitle(const Sample &sample)
+{
+    if (!sample || sample->network.interfaceName.isEmpty() || sample->network.interfaceName == menuPanelDash)
+        return menuPanelText("网络");
+    return menuPanelText("网络 %1").arg(sample->network.interfaceName);
 }
 
 QString networkStatus(const Sample &sample)

@@ -18,9 +18,9 @@ using Sample = std::optional<SystemHealthSample>;
 
 // "出色" from 90 on, "良好" from 70 to 89, "需要关注" below 70.
 QString healthWord(int score);
-// "Mac 状态 " followed by the health word.
+// "本机状态 " followed by the health word.
 QString headline(int score);
-// What the score badge says to assistive technology: "Mac 健康评分 ", the score, " 分".
+// What the score badge says to assistive technology: "本机健康评分 ", the score, " 分".
 QString scoreAccessibleLabel(int score);
 
 // Capacities in gigabytes or terabytes.
@@ -40,6 +40,8 @@ QString batteryValue(const Sample &sample);
 QString batteryDetail(const Sample &sample);
 
 bool isNetworkConnected(const Sample &sample);
+// The card's title: "网络" followed by the interface's name, alone while no interface is known.
+QString networkTitle(const Sample &sample);
 QString networkStatus(const Sample &sample);
 QString networkSymbol(const Sample &sample);
 QString uploadText(const Sample &sample);

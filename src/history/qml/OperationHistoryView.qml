@@ -72,7 +72,7 @@ Item {
                     text: qsTr("打开废纸篓")
                     symbol: "trash"
                     prominent: true
-                    Accessible.description: qsTr("在 Finder 中打开废纸篓；不会修改任何操作记录")
+                    Accessible.description: qsTr("在文件管理器中打开废纸篓；不会修改任何操作记录")
                     onClicked: root.viewModel.openTrash()
                 }
                 SymbolButton {
@@ -164,7 +164,7 @@ Item {
                     }
                     Text {
                         Layout.alignment: Qt.AlignHCenter
-                        text: qsTr("完成磁盘清理或应用卸载后，只读记录会保存在这台 Mac 上。")
+                        text: qsTr("完成磁盘清理或应用卸载后，只读记录会保存在这台电脑上。")
                         textFormat: Text.PlainText
                         color: AppTheme.secondaryText
                         font.pixelSize: TextStyle.callout

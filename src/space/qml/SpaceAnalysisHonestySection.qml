@@ -24,7 +24,7 @@ InformationDisclosure {
         spacing: 4
         Text {
             Layout.fillWidth: true
-            text: qsTr("空间分析只读取所选范围内的目录与文件元数据，用于展示目录树、容量条与大文件列表。本轮不移动、不删除、不修改任何文件，也不接入 Quick Look、Finder 或废纸篓。硬链接按 (设备号, inode) 去重后为精确值；APFS 克隆无法通过公开接口查询，故容量为上界；云端占位显示为当前占用。")
+            text: qsTr("空间分析只读取所选范围内的目录与文件元数据，用于展示目录树、容量条与大文件列表。本轮不移动、不删除、不修改任何文件，也不接入快速预览、文件管理器或废纸篓。硬链接按 (设备号, inode) 去重后为精确值；本应用不查询写时复制共享（reflink），故容量为上界；云端占位显示为当前占用。")
             textFormat: Text.PlainText
             color: AppTheme.secondaryText
             font.pixelSize: 13

@@ -97,8 +97,8 @@ Item {
         SpaceAnalysisSymbolButton {
             objectName: "trashItemReveal"
             symbol: "folder"
-            accessibleName: qsTr("在访达中显示 %1").arg(row.displayName)
-            accessibleHint: qsTr("只在访达中定位，不移动文件")
+            accessibleName: qsTr("在文件管理器中显示 %1").arg(row.displayName)
+            accessibleHint: qsTr("只在文件管理器中定位，不移动文件")
             onClicked: row.fileActions.revealFile(row.path, row.pathIsExact)
         }
     }

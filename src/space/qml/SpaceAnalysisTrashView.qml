@@ -178,7 +178,7 @@ Rectangle {
                 symbol: "stop.circle"
                 enabled: panelPresenter.canCancel
                 Accessible.name: qsTr("取消正在进行的移入操作")
-                Accessible.description: panelPresenter.cancelValue + "，" + qsTr("已移入的项目无法由本应用撤销，请在访达废纸篓中恢复")
+                Accessible.description: panelPresenter.cancelValue + "，" + qsTr("已移入的项目无法由本应用撤销，请在文件管理器的废纸篓中恢复")
                 onClicked: panelPresenter.cancel()
             }
         }

@@ -47,7 +47,7 @@ InformationDisclosure {
             text: block.presenter.coverageLimitLine
         }
         SpaceAnalysisNoteText {
-            text: qsTr("以上为存储去向的归类说明；其中部分来源可能计入 macOS 显示的「系统数据」，此处不与系统设置的数字对账。")
+            text: qsTr("以上为存储去向的归类说明；其中部分来源可能计入系统显示的「系统数据」，此处不与系统设置的数字对账。")
             font.pixelSize: 10
         }
     }

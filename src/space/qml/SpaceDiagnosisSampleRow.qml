@@ -33,8 +33,8 @@ RowLayout {
     SpaceAnalysisTextButton {
         objectName: "revealSample"
         visible: row.exists
-        text: qsTr("在访达中显示")
-        accessibleName: qsTr("在访达中显示样本 ") + row.path
+        text: qsTr("在文件管理器中显示")
+        accessibleName: qsTr("在文件管理器中显示样本 ") + row.path
         accessibleHint: qsTr("只读定位，不移动、不删除、不修改任何文件")
         onClicked: row.presenter.reveal(row.path)
     }

@@ -30,7 +30,7 @@ QString recoverabilityText(Recoverability value)
 {
     switch (value) {
     case Recoverability::trashManual:
-        return trEvidence("若本项被移入废纸篓，可在 Finder 中手动放回。");
+        return trEvidence("若本项被移入废纸篓，可在文件管理器中手动放回。");
     case Recoverability::withApplicationBundle:
         return trEvidence("本项位于 APP 包内，可随应用本体一起从废纸篓放回。");
     case Recoverability::notApplicable:

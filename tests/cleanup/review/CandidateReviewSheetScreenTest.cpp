@@ -140,7 +140,7 @@ TEST_F(CandidateReviewSheetScreenTest, SearchSelectAllAndHighlightStayApart)
     EXPECT_EQ(screen.textOf("inspectorCategoryName"), u"用户与应用缓存");
     EXPECT_EQ(screen.textOf("inspectorCategoryIdentifier"), u"user-caches");
     EXPECT_TRUE(screen.item("revealButton")->isEnabled());
-    EXPECT_EQ(screen.item("previewButton")->property("helpText").toString(), u"复核扫描时身份后使用 Quick Look 预览");
+    EXPECT_EQ(screen.item("previewButton")->property("helpText").toString(), u"复核扫描时身份后使用快速预览");
 
     // Unticking the highlighted row changes the tick only, and the inspector says so.
     screen.click(screen.item("candidateCheckBox"));

@@ -225,7 +225,7 @@ TEST(CleanupCompletionCardScreen, RevealsTheOutcomeOpensTheTrashAndRendersToAnIm
     EXPECT_EQ(opener->requestCount(), 2);
     EXPECT_TRUE(child(card, "completionOpenTrashFailure")->isVisible());
     EXPECT_EQ(child(card, "completionOpenTrashFailureText")->property("text").toString(),
-              u"未能打开废纸篓，请在 Finder 中手动打开。");
+              u"未能打开废纸篓，请在文件管理器中手动打开。");
     opener->setResult(true);
     QTest::mouseClick(harness.window(), Qt::LeftButton, {}, openTrash->mapToScene(QPointF(10, 10)).toPoint());
     EXPECT_FALSE(child(card, "completionOpenTrashFailure")->isVisible());

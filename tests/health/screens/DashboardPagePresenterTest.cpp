@@ -222,7 +222,7 @@ TEST_F(DashboardPagePresenterTest, TextsAndSectionsFollowThePublishedState)
     EXPECT_EQ(m_presenter.statusLine(),
               u"关键指标来自本机 · 更新于 "_qs + capturedAt.toLocalTime().time().toString(u"HH:mm:ss"_qs));
     EXPECT_EQ(m_presenter.evidenceCards().size(), 4);
-    EXPECT_EQ(m_presenter.scoreAccessibleLabel(), u"Mac 健康评分 %1 分"_qs.arg(m_presenter.healthScore()));
+    EXPECT_EQ(m_presenter.scoreAccessibleLabel(), u"本机健康评分 %1 分"_qs.arg(m_presenter.healthScore()));
     EXPECT_EQ(m_presenter.scoreAccessibleValue(),
               m_health.model()->healthTitle() + u"。"_qs + m_health.model()->scoreBasis());
     EXPECT_EQ(m_presenter.cadenceLine(),

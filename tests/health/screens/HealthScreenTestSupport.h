@@ -15,7 +15,7 @@
 // What the health screen tests share: a sample of a machine in good health, a click that lands where
 // the item is drawn, and the picture of the window with the check that QML stayed silent.
 
-// 16 GB with 9.4 GB in use at normal pressure, 8 cores at 23 %, 212 of 494 GB free, on Wi-Fi.
+// 16 GB with 9.4 GB in use at normal pressure, 8 cores at 23 %, 212 of 494 GB free on /home, on a wireless link.
 inline SystemHealthSample healthScreenSample(const QDateTime &capturedAt = QDateTime::currentDateTimeUtc())
 {
     SystemHealthSample sample;
@@ -27,6 +27,7 @@ inline SystemHealthSample healthScreenSample(const QDateTime &capturedAt = QDate
     sample.processorCount = 8;
     sample.volumeFreeBytes = 212'000'000'000;
     sample.volumeTotalBytes = 494'000'000'000;
+    sample.volumeName = QStringLiteral("/home");
     sample.network = {true, QStringLiteral("wlan0"), 48'000, 1'250'000};
     return sample;
 }

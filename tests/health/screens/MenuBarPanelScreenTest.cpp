@@ -136,13 +136,22 @@ TEST_F(MenuBarPanelScreenTest, EachMachineReadsInItsCards)
     desktop.network = {false, QStringLiteral("—"), 0, 0};
     SystemHealthSample lowSpace = menuScreenSample();
     lowSpace.volumeFreeBytes = 31'000'000'000;
+    lowSpace.volumeName = QStringLiteral("数据盘");
+    lowSpace.network.interfaceName = QStringLiteral("eth0");
     lowSpace.memoryPressure = MemoryPressureLevel::warning;
 
-    const struct { const char *name; SystemHealthSample sample; const char16_t *battery; const char16_t *network;
-                   const char16_t *suggestion; } rows[] = {
-        {"LaptopDischarging", laptop, u"约 2 小时 · 未充电", u"已连接", u"今天无需急着清理"},
-        {"DesktopOffline", desktop, u"此 Mac 没有内置电池", u"未连接", u"今天无需急着清理"},
-        {"LowFreeSpace", lowSpace, u"此 Mac 没有内置电池", u"已连接", u"建议检查磁盘空间"},
+    const struct
+    {
+        const char *name;
+        SystemHealthSample sample;
+        const char16_t *battery;
+        const char16_t *network;
+        const char16_t *suggestion;
+        const char16_t *networkTitle;
+    } rows[] = {
+        {"LaptopDischarging", laptop, u"约 2 小时 · 未充电", u"已连接", u"今天无需急着清理", u"网络 wlan0"},
+        {"DesktopOffline", desktop, u"此电脑没有内置电池", u"未连接", u"今天无需急着清理", u"网络"},
+        {"LowFreeSpace", lowSpace, u"此电脑没有内置电池", u"已连接", u"建议检查磁盘空间", u"网络 eth0"},
     };
     ASSERT_TRUE(showPanel());
     // The registration's own first pass ends before the rows are published.
@@ -155,6 +164,8 @@ TEST_F(MenuBarPanelScreenTest, EachMachineReadsInItsCards)
                   row.sample.battery.has_value())
             << row.name;
         EXPECT_EQ(text("networkStatus"), QString::fromUtf16(row.network)) << row.name;
+        EXPECT_EQ(text("networkTitle"), QString::fromUtf16(row.networkTitle)) << row.name;
+        EXPECT_EQ(card("diskCard")->property("title").toString(), row.sample.volumeName) << row.name;
         EXPECT_EQ(text("suggestionTitle"), QString::fromUtf16(row.suggestion)) << row.name;
         EXPECT_EQ(text("processorLoad"), u"23%"_qs) << row.name;
         savePicture(u"MenuBarPanel"_qs + QString::fromLatin1(row.name) + u".png"_qs);

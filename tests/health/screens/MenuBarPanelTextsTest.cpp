@@ -40,9 +40,9 @@ TEST(MenuBarPanelTexts, HealthWordChangesAtNinetyAndSeventy)
         {100, u"出色"}, {90, u"出色"}, {89, u"良好"}, {70, u"良好"}, {69, u"需要关注"}, {0, u"需要关注"}};
     for (const auto &row : rows) {
         EXPECT_EQ(MenuBarPanelTexts::healthWord(row.score), QString::fromUtf16(row.word)) << row.score;
-        EXPECT_EQ(MenuBarPanelTexts::headline(row.score), u"Mac 状态 "_qs + QString::fromUtf16(row.word));
+        EXPECT_EQ(MenuBarPanelTexts::headline(row.score), u"本机状态 "_qs + QString::fromUtf16(row.word));
     }
-    EXPECT_EQ(MenuBarPanelTexts::scoreAccessibleLabel(87), u"Mac 健康评分 87 分"_qs);
+    EXPECT_EQ(MenuBarPanelTexts::scoreAccessibleLabel(87), u"本机健康评分 87 分"_qs);
 }
 
 TEST(MenuBarPanelTexts, SuggestionLooksOnlyAtTheShareOfFreeSpace)
@@ -80,8 +80,8 @@ TEST(MenuBarPanelTexts, BatteryDetailTakesTheFirstRuleThatApplies)
         {"two hours", menuTextsBattery(0.5, false, 7200), u"约 2 小时 · 未充电"},
         {"charging wins over the time", menuTextsBattery(0.5, true, 7200), u"正在充电"},
         {"no estimate", menuTextsBattery(0.5, false, std::nullopt), u"未充电 · 状态正常"},
-        {"no battery", menuTextsSample(), u"此 Mac 没有内置电池"},
-        {"no sample", std::nullopt, u"此 Mac 没有内置电池"},
+        {"no battery", menuTextsSample(), u"此电脑没有内置电池"},
+        {"no sample", std::nullopt, u"此电脑没有内置电池"},
         {"a time that is not a number", menuTextsBattery(0.5, false, menuTextsNaN), u"约 — 小时 · 未充电"},
         {"an endless time", menuTextsBattery(0.5, false, menuTextsInfinity), u"约 — 小时 · 未充电"},
         {"a time beyond 64 bits", menuTextsBattery(0.5, false, 1e30), u"约 — 小时 · 未充电"},
@@ -94,7 +94,7 @@ TEST(MenuBarPanelTexts, WithoutASampleEveryFieldShowsItsEmptyForm)
 {
     const Sample none;
     const MenuMetricCardFields disk = MenuBarPanelTexts::diskCard(none, StoragePressureLevel::unavailable);
-    EXPECT_EQ(disk.title, u"Macintosh HD"_qs);
+    EXPECT_EQ(disk.title, u"—"_qs);
     EXPECT_EQ(disk.value, u"0 GB"_qs);
     EXPECT_EQ(disk.detail, u"可用，共 0 GB"_qs);
     EXPECT_EQ(disk.progress, 0.0);
@@ -108,11 +108,13 @@ TEST(MenuBarPanelTexts, WithoutASampleEveryFieldShowsItsEmptyForm)
     EXPECT_EQ(memory.progress, 0.0);
 
     const MenuMetricCardFields battery = MenuBarPanelTexts::batteryCard(none);
-    EXPECT_EQ(battery, (MenuMetricCardFields{u"电池"_qs, u"无内置电池"_qs, u"—"_qs, u"此 Mac 没有内置电池"_qs,
-                                             u"battery.75percent"_qs, MenuMetricTint::warning, std::nullopt, false}));
+    EXPECT_EQ(battery,
+              (MenuMetricCardFields{u"电池"_qs, u"无内置电池"_qs, u"—"_qs, u"此电脑没有内置电池"_qs,
+                                    u"battery.75percent"_qs, MenuMetricTint::warning, std::nullopt, false}));
 
     EXPECT_EQ(MenuBarPanelTexts::processorLoadText(none), u"0%"_qs);
     EXPECT_FALSE(MenuBarPanelTexts::isNetworkConnected(none));
+    EXPECT_EQ(MenuBarPanelTexts::networkTitle(none), u"网络"_qs);
     EXPECT_EQ(MenuBarPanelTexts::networkStatus(none), u"未连接"_qs);
     EXPECT_EQ(MenuBarPanelTexts::networkSymbol(none), u"wifi.slash"_qs);
     EXPECT_EQ(MenuBarPanelTexts::networkInterfaceLine(none), u"连接稳定 · —"_qs);
@@ -144,6 +146,34 @@ TEST(MenuBarPanelTexts, CardsOfALaptopReadTheSample)
     EXPECT_TRUE(battery.statusIsHealthy);
     EXPECT_EQ(MenuBarPanelTexts::externalDriveDetail(sample), u"已连接 1 个设备"_qs);
     EXPECT_EQ(MenuBarPanelTexts::networkInterfaceLine(sample), u"连接稳定 · wlan0"_qs);
+}
+
+TEST(MenuBarPanelTexts, TheDiskAndNetworkCardsNameThisMachinesVolumeAndInterface)
+{
+    const struct
+    {
+        const char *name;
+        QString volumeName;
+        QString interfaceName;
+        bool connected;
+        const char16_t *diskTitle;
+        const char16_t *networkTitle;
+    } rows[]{
+        {"labelled volume on a wired link", u"数据盘"_qs, u"eth0"_qs, true, u"数据盘", u"网络 eth0"},
+        {"mount point on a wireless link", u"/home"_qs, u"wlp2s0"_qs, true, u"/home", u"网络 wlp2s0"},
+        {"unknown volume, no interface", QString(), u"—"_qs, false, u"—", u"网络"},
+        {"an interface that is down keeps its name", u"/"_qs, u"enp3s0"_qs, false, u"/", u"网络 enp3s0"},
+    };
+    for (const auto &row : rows) {
+        SystemHealthSample sample = menuTextsSample();
+        sample.volumeName = row.volumeName;
+        sample.network.interfaceName = row.interfaceName;
+        sample.network.isConnected = row.connected;
+        EXPECT_EQ(MenuBarPanelTexts::diskCard(sample, StoragePressureLevel::ample).title,
+                  QString::fromUtf16(row.diskTitle))
+            << row.name;
+        EXPECT_EQ(MenuBarPanelTexts::networkTitle(sample), QString::fromUtf16(row.networkTitle)) << row.name;
+    }
 }
 
 TEST(MenuBarPanelTexts, NumbersAreCutAndNeverConvertedWhenOutOfRange)

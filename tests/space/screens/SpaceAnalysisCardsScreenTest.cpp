@@ -246,7 +246,7 @@ TEST_F(SpaceCardsScreenTest, DiagnosisDetailPutsTheUnattributedLastAndRevealsOnl
     EXPECT_EQ(value(gone), m_home.path() + u"/下载/已删除.dmg");
     EXPECT_FALSE(in(gone, u"revealSample"_qs)->isVisible());
     QQuickItem *files = in(in(card, u"categoryCard0"_qs), u"sampleRow"_qs);
-    EXPECT_EQ(value(files), m_home.path() + u"/文稿/报告.pdf，可在访达中显示");
+    EXPECT_EQ(value(files), m_home.path() + u"/文稿/报告.pdf，可在文件管理器中显示");
     EXPECT_TRUE(value(in(in(card, u"categoryCard0"_qs), u"categoryExplanation"_qs))
                     .startsWith(u"位于您选择的范围内、系统管理目录之外×"_qs));
     savePicture(u"space-cards-diagnosis-detail.png"_qs);

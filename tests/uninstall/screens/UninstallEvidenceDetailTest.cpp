@@ -158,7 +158,7 @@ TEST(UninstallEvidenceDetailTest, TheUninstallerWordsTheSharedEnumerationsItsOwn
     EXPECT_EQ(impactLevelTitle(ImpactLevel::review), u"需要核对");
     EXPECT_EQ(impactLevelTitle(ImpactLevel::readOnly), u"只读信息");
     EXPECT_EQ(recoverabilityText(Recoverability::trashManual),
-              u"若本项被移入废纸篓，可在 Finder 中手动放回。");
+              u"若本项被移入废纸篓，可在文件管理器中手动放回。");
     EXPECT_EQ(restrictionText(RestrictionReason::invalidBundleIdentifier), u"Bundle Identifier 非法");
     EXPECT_EQ(restrictionText(RestrictionReason::notSelected), u"本轮未选择");
     EXPECT_EQ(scanIssueKindTitle(ScanIssueKind::parseFailure), u"解析或核验失败");

@@ -127,7 +127,7 @@ TEST(UninstallEvidenceSheetTextTest, AnApplicationWithoutIdentifierSaysSoTwice)
     EXPECT_EQ(rows(sheet, "impactRows").value(u"处理限制"_qs), u"缺少 Bundle Identifier");
     EXPECT_EQ(rows(sheet, "impactRows").value(u"影响级别"_qs), u"谨慎处理");
     EXPECT_EQ(rows(sheet, "impactRows").value(u"恢复方式"_qs),
-              u"若本项被移入废纸篓，可在 Finder 中手动放回。");
+              u"若本项被移入废纸篓，可在文件管理器中手动放回。");
     // With a valid identifier there is no restriction row.
     EXPECT_FALSE(titles(sheetOf({application()}), "impactRows").contains(u"处理限制"_qs));
 

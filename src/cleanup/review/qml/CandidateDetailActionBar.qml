@@ -33,11 +33,11 @@ Item {
         SymbolButton {
             id: reveal
             objectName: "revealButton"
-            property string helpText: root.hasCandidate ? qsTr("复核扫描时身份后在 Finder 中定位") : root.missingCandidateHelp
-            text: qsTr("在 Finder 中显示")
+            property string helpText: root.hasCandidate ? qsTr("复核扫描时身份后在文件管理器中定位") : root.missingCandidateHelp
+            text: qsTr("在文件管理器中显示")
             symbol: "folder"
             enabled: root.hasCandidate
-            Accessible.name: qsTr("在 Finder 中显示当前候选")
+            Accessible.name: qsTr("在文件管理器中显示当前候选")
             Accessible.description: helpText
             onClicked: if (root.hasCandidate) root.revealRequested()
             HelpTip { text: reveal.helpText }
@@ -45,7 +45,7 @@ Item {
         SymbolButton {
             id: preview
             objectName: "previewButton"
-            property string helpText: root.hasCandidate ? qsTr("复核扫描时身份后使用 Quick Look 预览") : root.missingCandidateHelp
+            property string helpText: root.hasCandidate ? qsTr("复核扫描时身份后使用快速预览") : root.missingCandidateHelp
             text: qsTr("快速查看")
             symbol: "eye"
             prominent: true

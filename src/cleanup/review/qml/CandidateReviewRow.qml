@@ -64,7 +64,7 @@ Item {
             symbolSize: 20
             // Reached through the list's own Tab walk, which keeps the rows in order.
             focusPolicy: Qt.ClickFocus
-            // The box's own label; assistive technology hears the designed label with the file's name.
+            // The box's own label; assistive technology hears that label with the file's name.
             text: root.toggleLabel
             checkState: root.isSelected ? Qt.Checked : Qt.Unchecked
             Accessible.name: AccessibleText.targeted(qsTr("勾选此候选用于清理"), root.fileName)

@@ -127,7 +127,7 @@ LiquidGlassSurface {
                 width: parent.width
                 SymbolButton {
                     objectName: "completionOpenTrash"
-                    text: qsTr("在 Finder 查看废纸篓")
+                    text: qsTr("在文件管理器中查看废纸篓")
                     symbol: "folder"
                     enabled: root.presenter.canOpenTrash
                     onClicked: root.openTrash()

@@ -114,7 +114,7 @@ ColumnLayout {
         }
         Text {
             Layout.fillWidth: true
-            text: qsTr("停止只会阻止后续文件；已经移入废纸篓的文件仍可在 Finder 中恢复。")
+            text: qsTr("停止只会阻止后续文件；已经移入废纸篓的文件仍可在文件管理器中恢复。")
             textFormat: Text.PlainText
             color: AppTheme.secondaryText
             font.pixelSize: TextStyle.caption

@@ -148,7 +148,7 @@ ColumnLayout {
                 Text {
                     id: trashSentence
                     Layout.fillWidth: true
-                    text: qsTr("所有成功项目只移入废纸篓，没有永久删除；可在 Finder 的废纸篓中恢复。")
+                    text: qsTr("所有成功项目只移入废纸篓，没有永久删除；可在文件管理器的废纸篓中恢复。")
                     textFormat: Text.PlainText
                     color: AppTheme.secondaryText
                     font.pixelSize: TextStyle.caption

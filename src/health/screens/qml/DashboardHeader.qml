@@ -17,7 +17,7 @@ RowLayout {
         Layout.fillWidth: true
         spacing: 4
         Text {
-            text: qsTr("Mac 状态")
+            text: qsTr("本机状态")
             textFormat: Text.PlainText
             color: AppTheme.primaryText
             font.pixelSize: 26

@@ -5,7 +5,7 @@ import Mirelune.Style
 import Mirelune.AppModel
 import Mirelune.Health
 
-// The "Mac 状态" page of the main window's overview section: when the last sample was taken and how
+// The "本机状态" page of the main window's overview section: when the last sample was taken and how
 // often sampling runs, the health score with its basis, the evidence cards, the four trend charts,
 // the reminders and what the numbers can and cannot tell. While shown it is one sampling consumer of
 // the shared health model, registered by its presenter; it only reads, and offers no navigation.
@@ -19,7 +19,7 @@ Item {
 
     objectName: "dashboardView"
     Accessible.role: Accessible.Pane
-    Accessible.name: qsTr("Mac 状态")
+    Accessible.name: qsTr("本机状态")
 
     DashboardPagePresenter {
         id: pagePresenter

@@ -12,7 +12,7 @@ Item {
 
     implicitHeight: 110
     Accessible.role: Accessible.StaticText
-    Accessible.name: [qsTr("Wi‑Fi"), presenter.networkStatus, presenter.uploadText, presenter.downloadText,
+    Accessible.name: [presenter.networkTitle, presenter.networkStatus, presenter.uploadText, presenter.downloadText,
                       presenter.networkInterfaceLine].join("，")
 
     MenuGlassSurface {
@@ -40,11 +40,13 @@ Item {
                 }
             }
             Text {
-                text: qsTr("Wi‑Fi")
+                objectName: "networkTitle"
+                text: root.presenter.networkTitle
                 textFormat: Text.PlainText
                 color: MenuPalette.primary
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
+                elide: Text.ElideRight
                 Layout.fillWidth: true
             }
             Text {

@@ -16,7 +16,7 @@ ColumnLayout {
     SettingsSwitchRow {
         objectName: "autoRefreshDashboard"
         Layout.fillWidth: true
-        title: qsTr("自动刷新 Mac 状态")
+        title: qsTr("自动刷新本机状态")
         isOn: card.settings ? card.settings.autoRefreshDashboard : false
         onFlipped: on => { if (card.settings) card.settings.autoRefreshDashboard = on }
     }

@@ -89,7 +89,7 @@ Item {
                     objectName: "settingsCard_monitoring"
                     width: grid.cardWidth
                     title: qsTr("状态监测")
-                    subtitle: qsTr("调整主界面和菜单栏的数据刷新行为。")
+                    subtitle: qsTr("调整主界面和系统托盘的数据刷新行为。")
                     SettingsMonitoringCard { Layout.fillWidth: true; settings: page.settings }
                 }
                 SettingsGroup {
@@ -128,7 +128,7 @@ Item {
                     objectName: "settingsCard_privacy"
                     width: grid.cardWidth
                     title: qsTr("隐私与安全")
-                    subtitle: qsTr("Mire Lune 不会尝试绕过 macOS 权限。")
+                    subtitle: qsTr("Mire Lune 不会尝试绕过系统权限。")
                     SettingsPrivacyCard {
                         Layout.fillWidth: true
                         onOpenPrivacySettings: pagePresenter.openPrivacySettings()

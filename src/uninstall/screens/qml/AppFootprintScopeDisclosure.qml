@@ -15,7 +15,7 @@ DisclosureGroup {
 
     Text {
         Layout.fillWidth: true
-        text: qsTr("本版本声明的扫描范围：本轮应用发现范围、九条精确 Bundle Identifier 残留路径、只读关联六类位置（关联分析开启时）。完整检查仅指上述范围的核对完整，不代表整台 Mac 上绝无其他文件。")
+        text: qsTr("本版本声明的扫描范围：本轮应用发现范围、九条精确 Bundle Identifier 残留路径、只读关联六类位置（关联分析开启时）。完整检查仅指上述范围的核对完整，不代表整台电脑上绝无其他文件。")
         textFormat: Text.PlainText
         color: AppTheme.secondaryText
         font.pixelSize: TextStyle.caption

@@ -74,7 +74,7 @@ ColumnLayout {
     }
 
     CaptionText {
-        text: qsTr("复查发现的项目不会自动勾选、不会进入新的执行计划；可在重新扫描后自行审阅勾选，或在 Finder 中查看。")
+        text: qsTr("复查发现的项目不会自动勾选、不会进入新的执行计划；可在重新扫描后自行审阅勾选，或在文件管理器中查看。")
     }
 
     component CaptionText: Text {
