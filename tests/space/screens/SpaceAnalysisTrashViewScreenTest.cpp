@@ -25,6 +25,7 @@
 #include <QQuickWindow>
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -429,7 +430,8 @@ TEST_F(SpaceTrashViewScreenTest,
     click(part(0, "trashItemReveal"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return visible(u"trashFileActionNotice"_qs); }));
     EXPECT_EQ(text(u"trashFileActionNotice"_qs),
-              u"无法在访达中显示“%1”：没有文件管理器应答"_qs.arg(paths.at(0)));
+              u"没有文件管理器响应，未能显示这个文件。它所在的文件夹是 %1，可以在任意文件管理器或终端中打开。"_qs.arg(
+                  QFileInfo(paths.at(0)).path()));
 }
 
 TEST_F(SpaceTrashViewScreenTest, AFileNamedByAnIgnoreRuleCannotBeTickedShouldItStillBeListed)
