@@ -7,8 +7,8 @@
 // The small alert the review sheet shows when a reveal or preview cannot be done: the scan result
 // is stale (the file was deleted, replaced, turned into a link or rewritten), the preview could not
 // be shown, or nothing on the desktop would show the file (`revealFailed`, whose message names the
-// file's folder; the system's own words go only to the log). Plain value, any thread; texts are translated for the current
-// locale.
+// file's folder; the system's own words go only to the log). Plain value, any thread; texts are
+// translated for the current locale.
 struct CandidateFileActionAlert
 {
     enum class Kind

@@ -23,7 +23,9 @@ RowLayout {
     }
     TextEdit {
         objectName: note.objectName === "" ? "" : note.objectName + "Text"
+        // Takes the width the note is given rather than asking for its unwrapped length.
         Layout.fillWidth: true
+        Layout.preferredWidth: 0
         text: note.text
         readOnly: true
         selectByMouse: true
