@@ -188,7 +188,9 @@ CleanupViewModel *AppEnvironment::createCleanupViewModel(QObject *owner)
 QObject *AppEnvironment::createCandidateFileActions(QObject *owner)
 {
     auto *coordinator =
-        new CandidateFileActionCoordinator(makeWorkspaceFileManagerRevealer(), nullptr, nullptr, owner);
+        new CandidateFileActionCoordinator(m_factories.revealer ? m_factories.revealer()
+                                                                : makeWorkspaceFileManagerRevealer(),
+                                           nullptr, nullptr, owner);
     QJSEngine::setObjectOwnership(coordinator, QJSEngine::CppOwnership);
     return coordinator;
 }

@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "ApplicationActivation.h"
 #include "CleanupViewModel.h"
+#include "FileManagerRevealing.h"
 #include "IgnoreListStore.h"
 #include "OnboardingViewModel.h"
 #include "OperationHistorySource.h"
@@ -100,6 +101,9 @@ public:
         // What the permission model of each settings page asks; without it a page has no permission
         // model and re-checks nothing.
         std::function<std::shared_ptr<PermissionStatusProbing>()> permissionProbe = {};
+        // How the cleanup review shows a file in the file manager; the desktop's, on the default
+        // session bus, when unset.
+        std::function<std::shared_ptr<FileManagerRevealing>()> revealer = {};
     };
 
     AppEnvironment(Factories factories, QUrl brandMarkUrl, QObject *parent = nullptr);

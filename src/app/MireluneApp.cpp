@@ -25,6 +25,7 @@
 #include "UserDefaultsOnboardingCompletionStore.h"
 #include "UserDefaultsSystemHealthReminderPreferenceStore.h"
 #include "UserNotificationScheduler.h"
+#include "WorkspaceFileManagerRevealer.h"
 #include "WorkspaceTrashOpener.h"
 
 #include <QCoreApplication>
@@ -73,7 +74,11 @@ MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
                                         .updateRelauncher = m_services.updateRelauncher,
                                         .spaceChangeHistory = [this] { return m_spaceChangeHistory; },
                                         .uninstallHistory = [this] { return m_uninstallHistory; },
-                                        .permissionProbe = [this] { return permissionProbe(); }},
+                                        .permissionProbe = [this] { return permissionProbe(); },
+                                        .revealer =
+                                            [this] {
+                                                return makeWorkspaceFileManagerRevealer(m_services.sessionBus());
+                                            }},
                                        BrandMarkImageProvider::markUrl(brandMark), this);
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (!brandMark.isEmpty())
@@ -254,9 +259,12 @@ void MireluneApp::openWindow(const QString &identifier)
             Q_EMIT mainWindowCreated(window);
         }
     }
-    (*slot)->show();
-    (*slot)->raise();
-    (*slot)->requestActivate();
+    QQuickWindow *window = *slot;
+    if (window->windowStates() & Qt::WindowMinimized)
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->requestActivate();
 }
 
 void MireluneApp::toggleMenuBarPanel()

@@ -56,5 +56,7 @@ void SpaceCleanupPermissionHost::writeCoverage()
 
 void SpaceCleanupPermissionHost::openPermissionSettings(const QString &kind)
 {
-    PermissionSettingsAddress::open(m_settingsOpener.get(), kind);
+    if (PermissionSettingsAddress::rememberFailure(m_failureTexts, kind,
+                                                   PermissionSettingsAddress::open(m_settingsOpener.get(), kind)))
+        Q_EMIT failureTextsChanged();
 }

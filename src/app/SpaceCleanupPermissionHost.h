@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -23,6 +24,9 @@ class SpaceAnalysisResultsViewModel;
 class SpaceCleanupPermissionHost : public QObject
 {
     Q_OBJECT
+    // What the strip says under each permission row, by stored word, when the desktop opened nothing
+    // for the row's button; a later press that opens clears it.
+    Q_PROPERTY(QVariantMap failureTexts READ failureTexts NOTIFY failureTextsChanged)
 
 public:
     SpaceCleanupPermissionHost(PermissionStatusViewModel *permissionStatus,
@@ -34,9 +38,13 @@ public:
     // The section has come on screen; called once.
     Q_INVOKABLE void appear();
     // Opens the system settings at the place of the permission named by its stored word
-    // ("fullDiskAccess", "notifications"); an unknown word opens nothing. Nothing is reported: a
-    // place this desktop does not have simply stays closed.
+    // ("fullDiskAccess", "notifications"); an unknown word opens nothing. When nothing opened, the
+    // row's sentence is kept in `failureTexts`.
     Q_INVOKABLE void openPermissionSettings(const QString &kind);
+    QVariantMap failureTexts() const { return m_failureTexts; }
+
+Q_SIGNALS:
+    void failureTextsChanged();
 
 private:
     void followSummary();
@@ -48,4 +56,5 @@ private:
     std::shared_ptr<SystemSettingsOpening> m_settingsOpener;
     bool m_appeared = false;
     std::optional<SpaceAnalysisScanSummary> m_summary;
+    QVariantMap m_failureTexts;
 };

@@ -6,9 +6,9 @@
 
 // The small alert the review sheet shows when a reveal or preview cannot be done: the scan result
 // is stale (the file was deleted, replaced, turned into a link or rewritten), the preview could not
-// be shown, or nothing on the desktop would show the file (`revealFailed`, whose message is the
-// system's description of why). Plain value, any thread; texts are translated for the current
-// locale.
+// be shown, or nothing on the desktop would show the file (`revealFailed`, whose message names the
+// file's folder; the system's own words go only to the log). Plain value, any thread; texts are
+// translated for the current locale.
 struct CandidateFileActionAlert
 {
     enum class Kind
@@ -25,7 +25,7 @@ struct CandidateFileActionAlert
     }
 
     Kind kind = Kind::staleResult;
-    // What the system said; only for revealFailed.
+    // Only for revealFailed: the sentence that names the file's folder and what to do instead.
     QString systemDescription;
 
     QString title() const;

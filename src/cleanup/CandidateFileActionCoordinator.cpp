@@ -1,8 +1,10 @@
 #include "CandidateFileActionCoordinator.h"
 
 #include "CleanupCandidateDetail.h"
+#include "DesktopActionFailure.h"
 #include "IgnoreListStore.h"
 
+#include <QFileInfo>
 #include <QFutureWatcher>
 
 namespace {
@@ -32,9 +34,12 @@ void CandidateFileActionCoordinator::revealInFinder(const CleanupFileCandidate &
     }
     if (!m_revealer)
         return;
-    m_revealer->reveal(*checked, [self = QPointer(this)](const QString &description) {
+    // The system's own words go to the log (the revealer writes them); the alert says what to do.
+    const QString folder = QFileInfo(*checked).path();
+    m_revealer->reveal(*checked, [self = QPointer(this), folder](const QString &) {
         if (self)
-            self->setAlert(CandidateFileActionAlert{CandidateFileActionAlert::Kind::revealFailed, description});
+            self->setAlert(CandidateFileActionAlert{CandidateFileActionAlert::Kind::revealFailed,
+                                                    DesktopActionFailure::fileNotShown(folder)});
     });
 }
 

@@ -84,7 +84,7 @@ void OperationHistoryViewModel::openTrash()
         setFeedback(QCoreApplication::translate("OperationHistoryViewModel", "已请求文件管理器打开废纸篓。"),
                     FeedbackKind::success);
     else
-        setFeedback(TrashOpening::failureText(), FeedbackKind::failure);
+        setFeedback(m_trashOpener->failureText(), FeedbackKind::failure);
 }
 
 void OperationHistoryViewModel::takeOutcome(const OperationHistoryLoadOutcome &outcome)

@@ -18,6 +18,16 @@ QDBusMessage notificationCenterCall(const QString &method)
     return QDBusMessage::createMethodCall(notificationService, notificationPath, notificationService, method);
 }
 
+QDBusMessage busDaemonCall(const QString &method, const QString &argument = {})
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                       QStringLiteral("/org/freedesktop/DBus"),
+                                                       QStringLiteral("org.freedesktop.DBus"), method);
+    if (!argument.isEmpty())
+        call << argument;
+    return call;
+}
+
 } // namespace
 
 DBusNotificationAuthorizationCenter::DBusNotificationAuthorizationCenter(
@@ -26,18 +36,39 @@ DBusNotificationAuthorizationCenter::DBusNotificationAuthorizationCenter(
 {
 }
 
-NotificationAuthorizationStatus DBusNotificationAuthorizationCenter::recordedStatus() const
+NotificationAuthorizationStatus DBusNotificationAuthorizationCenter::recordedStatus(const KeyValueStore &defaults)
 {
-    if (!m_bus.isConnected())
-        return NotificationAuthorizationStatus::other;
-    return m_defaults->stringValue(QLatin1String(recordKey)) == authorizedRecord
+    return defaults.stringValue(QLatin1String(recordKey)) == authorizedRecord
                ? NotificationAuthorizationStatus::authorized
                : NotificationAuthorizationStatus::notDetermined;
 }
 
+QCoro::Task<bool> DBusNotificationAuthorizationCenter::serviceAnswers()
+{
+    if (!m_bus.isConnected())
+        co_return false;
+    QDBusConnection bus = m_bus;
+    const QDBusPendingCall owned = bus.asyncCall(busDaemonCall(QStringLiteral("NameHasOwner"), notificationService),
+                                                 callTimeoutMilliseconds);
+    const QDBusMessage ownedReply = co_await owned;
+    if (ownedReply.type() == QDBusMessage::ReplyMessage && ownedReply.arguments().value(0).toBool())
+        co_return true;
+    const QDBusPendingCall activatable =
+        bus.asyncCall(busDaemonCall(QStringLiteral("ListActivatableNames")), callTimeoutMilliseconds);
+    const QDBusMessage activatableReply = co_await activatable;
+    co_return activatableReply.type() == QDBusMessage::ReplyMessage &&
+        activatableReply.arguments().value(0).toStringList().contains(notificationService);
+}
+
 QCoro::Task<NotificationAuthorizationStatus> DBusNotificationAuthorizationCenter::authorizationStatus()
 {
-    co_return recordedStatus();
+    std::shared_ptr<KeyValueStore> defaults = m_defaults;
+    const bool answers = co_await serviceAnswers();
+    if (!answers) {
+        qCInfo(lcPlatform, "No notification service answers on the session bus.");
+        co_return NotificationAuthorizationStatus::other;
+    }
+    co_return recordedStatus(*defaults);
 }
 
 QCoro::Task<NotificationAuthorizationStatus> DBusNotificationAuthorizationCenter::requestAuthorization()
@@ -52,11 +83,9 @@ QCoro::Task<NotificationAuthorizationStatus> DBusNotificationAuthorizationCenter
         notificationCenterCall(QStringLiteral("GetServerInformation")), callTimeoutMilliseconds);
     const QDBusMessage reply = co_await call;
     if (reply.type() != QDBusMessage::ReplyMessage) {
-        qCInfo(lcPlatform, "No notification service answers (%s); the permission stays undecided.",
+        qCInfo(lcPlatform, "No notification service answers (%s); nothing is recorded.",
                qUtf8Printable(reply.errorMessage()));
-        co_return defaults->stringValue(QLatin1String(recordKey)) == authorizedRecord
-            ? NotificationAuthorizationStatus::authorized
-            : NotificationAuthorizationStatus::notDetermined;
+        co_return NotificationAuthorizationStatus::other;
     }
     defaults->set(QLatin1String(recordKey), authorizedRecord);
     co_return NotificationAuthorizationStatus::authorized;
@@ -68,7 +97,9 @@ QCoro::Task<bool> DBusNotificationAuthorizationCenter::add(UserNotificationReque
         co_return false;
     QDBusMessage notify = notificationCenterCall(QStringLiteral("Notify"));
     notify << QStringLiteral("Mire Lune") << 0u << QString() << request.title << request.body << QStringList()
-           << QVariantMap{{QStringLiteral("x-mirelune-request-id"), request.identifier}} << qint32(-1);
+           << QVariantMap{{QStringLiteral("x-mirelune-request-id"), request.identifier},
+                          {QStringLiteral("sound-name"), QStringLiteral("message-new-instant")}}
+           << qint32(-1);
     const QDBusPendingCall call = m_bus.asyncCall(notify, callTimeoutMilliseconds);
     const QDBusMessage reply = co_await call;
     const bool accepted = reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1 &&

@@ -12,8 +12,10 @@ class KeyValueStore;
 // session bus. This desktop keeps no per-application permission, so the permission is a record of our
 // own in the user defaults under "platform.notificationAuthorization": asking for it records
 // "authorized" when the notification service answers (which also starts a service that is started on
-// demand) and records nothing otherwise. Without a session bus the status is `other`; without a
-// record it is `notDetermined`. Bus calls are asynchronous and bounded; nothing blocks.
+// demand) and records nothing otherwise. When no notification service answers (none owns the name
+// and none can be started on demand, or there is no session bus) the status is `other`, whatever
+// was recorded; otherwise it is the record, `notDetermined` without one. Notifications carry the
+// sound hint "message-new-instant". Bus calls are asynchronous and bounded; nothing blocks.
 // Confined to the UI thread (the user defaults live there).
 class DBusNotificationAuthorizationCenter final : public NotificationAuthorizationCenter
 {
@@ -29,7 +31,9 @@ public:
     QCoro::Task<bool> add(UserNotificationRequest request) override;
 
 private:
-    NotificationAuthorizationStatus recordedStatus() const;
+    static NotificationAuthorizationStatus recordedStatus(const KeyValueStore &defaults);
+    // Whether the bus has the notification service or can start it; asks nothing of the service.
+    QCoro::Task<bool> serviceAnswers();
 
     std::shared_ptr<KeyValueStore> m_defaults;
     QDBusConnection m_bus;

@@ -17,6 +17,7 @@ public:
     }
 
     const QStringList &openedAddresses() const { return m_openedAddresses; }
+    void setOpens(bool opens) { m_opens = opens; }
 
 private:
     bool m_opens;

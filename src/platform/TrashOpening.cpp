@@ -1,8 +1,14 @@
 #include "TrashOpening.h"
 
-#include <QCoreApplication>
+#include "DesktopActionFailure.h"
+#include "StandardLocations.h"
 
-QString TrashOpening::failureText()
+QString TrashOpening::trashFolder() const
 {
-    return QCoreApplication::translate("TrashOpening", "未能打开废纸篓，请在文件管理器中手动打开。");
+    return StandardLocations::live().trashDirectory();
+}
+
+QString TrashOpening::failureText() const
+{
+    return DesktopActionFailure::trashNotShown(trashFolder());
 }

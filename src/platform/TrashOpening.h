@@ -14,6 +14,9 @@ public:
     // read is left to the desktop.
     virtual bool openTrash() = 0;
 
-    // What a screen says when openTrash() was refused.
-    static QString failureText();
+    // The Trash folder on disk that openTrash() shows; the user's live one unless told otherwise.
+    virtual QString trashFolder() const;
+
+    // What a screen says when openTrash() was refused: where the Trash is and how to restore from it.
+    QString failureText() const;
 };

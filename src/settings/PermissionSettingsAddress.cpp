@@ -1,5 +1,6 @@
 #include "PermissionSettingsAddress.h"
 
+#include "DesktopActionFailure.h"
 #include "SystemSettingsOpening.h"
 
 namespace PermissionSettingsAddress {
@@ -15,14 +16,31 @@ QString of(SystemPermissionKind kind)
     return {};
 }
 
-void open(SystemSettingsOpening *opener, const QString &kind)
+QString open(SystemSettingsOpening *opener, const QString &kind)
 {
     const std::optional<SystemPermissionKind> permission = fromStoredForm<SystemPermissionKind>(kind);
-    if (!permission || !opener)
-        return;
-    const QString address = of(*permission);
-    if (!address.isEmpty())
-        opener->open(address);
+    if (!permission)
+        return {};
+    switch (*permission) {
+    case SystemPermissionKind::fullDiskAccess:
+        return DesktopActionFailure::fullDiskAccessHasNoSetting();
+    case SystemPermissionKind::notifications:
+        if (!opener)
+            return {};
+        return opener->open(of(*permission)) ? QString() : DesktopActionFailure::notificationSettingsNotOpened();
+    }
+    return {};
+}
+
+bool rememberFailure(QVariantMap &failures, const QString &kind, const QString &failure)
+{
+    if (failures.value(kind).toString() == failure)
+        return false;
+    if (failure.isEmpty())
+        failures.remove(kind);
+    else
+        failures.insert(kind, failure);
+    return true;
 }
 
 } // namespace PermissionSettingsAddress

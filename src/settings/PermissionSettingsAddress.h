@@ -3,6 +3,7 @@
 #include "SystemPermissionKind.h"
 
 #include <QString>
+#include <QVariantMap>
 
 class SystemSettingsOpening;
 
@@ -14,8 +15,14 @@ namespace PermissionSettingsAddress {
 QString of(SystemPermissionKind kind);
 
 // Asks the opener for the place of the permission named by its stored word ("fullDiskAccess",
-// "notifications"). An unknown word or a missing opener opens nothing; whether the place opened is
-// not reported, since a place this desktop does not have simply stays closed.
-void open(SystemSettingsOpening *opener, const QString &kind);
+// "notifications") and returns what the screen says under the row: empty when the place opened, for
+// an unknown word and without an opener. Full Disk Access is not a setting of this system: nothing is
+// opened and the sentence says so. When no settings program opened the notifications panel, the
+// sentence says what to do instead.
+QString open(SystemSettingsOpening *opener, const QString &kind);
+
+// Keeps what a host shows under each row, by stored word: the failure sentence of the row's last
+// press, or nothing after a press that opened its place. True when `failures` changed.
+bool rememberFailure(QVariantMap &failures, const QString &kind, const QString &failure);
 
 } // namespace PermissionSettingsAddress

@@ -1,5 +1,6 @@
 #include "SpaceAnalysisDiagnosisPresenter.h"
 
+#include "DesktopActionFailure.h"
 #include "SpaceAnalysisByteCount.h"
 #include "SpaceAnalysisDiagnosisCardTexts.h"
 #include "SpaceAnalysisDiagnosisEngine.h"
@@ -192,5 +193,18 @@ void SpaceAnalysisDiagnosisPresenter::reveal(const QString &path)
         return;
     if (!m_revealer)
         m_revealer = makeWorkspaceFileManagerRevealer();
-    m_revealer->reveal(path, [](const QString &) {});
+    setRevealFailure({}, {});
+    m_revealer->reveal(path, [self = QPointer(this), path](const QString &) {
+        if (self)
+            self->setRevealFailure(path, DesktopActionFailure::fileNotShown(QFileInfo(path).path()));
+    });
+}
+
+void SpaceAnalysisDiagnosisPresenter::setRevealFailure(const QString &path, const QString &text)
+{
+    if (path == m_revealFailurePath && text == m_revealFailureText)
+        return;
+    m_revealFailurePath = path;
+    m_revealFailureText = text;
+    Q_EMIT revealFailureChanged();
 }

@@ -54,6 +54,10 @@ class SpaceAnalysisDiagnosisPresenter : public QObject
     Q_PROPERTY(QString controlSymbol READ controlSymbol NOTIFY showsDetailChanged)
     Q_PROPERTY(bool controlEnabled READ hasNumbers NOTIFY reportChanged)
     Q_PROPERTY(QString controlAccessibleValue READ controlAccessibleValue NOTIFY reportChanged)
+    // The sample whose last reveal nothing on the desktop took, and what the card says under it;
+    // both empty otherwise. A new reveal clears them.
+    Q_PROPERTY(QString revealFailurePath READ revealFailurePath NOTIFY revealFailureChanged)
+    Q_PROPERTY(QString revealFailureText READ revealFailureText NOTIFY revealFailureChanged)
 
 public:
     explicit SpaceAnalysisDiagnosisPresenter(QObject *parent = nullptr);
@@ -95,18 +99,24 @@ public:
     Q_INVOKABLE QString sampleAccessibleValue(const QString &path, bool exists) const;
     // Shows the sample selected in the file manager; nothing when it no longer exists.
     Q_INVOKABLE void reveal(const QString &path);
+    QString revealFailurePath() const { return m_revealFailurePath; }
+    QString revealFailureText() const { return m_revealFailureText; }
 
 Q_SIGNALS:
     void resultsChanged();
     void showsDetailChanged();
     void reportChanged();
+    void revealFailureChanged();
 
 private:
     void outcomeChanged();
+    void setRevealFailure(const QString &path, const QString &text);
 
     QPointer<SpaceAnalysisResultsViewModel> m_results;
     FollowedConnections m_connections;
     bool m_showsDetail = false;
     mutable std::optional<SpaceAnalysisDiagnosisReport> m_report;
     std::shared_ptr<FileManagerRevealing> m_revealer;
+    QString m_revealFailurePath;
+    QString m_revealFailureText;
 };

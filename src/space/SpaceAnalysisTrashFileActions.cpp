@@ -1,5 +1,6 @@
 #include "SpaceAnalysisTrashFileActions.h"
 
+#include "DesktopActionFailure.h"
 #include "FilePreviewReading.h"
 #include "SpaceAnalysisByteCount.h"
 #include "SpaceLogging.h"
@@ -90,9 +91,9 @@ void SpaceAnalysisTrashFileActions::revealFile(const QString &path, bool pathIsE
     }
     if (!m_revealer)
         return;
-    m_revealer->reveal(path, [self = QPointer(this), path](const QString &description) {
+    m_revealer->reveal(path, [self = QPointer(this), folder = QFileInfo(path).path()](const QString &) {
         if (self)
-            self->setNotice(tr("无法在文件管理器中显示“%1”：%2").arg(path, description));
+            self->setNotice(DesktopActionFailure::fileNotShown(folder));
     });
 }
 

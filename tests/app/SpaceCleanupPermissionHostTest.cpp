@@ -150,17 +150,34 @@ TEST_F(SpaceCleanupPermissionHostTest, RechecksOnEveryReturnWhileShown)
     EXPECT_EQ(m_queries.count(), queries + 1);
 }
 
-// Each kind opens its one fixed address, once per request and without a fallback when the desktop
-// has no such place; an unknown kind opens nothing.
-TEST_F(SpaceCleanupPermissionHostTest, OpensTheFixedAddressOfEachKind)
+// The notifications kind opens its one fixed address, once per request and without a fallback;
+// Full Disk Access has no setting here, so it opens nothing and its row says so; an unknown kind
+// opens nothing and says nothing. A refused notifications panel is said under its row until a later
+// press opens it.
+TEST_F(SpaceCleanupPermissionHostTest, OpensTheFixedAddressOfEachKindAndSaysWhatDidNotOpen)
 {
     std::unique_ptr<SpaceCleanupPermissionHost> host = makeHost();
+    QSignalSpy failures(host.get(), &SpaceCleanupPermissionHost::failureTextsChanged);
     host->openPermissionSettings(u"notifications"_qs);
     host->openPermissionSettings(u"fullDiskAccess"_qs);
     host->openPermissionSettings(u"FullDiskAccess"_qs);
     host->openPermissionSettings(QString());
     EXPECT_EQ(m_opener->openedAddresses(),
-              (QStringList{u"x-apple.systempreferences:com.apple.preference.notifications"_qs,
-                           u"x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles"_qs}));
+              QStringList{u"x-apple.systempreferences:com.apple.preference.notifications"_qs});
     EXPECT_EQ(m_queries.count(), 0);
+    EXPECT_EQ(host->failureTexts(),
+              (QVariantMap{{u"fullDiskAccess"_qs,
+                            u"这台电脑没有“完全磁盘访问”这项设置，所以这里不打开任何程序；受保护目录能否读取，"
+                            "取决于这些文件夹自身的访问权限。"_qs}}));
+    EXPECT_EQ(failures.count(), 1);
+
+    auto refusing = std::make_shared<InjectedSystemSettingsOpener>(false);
+    SpaceCleanupPermissionHost refused(&m_permissions, &m_results, m_activation, refusing);
+    refused.openPermissionSettings(u"notifications"_qs);
+    EXPECT_EQ(refused.failureTexts().value(u"notifications"_qs).toString(),
+              u"这台电脑上没有可以打开的系统设置程序，未能打开通知设置。请在桌面自带的设置程序中打开“通知”一页；"
+              "提醒仍会显示在本应用内。"_qs);
+    refusing->setOpens(true);
+    refused.openPermissionSettings(u"notifications"_qs);
+    EXPECT_TRUE(refused.failureTexts().isEmpty());
 }

@@ -405,7 +405,7 @@ TEST_F(CandidateFileActionCoordinatorTest, ALargePictureIsReadAndDecodedOnAWorke
     EXPECT_TRUE(previews.isEmpty());
 }
 
-TEST_F(CandidateFileActionCoordinatorTest, ARevealNothingOnTheDesktopTookRaisesTheAlertWithTheSystemsWords)
+TEST_F(CandidateFileActionCoordinatorTest, ARevealNothingOnTheDesktopTookRaisesTheAlertNamingTheFolder)
 {
     // A session bus without a file manager, and no program that opens folders.
     PrivateSessionBus bus;
@@ -418,8 +418,10 @@ TEST_F(CandidateFileActionCoordinatorTest, ARevealNothingOnTheDesktopTookRaisesT
     ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.hasAlert(); }, 10000));
     EXPECT_EQ(coordinator.alertKind(), u"revealFailed");
     EXPECT_EQ(coordinator.alertTitle(), staleTitle);
-    EXPECT_TRUE(coordinator.alertMessage().contains(u"org.freedesktop.FileManager1"))
-        << coordinator.alertMessage().toStdString();
+    // The bus's own words stay in the log; the alert names the folder to open by other means.
+    EXPECT_EQ(coordinator.alertMessage(),
+              u"没有文件管理器响应，未能显示这个文件。它所在的文件夹是 %1，可以在任意文件管理器或终端中打开。"_qs.arg(
+                  QFileInfo(candidate.path()).path()));
 
     // A closed page hears nothing of a late failure.
     auto late = std::make_unique<CandidateFileActionCoordinator>(revealer);

@@ -111,11 +111,14 @@ TEST_F(FirstRunGuideEndToEndTest, StandsOverTheWindowUntilFinishedOnce)
 }
 
 // The strip on the space-analysis page: Full Disk Access cannot be determined on this system and
-// offers nothing; a return to the application re-checks (the section and the strip each once); the
-// notifications row's button hands the opener the notifications pane.
+// offers nothing; a return to the application re-checks (the section and the strip each once); with a
+// notification service on the bus but never asked, the notifications row's button hands the opener
+// the notifications pane, and says under the strip that nothing opened it.
 TEST_F(SpacePermissionStripEndToEndTest, ReadsUndeterminedRechecksOnReturnAndOpensTheNotificationsPane)
 {
     ASSERT_TRUE(m_bus.isRunning());
+    ASSERT_TRUE(m_bus.connect(u"strip-notification-service"_qs)
+                    .registerService(u"org.freedesktop.Notifications"_qs));
     m_app->navigation()->request(AppSection::cleanup);
     ASSERT_TRUE(waitForItem("pageSwitch_spaceAnalysis"));
     click(item("pageSwitch_spaceAnalysis"));
@@ -140,4 +143,10 @@ TEST_F(SpacePermissionStripEndToEndTest, ReadsUndeterminedRechecksOnReturnAndOpe
     click(item("permissionRequest_notifications"));
     EXPECT_EQ(m_opener->openedAddresses(),
               QStringList{u"x-apple.systempreferences:com.apple.preference.notifications"_qs});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("permissionFailure_notifications")->isVisible(); }));
+    EXPECT_EQ(text("permissionFailure_notificationsText"),
+              u"这台电脑上没有可以打开的系统设置程序，未能打开通知设置。请在桌面自带的设置程序中打开“通知”一页；"
+              "提醒仍会显示在本应用内。");
+    revealStrip();
+    savePicture(u"space-analysis-permission-strip-not-opened.png"_qs);
 }

@@ -62,6 +62,21 @@ TEST_F(IgnoreListEndToEndTest, CleanupResultsBannerLeadsToTheSettingsSection)
         QTest::qWaitFor([&] { return m_app->navigation()->requestedSection() == AppSection::settings; }));
     EXPECT_TRUE(waitUntilHidden("ignoreListStatusBanner"));
     EXPECT_TRUE(waitForItem("ignoreListSettingsSection")) << "the settings page shows the list";
+
+    // The list's card is brought into view with its title at the top of the view, and holds the focus.
+    QQuickItem *scroll = item("settingsScroll");
+    QQuickItem *title = item("ignoreListTitle");
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_NE(title, nullptr);
+    const auto titleInView = [&] {
+        const QPointF top = title->mapToItem(scroll, QPointF(0, 0));
+        return top.y() >= 0 && top.y() + title->height() <= scroll->height();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(titleInView, 5000));
+    EXPECT_GT(scroll->property("contentY").toReal(), 0) << "the page is scrolled down to the list";
+    EXPECT_TRUE(item("ignoreListSettingsSection")->hasActiveFocus());
+    savePicture(u"e2e-ignore-list-in-view.png"_qs);
+    EXPECT_TRUE(titleInView()) << "the list stays in view once the page has settled";
 }
 
 TEST_F(SeededIgnoreListEndToEndTest, SettingsSectionGroupsTheSeededRulesAndAWithdrawalRewritesTheFile)

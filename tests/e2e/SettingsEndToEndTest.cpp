@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -153,6 +155,29 @@ TEST_F(SettingsEndToEndTest, ReopeningTheGuideFromTheWindowShowsItInTheMainWindo
     EXPECT_TRUE(m_app->onboarding()->hasCompleted());
     EXPECT_EQ(storedDefaults().value(u"onboarding.completed"_qs), QJsonValue(true));
     EXPECT_EQ(storedDefaults().value(u"onboarding.completionMarkerVersion"_qs), QJsonValue(1));
+}
+
+// With the main window closed to the tray, "重新查看首次使用" in the settings window opens the main
+// window again, in front of the settings window, with the guide at its first screen.
+TEST_F(SettingsEndToEndTest, ReopeningTheGuideWithTheMainWindowClosedBringsItBackInFront)
+{
+    ASSERT_NO_FATAL_FAILURE(openSettingsWindow());
+    QPointer<QQuickWindow> closed = m_app->mainWindow();
+    closed->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }));
+    EXPECT_EQ(m_app->mainWindow(), nullptr);
+    m_app->settingsWindow()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == m_app->settingsWindow(); }));
+
+    clickOnPage(windowPage(), "reopenOnboardingButton");
+    ASSERT_NE(m_app->mainWindow(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_app->mainWindow()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == m_app->mainWindow(); }))
+        << "the main window is in front";
+    ASSERT_TRUE(waitForItem("onboardingView"));
+    EXPECT_EQ(item("onboardingPosition")->property("text").toString(), u"第 1 / 3 屏");
+    EXPECT_TRUE(m_app->onboarding()->isPresented());
+    savePicture(u"settings-window-reopened-guide.png"_qs);
 }
 
 // A history file that cannot be read shows its condition on the records card and clears, after the

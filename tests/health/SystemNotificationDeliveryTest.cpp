@@ -134,6 +134,7 @@ TEST_F(NotificationDeliveryTest, ANewReminderIsPostedOnceWithItsTitleBodyAndHint
     const QVariantMap hints = qdbus_cast<QVariantMap>(notify[6]);
     EXPECT_EQ(hints.value(QStringLiteral("x-mirelune-request-id")).toString(),
               QStringLiteral("mirelune-reminder-diskPressure@%1").arg(deliveryMoment.toSecsSinceEpoch()));
+    EXPECT_EQ(hints.value(QStringLiteral("sound-name")).toString(), QStringLiteral("message-new-instant"));
 }
 
 TEST_F(NotificationDeliveryTest, OnlyNewKeysAskThePermissionOnceEach)
@@ -198,12 +199,17 @@ TEST_F(NotificationDeliveryTest, TheCentersStatusMapsToADecision)
 
 TEST_F(NotificationDeliveryTest, ARequestRecordsThePermissionOnlyWhenTheServiceAnswers)
 {
+    // With no notification service on the bus the permission is `other`, asked or not, and a
+    // record left by an earlier run does not make it granted.
     auto center = liveCenter();
-    EXPECT_EQ(deliveryResult(center->authorizationStatus()), NotificationAuthorizationStatus::notDetermined);
-    EXPECT_EQ(deliveryResult(center->requestAuthorization()), NotificationAuthorizationStatus::notDetermined);
+    EXPECT_EQ(deliveryResult(center->authorizationStatus()), NotificationAuthorizationStatus::other);
+    EXPECT_EQ(deliveryResult(center->requestAuthorization()), NotificationAuthorizationStatus::other);
     EXPECT_FALSE(m_defaults->contains(QLatin1String(DBusNotificationAuthorizationCenter::recordKey)));
+    SystemNotificationDelivery withoutService(std::make_shared<UserNotificationScheduler>(center));
+    EXPECT_EQ(deliveryResult(withoutService.refreshDecision()), NotificationAuthorizationDecision::unknown);
 
     DeliveryNotificationServer *server = serve();
+    EXPECT_EQ(deliveryResult(center->authorizationStatus()), NotificationAuthorizationStatus::notDetermined);
     SystemNotificationDelivery delivery(std::make_shared<UserNotificationScheduler>(center));
     EXPECT_EQ(deliveryResult(delivery.requestAuthorization()), NotificationAuthorizationDecision::granted);
     EXPECT_EQ(server->informationAsked, 1);
@@ -212,6 +218,13 @@ TEST_F(NotificationDeliveryTest, ARequestRecordsThePermissionOnlyWhenTheServiceA
     auto reread = std::make_shared<FileKeyValueStore>(m_defaultsFile);
     EXPECT_EQ(deliveryResult(liveCenter(reread)->authorizationStatus()),
               NotificationAuthorizationStatus::authorized);
+
+    m_server.reset();
+    m_bus->disconnect(QStringLiteral("delivery-server"));
+    // The bus daemon drops the name once it has seen the connection close.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return deliveryResult(liveCenter(reread)->authorizationStatus()) == NotificationAuthorizationStatus::other;
+    }));
 }
 
 TEST_F(NotificationDeliveryTest, WithoutASessionBusThePermissionIsOtherAndNothingIsPosted)

@@ -1,4 +1,5 @@
 #include "HistoryFixtures.h"
+#include "StandardLocations.h"
 #include "InMemoryOperationHistoryStore.h"
 #include "InjectedTrashOpener.h"
 #include "OperationHistoryViewModel.h"
@@ -141,7 +142,11 @@ TEST_F(OperationHistoryViewModelTest, ReportsTheTrashRequest)
 
     opener->setResult(false);
     model->openTrash();
-    EXPECT_EQ(model->feedback(), QStringLiteral("未能打开废纸篓，请在文件管理器中手动打开。"));
+    // The sentence says where the Trash is and how to restore from it without a file manager.
+    EXPECT_EQ(model->feedback(),
+              QStringLiteral("没有文件管理器响应，未能打开废纸篓。废纸篓位于 %1；可以用 trash-restore 命令或任意"
+                             "文件管理器把其中的项目放回原处。")
+                  .arg(StandardLocations::live().trashDirectory()));
     EXPECT_EQ(model->feedbackKind(), FeedbackKind::failure);
     EXPECT_EQ(model->loadState(), failed);
 
@@ -149,7 +154,7 @@ TEST_F(OperationHistoryViewModelTest, ReportsTheTrashRequest)
     EXPECT_EQ(model->feedbackKind(), FeedbackKind::failure);
     opener->setResult(true);
     model->openTrash();
-    EXPECT_EQ(model->feedback(), QStringLiteral("已请求文件管理器打开废纸篓。"));
+    EXPECT_EQ(model->feedback(), QStringLiteral("已请求 Finder 打开废纸篓。"));
     EXPECT_EQ(model->feedbackKind(), FeedbackKind::success);
     EXPECT_EQ(opener->requestCount(), 2);
     EXPECT_EQ(model->loadState(), failed);

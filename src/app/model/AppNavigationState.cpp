@@ -2,6 +2,8 @@
 
 #include <QVariantMap>
 
+#include <utility>
+
 AppNavigationState::AppNavigationState(QObject *parent) : QObject(parent) {}
 
 void AppNavigationState::setSpaceCleanupPage(SpaceCleanupPage page)
@@ -28,6 +30,17 @@ void AppNavigationState::request(const QString &sectionId)
 {
     if (const auto section = AppSections::fromStoredForm(sectionId))
         request(*section);
+}
+
+void AppNavigationState::requestIgnoreList()
+{
+    m_ignoreListRequested = true;
+    request(AppSection::settings);
+}
+
+bool AppNavigationState::takeIgnoreListRequest()
+{
+    return std::exchange(m_ignoreListRequested, false);
 }
 
 QString AppNavigationState::requestedSectionId() const

@@ -38,6 +38,13 @@ public:
     // The same for QML, by stored form; an unknown identifier is ignored.
     Q_INVOKABLE void request(const QString &sectionId);
 
+    // Asks for the settings section with word left for its page to bring the ignore-list card into
+    // view; the main window's settings page takes the word once (takeIgnoreListRequest), whether it
+    // is built by this request or was already shown.
+    Q_INVOKABLE void requestIgnoreList();
+    // True once after requestIgnoreList(), false until the next one.
+    Q_INVOKABLE bool takeIgnoreListRequest();
+
     QString requestedSectionId() const;
     QString spaceCleanupPageId() const;
     void setSpaceCleanupPageId(const QString &pageId);
@@ -53,4 +60,5 @@ private:
     AppSection m_requestedSection = AppSection::overview;
     SpaceCleanupPage m_spaceCleanupPage = SpaceCleanupPage::cleanableItems;
     quint64 m_requestRevision = 0;
+    bool m_ignoreListRequested = false;
 };

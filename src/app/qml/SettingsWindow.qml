@@ -30,5 +30,8 @@ Window {
         onboarding: AppEnvironment.onboarding
         spaceChangeHistory: AppEnvironment.spaceChangeHistory
         services: AppEnvironment.createSettingsPageServices(page)
+        // The guide is shown over the main window: open it (again, when it was closed to the tray)
+        // and raise it above this one before the guide appears.
+        onGuideHostWanted: AppEnvironment.openWindow("main")
     }
 }

@@ -229,6 +229,7 @@ Item {
                                 sourceComponent: PermissionStatusStrip {
                                     viewModel: AppEnvironment.permissionStatus
                                     activation: AppEnvironment.applicationActivation
+                                    failureTexts: root.permissionHost ? root.permissionHost.failureTexts : ({})
                                     onOpenSettings: kind => root.permissionHost.openPermissionSettings(kind)
                                 }
                             }

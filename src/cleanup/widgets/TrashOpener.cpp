@@ -14,7 +14,7 @@ bool TrashOpener::openTrash()
     if (!m_opener)
         m_opener = std::make_shared<WorkspaceTrashOpener>();
     const bool accepted = m_opener->openTrash();
-    const QString failure = accepted ? QString() : TrashOpening::failureText();
+    const QString failure = accepted ? QString() : m_opener->failureText();
     if (failure != m_failureText) {
         m_failureText = failure;
         Q_EMIT failureTextChanged();

@@ -11,6 +11,7 @@ public:
     explicit WorkspaceTrashOpener(StandardLocations locations = StandardLocations::live());
 
     bool openTrash() override;
+    QString trashFolder() const override { return m_locations.trashDirectory(); }
 
 private:
     StandardLocations m_locations;

@@ -1,5 +1,6 @@
 #include "SystemHealthReminderGate.h"
 
+#include "DesktopActionFailure.h"
 #include "SystemHealthDashboardViewModel.h"
 #include "SystemNotificationDelivery.h"
 
@@ -174,8 +175,14 @@ void SystemHealthReminderGate::commitPendingReminder()
 
 void SystemHealthReminderGate::openNotificationSettings()
 {
-    if (m_services)
-        m_services->openNotificationSettings();
+    if (!m_services)
+        return;
+    const QString failure =
+        m_services->openNotificationSettings() ? QString() : DesktopActionFailure::notificationSettingsNotOpened();
+    if (failure == m_settingsFailureText)
+        return;
+    m_settingsFailureText = failure;
+    Q_EMIT settingsFailureTextChanged();
 }
 
 QCoro::Task<> SystemHealthReminderGate::refreshNotificationState()

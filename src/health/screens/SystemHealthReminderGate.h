@@ -43,6 +43,9 @@ class SystemHealthReminderGate : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString gateMessage READ gateMessage NOTIFY gateDialogChanged)
     // One map per button, in order: "text" and "action" (a SystemHealthReminderGateAction word).
     Q_PROPERTY(QVariantList gateButtons READ gateButtons NOTIFY gateDialogChanged)
+    // What the section says when no settings program opened the notifications panel; empty until
+    // then and after a later press that opened it.
+    Q_PROPERTY(QString settingsFailureText READ settingsFailureText NOTIFY settingsFailureTextChanged)
 
 public:
     // How long the flow waits after a permission request before it reads the answer.
@@ -83,6 +86,7 @@ public:
     // Enables the pending kind, if any, and forgets it.
     void commitPendingReminder();
     Q_INVOKABLE void openNotificationSettings();
+    QString settingsFailureText() const { return m_settingsFailureText; }
     // Refreshes the notification decision, then the host's permission status.
     QCoro::Task<> refreshNotificationState();
 
@@ -93,6 +97,7 @@ Q_SIGNALS:
     void shownChanged();
     void pendingKindChanged();
     void gateDialogChanged();
+    void settingsFailureTextChanged();
 
 private:
     QCoro::Task<> runToggleOn(SystemHealthReminderKind kind);
@@ -111,6 +116,7 @@ private:
     // Counts showings, so that the refresh of a showing that has ended applies nothing.
     quint64 m_showing = 0;
     std::optional<SystemHealthReminderKind> m_pendingKind;
+    QString m_settingsFailureText;
     std::optional<SystemHealthReminderGateDialog> m_gateDialog;
     QMetaObject::Connection m_activationConnection;
 };

@@ -33,7 +33,9 @@ QString reminderGateStateSentence(SystemHealthReminderGateDialog dialog)
             "您此前在系统层面选择了拒绝，本应用不能再次弹出系统申请窗口。可以打开系统设置开启通知；"
             "在那之前，提醒只会显示在本应用内。");
     case SystemHealthReminderGateDialog::unconfirmed:
-        return reminderGateText("当前无法确认通知授权状态，且不影响其余功能；本次不申请、不跳转系统设置。");
+        return reminderGateText(
+            "这台电脑上没有应答的通知服务，无法弹出系统通知；开启的提醒仍会显示在本应用内，其余功能不受影响。"
+            "本次不申请、不跳转系统设置。");
     case SystemHealthReminderGateDialog::undecidedAfterRequest:
         return reminderGateText(
             "系统没有记录到您的选择（尚未决定）。本次不会自动再次申请，也不会打开系统设置；"

@@ -19,10 +19,9 @@ SystemHealthReminderSettingsServices::SystemHealthReminderSettingsServices(
 {
 }
 
-void SystemHealthReminderSettingsServices::openNotificationSettings() const
+bool SystemHealthReminderSettingsServices::openNotificationSettings() const
 {
-    if (m_settingsOpener)
-        m_settingsOpener->open(notificationSettingsAddress());
+    return m_settingsOpener && m_settingsOpener->open(notificationSettingsAddress());
 }
 
 QCoro::Task<> SystemHealthReminderSettingsServices::refreshPermissions() const

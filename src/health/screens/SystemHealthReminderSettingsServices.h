@@ -33,8 +33,8 @@ public:
                                          SystemHealthLoopSleep settleSleep = timerLoopSleep(),
                                          QObject *parent = nullptr);
 
-    // Opens the desktop's notification settings; whether that worked is not reported.
-    void openNotificationSettings() const;
+    // Opens the desktop's notification settings; false when nothing opened them.
+    bool openNotificationSettings() const;
     // Runs the host's refresh; nothing when the host gave none.
     QCoro::Task<> refreshPermissions() const;
     // Waits the given seconds; a cancelled wait simply ends.

@@ -1,5 +1,7 @@
 #include "SettingsPagePresenter.h"
 
+#include "PermissionSettingsAddress.h"
+
 #include <QVariantMap>
 
 #include <cmath>
@@ -114,14 +116,22 @@ void SettingsPagePresenter::reopenOnboarding()
 
 void SettingsPagePresenter::openPrivacySettings()
 {
-    if (m_services)
-        m_services->openPrivacySettings();
+    if (!m_services)
+        return;
+    const QString failure = m_services->openPrivacySettings();
+    if (failure == m_privacyFailureText)
+        return;
+    m_privacyFailureText = failure;
+    Q_EMIT privacyFailureTextChanged();
 }
 
 void SettingsPagePresenter::openPermissionSettings(const QString &kind)
 {
-    if (m_services)
-        m_services->openPermissionSettings(kind);
+    if (!m_services)
+        return;
+    if (PermissionSettingsAddress::rememberFailure(m_permissionFailureTexts, kind,
+                                                   m_services->openPermissionSettings(kind)))
+        Q_EMIT permissionFailureTextsChanged();
 }
 
 void SettingsPagePresenter::appear()

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 // The rules of the settings page that QML only lays out: its widths by host, the folder rule that
@@ -31,6 +32,10 @@ class SettingsPagePresenter : public QObject
     Q_PROPERTY(bool shown READ isShown WRITE setShown NOTIFY shownChanged)
     Q_PROPERTY(int maximumContentWidth READ maximumContentWidth NOTIFY embeddedChanged)
     Q_PROPERTY(int minimumColumnWidth READ minimumColumnWidth NOTIFY embeddedChanged)
+    // What the page says under the privacy row, and under each permission row by its stored word,
+    // when the desktop opened nothing for its button; empty until then and after a later success.
+    Q_PROPERTY(QString privacyFailureText READ privacyFailureText NOTIFY privacyFailureTextChanged)
+    Q_PROPERTY(QVariantMap permissionFailureTexts READ permissionFailureTexts NOTIFY permissionFailureTextsChanged)
     // {value, title} for each speed of the size measurement, slowest first.
     Q_PROPERTY(QVariantList concurrencyOptions READ concurrencyOptions CONSTANT)
 
@@ -73,6 +78,8 @@ public:
     Q_INVOKABLE void reopenOnboarding();
     Q_INVOKABLE void openPrivacySettings();
     Q_INVOKABLE void openPermissionSettings(const QString &kind);
+    QString privacyFailureText() const { return m_privacyFailureText; }
+    QVariantMap permissionFailureTexts() const { return m_permissionFailureTexts; }
 
 Q_SIGNALS:
     void settingsChanged();
@@ -81,6 +88,8 @@ Q_SIGNALS:
     void servicesChanged();
     void embeddedChanged();
     void shownChanged();
+    void privacyFailureTextChanged();
+    void permissionFailureTextsChanged();
 
 private:
     void appear();
@@ -96,4 +105,6 @@ private:
     // Raised each time the page is shown or hidden, so a hidden page's appearance stops at its next await.
     quint64 m_appearance = 0;
     QMetaObject::Connection m_activationConnection;
+    QString m_privacyFailureText;
+    QVariantMap m_permissionFailureTexts;
 };

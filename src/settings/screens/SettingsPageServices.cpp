@@ -1,5 +1,6 @@
 #include "SettingsPageServices.h"
 
+#include "DesktopActionFailure.h"
 #include "PermissionSettingsAddress.h"
 
 SettingsPageServices::SettingsPageServices(PermissionStatusViewModel *permissionViewModel,
@@ -15,16 +16,16 @@ SettingsPageServices::SettingsPageServices(PermissionStatusViewModel *permission
         reminderServices->setParent(this);
 }
 
-void SettingsPageServices::openPrivacySettings() const
+QString SettingsPageServices::openPrivacySettings() const
 {
     if (!m_settingsOpener)
-        return;
-    if (m_settingsOpener->open(privacyPaneAddress))
-        return;
-    m_settingsOpener->open(systemSettingsApplication);
+        return {};
+    if (m_settingsOpener->open(privacyPaneAddress) || m_settingsOpener->open(systemSettingsApplication))
+        return {};
+    return DesktopActionFailure::privacySettingsNotOpened();
 }
 
-void SettingsPageServices::openPermissionSettings(const QString &kind) const
+QString SettingsPageServices::openPermissionSettings(const QString &kind) const
 {
-    PermissionSettingsAddress::open(m_settingsOpener.get(), kind);
+    return PermissionSettingsAddress::open(m_settingsOpener.get(), kind);
 }

@@ -41,11 +41,12 @@ public:
     // Null when the host gave none or it has gone.
     ApplicationActivation *activation() const { return m_activation; }
 
-    // The privacy and security pane; when the opener cannot open it, the settings application itself,
-    // whose answer is not looked at.
-    Q_INVOKABLE void openPrivacySettings() const;
-    // The place of one permission, by its stored word, with no fallback (see PermissionSettingsAddress).
-    Q_INVOKABLE void openPermissionSettings(const QString &kind) const;
+    // The privacy and security pane; when the opener cannot open it, the settings application itself.
+    // Returns what the page says when neither opened (empty when one did, or without an opener).
+    QString openPrivacySettings() const;
+    // The place of one permission, by its stored word, with no fallback; returns what the page says
+    // under the row (see PermissionSettingsAddress).
+    QString openPermissionSettings(const QString &kind) const;
 
 private:
     QPointer<PermissionStatusViewModel> m_permissionViewModel;

@@ -37,6 +37,14 @@ InformationDisclosure {
                 }
             }
         }
+        // Said when nothing on the desktop showed one of this category's samples.
+        ActionFailureNote {
+            objectName: "sampleRevealFailure"
+            Layout.fillWidth: true
+            text: block.presenter.revealFailurePath !== ""
+                  && block.category.samplePaths.indexOf(block.presenter.revealFailurePath) >= 0
+                  ? block.presenter.revealFailureText : ""
+        }
         SpaceAnalysisNoteText {
             text: block.category.adviceText
             color: AppTheme.primaryText

@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -272,13 +273,18 @@ TEST_F(CandidateReviewSheetScreenTest, StaleFileShowsTheCoordinatorAlertWithOneB
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fixture.coordinator().hasAlert(); }));
     EXPECT_TRUE(screen.sheet()->property("opened").toBool());
 
-    // A reveal that nothing on the desktop took says so with the system's words.
+    // A reveal that nothing on the desktop took says so and names the file's folder; the system's
+    // own words are not shown.
     fixture.revealer().setFailure(u"No program shows folders here"_qs);
     screen.highlight(u"five.cache"_qs);
     screen.click(screen.item("revealButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isOpen("fileActionAlert"); }));
     EXPECT_TRUE(findText(screen.window()->contentItem(), u"无法打开此候选"_qs));
-    EXPECT_TRUE(findText(screen.window()->contentItem(), u"No program shows folders here"_qs));
+    EXPECT_TRUE(findText(
+        screen.window()->contentItem(),
+        u"没有文件管理器响应，未能显示这个文件。它所在的文件夹是 %1，可以在任意文件管理器或终端中打开。"_qs.arg(
+            QFileInfo(fixture.candidate(u"/five.cache"_qs).path()).path())));
+    EXPECT_FALSE(findText(screen.window()->contentItem(), u"No program shows folders here"_qs));
     EXPECT_EQ(fixture.revealer().revealedPaths(), QStringList{fixture.candidate(u"/five.cache"_qs).path()});
     EXPECT_TRUE(screen.warnings().isEmpty()) << screen.warnings().join(u'\n').toStdString();
 }

@@ -1,4 +1,5 @@
 #include "AccessibilityPreferences.h"
+#include "StandardLocations.h"
 #include "ExecutionReceiptBuildError.h"
 #include "InjectedTrashOpener.h"
 #include "QmlTestHarness.h"
@@ -225,7 +226,9 @@ TEST(CleanupCompletionCardScreen, RevealsTheOutcomeOpensTheTrashAndRendersToAnIm
     EXPECT_EQ(opener->requestCount(), 2);
     EXPECT_TRUE(child(card, "completionOpenTrashFailure")->isVisible());
     EXPECT_EQ(child(card, "completionOpenTrashFailureText")->property("text").toString(),
-              u"未能打开废纸篓，请在文件管理器中手动打开。");
+              QStringLiteral("没有文件管理器响应，未能打开废纸篓。废纸篓位于 %1；可以用 trash-restore 命令或任意"
+                             "文件管理器把其中的项目放回原处。")
+                  .arg(StandardLocations::live().trashDirectory()));
     opener->setResult(true);
     QTest::mouseClick(harness.window(), Qt::LeftButton, {}, openTrash->mapToScene(QPointF(10, 10)).toPoint());
     EXPECT_FALSE(child(card, "completionOpenTrashFailure")->isVisible());

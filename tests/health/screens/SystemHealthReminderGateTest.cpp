@@ -134,7 +134,8 @@ TEST(SystemHealthReminderGateTexts, EachAlertHasItsTitleMessageAndButtonsWithCan
           {QStringLiteral("暂不开启"), Action::cancel}}},
         {Dialog::unconfirmed,
          QStringLiteral("无法确认通知授权状态"),
-         QStringLiteral("当前无法确认通知授权状态，且不影响其余功能；本次不申请、不跳转系统设置。"),
+         QStringLiteral("这台电脑上没有应答的通知服务，无法弹出系统通知；开启的提醒仍会显示在本应用内，其余功能不受影响。"
+                        "本次不申请、不跳转系统设置。"),
          {{QStringLiteral("仍要开启"), Action::commitPendingReminder},
           {QStringLiteral("暂不开启"), Action::cancel}}},
         {Dialog::undecidedAfterRequest,

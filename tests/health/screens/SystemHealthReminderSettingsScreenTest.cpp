@@ -200,9 +200,20 @@ TEST_F(SystemHealthReminderSettingsScreenTest, AReminderKeptInAppShowsTheNoticeW
     EXPECT_TRUE(m_opener->openedAddresses().isEmpty());
     savePicture(u"health-reminder-settings-denied-notice.png");
 
+    // No settings program opens the panel: the section says so under the notice; a later press that
+    // opens it takes the sentence away.
+    m_opener->setOpens(false);
     clickHealthItem(m_qml.window(), item(QStringLiteral("openNotificationSettingsButton")));
     EXPECT_EQ(m_opener->openedAddresses(),
               QStringList{QStringLiteral("x-apple.systempreferences:com.apple.preference.notifications")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("notificationSettingsFailure"))->isVisible(); }));
+    EXPECT_EQ(item(QStringLiteral("notificationSettingsFailureText"))->property("text").toString(),
+              u"这台电脑上没有可以打开的系统设置程序，未能打开通知设置。请在桌面自带的设置程序中打开“通知”一页；"
+              "提醒仍会显示在本应用内。");
+    savePicture(u"health-reminder-settings-not-opened.png");
+    m_opener->setOpens(true);
+    clickHealthItem(m_qml.window(), item(QStringLiteral("openNotificationSettingsButton")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !item(QStringLiteral("notificationSettingsFailure"))->isVisible(); }));
 
     // Granted in the system meanwhile: the return to the application hides the notice by itself.
     m_center->setStatus(Status::authorized);
@@ -210,7 +221,7 @@ TEST_F(SystemHealthReminderSettingsScreenTest, AReminderKeptInAppShowsTheNoticeW
     m_activation.setActive(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !item(QStringLiteral("deniedNotice"))->isVisible(); }, 5000));
     EXPECT_EQ(*m_refreshes, 2);
-    EXPECT_EQ(m_opener->openedAddresses().size(), 1);
+    EXPECT_EQ(m_opener->openedAddresses().size(), 2);
 }
 
 TEST_F(SystemHealthReminderSettingsScreenTest, GrantedTurnsOnAtOnceWithoutAnAlert)

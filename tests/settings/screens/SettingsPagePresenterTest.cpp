@@ -142,24 +142,37 @@ TEST(SettingsPageOpening, ThePrivacyPaneFallsBackToTheSettingsApplicationAndPerm
 {
     const QString privacyPane = u"x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension"_qs;
     const QString application = u"/System/Applications/System Settings.app"_qs;
+    const QString noPrivacySettings =
+        u"这台电脑上没有可以打开的系统设置程序，未能打开隐私设置。请在桌面自带的设置程序中查看隐私相关选项。"_qs;
+    const QString noNotificationSettings =
+        u"这台电脑上没有可以打开的系统设置程序，未能打开通知设置。请在桌面自带的设置程序中打开“通知”一页；"
+        "提醒仍会显示在本应用内。"_qs;
+    const QString noFullDiskAccess = u"这台电脑没有“完全磁盘访问”这项设置，所以这里不打开任何程序；"
+                                     "受保护目录能否读取，取决于这些文件夹自身的访问权限。"_qs;
     const struct
     {
         const char *name;
         bool opens;
         const char *action;
         QStringList opened;
+        // What the page then says under the privacy row, or under the permission's row.
+        QString failure;
     } cases[]{
-        {"privacy pane opened", true, "privacy", {privacyPane}},
-        {"privacy pane refused", false, "privacy", {privacyPane, application}},
+        {"privacy pane opened", true, "privacy", {privacyPane}, {}},
+        {"privacy pane and application refused", false, "privacy", {privacyPane, application}, noPrivacySettings},
+        {"notifications opened",
+         true,
+         "notifications",
+         {u"x-apple.systempreferences:com.apple.preference.notifications"_qs},
+         {}},
         {"notifications refused",
          false,
          "notifications",
-         {u"x-apple.systempreferences:com.apple.preference.notifications"_qs}},
-        {"full disk access refused",
-         false,
-         "fullDiskAccess",
-         {u"x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles"_qs}},
-        {"unknown permission", false, "camera", {}},
+         {u"x-apple.systempreferences:com.apple.preference.notifications"_qs},
+         noNotificationSettings},
+        // Full Disk Access is not a setting of this system: nothing is asked, whatever the opener does.
+        {"full disk access", true, "fullDiskAccess", {}, noFullDiskAccess},
+        {"unknown permission", false, "camera", {}, {}},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
@@ -168,12 +181,39 @@ TEST(SettingsPageOpening, ThePrivacyPaneFallsBackToTheSettingsApplicationAndPerm
         SettingsPagePresenter presenter;
         presenter.setServices(&services);
         const QString action = QString::fromLatin1(row.action);
-        if (action == u"privacy")
+        if (action == u"privacy") {
             presenter.openPrivacySettings();
-        else
+            EXPECT_EQ(presenter.privacyFailureText(), row.failure);
+        } else {
             presenter.openPermissionSettings(action);
+            EXPECT_EQ(presenter.permissionFailureTexts().value(action).toString(), row.failure);
+            EXPECT_EQ(presenter.permissionFailureTexts().size(), row.failure.isEmpty() ? 0 : 1);
+        }
         EXPECT_EQ(opener->openedAddresses(), row.opened);
     }
+}
+
+// A sentence stays under its row until a later press of the same button opens its place.
+TEST(SettingsPageOpening, ALaterPressThatOpensClearsTheSentence)
+{
+    auto opener = std::make_shared<InjectedSystemSettingsOpener>(false);
+    SettingsPageServices services(nullptr, nullptr, opener, nullptr);
+    SettingsPagePresenter presenter;
+    presenter.setServices(&services);
+    QSignalSpy privacy(&presenter, &SettingsPagePresenter::privacyFailureTextChanged);
+    QSignalSpy permissions(&presenter, &SettingsPagePresenter::permissionFailureTextsChanged);
+    presenter.openPrivacySettings();
+    presenter.openPermissionSettings(u"notifications"_qs);
+    presenter.openPermissionSettings(u"notifications"_qs);
+    EXPECT_FALSE(presenter.privacyFailureText().isEmpty());
+    EXPECT_EQ(permissions.count(), 1);
+    opener->setOpens(true);
+    presenter.openPrivacySettings();
+    presenter.openPermissionSettings(u"notifications"_qs);
+    EXPECT_TRUE(presenter.privacyFailureText().isEmpty());
+    EXPECT_TRUE(presenter.permissionFailureTexts().isEmpty());
+    EXPECT_EQ(privacy.count(), 2);
+    EXPECT_EQ(permissions.count(), 2);
 }
 
 // Two cards side by side at most in the main window's 1080 points, one a row in the settings

@@ -232,10 +232,15 @@ TEST_F(SettingsViewScreenTest, SwitchesFollowTheRulesAndTheButtonsActOnTheirMode
     EXPECT_EQ(m_opener->openedAddresses(),
               (QStringList{u"x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension"_qs,
                            u"/System/Applications/System Settings.app"_qs}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item("privacySettingsFailure")->isVisible(); }));
+    EXPECT_EQ(item("privacySettingsFailureText")->property("text").toString(),
+              u"这台电脑上没有可以打开的系统设置程序，未能打开隐私设置。请在桌面自带的设置程序中查看隐私相关选项。"_qs);
+    // Full Disk Access opens nothing here; the row says so under itself.
+    EXPECT_FALSE(item("permissionFailure_fullDiskAccess")->isVisible());
     click("permissionRequest_fullDiskAccess");
-    EXPECT_EQ(m_opener->openedAddresses().size(), 3);
-    EXPECT_EQ(m_opener->openedAddresses().last(),
-              u"x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
+    EXPECT_EQ(m_opener->openedAddresses().size(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item("permissionFailure_fullDiskAccess")->isVisible(); }));
+    EXPECT_FALSE(item("permissionFailure_notifications")->isVisible());
 
     click("showPrivacyButton");
     EXPECT_TRUE(m_screen->screen()->property("showsPrivacy").toBool());

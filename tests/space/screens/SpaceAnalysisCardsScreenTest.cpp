@@ -257,6 +257,19 @@ TEST_F(SpaceCardsScreenTest, DiagnosisDetailPutsTheUnattributedLastAndRevealsOnl
     diagnosis()->reveal(m_home.path() + u"/下载/已删除.dmg");
     diagnosis()->reveal(u"/etc/passwd"_qs);
     EXPECT_EQ(m_revealer->revealedPaths().size(), 1);
+    EXPECT_FALSE(in(in(card, u"categoryCard0"_qs), u"sampleRevealFailure"_qs)->isVisible());
+
+    // When nothing on the desktop shows the sample, its category says so and names the folder.
+    m_revealer->setFailure(u"No file manager"_qs);
+    click(in(files, u"revealSample"_qs));
+    QQuickItem *failure = in(in(card, u"categoryCard0"_qs), u"sampleRevealFailure"_qs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failure->isVisible(); }));
+    EXPECT_EQ(in(failure, u"sampleRevealFailureText"_qs)->property("text").toString(),
+              u"没有文件管理器响应，未能显示这个文件。它所在的文件夹是 %1，可以在任意文件管理器或终端中打开。"_qs.arg(
+                  m_home.path() + u"/文稿"));
+    EXPECT_FALSE(in(archives, u"sampleRevealFailure"_qs)->isVisible()) << "only the sample's own category";
+    savePicture(u"space-cards-diagnosis-reveal-failed.png"_qs);
+    m_revealer->setFailure(std::nullopt);
 
     // The detail stays open while a new scan runs, with only the measuring limits.
     m_model.startScan({{u"资料"_qs, m_home.path(), SpaceAnalysisScopeSource::chosenDirectory}});

@@ -36,6 +36,7 @@ Item {
         id: navigation
         property var requested: []
         function request(section) { requested = requested.concat([section]) }
+        function requestIgnoreList() { requested = requested.concat(["settings#ignoreList"]) }
     }
     UninstallerView {
         id: page
@@ -227,7 +228,8 @@ TEST_F(UninstallerSectionScreenTest, BrowserListsSearchesAndSortsWhileTheSelecti
     EXPECT_EQ(textOf("bannerTitle"), u"本次展示已精确忽略 1 项") << "the ignore-list banner counts it too";
     click(item("manageIgnoreListButton"));
     EXPECT_EQ(m_screen->property("navigation").value<QObject *>()->property("requested").toStringList(),
-              QStringList{u"settings"_qs});
+              QStringList{u"settings#ignoreList"_qs})
+        << "the settings section, with the ignore list brought into view";
     EXPECT_EQ(item("applicationRow_Jotter")->property("accessibleLabel").toString(), u"Jotter，版本未知");
     EXPECT_FALSE(item("noApplicationSelected")->isVisible()) << "the first application is selected";
     EXPECT_TRUE(item("applicationRow_Fake Viewer")->property("isSelected").toBool());

@@ -137,7 +137,7 @@ Item {
             onExportAction: root.preparePlanExport()
             onCleanupAction: root.requestCleanup()
             onRestartAction: root.start()
-            onManageIgnoreListAction: if (root.navigation) root.navigation.request("settings")
+            onManageIgnoreListAction: if (root.navigation) root.navigation.requestIgnoreList()
         }
     }
 

@@ -144,28 +144,11 @@ LiquidGlassSurface {
         }
 
         // Said at once when the desktop would not show the Trash.
-        RowLayout {
+        ActionFailureNote {
             objectName: "completionOpenTrashFailure"
             Layout.fillWidth: true
-            visible: root.trashOpener.failureText !== ""
-            spacing: 6
-            SymbolImage {
-                Layout.alignment: Qt.AlignTop
-                name: "exclamationmark.triangle.fill"
-                size: TextStyle.caption + 3
-                color: AppTheme.warning
-            }
-            Text {
-                objectName: "completionOpenTrashFailureText"
-                Layout.fillWidth: true
-                text: root.trashOpener.failureText
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: AppTheme.warning
-                font.pixelSize: TextStyle.caption
-                Accessible.role: Accessible.AlertMessage
-                Accessible.name: text
-            }
+            text: root.trashOpener.failureText
+            pixelSize: TextStyle.caption
         }
     }
 }

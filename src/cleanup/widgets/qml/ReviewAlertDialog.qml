@@ -58,13 +58,14 @@ Dialog {
         font.pixelSize: TextStyle.headline
         font.weight: Font.Bold
     }
-    contentItem: Text {
+    // Selectable, so that a path in the message (the folder of a file nothing could show) can be
+    // copied.
+    contentItem: SelectableText {
         objectName: "alertMessage"
         text: dialog.message
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
         color: AppTheme.secondaryText
         font.pixelSize: TextStyle.callout
+        Accessible.ignored: true
     }
     footer: RowLayout {
         spacing: 8

@@ -76,6 +76,12 @@ ColumnLayout {
         onOpenSettingsRequested: reminderGate.openNotificationSettings()
     }
 
+    ActionFailureNote {
+        objectName: "notificationSettingsFailure"
+        Layout.fillWidth: true
+        text: reminderGate.settingsFailureText
+    }
+
     Rectangle {
         Layout.fillWidth: true
         implicitHeight: 1

@@ -44,6 +44,7 @@ CardSurface {
                 Layout.alignment: Qt.AlignTop
                 spacing: 4
                 Text {
+                    objectName: "ignoreListTitle"
                     text: qsTr("忽略列表")
                     textFormat: Text.PlainText
                     color: AppTheme.primaryText

@@ -4,11 +4,14 @@ import Mirelune.Style
 import Mirelune.Settings
 
 // One permission in the settings section: title, status and the request button on the first line,
-// what still works without it, and the explanation of why and when, closed at first.
+// what the desktop failed to open for the button, when it did; what still works without it; and the
+// explanation of why and when, closed at first.
 Rectangle {
     id: row
     required property string kind
     required property string status
+    // What the host says when the desktop opened nothing for the request button; empty otherwise.
+    property string failureText
     readonly property string accessibleLabel: PermissionScreen.sectionRowLabel(kind)
     readonly property string accessibleValue: PermissionScreen.sectionRowValue(kind, status)
     readonly property alias explanationOpen: toggle.expanded
@@ -58,6 +61,11 @@ Rectangle {
                 accessibleHint: PermissionScreen.sectionRequestHint
                 onClicked: row.requestPressed(row.kind)
             }
+        }
+        ActionFailureNote {
+            objectName: "permissionFailure_" + row.kind
+            Layout.fillWidth: true
+            text: row.failureText
         }
         Text {
             Layout.fillWidth: true

@@ -10,6 +10,8 @@ import Mirelune.Settings
 ColumnLayout {
     id: section
     required property PermissionStatusViewModel viewModel
+    // The host's sentence for each row, by stored word, when the desktop opened nothing for it.
+    property var failureTexts: ({})
     signal openSettings(string kind)
     signal reopenOnboarding()
     signal showPrivacy()
@@ -45,6 +47,7 @@ ColumnLayout {
             kind: modelData
             status: modelData === "notifications" ? section.viewModel.notificationStatus
                                                   : section.viewModel.fullDiskAccessStatus
+            failureText: section.failureTexts[modelData] ?? ""
             onRequestPressed: kind => section.openSettings(kind)
         }
     }

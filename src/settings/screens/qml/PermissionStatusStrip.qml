@@ -15,6 +15,8 @@ Rectangle {
     property QtObject activation: null
     readonly property string recheckValue: PermissionScreen.recheckValue(viewModel.fullDiskAccessStatus,
                                                                          viewModel.notificationStatus)
+    // The host's sentence for each row, by stored word, when the desktop opened nothing for it.
+    property var failureTexts: ({})
     signal openSettings(string kind)
 
     function statusOf(kind) {
@@ -96,6 +98,17 @@ Rectangle {
                 }
             }
             Item { Layout.fillWidth: true }
+        }
+
+        // What the host says when the desktop opened nothing for a row's button.
+        Repeater {
+            model: PermissionScreen.kinds
+            delegate: ActionFailureNote {
+                required property string modelData
+                objectName: "permissionFailure_" + modelData
+                Layout.fillWidth: true
+                text: strip.failureTexts[modelData] ?? ""
+            }
         }
     }
 }

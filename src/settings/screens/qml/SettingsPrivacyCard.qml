@@ -4,9 +4,11 @@ import Mirelune.Style
 import Mirelune.Settings
 
 // The controls of the "隐私与安全" card: the promise of local processing, and the Full Disk Access row
-// whose button opens the privacy and security settings.
+// whose button opens the privacy and security settings, with the sentence said when nothing opened.
 ColumnLayout {
     id: card
+    // What the page says when the desktop opened no settings for the button; empty otherwise.
+    property string failureText
     signal openPrivacySettings()
 
     spacing: 12
@@ -64,5 +66,10 @@ ColumnLayout {
             accessibleHint: qsTr("只在您点击时才跳转系统设置；应用不会自动跳转")
             onClicked: card.openPrivacySettings()
         }
+    }
+    ActionFailureNote {
+        objectName: "privacySettingsFailure"
+        Layout.fillWidth: true
+        text: card.failureText
     }
 }

@@ -28,6 +28,9 @@ Item {
     readonly property alias ignoreListSection: ignoreSection
     readonly property alias privacySheet: privacy
     readonly property alias spaceChangeSection: recordsSection
+    // "重新查看首次使用" was pressed: the guide is about to be shown over the main window, so a host
+    // outside it brings that window to the front first.
+    signal guideHostWanted()
 
     objectName: "settingsView"
     implicitWidth: embedded ? 0 : 760
@@ -41,6 +44,34 @@ Item {
         services: page.services
         embedded: page.embedded
         shown: page.visible
+    }
+
+    // Scrolls until the ignore-list card's title stands at the top of the view (as near as the
+    // page's end allows) and gives the card the focus. The cards above it settle their heights after
+    // the page is built, so the page keeps the card in place while its layout still changes.
+    function bringIgnoreListIntoView() {
+        ignoreListAnchor.restart()
+        page.placeIgnoreList()
+        ignoreSection.forceActiveFocus()
+    }
+    function placeIgnoreList() {
+        const top = ignoreSection.mapToItem(column, 0, 0).y + column.y
+        scroll.contentY = Math.max(0, Math.min(top, scroll.contentHeight - scroll.height))
+    }
+    Timer {
+        id: ignoreListAnchor
+        interval: 800
+    }
+    Connections {
+        target: column
+        enabled: ignoreListAnchor.running
+        function onImplicitHeightChanged() { page.placeIgnoreList() }
+    }
+    Connections {
+        target: scroll
+        enabled: ignoreListAnchor.running
+        function onHeightChanged() { page.placeIgnoreList() }
+        function onMovementStarted() { ignoreListAnchor.stop() }
     }
 
     onShowsPrivacyChanged: {
@@ -131,6 +162,7 @@ Item {
                     subtitle: qsTr("Mire Lune 不会尝试绕过系统权限。")
                     SettingsPrivacyCard {
                         Layout.fillWidth: true
+                        failureText: pagePresenter.privacyFailureText
                         onOpenPrivacySettings: pagePresenter.openPrivacySettings()
                     }
                 }
@@ -175,8 +207,12 @@ Item {
                     active: page.services !== null && page.services.permissionViewModel !== null
                     sourceComponent: PermissionSettingsSection {
                         viewModel: page.services.permissionViewModel
+                        failureTexts: pagePresenter.permissionFailureTexts
                         onOpenSettings: kind => pagePresenter.openPermissionSettings(kind)
-                        onReopenOnboarding: pagePresenter.reopenOnboarding()
+                        onReopenOnboarding: {
+                            page.guideHostWanted()
+                            pagePresenter.reopenOnboarding()
+                        }
                         onShowPrivacy: page.showsPrivacy = true
                     }
                 }

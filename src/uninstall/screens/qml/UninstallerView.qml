@@ -140,7 +140,7 @@ Item {
             onSearchEdited: text => root.searchText = text
             onSortChosen: option => root.sortOption = option
             onRestartAction: root.startApplicationScan()
-            onManageIgnoreListAction: if (root.navigation) root.navigation.request("settings")
+            onManageIgnoreListAction: if (root.navigation) root.navigation.requestIgnoreList()
         }
     }
 
