@@ -49,16 +49,26 @@ UpdateFlowModel::UpdateFlowModel(std::unique_ptr<UpdateRelaunching> relauncher, 
 {
     m_session->model = this;
     // Without a bundle around the executable there is no folder to look in.
-    if (!inspectResidue || !m_session->services.bundle.isValid())
-        return;
-    const UpdateResidueOutcome residue = UpdateInstaller::handleResidueAtLaunch(
-        m_session->services.bundle.bundlePath(), m_session->rollbackLog, m_session->info.updateChannel,
-        m_session->services.clock());
-    if (residue.found())
-        m_session->setPhase(UpdatePhase::residueNotice(residue.count(), residue.backupNames));
+    if (inspectResidue && m_session->services.bundle.isValid())
+        runResidueInspection(m_session);
 }
 
 UpdateFlowModel::~UpdateFlowModel() = default;
+
+QCoro::Task<> UpdateFlowModel::runResidueInspection(std::shared_ptr<UpdateFlowSession> session)
+{
+    const UpdateFlowBusyScope busy(session);
+    session->prepareLogFolder();
+    const QString bundlePath = session->services.bundle.bundlePath();
+    const UpdateRollbackLog log = session->rollbackLog;
+    const std::optional<UpdateChannel> channel = session->info.updateChannel;
+    const QDateTime now = session->services.clock();
+    const QFuture<UpdateResidueOutcome> inspected = session->worker.run(
+        [bundlePath, log, channel, now] { return UpdateInstaller::handleResidueAtLaunch(bundlePath, log, channel, now); });
+    const UpdateResidueOutcome residue = co_await inspected;
+    if (residue.found() && session->phase.kind == UpdatePhase::Kind::idle)
+        session->setPhase(UpdatePhase::residueNotice(residue.count(), residue.backupNames));
+}
 
 QString UpdateFlowModel::rollbackLogPath(const StandardLocations &locations)
 {
@@ -130,7 +140,7 @@ QCoro::Task<> UpdateFlowModel::runCheck(std::shared_ptr<UpdateFlowSession> sessi
     session->prepareLogFolder();
     const UpdateDownloader::Result<QString> address = UpdateDownloader::manifestURL(session->services.bundle);
     if (!address) {
-        session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(address.error()),
+        co_await session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(address.error()),
                                QStringLiteral("manifest-url-invalid"));
         co_return;
     }
@@ -139,7 +149,7 @@ QCoro::Task<> UpdateFlowModel::runCheck(std::shared_ptr<UpdateFlowSession> sessi
         UpdateDownloader::fetchManifest(session->transport(), *address);
     const UpdateDownloader::Result<QByteArray> fetched = co_await fetch;
     if (!fetched) {
-        session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(fetched.error()),
+        co_await session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(fetched.error()),
                                QStringLiteral("manifest-fetch-failed"));
         co_return;
     }
@@ -152,7 +162,7 @@ QCoro::Task<> UpdateFlowModel::runCheck(std::shared_ptr<UpdateFlowSession> sessi
         co_return;
     }
     if (!checked) {
-        session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(checked.error()),
+        co_await session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(checked.error()),
                                QStringLiteral("manifest-verify-failed"));
         co_return;
     }
@@ -183,7 +193,7 @@ QCoro::Task<> UpdateFlowModel::runDownload(std::shared_ptr<UpdateFlowSession> se
         session->worker.run([locations] { return UpdateInstaller::makeStagingDirectory(locations); });
     const UpdateInstaller::Result<QString> staging = co_await made;
     if (!staging) {
-        session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(staging.error()),
+        co_await session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(staging.error()),
                                QStringLiteral("staging-create-failed"));
         co_return;
     }
@@ -213,7 +223,7 @@ QCoro::Task<> UpdateFlowModel::runDownload(std::shared_ptr<UpdateFlowSession> se
     const UpdateDownloader::Result<QString> downloaded = co_await transfer;
     if (!downloaded) {
         session->clearStaging();
-        session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(downloaded.error()),
+        co_await session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(downloaded.error()),
                                QStringLiteral("package-download-failed"));
         co_return;
     }
@@ -231,7 +241,7 @@ QCoro::Task<> UpdateFlowModel::runDownload(std::shared_ptr<UpdateFlowSession> se
     const std::expected<UpdateManifest, UpdateRejection> verified = co_await verification;
     if (!verified) {
         session->clearStaging();
-        session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(verified.error()),
+        co_await session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(verified.error()),
                                QStringLiteral("package-verify-failed"));
         co_return;
     }
@@ -274,7 +284,7 @@ QCoro::Task<> UpdateFlowModel::runInstall(std::shared_ptr<UpdateFlowSession> ses
     session->clearStaging();
     session->manifestData.reset();
     if (!installed) {
-        session->recordFailure(flowInstallStage, UpdateFailureMessages::describe(installed.error()),
+        co_await session->recordFailure(flowInstallStage, UpdateFailureMessages::describe(installed.error()),
                                QStringLiteral("install-failed"));
         co_return;
     }
@@ -299,8 +309,7 @@ QCoro::Task<> UpdateFlowModel::runRelaunch(std::shared_ptr<UpdateFlowSession> se
     QCoro::Task<UpdateRelaunchFailure> attempt = session->relauncher->run(build, CancellationToken());
     const UpdateRelaunchFailure failure = co_await std::move(attempt);
     session->prepareLogFolder();
-    session->rollbackLog.record(session->channel(), version, build, QStringLiteral("relaunch-failed"),
-                                storedForm(failure), session->services.clock());
+    co_await session->appendToLog(version, build, QStringLiteral("relaunch-failed"), storedForm(failure));
     session->setRelaunchState(false, true);
 }
 
