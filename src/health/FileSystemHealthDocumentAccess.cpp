@@ -5,8 +5,8 @@
 #include "StoredFileSetAside.h"
 #include "StoredFileWriter.h"
 
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 
 #include <cerrno>
 

@@ -41,7 +41,8 @@ bool settingsFileIsUnusable(const SystemError &error)
 
 FileKeyValueStore::FileKeyValueStore(const QString &filePath) : m_filePath(filePath)
 {
-    const std::expected<QByteArray, SystemError> bytes = StoredFileReader::readWithoutFollowing(filePath, byteLimit);
+    const std::expected<QByteArray, SystemError> bytes =
+        StoredFileReader::readWithoutFollowing(filePath, byteLimit);
     if (!bytes && bytes.error().posixCode() == ENOENT) {
         m_writesThrough = true;
         return;
@@ -103,7 +104,8 @@ void FileKeyValueStore::writeBack()
     if (!m_writesThrough)
         return;
     QDir().mkpath(QFileInfo(m_filePath).path());
-    if (const auto written = StoredFileWriter::replace(m_filePath, JsonSettingsFormat::encoded(m_values)); !written)
+    if (const auto written = StoredFileWriter::replace(m_filePath, JsonSettingsFormat::encoded(m_values));
+        !written)
         qCWarning(lcPlatform, "The settings file %s could not be written (%s).", qUtf8Printable(m_filePath),
                   qUtf8Printable(written.error().description));
 }

@@ -147,7 +147,8 @@ std::expected<QVariantMap, QString> parse(const QByteArray &bytes)
 
 QByteArray encoded(const QVariantMap &map)
 {
-    return QByteArray::fromStdString(settingsJson(QVariant(map)).dump(4, ' ', false, Json::error_handler_t::replace)) +
+    return QByteArray::fromStdString(
+               settingsJson(QVariant(map)).dump(4, ' ', false, Json::error_handler_t::replace)) +
            '\n';
 }
 

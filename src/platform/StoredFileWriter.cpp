@@ -48,8 +48,8 @@ std::expected<void, SystemError> replace(const QString &path, QByteArrayView byt
     QByteArray temporaryName;
     UniqueFileDescriptor file;
     for (int attempt = 0; attempt < 100 && !file.isValid(); ++attempt) {
-        temporaryName = '.' + name + '.' +
-                        QByteArray::number(QRandomGenerator::system()->generate64(), 36) + ".new";
+        temporaryName =
+            '.' + name + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + ".new";
         file.reset(::openat(folder.get(), temporaryName.constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666));
         if (!file.isValid() && errno != EEXIST)

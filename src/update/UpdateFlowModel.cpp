@@ -57,15 +57,16 @@ UpdateFlowModel::~UpdateFlowModel() = default;
 
 QCoro::Task<> UpdateFlowModel::runResidueInspection(std::shared_ptr<UpdateFlowSession> session)
 {
-    const UpdateFlowBusyScope busy(session);
     session->prepareLogFolder();
     const QString bundlePath = session->services.bundle.bundlePath();
     const UpdateRollbackLog log = session->rollbackLog;
     const std::optional<UpdateChannel> channel = session->info.updateChannel;
     const QDateTime now = session->services.clock();
-    const QFuture<UpdateResidueOutcome> inspected = session->worker.run(
-        [bundlePath, log, channel, now] { return UpdateInstaller::handleResidueAtLaunch(bundlePath, log, channel, now); });
+    const QFuture<UpdateResidueOutcome> inspected = session->worker.run([bundlePath, log, channel, now] {
+        return UpdateInstaller::handleResidueAtLaunch(bundlePath, log, channel, now);
+    });
     const UpdateResidueOutcome residue = co_await inspected;
+    // A check started meanwhile has the page; the backups are reported again by the next one.
     if (residue.found() && session->phase.kind == UpdatePhase::Kind::idle)
         session->setPhase(UpdatePhase::residueNotice(residue.count(), residue.backupNames));
 }
@@ -141,7 +142,7 @@ QCoro::Task<> UpdateFlowModel::runCheck(std::shared_ptr<UpdateFlowSession> sessi
     const UpdateDownloader::Result<QString> address = UpdateDownloader::manifestURL(session->services.bundle);
     if (!address) {
         co_await session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(address.error()),
-                               QStringLiteral("manifest-url-invalid"));
+                                        QStringLiteral("manifest-url-invalid"));
         co_return;
     }
     session->manifestRequestURL = *address;
@@ -150,7 +151,7 @@ QCoro::Task<> UpdateFlowModel::runCheck(std::shared_ptr<UpdateFlowSession> sessi
     const UpdateDownloader::Result<QByteArray> fetched = co_await fetch;
     if (!fetched) {
         co_await session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(fetched.error()),
-                               QStringLiteral("manifest-fetch-failed"));
+                                        QStringLiteral("manifest-fetch-failed"));
         co_return;
     }
     session->manifestData = *fetched;
@@ -163,7 +164,7 @@ QCoro::Task<> UpdateFlowModel::runCheck(std::shared_ptr<UpdateFlowSession> sessi
     }
     if (!checked) {
         co_await session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(checked.error()),
-                               QStringLiteral("manifest-verify-failed"));
+                                        QStringLiteral("manifest-verify-failed"));
         co_return;
     }
     session->verifiedManifest = *checked;
@@ -194,7 +195,7 @@ QCoro::Task<> UpdateFlowModel::runDownload(std::shared_ptr<UpdateFlowSession> se
     const UpdateInstaller::Result<QString> staging = co_await made;
     if (!staging) {
         co_await session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(staging.error()),
-                               QStringLiteral("staging-create-failed"));
+                                        QStringLiteral("staging-create-failed"));
         co_return;
     }
     const QString folder = *staging;
@@ -223,8 +224,9 @@ QCoro::Task<> UpdateFlowModel::runDownload(std::shared_ptr<UpdateFlowSession> se
     const UpdateDownloader::Result<QString> downloaded = co_await transfer;
     if (!downloaded) {
         session->clearStaging();
-        co_await session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(downloaded.error()),
-                               QStringLiteral("package-download-failed"));
+        co_await session->recordFailure(flowDownloadStage,
+                                        UpdateFailureMessages::describe(downloaded.error()),
+                                        QStringLiteral("package-download-failed"));
         co_return;
     }
 
@@ -242,7 +244,7 @@ QCoro::Task<> UpdateFlowModel::runDownload(std::shared_ptr<UpdateFlowSession> se
     if (!verified) {
         session->clearStaging();
         co_await session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(verified.error()),
-                               QStringLiteral("package-verify-failed"));
+                                        QStringLiteral("package-verify-failed"));
         co_return;
     }
     // Nobody can confirm an install once the page has gone.
@@ -285,7 +287,7 @@ QCoro::Task<> UpdateFlowModel::runInstall(std::shared_ptr<UpdateFlowSession> ses
     session->manifestData.reset();
     if (!installed) {
         co_await session->recordFailure(flowInstallStage, UpdateFailureMessages::describe(installed.error()),
-                               QStringLiteral("install-failed"));
+                                        QStringLiteral("install-failed"));
         co_return;
     }
     session->installedBuild = manifest.build;

@@ -74,11 +74,13 @@ QFuture<void> UpdateFlowSession::appendToLog(const QString &version, qint64 buil
     const UpdateRollbackLog log = rollbackLog;
     const UpdateChannel logChannel = channel();
     const QDateTime now = services.clock();
-    return worker.run(
-        [log, logChannel, version, build, category, reason, now] { log.record(logChannel, version, build, category, reason, now); });
+    return worker.run([log, logChannel, version, build, category, reason, now] {
+        log.record(logChannel, version, build, category, reason, now);
+    });
 }
 
-QCoro::Task<> UpdateFlowSession::recordFailure(const QString &stage, const QString &message, const QString &category)
+QCoro::Task<> UpdateFlowSession::recordFailure(const QString &stage, const QString &message,
+                                               const QString &category)
 {
     const QString version = verifiedManifest ? verifiedManifest->version : QStringLiteral("-");
     const qint64 build = verifiedManifest ? verifiedManifest->build : currentBuild();

@@ -45,7 +45,8 @@ public:
     void prepareLogFolder();
     // One rollback-log line in the build's channel, written on the worker; the future finishes once
     // it has been written or dropped.
-    QFuture<void> appendToLog(const QString &version, qint64 build, const QString &category, const QString &reason);
+    QFuture<void> appendToLog(const QString &version, qint64 build, const QString &category,
+                              const QString &reason);
     // One rollback-log line whose reason is the sentence shown, then the failed phase.
     QCoro::Task<> recordFailure(const QString &stage, const QString &message, const QString &category);
     // Forgets the attempt folder and the package, deleting the folder on the worker.

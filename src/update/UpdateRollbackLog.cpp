@@ -31,10 +31,9 @@ void UpdateRollbackLog::record(UpdateChannel channel, const QString &targetVersi
     const QByteArray bytes = rollbackLogLine(channel, targetVersion, targetBuild, category, reason, date);
     // Appends to the log that exists or creates it; never through a link, and never blocked by a
     // named pipe standing in its place.
-    const UniqueFileDescriptor file(::open(QFile::encodeName(m_filePath).constData(),
-                                           O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC |
-                                               O_NOCTTY,
-                                           0644));
+    const UniqueFileDescriptor file(
+        ::open(QFile::encodeName(m_filePath).constData(),
+               O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644));
     if (!file.isValid()) {
         qCWarning(lcUpdate, "A line of the rollback log %s was dropped: it cannot be opened (%s).",
                   qUtf8Printable(m_filePath), std::strerror(errno));
@@ -52,5 +51,6 @@ void UpdateRollbackLog::record(UpdateChannel channel, const QString &targetVersi
         written = ::write(file.get(), bytes.constData(), std::size_t(bytes.size()));
     } while (written < 0 && errno == EINTR);
     if (written != ssize_t(bytes.size()))
-        qCWarning(lcUpdate, "A line of the rollback log %s was not written whole.", qUtf8Printable(m_filePath));
+        qCWarning(lcUpdate, "A line of the rollback log %s was not written whole.",
+                  qUtf8Printable(m_filePath));
 }

@@ -161,7 +161,8 @@ TEST(SystemHealthTrendStoreFailures, AClearWhoseFolderCannotBeMadeChangesNothing
 // The entries of a folder whose names begin with "trends.json.unreadable-".
 QStringList trendStoreSetAsideNames(const QString &folder)
 {
-    return QDir(folder).entryList({QStringLiteral("trends.json.unreadable-*")}, QDir::AllEntries | QDir::System);
+    return QDir(folder).entryList({QStringLiteral("trends.json.unreadable-*")},
+                                  QDir::AllEntries | QDir::System);
 }
 
 TEST(SystemHealthTrendStoreFile, ADocumentThatCannotBeDecodedIsSetAsideAndTheNextSampleBeginsANewOne)
@@ -177,8 +178,8 @@ TEST(SystemHealthTrendStoreFile, ADocumentThatCannotBeDecodedIsSetAsideAndTheNex
         {"a point without value",
          R"({"formatVersion":1,"cpu":[{"timestamp":1}],"memoryPressure":[],"network":[],"disk":[]})"},
         {"no disk", R"({"formatVersion":1,"cpu":[],"memoryPressure":[],"network":[]})"},
-        {"a series twice",
-         R"({"formatVersion":1,"cpu":[)" + point + R"(],"cpu":[],"memoryPressure":[],"network":[],"disk":[]})"},
+        {"a series twice", R"({"formatVersion":1,"cpu":[)" + point +
+                               R"(],"cpu":[],"memoryPressure":[],"network":[],"disk":[]})"},
     };
     for (const auto &row : rows) {
         QTemporaryDir root;
@@ -195,7 +196,8 @@ TEST(SystemHealthTrendStoreFile, ADocumentThatCannotBeDecodedIsSetAsideAndTheNex
         const QStringList aside = trendStoreSetAsideNames(root.path());
         ASSERT_EQ(aside.size(), 1) << row.name;
         EXPECT_EQ(trendStoreFileBytes(root.path() + u'/' + aside[0]), row.contents) << row.name;
-        const std::optional<SystemHealthTrends> saved = SystemHealthTrends::fromJson(trendStoreFileBytes(file));
+        const std::optional<SystemHealthTrends> saved =
+            SystemHealthTrends::fromJson(trendStoreFileBytes(file));
         ASSERT_TRUE(saved.has_value()) << row.name;
         EXPECT_EQ(saved->cpu.size(), 1) << row.name;
         EXPECT_EQ(saved->formatVersion, 1) << row.name;
@@ -217,7 +219,8 @@ TEST(SystemHealthTrendStoreFile, ADocumentOfAnotherVersionIsReadAndRewrittenInTh
     const QString file = root.path() + QStringLiteral("/trends.json");
     QFile stored(file);
     ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
-    stored.write(R"({"formatVersion":7,"cpu":[)" + point + R"(],"memoryPressure":[],"network":[],"disk":[],"future":{}})");
+    stored.write(R"({"formatVersion":7,"cpu":[)" + point +
+                 R"(],"memoryPressure":[],"network":[],"disk":[],"future":{}})");
     stored.close();
 
     SystemHealthTrendStore store(std::make_shared<FileSystemHealthDocumentAccess>(root.path()));
@@ -261,7 +264,8 @@ TEST(SystemHealthTrendStoreFile, HazardsAtTheDocumentsPlaceAreSetAsideWithoutHan
         struct stat status;
         ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &status), 0) << row.name;
         EXPECT_TRUE(S_ISREG(status.st_mode)) << row.name;
-        const std::optional<SystemHealthTrends> saved = SystemHealthTrends::fromJson(trendStoreFileBytes(file));
+        const std::optional<SystemHealthTrends> saved =
+            SystemHealthTrends::fromJson(trendStoreFileBytes(file));
         ASSERT_TRUE(saved.has_value()) << row.name;
         EXPECT_EQ(saved->cpu.size(), 1) << row.name;
     }

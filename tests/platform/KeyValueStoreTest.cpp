@@ -224,8 +224,10 @@ TEST(JsonSettingsFormat, WholeNumbersBeyondTheStoredIntegersAreRefused)
 TEST(FileKeyValueStore, HazardsAtTheFilesPlaceAreMovedAsideWithoutHanging)
 {
     QList<StoredFileHazards::Row> rows = StoredFileHazards::documentHazards();
-    rows.append({"a number no setting holds", R"({"settings.measurementConcurrency": 18446744073709551616})",
-                 std::nullopt, {}});
+    rows.append({"a number no setting holds",
+                 R"({"settings.measurementConcurrency": 18446744073709551616})",
+                 std::nullopt,
+                 {}});
     for (const StoredFileHazards::Row &row : rows) {
         QTemporaryDir dir;
         const QString path = dir.path() + u"/Mirelune/defaults.json";

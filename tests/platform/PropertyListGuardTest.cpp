@@ -1,5 +1,5 @@
-#include "ApplicationBundle.h"
 #include "PropertyListGuard.h"
+#include "ApplicationBundle.h"
 
 #include "HostilePropertyLists.h"
 
@@ -33,7 +33,8 @@ TEST(PropertyListGuard, TextListsAreMeasuredByTheirOpenElements)
         {"at the limit", nestingTextList(7), false},
         {"one past the limit", nestingTextList(8), true},
         {"unclosed", nestingTextList(8, false), true},
-        {"siblings do not add up", "<plist>" + QByteArray("<array></array>").repeated(400) + "</plist>", false},
+        {"siblings do not add up", "<plist>" + QByteArray("<array></array>").repeated(400) + "</plist>",
+         false},
         {"empty elements", "<plist>" + QByteArray("<array/><true/>").repeated(400) + "</plist>", false},
         {"inside a comment", "<plist><!--" + manyOpenings + "--></plist>", false},
         {"inside character data", "<plist><string><![CDATA[" + manyOpenings + "]]></string></plist>", false},
@@ -42,7 +43,8 @@ TEST(PropertyListGuard, TextListsAreMeasuredByTheirOpenElements)
         {"an unfinished tag", "<plist><array", false},
     };
     for (const auto &row : table)
-        EXPECT_EQ(PropertyListGuard::inspect(row.list, {8}) == PropertyListGuard::Verdict::tooDeep, row.deeper)
+        EXPECT_EQ(PropertyListGuard::inspect(row.list, {8}) == PropertyListGuard::Verdict::tooDeep,
+                  row.deeper)
             << row.name;
 }
 
@@ -96,10 +98,10 @@ TEST(PropertyListGuard, SharedObjectsCountAtEveryUseAndListsWithinTheBoundsAreRe
     EXPECT_EQ(expanded->toList().size(), 2);
     // {"Label": ["Notes", "Notes"]}, the string shared by both slots; a key and a string in UTF-16.
     const QByteArray shared = HostilePropertyLists::binaryList(
-        {QByteArray("\xD2\x01\x02\x03\x04", 5), QByteArray("\x55Label", 6), QByteArray("\x62\x00\xE9\x4E\x2D", 5),
-         QByteArray("\xA2\x04\x04", 3), QByteArray("\x55Notes", 6)});
+        {QByteArray("\xD2\x01\x02\x03\x04", 5), QByteArray("\x55Label", 6),
+         QByteArray("\x62\x00\xE9\x4E\x2D", 5), QByteArray("\xA2\x04\x04", 3), QByteArray("\x55Notes", 6)});
     const std::optional<QVariant> read = readPropertyList(shared);
     ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(read->toMap(), (QVariantMap{{u"Label"_qs, QVariantList{u"Notes"_qs, u"Notes"_qs}},
-                                          {u"é中"_qs, u"Notes"_qs}}));
+    EXPECT_EQ(read->toMap(),
+              (QVariantMap{{u"Label"_qs, QVariantList{u"Notes"_qs, u"Notes"_qs}}, {u"é中"_qs, u"Notes"_qs}}));
 }

@@ -10,8 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -290,8 +290,8 @@ TEST_F(SpaceChangeHistoryStoreTest, AHazardAtTheSaltsPlaceIsABadSaltAndNothingIs
 // never replaced, and the recording fails.
 TEST_F(SpaceChangeHistoryStoreTest, ANewSaltReplacesALinkItselfAndNeverAFolder)
 {
-    const StoredFileHazards::Placed link({"link to an outside file", {}, StoredFileHazards::Kind::outsideLink, {}},
-                                         paths.saltFilePath);
+    const StoredFileHazards::Placed link(
+        {"link to an outside file", {}, StoredFileHazards::Kind::outsideLink, {}}, paths.saltFilePath);
     auto store = makeStore();
     EXPECT_EQ(store->condition(), Condition::ready);
     store->handleScanCompleted(*outcome(), nullptr, true);

@@ -63,24 +63,29 @@ QList<Row> table()
 {
     const QByteArray withNul("a\0b", 3);
     return {
-        {"NUL in a text string", hostileText("<dict><key>Label</key><string>" + withNul + "</string></dict>")},
+        {"NUL in a text string",
+         hostileText("<dict><key>Label</key><string>" + withNul + "</string></dict>")},
         {"NUL in a text key", hostileText("<dict><key>" + withNul + "</key><string>x</string></dict>")},
         // {Label: "a\0b"}: a dictionary of one key and one value.
         {"NUL in a binary string",
          binaryList({QByteArray("\xD1\x01\x02", 3), hostileAscii("Label"), hostileAscii(withNul)})},
-        {"NUL in a binary key", binaryList({QByteArray("\xD1\x01\x02", 3), hostileAscii(withNul), hostileAscii("x")})},
+        {"NUL in a binary key",
+         binaryList({QByteArray("\xD1\x01\x02", 3), hostileAscii(withNul), hostileAscii("x")})},
         {"NUL in a binary UTF-16 key",
-         binaryList({QByteArray("\xD1\x01\x02", 3), hostileUtf16(QByteArray("\0a\0\0\0b", 6)), hostileAscii("x")})},
+         binaryList(
+             {QByteArray("\xD1\x01\x02", 3), hostileUtf16(QByteArray("\0a\0\0\0b", 6)), hostileAscii("x")})},
         {"shared references 20 deep", sharedReferenceBomb(20)},
         {"shared references 30 deep", sharedReferenceBomb(30)},
-        {"binary nested 100 deep", [] {
+        {"binary nested 100 deep",
+         [] {
              QList<QByteArray> objects;
              for (int level = 0; level < 99; ++level)
                  objects.append(QByteArray(1, char(0xA1)) + char(level + 1));
              objects.append(QByteArray(1, char(0xA0)));
              return binaryList(objects);
          }()},
-        {"text nested 100 deep", hostileText(QByteArray("<array>").repeated(100) + QByteArray("</array>").repeated(100))},
+        {"text nested 100 deep",
+         hostileText(QByteArray("<array>").repeated(100) + QByteArray("</array>").repeated(100))},
         {"text nested 200,000 deep", hostileText(QByteArray("<array>").repeated(200000))},
     };
 }

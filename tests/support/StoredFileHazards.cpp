@@ -71,7 +71,8 @@ void place(Kind kind, const QString &path)
         break;
     case Kind::outsideLink: {
         QFile target(outsideTargetOf(path));
-        ASSERT_TRUE(target.open(QIODevice::WriteOnly | QIODevice::Truncate)) << target.fileName().toStdString();
+        ASSERT_TRUE(target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            << target.fileName().toStdString();
         target.write(outsideBytes());
         target.close();
         ASSERT_EQ(::symlink(QFile::encodeName(target.fileName()).constData(), encoded.constData()), 0);

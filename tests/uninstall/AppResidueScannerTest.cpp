@@ -442,7 +442,8 @@ TEST(AppResidueScanner, AHostilePreferencesListIsListedWithoutBeingRead)
         const ResidueScanReport report = runResidueScan(scanner, residueApplication());
         EXPECT_LT(timer.elapsed(), 1000) << row.name;
         ASSERT_EQ(report.candidates.size(), 1) << row.name;
-        EXPECT_EQ(report.candidates[0].path, home.library(u"Preferences/com.example.notes.plist"_qs)) << row.name;
+        EXPECT_EQ(report.candidates[0].path, home.library(u"Preferences/com.example.notes.plist"_qs))
+            << row.name;
         EXPECT_EQ(report.candidates[0].logicalBytes, row.bytes.size()) << row.name;
     }
 }

@@ -179,19 +179,22 @@ TEST(UpdateRollbackLogTest, ReadOnlyLogKeepsItsHistory)
 // gains the line, whatever it held.
 TEST(UpdateRollbackLogTest, OnlyARegularFileAtTheLogsPlaceIsAppendedTo)
 {
-    const QByteArray line = "2025-03-01T08:15:30Z channel=rc target=2.0.0(300) category=install-failed reason=x\n";
+    const QByteArray line =
+        "2025-03-01T08:15:30Z channel=rc target=2.0.0(300) category=install-failed reason=x\n";
     for (const StoredFileHazards::Row &row : StoredFileHazards::documentHazards()) {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Mirelune/update-rollback.log"));
         const StoredFileHazards::Placed placed(row, path);
         // A reader on the pipe, so that an open that waits for one would get through.
-        const int reader = row.hazard == StoredFileHazards::Kind::namedPipe
-                               ? ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
-                               : -1;
+        const int reader =
+            row.hazard == StoredFileHazards::Kind::namedPipe
+                ? ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                : -1;
         std::atomic<bool> done = false;
         std::thread writer([&] {
             UpdateRollbackLog(path).record(UpdateChannel::rc, QStringLiteral("2.0.0"), 300,
-                                           QStringLiteral("install-failed"), QStringLiteral("x"), rollbackLogTime);
+                                           QStringLiteral("install-failed"), QStringLiteral("x"),
+                                           rollbackLogTime);
             done = true;
         });
         QElapsedTimer timer;
