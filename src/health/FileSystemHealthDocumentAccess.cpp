@@ -2,9 +2,11 @@
 
 #include "StandardLocations.h"
 #include "StoredFileReader.h"
+#include "StoredFileSetAside.h"
+#include "StoredFileWriter.h"
 
+#include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
 
 #include <cerrno>
 
@@ -33,8 +35,8 @@ QString FileSystemHealthDocumentAccess::defaultDirectory()
 std::expected<std::optional<QByteArray>, int> FileSystemHealthDocumentAccess::read()
 {
     // The same bounded, non-blocking read of a regular file as every other stored document.
-    std::expected<QByteArray, SystemError> bytes =
-        StoredFileReader::read(fileSystemHealthDocumentPath(m_directory), fileSystemHealthDocumentLimit);
+    std::expected<QByteArray, SystemError> bytes = StoredFileReader::readWithoutFollowing(
+        fileSystemHealthDocumentPath(m_directory), fileSystemHealthDocumentLimit);
     if (bytes)
         return std::optional<QByteArray>(std::move(*bytes));
     // Only a file that is not there is no document; a folder that cannot be searched gives EACCES.
@@ -49,12 +51,13 @@ bool FileSystemHealthDocumentAccess::write(const QByteArray &bytes)
 {
     if (!QDir().mkpath(m_directory))
         return false;
-    QSaveFile file(fileSystemHealthDocumentPath(m_directory));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return StoredFileWriter::replace(fileSystemHealthDocumentPath(m_directory), bytes).has_value();
+}
+
+std::optional<QString> FileSystemHealthDocumentAccess::setAside()
+{
+    const QString path = fileSystemHealthDocumentPath(m_directory);
+    return StoredFileSetAside::move(
+        path, path + u".unreadable-" +
+                  QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
 }

@@ -23,6 +23,28 @@ bool InMemorySystemHealthDocumentAccess::write(const QByteArray &bytes)
     return true;
 }
 
+std::optional<QString> InMemorySystemHealthDocumentAccess::setAside()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_failsSetAside)
+        return std::nullopt;
+    m_setAside = std::exchange(m_document, std::nullopt);
+    m_readError = 0;
+    return QStringLiteral("memory://system-health/trends.json.unreadable");
+}
+
+std::optional<QByteArray> InMemorySystemHealthDocumentAccess::setAsideDocument() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_setAside;
+}
+
+void InMemorySystemHealthDocumentAccess::setFailsSetAside(bool fails)
+{
+    QMutexLocker lock(&m_mutex);
+    m_failsSetAside = fails;
+}
+
 QString InMemorySystemHealthDocumentAccess::locationDescription() const
 {
     return QStringLiteral("memory://system-health/trends.json");

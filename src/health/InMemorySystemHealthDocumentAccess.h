@@ -12,9 +12,14 @@ public:
 
     std::expected<std::optional<QByteArray>, int> read() override;
     bool write(const QByteArray &bytes) override;
+    // Keeps the document aside (see setAsideDocument()) and holds none.
+    std::optional<QString> setAside() override;
     QString locationDescription() const override;
 
     std::optional<QByteArray> document() const;
+    // The document last set aside.
+    std::optional<QByteArray> setAsideDocument() const;
+    void setFailsSetAside(bool fails);
     int writeCount() const;
     void setFailsWrites(bool fails);
     // The errno every read fails with from now on; 0 reads normally.
@@ -24,6 +29,8 @@ private:
     mutable QMutex m_mutex;
     std::optional<QByteArray> m_document;
     int m_writeCount = 0;
+    std::optional<QByteArray> m_setAside;
     bool m_failsWrites = false;
+    bool m_failsSetAside = false;
     int m_readError = 0;
 };

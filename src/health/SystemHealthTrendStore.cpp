@@ -1,5 +1,9 @@
 #include "SystemHealthTrendStore.h"
 
+#include "HealthLogging.h"
+
+#include <cstring>
+
 using PersistenceOperation = SystemHealthTrendPersistenceError::Operation;
 using PersistenceReason = SystemHealthTrendPersistenceError::Reason;
 
@@ -14,13 +18,24 @@ void SystemHealthTrendStore::load()
     const std::expected<std::optional<QByteArray>, int> stored = m_access->read();
     if (stored && !stored->has_value())
         return;
+    // Any version is taken as it is; the next recorded sample writes it back in the current one.
     const std::optional<SystemHealthTrends> decoded =
         stored ? SystemHealthTrends::fromJson(**stored) : std::optional<SystemHealthTrends>();
-    if (!decoded || decoded->formatVersion != SystemHealthTrends::currentFormatVersion) {
-        m_keepsStoredFile = true;
+    if (decoded) {
+        m_cached = *decoded;
         return;
     }
-    m_cached = *decoded;
+    const char *why = stored ? "cannot be decoded" : std::strerror(stored.error());
+    if (const std::optional<QString> aside = m_access->setAside()) {
+        qCWarning(lcHealth, "The trend document in %s %s; it was moved to %s and trends start empty.",
+                  qUtf8Printable(m_access->locationDescription()), why, qUtf8Printable(*aside));
+        return;
+    }
+    qCWarning(lcHealth,
+              "The trend document in %s %s and cannot be moved aside; it is kept and samples are not saved "
+              "until the trends are cleared.",
+              qUtf8Printable(m_access->locationDescription()), why);
+    m_keepsStoredFile = true;
 }
 
 QFuture<void> SystemHealthTrendStore::record(const SystemHealthSample &sample)

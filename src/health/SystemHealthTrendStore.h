@@ -16,10 +16,12 @@
 // the last save of a record failed. Every call runs on its own worker in the order made; callers
 // await the futures.
 //
-// A stored file it cannot use (unreadable, undecodable or of another version) is never overwritten
-// by a record: the store starts empty, keeps recording in memory, reports every record as a failed
-// save, and leaves the file byte for byte until clear() replaces it; saving resumes from then on.
-// Only a missing file starts a fresh document.
+// A stored document of any version whose series decode is taken as it is, and the next recorded
+// sample writes it back in the current version. One that cannot be read or decoded is moved aside
+// once (its bytes kept beside it), logged, and the store starts empty without a word; the next
+// recorded sample writes a new document. Only when it cannot even be moved aside is it kept byte
+// for byte: the store then records in memory and reports every record as a failed save until
+// clear() replaces the file.
 class SystemHealthTrendStore
 {
 public:
@@ -40,7 +42,7 @@ private:
     std::shared_ptr<SystemHealthDocumentAccessing> m_access;
     SystemHealthTrends m_cached;
     std::optional<SystemHealthTrendPersistenceError> m_lastPersistFailure;
-    // A stored file that cannot be used is kept until the user clears the trends.
+    // A stored file that cannot be used nor moved aside is kept until the user clears the trends.
     bool m_keepsStoredFile = false;
     SerialExecutor m_executor{QStringLiteral("SystemHealthTrendStore")};
 };

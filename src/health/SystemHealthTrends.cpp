@@ -2,6 +2,7 @@
 
 #include "JsonObjectReader.h"
 #include "StoredDate.h"
+#include "StrictJsonParser.h"
 
 #include <nlohmann/json.hpp>
 
@@ -94,9 +95,10 @@ std::optional<QByteArray> SystemHealthTrends::toJson() const
 
 std::optional<SystemHealthTrends> SystemHealthTrends::fromJson(const QByteArray &bytes)
 {
-    const nlohmann::json json = nlohmann::json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
-    if (!json.is_object())
+    const std::expected<nlohmann::json, QString> parsed = StrictJsonParser::parse(bytes);
+    if (!parsed || !parsed->is_object())
         return std::nullopt;
+    const nlohmann::json &json = *parsed;
     JsonObjectReader reader(json, {});
     SystemHealthTrends trends;
     trends.formatVersion = reader.integer("formatVersion");

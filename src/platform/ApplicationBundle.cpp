@@ -1,93 +1,15 @@
 #include "ApplicationBundle.h"
 
-#include "PropertyListNesting.h"
+#include "PropertyListReader.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <plist/plist.h>
-
 #include <climits>
-#include <memory>
 #include <unistd.h>
 
 namespace {
-
-QVariant fromPlistNode(plist_t node, int depth)
-{
-    // Property lists from other applications can be hostile; nesting this deep is never legitimate.
-    if (depth > 64)
-        return {};
-    switch (plist_get_node_type(node)) {
-    case PLIST_BOOLEAN: {
-        uint8_t value = 0;
-        plist_get_bool_val(node, &value);
-        return QVariant(value != 0);
-    }
-    case PLIST_UINT: {
-        uint64_t value = 0;
-        plist_get_uint_val(node, &value);
-        if (value <= uint64_t(LLONG_MAX))
-            return QVariant(qlonglong(value));
-        return QVariant(qulonglong(value));
-    }
-    case PLIST_REAL: {
-        double value = 0;
-        plist_get_real_val(node, &value);
-        return QVariant(value);
-    }
-    case PLIST_STRING: {
-        char *value = nullptr;
-        plist_get_string_val(node, &value);
-        QString text = QString::fromUtf8(value ? value : "");
-        free(value);
-        return QVariant(text);
-    }
-    case PLIST_DATA: {
-        char *value = nullptr;
-        uint64_t length = 0;
-        plist_get_data_val(node, &value, &length);
-        QByteArray data(value, qsizetype(length));
-        free(value);
-        return QVariant(data);
-    }
-    case PLIST_DATE: {
-        int32_t sec = 0;
-        int32_t usec = 0;
-        plist_get_date_val(node, &sec, &usec);
-        // Property-list dates count from 2001-01-01T00:00:00Z.
-        const qint64 ms = (qint64(sec) + 978307200LL) * 1000 + usec / 1000;
-        return QVariant(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
-    }
-    case PLIST_ARRAY: {
-        QVariantList list;
-        const uint32_t count = plist_array_get_size(node);
-        for (uint32_t i = 0; i < count; ++i)
-            list.append(fromPlistNode(plist_array_get_item(node, i), depth + 1));
-        return QVariant(list);
-    }
-    case PLIST_DICT: {
-        QVariantMap map;
-        plist_dict_iter iter = nullptr;
-        plist_dict_new_iter(node, &iter);
-        while (iter) {
-            char *key = nullptr;
-            plist_t value = nullptr;
-            plist_dict_next_item(node, iter, &key, &value);
-            if (!key)
-                break;
-            map.insert(QString::fromUtf8(key), fromPlistNode(value, depth + 1));
-            free(key);
-        }
-        free(iter);
-        return QVariant(map);
-    }
-    default:
-        return {};
-    }
-}
 
 QString readLinkPath(const char *path)
 {
@@ -99,21 +21,6 @@ QString readLinkPath(const char *path)
 }
 
 } // namespace
-
-std::optional<QVariant> readPropertyList(const QByteArray &bytes)
-{
-    if (bytes.isEmpty() || bytes.size() > qsizetype(UINT32_MAX))
-        return std::nullopt;
-    // The parser would descend one stack frame per level: a hostile depth is refused first.
-    if (PropertyListNesting::isDeeperThan(bytes))
-        return std::nullopt;
-    plist_t root = nullptr;
-    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);
-    if (!root)
-        return std::nullopt;
-    std::unique_ptr<void, decltype(&plist_free)> guard(root, &plist_free);
-    return fromPlistNode(root, 0);
-}
 
 ApplicationBundle ApplicationBundle::main()
 {

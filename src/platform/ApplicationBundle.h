@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PropertyListReader.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -38,8 +40,3 @@ private:
     QString m_bundlePath;
     QVariantMap m_info;
 };
-
-// Reads an XML or binary property list into Qt values (dictionaries become QVariantMap, arrays
-// QVariantList, integers qlonglong or qulonglong, dates QDateTime, data QByteArray).
-// Returns nothing when the bytes are not a property list.
-std::optional<QVariant> readPropertyList(const QByteArray &bytes);

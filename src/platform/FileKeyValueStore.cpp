@@ -3,7 +3,9 @@
 #include "JsonSettingsFormat.h"
 #include "PlatformLogging.h"
 #include "StandardLocations.h"
-#include "UniqueFileDescriptor.h"
+#include "StoredFileReader.h"
+#include "StoredFileSetAside.h"
+#include "StoredFileWriter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,87 +13,65 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
-// The whole file, nothing when it does not exist, or the errno of a failed open or read.
-struct FileBytes
-{
-    std::optional<QByteArray> bytes;
-    int errorCode = 0;
-};
-
-FileBytes readWholeFile(const QString &path)
-{
-    UniqueFileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    if (!file.isValid())
-        return {std::nullopt, errno == ENOENT ? 0 : errno};
-    QByteArray bytes;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return {std::nullopt, errno};
-        }
-        if (count == 0)
-            return {bytes, 0};
-        bytes.append(buffer, count);
-    }
-}
-
-// Moves the file to a free name beside it that says when it was set aside; nothing when no name
-// could be taken.
-std::optional<QString> moveAside(const QString &path)
+// Moves the entry to a free name beside it that says when it was set aside
+// ("defaults-damaged-20261214-153000.json"); nothing when no name could be taken.
+std::optional<QString> moveSettingsFileAside(const QString &path)
 {
     const QFileInfo info(path);
     const QString stem =
         info.dir().filePath(info.completeBaseName() + u"-damaged-" +
                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
-    for (int attempt = 1; attempt <= 100; ++attempt) {
-        const QString target = stem + (attempt == 1 ? QString() : u'-' + QString::number(attempt)) + suffix;
-        // Never replaces an existing file.
-        if (QFile::rename(path, target))
-            return target;
-        if (!QFile::exists(target))
-            return std::nullopt;
-    }
-    return std::nullopt;
+    return StoredFileSetAside::move(path, stem, info.suffix().isEmpty() ? QString() : u'.' + info.suffix());
+}
+
+// A read that failed because of what stands at the path (not a regular file, a link, a folder, far
+// too large), rather than because it could not be read at all.
+bool settingsFileIsUnusable(const SystemError &error)
+{
+    if (error.domain == StoredFileReader::errorDomain())
+        return true;
+    const std::optional<int> code = error.posixCode();
+    return code && (*code == ELOOP || *code == EISDIR);
 }
 
 } // namespace
 
 FileKeyValueStore::FileKeyValueStore(const QString &filePath) : m_filePath(filePath)
 {
-    const FileBytes existing = readWholeFile(filePath);
-    if (existing.errorCode != 0) {
+    const std::expected<QByteArray, SystemError> bytes =
+        StoredFileReader::readWithoutFollowing(filePath, byteLimit);
+    if (!bytes && bytes.error().posixCode() == ENOENT) {
+        m_writesThrough = true;
+        return;
+    }
+    if (!bytes && !settingsFileIsUnusable(bytes.error())) {
         qCWarning(lcPlatform,
                   "The settings file %s cannot be read (%s); it is left as it is and changes are "
                   "kept in memory for this run.",
-                  qUtf8Printable(filePath), std::strerror(existing.errorCode));
+                  qUtf8Printable(filePath), qUtf8Printable(bytes.error().description));
         return;
     }
-    if (existing.bytes && !parseJsonSettings(*existing.bytes)) {
-        m_setAsidePath = moveAside(filePath);
-        if (!m_setAsidePath) {
-            qCWarning(lcPlatform,
-                      "The settings file %s cannot be parsed nor moved aside; it is left as it is and "
-                      "changes are kept in memory for this run.",
-                      qUtf8Printable(filePath));
-            return;
-        }
-        qCWarning(lcPlatform,
-                  "The settings file %s could not be parsed; it was moved to %s and a new one begun.",
-                  qUtf8Printable(filePath), qUtf8Printable(*m_setAsidePath));
+    std::expected<QVariantMap, QString> parsed =
+        bytes ? JsonSettingsFormat::parse(*bytes) : std::unexpected(bytes.error().description);
+    if (parsed) {
+        m_values = *std::move(parsed);
+        m_writesThrough = true;
+        return;
     }
-    m_settings = std::make_unique<QSettings>(filePath, jsonSettingsFormat());
-    m_settings->setFallbacksEnabled(false);
+    m_setAsidePath = moveSettingsFileAside(filePath);
+    if (!m_setAsidePath) {
+        qCWarning(lcPlatform,
+                  "The settings file %s cannot be used (%s) nor moved aside; it is left as it is and "
+                  "changes are kept in memory for this run.",
+                  qUtf8Printable(filePath), qUtf8Printable(parsed.error()));
+        return;
+    }
+    qCWarning(lcPlatform, "The settings file %s cannot be used (%s); it was moved to %s and a new one begun.",
+              qUtf8Printable(filePath), qUtf8Printable(parsed.error()), qUtf8Printable(*m_setAsidePath));
+    m_writesThrough = true;
 }
 
 FileKeyValueStore::~FileKeyValueStore() = default;
@@ -103,31 +83,29 @@ QString FileKeyValueStore::defaultFilePath()
 
 std::optional<QVariant> FileKeyValueStore::object(const QString &key) const
 {
-    if (!m_settings) {
-        const auto found = m_memory.constFind(key);
-        return found == m_memory.cend() ? std::nullopt : std::optional<QVariant>(*found);
-    }
-    if (!m_settings->contains(key))
-        return std::nullopt;
-    return m_settings->value(key);
+    const auto found = m_values.constFind(key);
+    return found == m_values.cend() ? std::nullopt : std::optional<QVariant>(*found);
 }
 
 void FileKeyValueStore::set(const QString &key, const QVariant &value)
 {
-    if (!m_settings) {
-        m_memory.insert(key, value);
-        return;
-    }
-    m_settings->setValue(key, value);
-    m_settings->sync();
+    m_values.insert(key, value);
+    writeBack();
 }
 
 void FileKeyValueStore::remove(const QString &key)
 {
-    if (!m_settings) {
-        m_memory.remove(key);
+    m_values.remove(key);
+    writeBack();
+}
+
+void FileKeyValueStore::writeBack()
+{
+    if (!m_writesThrough)
         return;
-    }
-    m_settings->remove(key);
-    m_settings->sync();
+    QDir().mkpath(QFileInfo(m_filePath).path());
+    if (const auto written = StoredFileWriter::replace(m_filePath, JsonSettingsFormat::encoded(m_values));
+        !written)
+        qCWarning(lcPlatform, "The settings file %s could not be written (%s).", qUtf8Printable(m_filePath),
+                  qUtf8Printable(written.error().description));
 }

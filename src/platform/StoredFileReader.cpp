@@ -76,6 +76,23 @@ std::expected<QByteArray, SystemError> read(const QString &path, qint64 byteLimi
     return bytes;
 }
 
+std::expected<QByteArray, SystemError> readWithoutFollowing(const QString &path, qint64 byteLimit)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat status;
+    if (::lstat(encoded.constData(), &status) == 0) {
+        if (S_ISLNK(status.st_mode))
+            return std::unexpected(SystemError::fromErrno(ELOOP));
+        if (!S_ISREG(status.st_mode))
+            return std::unexpected(notRegular(status));
+    }
+    UniqueFileDescriptor file(
+        ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+    if (!file.isValid())
+        return std::unexpected(SystemError::fromErrno(errno));
+    return readOpened(file.get(), byteLimit);
+}
+
 std::expected<QByteArray, SystemError> readOpened(int descriptor, qint64 byteLimit)
 {
     struct stat status;

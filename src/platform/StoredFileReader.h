@@ -41,6 +41,12 @@ std::expected<QByteArray, SystemError> read(const QString &path, qint64 byteLimi
 std::expected<QByteArray, SystemError> read(const QString &path, qint64 byteLimit,
                                             std::optional<struct stat> &unchangedStatus);
 
+// The same checks and limit, but a symbolic link at `path` itself is refused (ELOOP) rather than
+// followed: for a document that is also written back in place, so that what is read is the entry
+// that a write would replace.
+std::expected<QByteArray, SystemError> readWithoutFollowing(const QString &path,
+                                                            qint64 byteLimit = standardByteLimit);
+
 // The same checks and limit for a file the caller has opened itself (for example relative to a
 // folder handle, without following links); the descriptor stays the caller's.
 std::expected<QByteArray, SystemError> readOpened(int descriptor, qint64 byteLimit);

@@ -1,9 +1,9 @@
 #include "SpaceChangeFileAccessing.h"
 
 #include "StoredFileReader.h"
+#include "StoredFileWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <filesystem>
@@ -27,14 +27,11 @@ bool LocalSpaceChangeFileAccess::fileExists(const QString &path) const
 
 std::expected<QByteArray, SystemError> LocalSpaceChangeFileAccess::readData(const QString &path) const
 {
-    return StoredFileReader::read(path);
+    return StoredFileReader::readWithoutFollowing(path, byteLimit);
 }
 
 std::expected<void, SystemError> LocalSpaceChangeFileAccess::writeAtomically(const QByteArray &data,
                                                                              const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return std::unexpected(SystemError::fromFileDevice(file));
-    return {};
+    return StoredFileWriter::replace(path, data);
 }

@@ -24,11 +24,15 @@ public:
                                                              const QString &path) const = 0;
 };
 
-// The local file system: bounded reads of regular files, atomic replacement through QSaveFile.
-// Stateless; any thread.
+// The local file system: bounded reads of a regular file at the path itself (a link, a named pipe,
+// a device or a folder there is refused, never followed or waited on), and atomic replacement of
+// the entry at the path, never written through a link. Stateless; any thread.
 class LocalSpaceChangeFileAccess final : public SpaceChangeFileAccessing
 {
 public:
+    // Far above thirty snapshots or a salt; anything longer is none of these files.
+    static constexpr qint64 byteLimit = 4 * 1024 * 1024;
+
     std::expected<void, SystemError> createDirectoryIfNeeded(const QString &path) const override;
     bool fileExists(const QString &path) const override;
     std::expected<QByteArray, SystemError> readData(const QString &path) const override;

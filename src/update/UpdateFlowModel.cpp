@@ -49,16 +49,27 @@ UpdateFlowModel::UpdateFlowModel(std::unique_ptr<UpdateRelaunching> relauncher, 
 {
     m_session->model = this;
     // Without a bundle around the executable there is no folder to look in.
-    if (!inspectResidue || !m_session->services.bundle.isValid())
-        return;
-    const UpdateResidueOutcome residue = UpdateInstaller::handleResidueAtLaunch(
-        m_session->services.bundle.bundlePath(), m_session->rollbackLog, m_session->info.updateChannel,
-        m_session->services.clock());
-    if (residue.found())
-        m_session->setPhase(UpdatePhase::residueNotice(residue.count(), residue.backupNames));
+    if (inspectResidue && m_session->services.bundle.isValid())
+        runResidueInspection(m_session);
 }
 
 UpdateFlowModel::~UpdateFlowModel() = default;
+
+QCoro::Task<> UpdateFlowModel::runResidueInspection(std::shared_ptr<UpdateFlowSession> session)
+{
+    session->prepareLogFolder();
+    const QString bundlePath = session->services.bundle.bundlePath();
+    const UpdateRollbackLog log = session->rollbackLog;
+    const std::optional<UpdateChannel> channel = session->info.updateChannel;
+    const QDateTime now = session->services.clock();
+    const QFuture<UpdateResidueOutcome> inspected = session->worker.run([bundlePath, log, channel, now] {
+        return UpdateInstaller::handleResidueAtLaunch(bundlePath, log, channel, now);
+    });
+    const UpdateResidueOutcome residue = co_await inspected;
+    // A check started meanwhile has the page; the backups are reported again by the next one.
+    if (residue.found() && session->phase.kind == UpdatePhase::Kind::idle)
+        session->setPhase(UpdatePhase::residueNotice(residue.count(), residue.backupNames));
+}
 
 QString UpdateFlowModel::rollbackLogPath(const StandardLocations &locations)
 {
@@ -130,8 +141,8 @@ QCoro::Task<> UpdateFlowModel::runCheck(std::shared_ptr<UpdateFlowSession> sessi
     session->prepareLogFolder();
     const UpdateDownloader::Result<QString> address = UpdateDownloader::manifestURL(session->services.bundle);
     if (!address) {
-        session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(address.error()),
-                               QStringLiteral("manifest-url-invalid"));
+        co_await session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(address.error()),
+                                        QStringLiteral("manifest-url-invalid"));
         co_return;
     }
     session->manifestRequestURL = *address;
@@ -139,8 +150,8 @@ QCoro::Task<> UpdateFlowModel::runCheck(std::shared_ptr<UpdateFlowSession> sessi
         UpdateDownloader::fetchManifest(session->transport(), *address);
     const UpdateDownloader::Result<QByteArray> fetched = co_await fetch;
     if (!fetched) {
-        session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(fetched.error()),
-                               QStringLiteral("manifest-fetch-failed"));
+        co_await session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(fetched.error()),
+                                        QStringLiteral("manifest-fetch-failed"));
         co_return;
     }
     session->manifestData = *fetched;
@@ -152,8 +163,8 @@ QCoro::Task<> UpdateFlowModel::runCheck(std::shared_ptr<UpdateFlowSession> sessi
         co_return;
     }
     if (!checked) {
-        session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(checked.error()),
-                               QStringLiteral("manifest-verify-failed"));
+        co_await session->recordFailure(flowCheckStage, UpdateFailureMessages::describe(checked.error()),
+                                        QStringLiteral("manifest-verify-failed"));
         co_return;
     }
     session->verifiedManifest = *checked;
@@ -183,8 +194,8 @@ QCoro::Task<> UpdateFlowModel::runDownload(std::shared_ptr<UpdateFlowSession> se
         session->worker.run([locations] { return UpdateInstaller::makeStagingDirectory(locations); });
     const UpdateInstaller::Result<QString> staging = co_await made;
     if (!staging) {
-        session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(staging.error()),
-                               QStringLiteral("staging-create-failed"));
+        co_await session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(staging.error()),
+                                        QStringLiteral("staging-create-failed"));
         co_return;
     }
     const QString folder = *staging;
@@ -213,8 +224,9 @@ QCoro::Task<> UpdateFlowModel::runDownload(std::shared_ptr<UpdateFlowSession> se
     const UpdateDownloader::Result<QString> downloaded = co_await transfer;
     if (!downloaded) {
         session->clearStaging();
-        session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(downloaded.error()),
-                               QStringLiteral("package-download-failed"));
+        co_await session->recordFailure(flowDownloadStage,
+                                        UpdateFailureMessages::describe(downloaded.error()),
+                                        QStringLiteral("package-download-failed"));
         co_return;
     }
 
@@ -231,8 +243,8 @@ QCoro::Task<> UpdateFlowModel::runDownload(std::shared_ptr<UpdateFlowSession> se
     const std::expected<UpdateManifest, UpdateRejection> verified = co_await verification;
     if (!verified) {
         session->clearStaging();
-        session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(verified.error()),
-                               QStringLiteral("package-verify-failed"));
+        co_await session->recordFailure(flowDownloadStage, UpdateFailureMessages::describe(verified.error()),
+                                        QStringLiteral("package-verify-failed"));
         co_return;
     }
     // Nobody can confirm an install once the page has gone.
@@ -274,8 +286,8 @@ QCoro::Task<> UpdateFlowModel::runInstall(std::shared_ptr<UpdateFlowSession> ses
     session->clearStaging();
     session->manifestData.reset();
     if (!installed) {
-        session->recordFailure(flowInstallStage, UpdateFailureMessages::describe(installed.error()),
-                               QStringLiteral("install-failed"));
+        co_await session->recordFailure(flowInstallStage, UpdateFailureMessages::describe(installed.error()),
+                                        QStringLiteral("install-failed"));
         co_return;
     }
     session->installedBuild = manifest.build;
@@ -299,8 +311,7 @@ QCoro::Task<> UpdateFlowModel::runRelaunch(std::shared_ptr<UpdateFlowSession> se
     QCoro::Task<UpdateRelaunchFailure> attempt = session->relauncher->run(build, CancellationToken());
     const UpdateRelaunchFailure failure = co_await std::move(attempt);
     session->prepareLogFolder();
-    session->rollbackLog.record(session->channel(), version, build, QStringLiteral("relaunch-failed"),
-                                storedForm(failure), session->services.clock());
+    co_await session->appendToLog(version, build, QStringLiteral("relaunch-failed"), storedForm(failure));
     session->setRelaunchState(false, true);
 }
 

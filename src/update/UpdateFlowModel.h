@@ -42,8 +42,8 @@ class UpdateFlowModel : public QObject
 
 public:
     // `relauncher` runs relaunch attempts; `logPath` is the rollback log; with `inspectResidue` the
-    // backups an interrupted update left beside the installed bundle are reported (and logged by
-    // the installer) at once, on the calling thread.
+    // backups an interrupted update left beside the installed bundle are looked for (and logged by
+    // the installer) on the updater's worker and reported once found, while the flow is still idle.
     UpdateFlowModel(std::unique_ptr<UpdateRelaunching> relauncher, QString logPath, bool inspectResidue,
                     UpdateFlowServices services = UpdateFlowServices::live(), QObject *parent = nullptr);
     ~UpdateFlowModel() override;
@@ -91,6 +91,7 @@ private:
     // Screen tests show the page in any phase through it.
     friend class UpdateFlowModelProbe;
 
+    static QCoro::Task<> runResidueInspection(std::shared_ptr<UpdateFlowSession> session);
     static QCoro::Task<> runCheck(std::shared_ptr<UpdateFlowSession> session);
     static QCoro::Task<> runDownload(std::shared_ptr<UpdateFlowSession> session);
     static QCoro::Task<> runInstall(std::shared_ptr<UpdateFlowSession> session);

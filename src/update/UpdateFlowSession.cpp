@@ -5,6 +5,7 @@
 #include "UpdateFlowModel.h"
 #include "UpdatePublicKey.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
 
@@ -61,16 +62,29 @@ qint64 UpdateFlowSession::currentBuild() const
     return info.buildNumberInt().value_or(0);
 }
 
-void UpdateFlowSession::prepareLogFolder() const
+void UpdateFlowSession::prepareLogFolder()
 {
-    QDir().mkpath(QFileInfo(rollbackLog.filePath()).path());
+    const QString folder = QFileInfo(rollbackLog.filePath()).path();
+    worker.run([folder] { QDir().mkpath(folder); });
 }
 
-void UpdateFlowSession::recordFailure(const QString &stage, const QString &message, const QString &category)
+QFuture<void> UpdateFlowSession::appendToLog(const QString &version, qint64 build, const QString &category,
+                                             const QString &reason)
+{
+    const UpdateRollbackLog log = rollbackLog;
+    const UpdateChannel logChannel = channel();
+    const QDateTime now = services.clock();
+    return worker.run([log, logChannel, version, build, category, reason, now] {
+        log.record(logChannel, version, build, category, reason, now);
+    });
+}
+
+QCoro::Task<> UpdateFlowSession::recordFailure(const QString &stage, const QString &message,
+                                               const QString &category)
 {
     const QString version = verifiedManifest ? verifiedManifest->version : QStringLiteral("-");
     const qint64 build = verifiedManifest ? verifiedManifest->build : currentBuild();
-    rollbackLog.record(channel(), version, build, category, message, services.clock());
+    co_await appendToLog(version, build, category, message);
     setPhase(UpdatePhase::failed(stage, message));
 }
 

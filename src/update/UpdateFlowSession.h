@@ -9,6 +9,8 @@
 #include "UpdateRollbackLog.h"
 
 #include <QByteArray>
+#include <QCoroTask>
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -37,11 +39,16 @@ public:
     // The build's channel, "internal" when the bundle names none, and its number, 0 when absent.
     UpdateChannel channel() const;
     qint64 currentBuild() const;
-    // Makes the rollback log's folder (with its parents; an error is ignored), so that the lines of
-    // an action that may log, the installer's included, have somewhere to go on a fresh account.
-    void prepareLogFolder() const;
-    // A failed phase and one rollback-log line whose reason is the sentence shown.
-    void recordFailure(const QString &stage, const QString &message, const QString &category);
+    // Makes the rollback log's folder (with its parents; an error is ignored) on the worker, before
+    // any job queued after it, so that the lines of an action that may log, the installer's
+    // included, have somewhere to go on a fresh account.
+    void prepareLogFolder();
+    // One rollback-log line in the build's channel, written on the worker; the future finishes once
+    // it has been written or dropped.
+    QFuture<void> appendToLog(const QString &version, qint64 build, const QString &category,
+                              const QString &reason);
+    // One rollback-log line whose reason is the sentence shown, then the failed phase.
+    QCoro::Task<> recordFailure(const QString &stage, const QString &message, const QString &category);
     // Forgets the attempt folder and the package, deleting the folder on the worker.
     void clearStaging();
     // The transport, the live one made when none was given.

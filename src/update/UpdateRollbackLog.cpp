@@ -1,31 +1,18 @@
 #include "UpdateRollbackLog.h"
 
 #include "StoredDate.h"
+#include "UniqueFileDescriptor.h"
+#include "UpdateLogging.h"
 
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Appends to the log that exists, or creates it when there is none; an existing log that cannot be
-// opened for appending is left as it is.
-int openRollbackLog(const QByteArray &path)
-{
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int appending = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        if (appending >= 0 || errno != ENOENT)
-            return appending;
-        const int created =
-            ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        // Another writer may have made it in between: append to theirs.
-        if (created >= 0 || errno != EEXIST)
-            return created;
-    }
-    return -1;
-}
 
 QByteArray rollbackLogLine(UpdateChannel channel, const QString &targetVersion, qint64 targetBuild,
                            const QString &category, const QString &reason, const QDateTime &date)
@@ -42,13 +29,28 @@ void UpdateRollbackLog::record(UpdateChannel channel, const QString &targetVersi
                                const QString &category, const QString &reason, const QDateTime &date) const
 {
     const QByteArray bytes = rollbackLogLine(channel, targetVersion, targetBuild, category, reason, date);
-    const int descriptor = openRollbackLog(QFile::encodeName(m_filePath));
-    if (descriptor < 0)
+    // Appends to the log that exists or creates it; never through a link, and never blocked by a
+    // named pipe standing in its place.
+    const UniqueFileDescriptor file(
+        ::open(QFile::encodeName(m_filePath).constData(),
+               O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644));
+    if (!file.isValid()) {
+        qCWarning(lcUpdate, "A line of the rollback log %s was dropped: it cannot be opened (%s).",
+                  qUtf8Printable(m_filePath), std::strerror(errno));
         return;
+    }
+    struct stat status;
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        qCWarning(lcUpdate, "A line of the rollback log %s was dropped: it is not a regular file.",
+                  qUtf8Printable(m_filePath));
+        return;
+    }
     // One write of the whole line, so that a line is never split by another writer's.
     ssize_t written = -1;
     do {
-        written = ::write(descriptor, bytes.constData(), std::size_t(bytes.size()));
+        written = ::write(file.get(), bytes.constData(), std::size_t(bytes.size()));
     } while (written < 0 && errno == EINTR);
-    ::close(descriptor);
+    if (written != ssize_t(bytes.size()))
+        qCWarning(lcUpdate, "A line of the rollback log %s was not written whole.",
+                  qUtf8Printable(m_filePath));
 }

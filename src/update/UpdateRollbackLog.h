@@ -8,8 +8,10 @@
 // The updater's append-only log ("update-rollback.log"): one line per failure or left-over backup,
 // for later diagnosis and manual recovery. The application writes it and never reads, truncates or
 // rotates it. Writing never fails in a way the caller notices: a line that cannot be written is
-// lost, and the lines already there are never touched. Copying the value copies the location only;
-// each call opens, appends and closes on the calling thread.
+// lost (and said so in the log of messages), and the lines already there are never touched. Only a
+// regular file at the path itself is appended to: never one behind a link, never a named pipe or a
+// device, and the open never waits. Copying the value copies the location only; each call opens,
+// appends and closes on the calling thread, which the update flow keeps off the UI thread.
 class UpdateRollbackLog
 {
 public:

@@ -124,6 +124,7 @@ public:
         locker.unlock();
         return m_memory.write(bytes);
     }
+    std::optional<QString> setAside() override { return m_memory.setAside(); }
     QString locationDescription() const override { return QStringLiteral("内存中的趋势文档"); }
 
     void close()

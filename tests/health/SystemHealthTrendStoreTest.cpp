@@ -2,9 +2,11 @@
 #include "FileSystemHealthDocumentAccess.h"
 #include "InMemorySystemHealthDocumentAccess.h"
 #include "StoredDate.h"
+#include "StoredFileHazards.h"
 #include "UnprivilegedCall.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,7 +158,14 @@ TEST(SystemHealthTrendStoreFailures, AClearWhoseFolderCannotBeMadeChangesNothing
     EXPECT_EQ(trendStoreFileBytes(folder + QStringLiteral("/trends.json")), written);
 }
 
-TEST(SystemHealthTrendStoreFailures, AnUnusableFileStaysByteForByteUntilTheUserClears)
+// The entries of a folder whose names begin with "trends.json.unreadable-".
+QStringList trendStoreSetAsideNames(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("trends.json.unreadable-*")},
+                                  QDir::AllEntries | QDir::System);
+}
+
+TEST(SystemHealthTrendStoreFile, ADocumentThatCannotBeDecodedIsSetAsideAndTheNextSampleBeginsANewOne)
 {
     const double seconds = StoredDate::toReferenceSeconds(trendStoreStart);
     const QByteArray point = R"({"timestamp":)" + QByteArray::number(seconds, 'f', 0) + R"(,"value":1})";
@@ -169,8 +178,8 @@ TEST(SystemHealthTrendStoreFailures, AnUnusableFileStaysByteForByteUntilTheUserC
         {"a point without value",
          R"({"formatVersion":1,"cpu":[{"timestamp":1}],"memoryPressure":[],"network":[],"disk":[]})"},
         {"no disk", R"({"formatVersion":1,"cpu":[],"memoryPressure":[],"network":[]})"},
-        {"format version 2",
-         R"({"formatVersion":2,"cpu":[)" + point + R"(],"memoryPressure":[],"network":[],"disk":[]})"},
+        {"a series twice", R"({"formatVersion":1,"cpu":[)" + point +
+                               R"(],"cpu":[],"memoryPressure":[],"network":[],"disk":[]})"},
     };
     for (const auto &row : rows) {
         QTemporaryDir root;
@@ -182,20 +191,106 @@ TEST(SystemHealthTrendStoreFailures, AnUnusableFileStaysByteForByteUntilTheUserC
 
         SystemHealthTrendStore store(std::make_shared<FileSystemHealthDocumentAccess>(root.path()));
         EXPECT_EQ(trendStoreAwait(store.current()), SystemHealthTrends::empty()) << row.name;
-        trendStoreRecordAll(store, {0, 5, 10});
-        EXPECT_EQ(trendStoreAwait(store.current()).cpu.size(), 3) << row.name;
-        EXPECT_TRUE(trendStoreAwait(store.currentPersistFailure()).has_value()) << row.name;
-        EXPECT_EQ(trendStoreFileBytes(file), row.contents) << row.name;
-
-        ASSERT_TRUE(trendStoreAwait(store.clear()).has_value()) << row.name;
-        trendStoreAwait(store.record(trendStoreSample(15)));
+        trendStoreAwait(store.record(trendStoreSample(0)));
         EXPECT_FALSE(trendStoreAwait(store.currentPersistFailure()).has_value()) << row.name;
+        const QStringList aside = trendStoreSetAsideNames(root.path());
+        ASSERT_EQ(aside.size(), 1) << row.name;
+        EXPECT_EQ(trendStoreFileBytes(root.path() + u'/' + aside[0]), row.contents) << row.name;
         const std::optional<SystemHealthTrends> saved =
             SystemHealthTrends::fromJson(trendStoreFileBytes(file));
         ASSERT_TRUE(saved.has_value()) << row.name;
         EXPECT_EQ(saved->cpu.size(), 1) << row.name;
         EXPECT_EQ(saved->formatVersion, 1) << row.name;
+
+        // Set aside once: the next store reads the new document and moves nothing.
+        SystemHealthTrendStore next(std::make_shared<FileSystemHealthDocumentAccess>(root.path()));
+        EXPECT_EQ(trendStoreAwait(next.current()).cpu.size(), 1) << row.name;
+        EXPECT_EQ(trendStoreSetAsideNames(root.path()).size(), 1) << row.name;
     }
+}
+
+// The version is not looked at when reading: a document of version 7 with valid series is shown as
+// it is, and the next sample writes it back as version 1 with one more point.
+TEST(SystemHealthTrendStoreFile, ADocumentOfAnotherVersionIsReadAndRewrittenInTheCurrentOne)
+{
+    const double seconds = StoredDate::toReferenceSeconds(trendStoreStart);
+    const QByteArray point = R"({"timestamp":)" + QByteArray::number(seconds, 'f', 0) + R"(,"value":0.5})";
+    QTemporaryDir root;
+    const QString file = root.path() + QStringLiteral("/trends.json");
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+    stored.write(R"({"formatVersion":7,"cpu":[)" + point +
+                 R"(],"memoryPressure":[],"network":[],"disk":[],"future":{}})");
+    stored.close();
+
+    SystemHealthTrendStore store(std::make_shared<FileSystemHealthDocumentAccess>(root.path()));
+    const SystemHealthTrends shown = trendStoreAwait(store.current());
+    EXPECT_EQ(shown.formatVersion, 7);
+    ASSERT_EQ(shown.cpu.size(), 1);
+    EXPECT_EQ(shown.cpu[0].value, 0.5);
+
+    trendStoreAwait(store.record(trendStoreSample(5)));
+    const std::optional<SystemHealthTrends> saved = SystemHealthTrends::fromJson(trendStoreFileBytes(file));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->formatVersion, 1);
+    ASSERT_EQ(saved->cpu.size(), 2);
+    EXPECT_EQ(saved->cpu[0].value, 0.5);
+    EXPECT_EQ(saved->cpu[1].value, 0.25);
+    EXPECT_TRUE(trendStoreSetAsideNames(root.path()).isEmpty());
+}
+
+// What stands at the document's place and is no document is moved aside whole and promptly; the
+// next sample writes a regular file of one point; nothing outside is written.
+TEST(SystemHealthTrendStoreFile, HazardsAtTheDocumentsPlaceAreSetAsideWithoutHanging)
+{
+    for (const StoredFileHazards::Row &row : StoredFileHazards::documentHazards()) {
+        QTemporaryDir root;
+        const QString folder = root.path() + QStringLiteral("/system-health");
+        const QString file = folder + QStringLiteral("/trends.json");
+        const StoredFileHazards::Placed placed(row, file);
+        QElapsedTimer timer;
+        timer.start();
+        SystemHealthTrendStore store(std::make_shared<FileSystemHealthDocumentAccess>(folder));
+        QFuture<void> recorded = store.record(trendStoreSample(0));
+        ASSERT_TRUE(StoredFileHazards::finishesWithoutHanging([&] { return recorded.isFinished(); }, file))
+            << row.name;
+        EXPECT_LT(timer.elapsed(), 2000) << row.name;
+        EXPECT_FALSE(trendStoreAwait(store.currentPersistFailure()).has_value()) << row.name;
+
+        const QStringList aside = trendStoreSetAsideNames(folder);
+        ASSERT_EQ(aside.size(), 1) << row.name;
+        placed.expectMovedTo(folder + u'/' + aside[0]);
+        placed.expectOutsideUntouched();
+        struct stat status;
+        ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &status), 0) << row.name;
+        EXPECT_TRUE(S_ISREG(status.st_mode)) << row.name;
+        const std::optional<SystemHealthTrends> saved =
+            SystemHealthTrends::fromJson(trendStoreFileBytes(file));
+        ASSERT_TRUE(saved.has_value()) << row.name;
+        EXPECT_EQ(saved->cpu.size(), 1) << row.name;
+    }
+}
+
+// A document that can be neither used nor moved aside stays byte for byte: samples are kept in
+// memory and reported unsaved until the user clears the trends.
+TEST(SystemHealthTrendStoreFailures, ADocumentThatCannotBeSetAsideStaysUntilTheUserClears)
+{
+    const QByteArray contents("{\"formatVersion\":1,\"cpu\":[");
+    auto access = std::make_shared<InMemorySystemHealthDocumentAccess>(contents);
+    access->setFailsSetAside(true);
+    SystemHealthTrendStore store(access);
+    trendStoreRecordAll(store, {0, 5, 10});
+    EXPECT_EQ(trendStoreAwait(store.current()).cpu.size(), 3);
+    EXPECT_TRUE(trendStoreAwait(store.currentPersistFailure()).has_value());
+    EXPECT_EQ(access->document(), contents);
+    EXPECT_EQ(access->writeCount(), 0);
+
+    ASSERT_TRUE(trendStoreAwait(store.clear()).has_value());
+    trendStoreAwait(store.record(trendStoreSample(15)));
+    EXPECT_FALSE(trendStoreAwait(store.currentPersistFailure()).has_value());
+    const std::optional<SystemHealthTrends> saved = SystemHealthTrends::fromJson(*access->document());
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->cpu.size(), 1);
 }
 
 TEST(SystemHealthTrendStoreFailures, AnUnreadableFileIsAFailureNotAMissingDocument)
@@ -222,12 +317,15 @@ TEST(SystemHealthTrendStoreFailures, AnUnreadableFileIsAFailureNotAMissingDocume
     ASSERT_TRUE(missing.has_value());
     EXPECT_FALSE(missing->has_value());
 
+    // A document that cannot be read is set aside like one that cannot be decoded, never taken
+    // for a missing one.
     auto failing = std::make_shared<InMemorySystemHealthDocumentAccess>(QByteArray("{}"));
     failing->setReadError(EACCES);
     SystemHealthTrendStore store(failing);
     trendStoreAwait(store.record(trendStoreSample(0)));
-    EXPECT_TRUE(trendStoreAwait(store.currentPersistFailure()).has_value());
-    EXPECT_EQ(failing->writeCount(), 0);
+    EXPECT_FALSE(trendStoreAwait(store.currentPersistFailure()).has_value());
+    EXPECT_EQ(failing->setAsideDocument(), QByteArray("{}"));
+    EXPECT_EQ(failing->writeCount(), 1);
 }
 
 TEST(SystemHealthTrendStoreFile, TheDefaultFolderIsSystemHealthInTheApplicationsDataFolder)

@@ -1,10 +1,13 @@
 #include "FileKeyValueStore.h"
 #include "InMemoryKeyValueStore.h"
+#include "JsonSettingsFormat.h"
 
+#include "StoredFileHazards.h"
 #include "TemporaryHome.h"
 #include "UnprivilegedCall.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -12,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 TEST(KeyValueStore, ReadsValuesTheWayTheDefaultsSystemDoes)
 {
@@ -184,4 +189,60 @@ TEST(FileKeyValueStore, LeavesAnUnreadableFileByteForByteAndKeepsChangesInMemory
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     EXPECT_EQ(keyValueStoreFileBytes(path), original);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("defaults.json")});
+}
+
+// Numbers keep what they say or the file is refused: a whole number beyond every stored integer is
+// never rounded into a neighbour.
+TEST(JsonSettingsFormat, WholeNumbersBeyondTheStoredIntegersAreRefused)
+{
+    const struct
+    {
+        const char *json;
+        std::optional<QVariant> value;
+    } table[]{
+        {R"({"n": 9223372036854775807})", QVariant(qlonglong(9223372036854775807LL))},
+        {R"({"n": -9223372036854775808})", QVariant(qlonglong(std::numeric_limits<qlonglong>::min()))},
+        {R"({"n": 6.0})", QVariant(qlonglong(6))},
+        {R"({"n": 0.5})", QVariant(0.5)},
+        {R"({"n": 9223372036854775808})", std::nullopt},
+        {R"({"n": 18446744073709551616})", std::nullopt},
+        {R"({"n": -1e19})", std::nullopt},
+        {R"({"n": [1, 18446744073709551616]})", std::nullopt},
+    };
+    for (const auto &row : table) {
+        const std::expected<QVariantMap, QString> parsed = JsonSettingsFormat::parse(row.json);
+        ASSERT_EQ(parsed.has_value(), row.value.has_value()) << row.json;
+        if (row.value) {
+            EXPECT_EQ(parsed->value(QStringLiteral("n")), *row.value) << row.json;
+            EXPECT_EQ(parsed->value(QStringLiteral("n")).typeId(), row.value->typeId()) << row.json;
+        }
+    }
+}
+
+// Whatever stands at the file's place and cannot be used is moved aside whole, promptly, and a new
+// regular file is begun; nothing outside is written.
+TEST(FileKeyValueStore, HazardsAtTheFilesPlaceAreMovedAsideWithoutHanging)
+{
+    QList<StoredFileHazards::Row> rows = StoredFileHazards::documentHazards();
+    rows.append({"a number no setting holds",
+                 R"({"settings.measurementConcurrency": 18446744073709551616})",
+                 std::nullopt,
+                 {}});
+    for (const StoredFileHazards::Row &row : rows) {
+        QTemporaryDir dir;
+        const QString path = dir.path() + u"/Mirelune/defaults.json";
+        const StoredFileHazards::Placed placed(row, path);
+        QElapsedTimer timer;
+        timer.start();
+        FileKeyValueStore store(path);
+        EXPECT_LT(timer.elapsed(), 2000) << row.name;
+        EXPECT_TRUE(store.writesThrough()) << row.name;
+        ASSERT_TRUE(store.setAsidePath().has_value()) << row.name;
+        placed.expectMovedTo(*store.setAsidePath());
+        store.set(QStringLiteral("settings.measurementConcurrency"), 6);
+        placed.expectOutsideUntouched();
+        EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink()) << row.name;
+        EXPECT_EQ(FileKeyValueStore(path).integerValue(QStringLiteral("settings.measurementConcurrency")), 6)
+            << row.name;
+    }
 }

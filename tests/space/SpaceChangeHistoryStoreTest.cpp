@@ -5,10 +5,13 @@
 
 #include "FileContents.h"
 #include "FixedClock.h"
+#include "StoredFileHazards.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -256,6 +259,58 @@ TEST_F(SpaceChangeHistoryStoreTest, SnapshotsWithoutSaltAreSaltMissingButAnEmpty
     auto store = makeStore();
     EXPECT_EQ(store->condition(), Condition::ready);
     EXPECT_FALSE(store->saltHex());
+}
+
+// Whatever stands at the salt's place and is no salt file (a pipe, a link, a sparse giant, a text
+// that is no salt) is a bad salt: with a history, recording stays frozen as saltMissing, promptly,
+// and both files and anything a link points to stay as they were.
+TEST_F(SpaceChangeHistoryStoreTest, AHazardAtTheSaltsPlaceIsABadSaltAndNothingIsWritten)
+{
+    for (const StoredFileHazards::Row &row : StoredFileHazards::documentHazards()) {
+        SCOPED_TRACE(row.name);
+        storeDocument(validDocument({snapshot(100)}));
+        const QByteArray history = fileBytes(paths.historyFilePath);
+        const StoredFileHazards::Placed placed(row, paths.saltFilePath);
+        QElapsedTimer timer;
+        timer.start();
+        auto store = makeStore();
+        EXPECT_LT(timer.elapsed(), 2000);
+        EXPECT_EQ(store->condition(), Condition::saltMissing);
+        store->handleScanCompleted(*outcome(), nullptr, true);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(access->historyWrites, 0);
+        placed.expectUntouched();
+        placed.expectOutsideUntouched();
+        EXPECT_EQ(fileBytes(paths.historyFilePath), history);
+    }
+}
+
+// Without a history a bad salt is replaced at the first recording, as an invalid text is; a link
+// there is replaced by a regular file and what it points to is never written; a folder there is
+// never replaced, and the recording fails.
+TEST_F(SpaceChangeHistoryStoreTest, ANewSaltReplacesALinkItselfAndNeverAFolder)
+{
+    const StoredFileHazards::Placed link(
+        {"link to an outside file", {}, StoredFileHazards::Kind::outsideLink, {}}, paths.saltFilePath);
+    auto store = makeStore();
+    EXPECT_EQ(store->condition(), Condition::ready);
+    store->handleScanCompleted(*outcome(), nullptr, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->snapshots().size() == 1; }));
+    link.expectOutsideUntouched();
+    QFileInfo salt(paths.saltFilePath);
+    EXPECT_FALSE(salt.isSymLink());
+    EXPECT_TRUE(salt.isFile());
+    EXPECT_EQ(fileBytes(paths.saltFilePath), store->saltHex()->toLatin1() + '\n');
+
+    QTemporaryDir other;
+    const SpaceChangeStoragePaths elsewhere = SpaceChangeStoragePaths::in(other.path() + u"/Mirelune");
+    ASSERT_TRUE(QDir().mkpath(elsewhere.saltFilePath));
+    SpaceChangeHistoryStore folderStore(access, std::make_shared<SystemSpaceChangeRandomSource>(), elsewhere,
+                                        clock.clock());
+    folderStore.handleScanCompleted(*outcome(), nullptr, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folderStore.lastFailedStamp().has_value(); }));
+    EXPECT_TRUE(QFileInfo(elsewhere.saltFilePath).isDir());
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.historyFilePath));
 }
 
 TEST_F(SpaceChangeHistoryStoreTest, OneScanIsRecordedOnceAndAFailedWriteIsNotRetried)

@@ -21,17 +21,70 @@ constexpr int generousMs = 60000;
 
 const char *nameOf(Kind kind)
 {
-    return kind == Kind::namedPipe ? "named pipe" : "link to /dev/zero";
+    switch (kind) {
+    case Kind::namedPipe:
+        return "named pipe";
+    case Kind::endlessDevice:
+        return "link to /dev/zero";
+    case Kind::outsideLink:
+        return "link to an outside file";
+    case Kind::sparseGiant:
+        return "2 GB sparse file";
+    }
+    return "";
+}
+
+QString outsideTargetOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return QFileInfo(info.path()).path() + u"/outside-" + info.fileName();
+}
+
+QByteArray outsideBytes()
+{
+    return QByteArrayLiteral("{\"outside\": true}\n");
+}
+
+QList<Row> documentHazards()
+{
+    return {
+        {"named pipe", {}, Kind::namedPipe, {}},
+        {"link to /dev/zero", {}, Kind::endlessDevice, {}},
+        {"link to an outside file", {}, Kind::outsideLink, {}},
+        {"2 GB sparse file", {}, Kind::sparseGiant, {}},
+        {"duplicate keys", R"({"formatVersion":1,"formatVersion":1})", std::nullopt, {}},
+        {"1e400", R"({"formatVersion":1e400})", std::nullopt, {}},
+        {"truncated", R"({"formatVersion":1,"cp)", std::nullopt, {}},
+    };
 }
 
 void place(Kind kind, const QString &path)
 {
     const QByteArray encoded = QFile::encodeName(path);
     ::unlink(encoded.constData());
-    if (kind == Kind::namedPipe)
+    switch (kind) {
+    case Kind::namedPipe:
         ASSERT_EQ(::mkfifo(encoded.constData(), 0600), 0) << path.toStdString();
-    else
+        break;
+    case Kind::endlessDevice:
         ASSERT_EQ(::symlink("/dev/zero", encoded.constData()), 0) << path.toStdString();
+        break;
+    case Kind::outsideLink: {
+        QFile target(outsideTargetOf(path));
+        ASSERT_TRUE(target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            << target.fileName().toStdString();
+        target.write(outsideBytes());
+        target.close();
+        ASSERT_EQ(::symlink(QFile::encodeName(target.fileName()).constData(), encoded.constData()), 0);
+        break;
+    }
+    case Kind::sparseGiant: {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        ASSERT_TRUE(file.resize(qint64(2) << 30));
+        break;
+    }
+    }
 }
 
 Placed::Placed(const Row &row, QString path) : m_row(row), m_path(std::move(path))
@@ -52,15 +105,29 @@ Placed::Placed(const Row &row, QString path) : m_row(row), m_path(std::move(path
 
 void Placed::expectUntouched() const
 {
+    expectMovedTo(m_path);
+}
+
+void Placed::expectMovedTo(const QString &path) const
+{
     struct stat status;
-    ASSERT_EQ(::lstat(QFile::encodeName(m_path).constData(), &status), 0) << m_path.toStdString();
-    EXPECT_EQ(status.st_ino, m_inode) << "replaced";
-    EXPECT_EQ(status.st_mode, m_mode) << "replaced";
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    EXPECT_EQ(status.st_ino, m_inode) << "not the original entry: " << path.toStdString();
+    EXPECT_EQ(status.st_mode, m_mode) << "not the original entry: " << path.toStdString();
     if (!m_row.hazard) {
-        QFile file(m_path);
+        QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), m_row.bytes);
     }
+}
+
+void Placed::expectOutsideUntouched() const
+{
+    if (m_row.hazard != Kind::outsideLink)
+        return;
+    QFile target(outsideTargetOf(m_path));
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), outsideBytes()) << "written through the link";
 }
 
 bool finishesWithoutHanging(const std::function<bool()> &finished, const QString &pipePath)

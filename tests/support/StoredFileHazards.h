@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -8,7 +9,9 @@
 #include <sys/types.h>
 
 // What may stand at a stored document's place without being a document: a named pipe, whose open
-// blocks any reader that does not ask not to be blocked, and a link to /dev/zero, which never ends.
+// blocks any reader that does not ask not to be blocked, a link to /dev/zero, which never ends, a
+// link to a file outside the application's folders, which a careless writer writes through, and a
+// sparse file of 2 GB, which a careless reader takes whole.
 // A test places one, asks the store, and waits with finishesWithoutHanging(): a reader that blocks
 // fails the test instead of hanging it.
 namespace StoredFileHazards {
@@ -17,7 +20,14 @@ enum class Kind
 {
     namedPipe,
     endlessDevice,
+    outsideLink,
+    sparseGiant,
 };
+
+// Where an outside link placed at `path` points (beside the folder that holds `path`), and what
+// that file holds.
+QString outsideTargetOf(const QString &path);
+QByteArray outsideBytes();
 
 const char *nameOf(Kind kind);
 // Replaces whatever is at `path`.
@@ -33,6 +43,10 @@ struct Row
     QString expected;
 };
 
+// The hazards every stored document is tried with: the four kinds above, then three files that are
+// no document: one key twice in one object, a number beyond every type (1e400), and a file cut short.
+QList<Row> documentHazards();
+
 // What a row put at a path, so that the test can tell afterwards that nothing was written over it.
 class Placed
 {
@@ -42,6 +56,10 @@ public:
 
     // The same entry is still there (inode and type), and a written row still holds its bytes.
     void expectUntouched() const;
+    // The same entry now stands at `path` (moved there whole), and a written row still holds its bytes.
+    void expectMovedTo(const QString &path) const;
+    // What an outside link points to still holds its bytes (nothing for the other rows).
+    void expectOutsideUntouched() const;
 
 private:
     Row m_row;

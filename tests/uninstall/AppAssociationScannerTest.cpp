@@ -4,6 +4,7 @@
 #include "ChineseLocale.h"
 #include "FakeApplicationBuilder.h"
 #include "FileTreeBuilder.h"
+#include "HostilePropertyLists.h"
 #include "InfoPlistFixture.h"
 #include "OpenDescriptors.h"
 
@@ -526,4 +527,24 @@ TEST(AppAssociationScanner, ALaunchListSwappedForAPipeOrALinkToALargeFileNeverHo
     swapper.join();
     EXPECT_LT(longest, 5000);
     EXPECT_EQ(descriptorsOpenOn(machine.dir.path(), true), 0);
+}
+
+// A launch list made to hurt its reader (a NUL in a string or key, shared objects that expand a
+// few hundred bytes into millions of values, nesting far too deep) is one parse issue, found
+// quickly; the process goes on to the next row.
+TEST(AppAssociationScanner, AHostileLaunchListIsUnreadableAndTheScanStaysQuick)
+{
+    for (const HostilePropertyLists::Row &row : HostilePropertyLists::table()) {
+        AssociationMachine machine;
+        machine.write(machine.userAgents(u"com.example.notes.agent.plist"_qs), row.bytes);
+        AppAssociationScanner scanner(machine.locations);
+        QElapsedTimer timer;
+        timer.start();
+        const AppAssociationReport report = runAssociationScan(scanner, machine.application());
+        EXPECT_LT(timer.elapsed(), 1000) << row.name;
+        EXPECT_TRUE(report.items.isEmpty()) << row.name;
+        EXPECT_EQ(applicationScanIssueSummary(report.coverage[1]),
+                  QStringList{u"parseFailure/-/com.example.notes.agent.plist"_qs})
+            << row.name;
+    }
 }

@@ -2,9 +2,11 @@
 #include "ApplicationScanTestSupport.h"
 
 #include "FileTreeBuilder.h"
+#include "HostilePropertyLists.h"
 #include "OpenDescriptors.h"
 #include "UnprivilegedCall.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -425,4 +427,23 @@ TEST(AppResidueScanner, APlaceAnOrdinaryUserMayNotLookAtIsInaccessible)
     EXPECT_EQ(applicationScanIssueSummary(report.coverage[0]), QStringList{u"accessFailure/-/com.example.notes"_qs});
     EXPECT_EQ(report.coverage[1].status, CoverageStatus::notFound);
     EXPECT_EQ(report.accessIssues().size(), 1);
+}
+
+// The leftover scan lists a preferences file by its place and never parses it: a hostile list
+// there is one more leftover file, found quickly.
+TEST(AppResidueScanner, AHostilePreferencesListIsListedWithoutBeingRead)
+{
+    for (const HostilePropertyLists::Row &row : HostilePropertyLists::table()) {
+        ResidueHome home;
+        home.tree.file(u"Library/Preferences/com.example.notes.plist"_qs, row.bytes);
+        AppResidueScanner scanner(home.locations);
+        QElapsedTimer timer;
+        timer.start();
+        const ResidueScanReport report = runResidueScan(scanner, residueApplication());
+        EXPECT_LT(timer.elapsed(), 1000) << row.name;
+        ASSERT_EQ(report.candidates.size(), 1) << row.name;
+        EXPECT_EQ(report.candidates[0].path, home.library(u"Preferences/com.example.notes.plist"_qs))
+            << row.name;
+        EXPECT_EQ(report.candidates[0].logicalBytes, row.bytes.size()) << row.name;
+    }
 }

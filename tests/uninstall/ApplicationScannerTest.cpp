@@ -4,10 +4,12 @@
 
 #include "FakeApplicationBuilder.h"
 #include "FileTreeBuilder.h"
+#include "HostilePropertyLists.h"
 #include "TemporaryHome.h"
 #include "UnprivilegedCall.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -286,4 +288,30 @@ TEST(ApplicationScanner, AFolderAnOrdinaryUserCannotOpenIsAnAccessIssueOfItsRoot
     EXPECT_EQ(report.coverage[0].status, CoverageStatus::partial);
     EXPECT_EQ(applicationScanIssueSummary(report.coverage[0]), QStringList{u"accessFailure/-/Private"_qs});
     EXPECT_EQ(report.accessIssues().size(), 1);
+}
+
+// One application per hostile Info.plist in one root: each list is a parse issue of its own bundle,
+// every application is still listed, and the whole scan stays quick.
+TEST(ApplicationScanner, HostileInfoPlistsAreUnreadableAndTheScanStaysQuick)
+{
+    QTemporaryDir dir;
+    FileTreeBuilder tree(dir.path());
+    const QList<HostilePropertyLists::Row> table = HostilePropertyLists::table();
+    for (qsizetype index = 0; index < table.size(); ++index)
+        FakeApplicationBuilder(tree, u"Apps/Hostile"_qs + QString::number(index) + u".app"_qs)
+            .executable()
+            .rawInfo(table[index].bytes);
+    ApplicationScanner scanner({tree.path(u"Apps"_qs)}, {});
+    QElapsedTimer timer;
+    timer.start();
+    const ApplicationScanReport report = runApplicationScan(scanner);
+    EXPECT_LT(timer.elapsed(), 1000 * table.size());
+    EXPECT_EQ(report.applications.size(), table.size());
+    for (qsizetype index = 0; index < table.size(); ++index) {
+        const QString bundle = tree.path(u"Apps/Hostile"_qs + QString::number(index) + u".app"_qs);
+        const ScanCoverage *inspection = scannerCoverageFor(report, u"inspect|"_qs + bundle);
+        ASSERT_NE(inspection, nullptr) << table[index].name;
+        EXPECT_TRUE(applicationScanIssueSummary(*inspection).contains(u"parseFailure/-/Info.plist"_qs))
+            << table[index].name;
+    }
 }

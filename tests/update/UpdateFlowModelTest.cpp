@@ -446,7 +446,10 @@ TEST(UpdateFlowModel, ReportsBackupsLeftBesideTheInstalledBundle)
     ASSERT_TRUE(QDir(fixture.installer.applications()).mkdir(backup));
     EXPECT_EQ(fixture.makeModel(false)->phase(), UpdatePhase::idle());
     EXPECT_TRUE(logLines(fixture).isEmpty());
-    EXPECT_EQ(fixture.makeModel(true)->phase(), UpdatePhase::residueNotice(1, {backup}));
+    // Looked for on the updater's worker, never on the calling thread.
+    const std::unique_ptr<UpdateFlowModel> inspecting = fixture.makeModel(true);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return inspecting->phase() == UpdatePhase::residueNotice(1, {backup}); }, 30'000));
     EXPECT_EQ(fixture.installer.logLines().size(), 1);
     EXPECT_TRUE(QDir(fixture.installer.applications() + u'/' + backup).exists());
 

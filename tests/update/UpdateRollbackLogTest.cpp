@@ -1,8 +1,10 @@
 #include "UpdateRollbackLog.h"
 
+#include "StoredFileHazards.h"
 #include "UnprivilegedCall.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -10,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -165,4 +171,51 @@ TEST(UpdateRollbackLogTest, ReadOnlyLogKeepsItsHistory)
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(rollbackLogContents(path), history);
+}
+
+// Only a regular file at the log's own path is appended to. A named pipe there (with or without a
+// reader), a link to a device or to an outside file, is never opened for writing: the line is
+// dropped at once, the entry stays and nothing outside changes. A regular file keeps its bytes and
+// gains the line, whatever it held.
+TEST(UpdateRollbackLogTest, OnlyARegularFileAtTheLogsPlaceIsAppendedTo)
+{
+    const QByteArray line =
+        "2025-03-01T08:15:30Z channel=rc target=2.0.0(300) category=install-failed reason=x\n";
+    for (const StoredFileHazards::Row &row : StoredFileHazards::documentHazards()) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Mirelune/update-rollback.log"));
+        const StoredFileHazards::Placed placed(row, path);
+        // A reader on the pipe, so that an open that waits for one would get through.
+        const int reader =
+            row.hazard == StoredFileHazards::Kind::namedPipe
+                ? ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                : -1;
+        std::atomic<bool> done = false;
+        std::thread writer([&] {
+            UpdateRollbackLog(path).record(UpdateChannel::rc, QStringLiteral("2.0.0"), 300,
+                                           QStringLiteral("install-failed"), QStringLiteral("x"),
+                                           rollbackLogTime);
+            done = true;
+        });
+        QElapsedTimer timer;
+        timer.start();
+        const bool finished = StoredFileHazards::finishesWithoutHanging([&] { return done.load(); }, path);
+        writer.join();
+        EXPECT_TRUE(finished) << row.name;
+        EXPECT_LT(timer.elapsed(), 2000) << row.name;
+        placed.expectOutsideUntouched();
+        if (row.hazard == StoredFileHazards::Kind::sparseGiant) {
+            EXPECT_EQ(QFileInfo(path).size(), (qint64(2) << 30) + line.size()) << row.name;
+        } else if (row.hazard) {
+            placed.expectUntouched();
+            if (reader >= 0) {
+                char buffer[256];
+                EXPECT_LE(::read(reader, buffer, sizeof buffer), 0) << row.name;
+            }
+        } else {
+            EXPECT_EQ(rollbackLogContents(path), row.bytes + line) << row.name;
+        }
+        if (reader >= 0)
+            ::close(reader);
+    }
 }

@@ -1,11 +1,11 @@
-#include "PropertyListNesting.h"
+#include "PropertyListGuard.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-namespace PropertyListNesting {
+namespace PropertyListGuard {
 
 namespace {
 
@@ -82,6 +82,38 @@ public:
         return References{start, count};
     }
 
+    // Whether the object is a string (ASCII, UTF-16 or UTF-8) holding a NUL character. The parser
+    // would keep such a string whole, and the library's own accessors stop at the NUL.
+    bool isStringWithNul(std::uint64_t object) const
+    {
+        const std::uint64_t offset = bigEndian(m_bytes + m_offsetTable + object * m_offsetSize, m_offsetSize);
+        if (offset >= m_end)
+            return false;
+        const unsigned char marker = m_bytes[offset];
+        const int type = marker >> 4;
+        if (type != 0x5 && type != 0x6 && type != 0x7)
+            return false;
+        std::uint64_t count = marker & 0x0F;
+        std::uint64_t start = offset + 1;
+        if (count == 0x0F) {
+            if (start >= m_end || (m_bytes[start] >> 4) != 0x1)
+                return false;
+            const int size = 1 << (m_bytes[start] & 0x0F);
+            if (size > 8 || start + 1 + std::uint64_t(size) > m_end)
+                return false;
+            count = bigEndian(m_bytes + start + 1, size);
+            start += 1 + std::uint64_t(size);
+        }
+        const std::uint64_t unit = type == 0x6 ? 2 : 1;
+        // What does not fit is left for the parser to refuse; only the bytes that are there are looked at.
+        const std::uint64_t length = std::min(count, (m_end - std::min(start, m_end)) / unit) * unit;
+        for (std::uint64_t index = 0; index < length; index += unit) {
+            if (m_bytes[start + index] == 0 && (unit == 1 || m_bytes[start + index + 1] == 0))
+                return true;
+        }
+        return false;
+    }
+
     std::uint64_t reference(const References &references, std::uint64_t index) const
     {
         return bigEndian(m_bytes + references.start + index * m_referenceSize, m_referenceSize);
@@ -98,53 +130,72 @@ private:
     bool m_valid = false;
 };
 
-bool binaryDeeperThan(QByteArrayView bytes, int limit)
+Verdict binaryVerdict(QByteArrayView bytes, Limits limits)
 {
     const BinaryPropertyListLayout layout(bytes);
     if (!layout.isValid())
-        return false;
-    // The height of each object's subtree once known; objects on the current path are marked so
-    // that a cycle is not followed.
+        return Verdict::acceptable;
+    for (std::uint64_t object = 0; object < layout.objectCount(); ++object) {
+        if (layout.isStringWithNul(object))
+            return Verdict::nulInText;
+    }
+    // The height and the expanded size of each object's subtree once known: the parser copies an
+    // object at every reference to it, so a child shared by both slots of every array doubles the
+    // list at each level. Sizes are held at one past the limit. Objects on the current path are
+    // marked so that a cycle is not followed.
     constexpr std::int32_t unvisited = -1;
     constexpr std::int32_t onPath = -2;
-    std::vector<std::int32_t> heights(std::size_t(layout.objectCount()), unvisited);
+    const std::int64_t saturated = limits.nodes + 1;
+    struct Measure
+    {
+        std::int32_t height = unvisited;
+        std::int64_t nodes = 0;
+    };
+    std::vector<Measure> measures(std::size_t(layout.objectCount()));
     struct Frame
     {
         std::uint64_t object;
         BinaryPropertyListLayout::References references;
         std::uint64_t next = 0;
         std::int32_t tallestChild = 0;
+        std::int64_t nodes = 1;
     };
     std::vector<Frame> path;
     const auto enter = [&](std::uint64_t object) {
-        heights[std::size_t(object)] = onPath;
+        measures[std::size_t(object)].height = onPath;
         path.push_back({object, layout.references(object).value_or(BinaryPropertyListLayout::References{})});
+    };
+    const auto addChild = [&](Frame &frame, const Measure &child) {
+        frame.tallestChild = std::max(frame.tallestChild, child.height);
+        frame.nodes = std::min(saturated, frame.nodes + child.nodes);
     };
     enter(layout.root());
     while (!path.empty()) {
         Frame &frame = path.back();
+        if (frame.nodes > limits.nodes)
+            return Verdict::tooManyNodes;
         if (frame.next == frame.references.count) {
-            const std::int32_t height = frame.tallestChild + 1;
-            heights[std::size_t(frame.object)] = height;
+            const Measure finished{frame.tallestChild + 1, frame.nodes};
+            measures[std::size_t(frame.object)] = finished;
             path.pop_back();
             if (!path.empty())
-                path.back().tallestChild = std::max(path.back().tallestChild, height);
+                addChild(path.back(), finished);
             continue;
         }
         const std::uint64_t child = layout.reference(frame.references, frame.next++);
-        if (child >= layout.objectCount() || heights[std::size_t(child)] == onPath)
+        if (child >= layout.objectCount() || measures[std::size_t(child)].height == onPath)
             continue;
-        if (heights[std::size_t(child)] != unvisited) {
-            if (qsizetype(path.size()) + heights[std::size_t(child)] > limit)
-                return true;
-            frame.tallestChild = std::max(frame.tallestChild, heights[std::size_t(child)]);
+        if (measures[std::size_t(child)].height != unvisited) {
+            if (qsizetype(path.size()) + measures[std::size_t(child)].height > limits.depth)
+                return Verdict::tooDeep;
+            addChild(frame, measures[std::size_t(child)]);
             continue;
         }
-        if (qsizetype(path.size()) + 1 > limit)
-            return true;
+        if (qsizetype(path.size()) + 1 > limits.depth)
+            return Verdict::tooDeep;
         enter(child);
     }
-    return false;
+    return Verdict::acceptable;
 }
 
 // The position just past `terminator` at or after `from`, or -1 when it never comes.
@@ -157,14 +208,18 @@ qsizetype pastTerminator(QByteArrayView bytes, qsizetype from, QByteArrayView te
 // Counts open elements as the text parser would nest them. Markup that is not an element (comments,
 // processing instructions, declarations, character data) is skipped whole; quoted attribute values
 // may hold '>' or "/>".
-bool textDeeperThan(QByteArrayView bytes, int limit)
+Verdict textVerdict(QByteArrayView bytes, Limits limits)
 {
+    // Text never holds a NUL character, and the parser would keep one inside a string or key.
+    if (bytes.contains('\0'))
+        return Verdict::nulInText;
     qsizetype depth = 0;
+    std::int64_t elements = 0;
     qsizetype position = 0;
     while (position >= 0 && position < bytes.size()) {
         position = bytes.indexOf('<', position);
         if (position < 0)
-            return false;
+            return Verdict::acceptable;
         const QByteArrayView rest = bytes.sliced(position);
         if (rest.startsWith("<!--")) {
             position = pastTerminator(bytes, position + 4, "-->");
@@ -192,22 +247,24 @@ bool textDeeperThan(QByteArrayView bytes, int limit)
                 }
             }
             if (end >= bytes.size())
-                return false;
-            if (bytes[end - 1] != '/' && ++depth > limit)
-                return true;
+                return Verdict::acceptable;
+            if (++elements > limits.nodes)
+                return Verdict::tooManyNodes;
+            if (bytes[end - 1] != '/' && ++depth > limits.depth)
+                return Verdict::tooDeep;
             position = end + 1;
         }
     }
-    return false;
+    return Verdict::acceptable;
 }
 
 } // namespace
 
-bool isDeeperThan(QByteArrayView bytes, int limit)
+Verdict inspect(QByteArrayView bytes, Limits limits)
 {
     if (bytes.startsWith("bplist"))
-        return binaryDeeperThan(bytes, limit);
-    return textDeeperThan(bytes, limit);
+        return binaryVerdict(bytes, limits);
+    return textVerdict(bytes, limits);
 }
 
-} // namespace PropertyListNesting
+} // namespace PropertyListGuard

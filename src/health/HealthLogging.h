@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Log messages of the health feature ("mirelune.health").
+Q_DECLARE_LOGGING_CATEGORY(lcHealth)
