@@ -62,6 +62,12 @@ examine(const QString &rootPath, const QString &itemPath, const QString &parentT
         ::open(QFile::encodeName(start).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder.isValid())
         return std::unexpected(componentLookupFailure(errno));
+    // A root inside a Trash folder is no way round the rule: the folders above it are asked too.
+    const auto aboveRootInTrash = trashFolders.isAtOrInsideTrashFolder(folder.get());
+    if (!aboveRootInTrash)
+        return std::unexpected(componentLookupFailure(aboveRootInTrash.error()));
+    if (*aboveRootInTrash)
+        return std::unexpected(insideTrashFailure(target));
 
     // Where the root really is, for the move's check that the item's folder has not left it.
     QByteArray enclosingFolder = "/";

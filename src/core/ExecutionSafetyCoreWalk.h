@@ -35,8 +35,9 @@ struct ExaminedItem
 // Walks from the root (itself examined; its ancestors are not) down to the item's folder, opening
 // every folder with O_NOFOLLOW | O_DIRECTORY, then examines the item with fstatat(AT_SYMLINK_NOFOLLOW)
 // through that folder's handle. Both paths are standardised and `itemPath` lies strictly below
-// `rootPath`. A folder on the way that is not a folder gives `parentTypeText`; a Trash folder at or
-// below the root (`trashFolders`) refuses the item; a failed lookup of the item names it as `target`.
+// `rootPath`. A folder on the way that is not a folder gives `parentTypeText`; a Trash folder
+// anywhere on the item's way (`trashFolders`), above the root as well as at or below it, refuses
+// the item; a failed lookup of the item names it as `target`.
 // The item found carries its identity as the walk saw it, for the move.
 std::expected<ExaminedItem, ExecutionValidationFailure>
 examine(const QString &rootPath, const QString &itemPath, const QString &parentTypeText,
