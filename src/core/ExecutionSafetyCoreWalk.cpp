@@ -1,6 +1,7 @@
 #include "ExecutionSafetyCoreWalk.h"
 
 #include "DescriptorPath.h"
+#include "TrashMoving.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -126,6 +127,19 @@ std::optional<ExecutionValidationFailure> compareIdentity(const struct stat &sta
         qint64(status.st_mtim.tv_sec) != recorded.modifiedSeconds ||
         qint64(status.st_mtim.tv_nsec) != recorded.modifiedNanoseconds)
         return ExecutionValidationFailure{ExecutionResultReasonCode::metadataChanged, metadataText};
+    return std::nullopt;
+}
+
+std::optional<ExecutionValidationFailure> changedAtMove(const SystemError &error, const QString &identityText,
+                                                        const QString &target)
+{
+    if (TrashMoving::isEntryChanged(error)) {
+        const QString note = TrashMoving::putBackNote(error);
+        return ExecutionValidationFailure{ExecutionResultReasonCode::identityChanged,
+                                          note.isEmpty() ? identityText : identityText + note};
+    }
+    if (error.posixCode() == ENOENT)
+        return pathLookupFailure(ENOENT, target);
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExecutionValidationFailure.h"
+#include "SystemError.h"
 #include "TrashFolderRule.h"
 #include "ValidatedExecutionItem.h"
 
@@ -54,5 +55,12 @@ std::optional<ExecutionValidationFailure> compareIdentity(const struct stat &sta
                                                           const QString &metadataText);
 
 ExecutionValidationFailure symbolicLinkFailure();
+
+// A move the Trash mover refused because the item changed or went since the check: an entry that is
+// no longer what the check saw is `identityChanged` with `identityText` (and, where an entry found
+// at the name had to go back beside it, the sentence saying where it is); an item gone from its
+// name is `pathChanged`, the lookup failure of `target`. Nothing for any other failure.
+std::optional<ExecutionValidationFailure> changedAtMove(const SystemError &error, const QString &identityText,
+                                                        const QString &target);
 
 } // namespace ExecutionSafetyCoreWalk

@@ -135,6 +135,8 @@ UninstallExecutionReport UninstallExecutor::run(const QList<UninstallItemCandida
             report.movedBytes = SaturatingSum::add(report.movedBytes, candidate.allocatedBytes);
             report.applicationMoved = report.applicationMoved || k == 0;
             record(k, ExecutionItemOutcome::movedToTrash(), candidate.allocatedBytes);
+        } else if (const auto changed = ExecutionSafetyCore::uninstallChangedAtMove(moved.error())) {
+            recordFailure(k, ExecutionItemOutcome::skipped(*changed));
         } else {
             recordFailure(k, ExecutionItemOutcome::failed(ExecutionSafetyCore::moveFailure(moved.error())));
         }
