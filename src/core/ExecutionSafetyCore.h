@@ -44,6 +44,11 @@ std::optional<ExecutionValidationFailure> cleanupChangedAtMove(const SystemError
 // The same for an uninstall item, with the uninstall check's texts.
 std::optional<ExecutionValidationFailure> uninstallChangedAtMove(const SystemError &error);
 
+// The uninstall check's refusal of a target whose size or modification time is no longer the
+// scan's: `metadataChanged` with its text. Also the refusal of a leftover folder whose contents
+// changed below it.
+ExecutionValidationFailure uninstallMetadataChanged();
+
 // The check of the uninstall executor: also a safe bundle identifier; for a residue, an allowed
 // residue root and one of the nine fixed paths of its bundle identifier; for the application, an
 // allowed application root, the ".app" extension, the same bundle identifier in its Info.plist and no

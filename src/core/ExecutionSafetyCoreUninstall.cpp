@@ -77,6 +77,12 @@ QString uninstallTarget()
 
 } // namespace
 
+ExecutionValidationFailure uninstallMetadataChanged()
+{
+    return failure(ExecutionResultReasonCode::metadataChanged,
+                   QT_TRANSLATE_NOOP("ExecutionSafetyCore", "目标容量或修改时间已变化，请重新扫描后再决定。"));
+}
+
 std::optional<ExecutionValidationFailure> uninstallChangedAtMove(const SystemError &error)
 {
     return ExecutionSafetyCoreWalk::changedAtMove(error, uninstallIdentityText(), uninstallTarget());
@@ -150,8 +156,7 @@ Validation validateUninstall(const UninstallItemCandidate &item, const QSet<QStr
     const auto changed = ExecutionSafetyCoreWalk::compareIdentity(
         examined->status,
         {item.deviceID, item.inode, item.logicalBytes, item.modifiedSeconds, item.modifiedNanoseconds},
-        uninstallIdentityText(),
-        QCoreApplication::translate("ExecutionSafetyCore", "目标容量或修改时间已变化，请重新扫描后再决定。"));
+        uninstallIdentityText(), uninstallMetadataChanged().reasonText);
     if (changed)
         return std::unexpected(*changed);
     if (item.kind == UninstallItemKind::applicationBundle) {

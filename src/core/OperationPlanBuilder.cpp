@@ -300,7 +300,8 @@ UninstallItemCandidate residueCandidate(const AppResidueCandidate &r, const Inst
             r.modifiedSeconds,
             r.modifiedNanoseconds,
             r.deviceID,
-            r.inode};
+            r.inode,
+            r.folderTree};
 }
 
 } // namespace
