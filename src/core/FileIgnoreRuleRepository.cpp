@@ -156,12 +156,12 @@ IgnoreRuleRepository::LoadResult FileIgnoreRuleRepository::readDocument(const QS
 }
 
 IgnoreRuleRepository::LoadResult FileIgnoreRuleRepository::readVersioned(const QString &filePath,
-                                                                         std::optional<StoredFileVersion> &version)
+                                                                         std::optional<StoredFileVersion> &fileVersion)
 {
     std::optional<struct stat> status;
     const std::expected<QByteArray, SystemError> bytes =
         StoredFileReader::read(filePath, StoredFileReader::standardByteLimit, status);
-    version = status ? std::optional(StoredFileVersion::of(*status)) : std::nullopt;
+    fileVersion = status ? std::optional(StoredFileVersion::of(*status)) : std::nullopt;
     if (!bytes) {
         if (isAbsent(filePath, bytes.error()))
             return IgnoreRuleDocument{};

@@ -62,7 +62,7 @@ private:
         std::optional<StoredFileVersion> version;
     };
 
-    static LoadResult readVersioned(const QString &filePath, std::optional<StoredFileVersion> &version);
+    static LoadResult readVersioned(const QString &filePath, std::optional<StoredFileVersion> &fileVersion);
     static SaveResult saveChange(const QString &filePath, std::optional<Known> &known,
                                  const IgnoreRuleDocument &document);
 

@@ -280,7 +280,8 @@ UninstallItemCandidate applicationCandidate(const InstalledApplication &a, const
             a.modifiedSeconds,
             a.modifiedNanoseconds,
             a.deviceID,
-            a.inode};
+            a.inode,
+            std::nullopt};
 }
 
 // Validation has proved the residue's bundle identifier equal to the application's, which is the one
