@@ -235,16 +235,20 @@ TEST_F(SystemTrashMoverTest, ARacingRestoreOfThePlannedEntryNeverLeavesAForeignE
         PutBackRace race(roundTree);
         std::atomic<bool> swapped{false};
         std::atomic<bool> done{false};
+        std::atomic<int> tries{0};
         // Spins from the swap on, giving the planned entry back as soon as the rename frees its name.
         std::thread restorer([&] {
             while (!swapped.load())
                 std::this_thread::yield();
-            while (!done.load() && !race.giveBack()) {
-            }
+            while (!done.load() && !race.giveBack())
+                tries.fetch_add(1);
         });
+        // The rename waits until the restorer is trying, so that the two really race.
         SystemTrashMover interposed(trash, [&] {
             race.swap();
             swapped = true;
+            while (tries.load() == 0)
+                std::this_thread::yield();
         });
         const auto moved =
             interposed.moveEntryToTrash(race.folder.get(), "report.pdf", race.path(), race.planned);
