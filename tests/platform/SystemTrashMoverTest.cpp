@@ -267,6 +267,9 @@ TEST_F(SystemTrashMoverTest, ARacingRestoreOfThePlannedEntryNeverLeavesAForeignE
         ASSERT_TRUE(QDir(trash + u"/info").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
     RecordProperty("putBesideCount", besideCount);
+    // The restorer wins a good share of the races (about one in eight here), so the name taken again
+    // is really met.
+    EXPECT_GT(besideCount, 0);
 }
 
 TEST_F(SystemTrashMoverTest, ALinkIsMovedItselfNeverItsTarget)
