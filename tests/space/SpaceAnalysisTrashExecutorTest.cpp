@@ -186,7 +186,7 @@ TEST_F(SpaceTrashExecutorTest, NothingInsideTheHomeTrashMovesWhateverScopeItWasF
     auto mover = std::make_shared<InjectedTrashMover>();
     SpaceAnalysisTrashExecutor executor(mover, clock.clock());
     // The Trash itself, a folder inside it, and a folder holding it as the scope root.
-    for (const QString &root : {trash, trash + u"/files", trash + u"/files/album", home.path() + u"/.local"}) {
+    for (const QString &root : QStringList{trash, trash + u"/files", trash + u"/files/album", home.path() + u"/.local"}) {
         SpaceAnalysisEntry entry;
         entry.path = trash + u"/files/album/clip.mov";
         entry.displayName = QStringLiteral("clip.mov");
