@@ -318,11 +318,14 @@ TEST(UninstallExecutorTest, MovedBytesStopAtTheLimitInsteadOfWrapping)
 {
     const TemporaryHome home;
     const StandardLocations locations = home.locations();
-    UninstallExecutionFixture::makeApplication(locations, 2);
+    UninstallExecutionFixture::makeApplication(locations, 3);
     FixedClock clock;
     QList<UninstallItemCandidate> candidates =
         UninstallExecutionFixture::scanAndFreeze(locations, clock.now()).executionCandidates;
-    ASSERT_EQ(candidates.size(), 3);
+    // The bundle and the preferences file: a leftover folder's bytes are measured again at the move.
+    candidates.removeIf(
+        [](const UninstallItemCandidate &candidate) { return candidate.kind == UninstallItemKind::residueDirectory; });
+    ASSERT_EQ(candidates.size(), 2);
     for (UninstallItemCandidate &candidate : candidates)
         candidate.allocatedBytes = std::numeric_limits<qint64>::max() / 2 + 1;
 
@@ -331,7 +334,7 @@ TEST(UninstallExecutorTest, MovedBytesStopAtTheLimitInsteadOfWrapping)
     const UninstallExecutionReport report =
         UninstallExecutionFixture::runToEnd(executor, candidates, {}, log.handler());
 
-    EXPECT_EQ(report.movedCount, 3);
+    EXPECT_EQ(report.movedCount, 2);
     EXPECT_EQ(report.movedBytes, std::numeric_limits<qint64>::max());
     EXPECT_EQ(log.records().last().movedBytes, std::numeric_limits<qint64>::max());
     for (const ExecutionItemResult &result : report.itemResults)
