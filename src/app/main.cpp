@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QMessageBox>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -41,16 +42,20 @@ int main(int argc, char *argv[])
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 13));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
-    // One copy per session: a later launch hands its request to the running copy before any store
-    // exists, so two copies never keep separate caches of the same history and rules.
+    // One copy per home: a later launch hands its request to the running copy before any store
+    // exists, so two copies never keep separate caches of the same history and rules. One that
+    // cannot reach the running copy says so and ends.
     SingleInstance instance;
-    switch (instance.claim()) {
+    switch (const SingleInstance::Claim claim = instance.claim()) {
     case SingleInstance::Claim::first:
         break;
     case SingleInstance::Claim::handedOver:
         return 0;
     case SingleInstance::Claim::unanswered:
-        qCWarning(lcApp, "Another copy of Mirelune is running but does not answer; this launch ends.");
+    case SingleInstance::Claim::heldElsewhere:
+        qCWarning(lcApp, "Another copy of Mirelune runs on this home and cannot be reached; this launch ends.");
+        QMessageBox::warning(nullptr, QApplication::applicationDisplayName(),
+                             SingleInstance::unreachableMessage(claim));
         return 1;
     }
 

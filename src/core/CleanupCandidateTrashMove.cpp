@@ -15,8 +15,8 @@ ExecutionItemOutcome run(const CleanupFileCandidate &candidate, const QSet<QStri
                                               validated->path, validated->identity);
     if (moved)
         return ExecutionItemOutcome::movedToTrash();
-    if (TrashMoving::isEntryChanged(moved.error()))
-        return ExecutionItemOutcome::skipped(ExecutionSafetyCore::cleanupEntryChanged());
+    if (const auto changed = ExecutionSafetyCore::cleanupChangedAtMove(moved.error()))
+        return ExecutionItemOutcome::skipped(*changed);
     return ExecutionItemOutcome::failed(ExecutionSafetyCore::moveFailure(moved.error()));
 }
 

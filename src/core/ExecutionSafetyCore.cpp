@@ -19,6 +19,11 @@ QString cleanupIdentityText()
                                        "文件身份已变化：deviceID 或 inode 与扫描快照不一致，已安全跳过。");
 }
 
+QString cleanupTarget()
+{
+    return QCoreApplication::translate("ExecutionSafetyCore", "文件");
+}
+
 } // namespace
 
 Validation validateCleanup(const CleanupFileCandidate &candidate, const QSet<QString> &allowedRootPaths,
@@ -40,7 +45,7 @@ Validation validateCleanup(const CleanupFileCandidate &candidate, const QSet<QSt
         root, item,
         QCoreApplication::translate("ExecutionSafetyCore",
                                     "文件的上级路径类型已变化，不再是目录，已安全跳过。"),
-        QCoreApplication::translate("ExecutionSafetyCore", "文件"), trashFolders);
+        cleanupTarget(), trashFolders);
     if (!examined)
         return std::unexpected(examined.error());
     if (!S_ISREG(examined->status.st_mode))
@@ -59,9 +64,9 @@ Validation validateCleanup(const CleanupFileCandidate &candidate, const QSet<QSt
     return std::move(examined->item);
 }
 
-ExecutionValidationFailure cleanupEntryChanged()
+std::optional<ExecutionValidationFailure> cleanupChangedAtMove(const SystemError &error)
 {
-    return {ExecutionResultReasonCode::identityChanged, cleanupIdentityText()};
+    return ExecutionSafetyCoreWalk::changedAtMove(error, cleanupIdentityText(), cleanupTarget());
 }
 
 ExecutionValidationFailure moveFailure(const SystemError &error)

@@ -34,10 +34,20 @@ using Validation = std::expected<ValidatedExecutionItem, ExecutionValidationFail
 Validation validateCleanup(const CleanupFileCandidate &candidate, const QSet<QString> &allowedRootPaths,
                            const TrashFolderRule &trashFolders = TrashFolderRule::live());
 
-// The result of a cleanup move that the Trash mover refused because the entry at the name, or its
-// folder's place, was no longer what the check had seen (TrashMoving::isEntryChanged):
-// `identityChanged` with the check's own text; the item is skipped, as if the check had seen it.
-ExecutionValidationFailure cleanupEntryChanged();
+// The result of a cleanup move that the Trash mover refused because the item changed or went after
+// the check: an entry at the name, or its folder's place, no longer what the check saw
+// (TrashMoving::isEntryChanged) is `identityChanged` with the check's own text, followed by where an
+// entry swapped in was put back when it could not go back under its name; an item gone from its
+// name is `pathChanged` with the check's own text. The item is skipped, as if the check had seen it.
+// Nothing for any other refusal, which is moveFailure's.
+std::optional<ExecutionValidationFailure> cleanupChangedAtMove(const SystemError &error);
+// The same for an uninstall item, with the uninstall check's texts.
+std::optional<ExecutionValidationFailure> uninstallChangedAtMove(const SystemError &error);
+
+// The uninstall check's refusal of a target whose size or modification time is no longer the
+// scan's: `metadataChanged` with its text. Also the refusal of a leftover folder whose contents
+// changed below it.
+ExecutionValidationFailure uninstallMetadataChanged();
 
 // The check of the uninstall executor: also a safe bundle identifier; for a residue, an allowed
 // residue root and one of the nine fixed paths of its bundle identifier; for the application, an

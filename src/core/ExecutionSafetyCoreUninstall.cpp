@@ -64,7 +64,29 @@ checkApplication(const ValidatedExecutionItem &item, const struct stat &examined
     return std::nullopt;
 }
 
+QString uninstallIdentityText()
+{
+    return QCoreApplication::translate("ExecutionSafetyCore",
+                                       "目标身份已变化：deviceID 或 inode 与扫描快照不一致，已安全跳过。");
+}
+
+QString uninstallTarget()
+{
+    return QCoreApplication::translate("ExecutionSafetyCore", "目标");
+}
+
 } // namespace
+
+ExecutionValidationFailure uninstallMetadataChanged()
+{
+    return failure(ExecutionResultReasonCode::metadataChanged,
+                   QT_TRANSLATE_NOOP("ExecutionSafetyCore", "目标容量或修改时间已变化，请重新扫描后再决定。"));
+}
+
+std::optional<ExecutionValidationFailure> uninstallChangedAtMove(const SystemError &error)
+{
+    return ExecutionSafetyCoreWalk::changedAtMove(error, uninstallIdentityText(), uninstallTarget());
+}
 
 Validation validateUninstall(const UninstallItemCandidate &item, const QSet<QString> &applicationRootPaths,
                              const QSet<QString> &residueRootPaths)
@@ -119,7 +141,7 @@ Validation validateUninstall(const UninstallItemCandidate &item, const QSet<QStr
         root, path,
         QCoreApplication::translate("ExecutionSafetyCore",
                                     "目标的上级路径类型已变化，不再是目录，已安全跳过。"),
-        QCoreApplication::translate("ExecutionSafetyCore", "目标"), trashFolders);
+        uninstallTarget(), trashFolders);
     if (!examined)
         return std::unexpected(examined.error());
     if (item.kind == UninstallItemKind::residueFile && !S_ISREG(examined->status.st_mode))
@@ -134,9 +156,7 @@ Validation validateUninstall(const UninstallItemCandidate &item, const QSet<QStr
     const auto changed = ExecutionSafetyCoreWalk::compareIdentity(
         examined->status,
         {item.deviceID, item.inode, item.logicalBytes, item.modifiedSeconds, item.modifiedNanoseconds},
-        QCoreApplication::translate("ExecutionSafetyCore",
-                                    "目标身份已变化：deviceID 或 inode 与扫描快照不一致，已安全跳过。"),
-        QCoreApplication::translate("ExecutionSafetyCore", "目标容量或修改时间已变化，请重新扫描后再决定。"));
+        uninstallIdentityText(), uninstallMetadataChanged().reasonText);
     if (changed)
         return std::unexpected(*changed);
     if (item.kind == UninstallItemKind::applicationBundle) {

@@ -1,6 +1,7 @@
 #include "ExecutionSafetyCoreWalk.h"
 
 #include "DescriptorPath.h"
+#include "TrashMoving.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -62,6 +63,12 @@ examine(const QString &rootPath, const QString &itemPath, const QString &parentT
         ::open(QFile::encodeName(start).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder.isValid())
         return std::unexpected(componentLookupFailure(errno));
+    // A root inside a Trash folder is no way round the rule: the folders above it are asked too.
+    const auto aboveRootInTrash = trashFolders.isAtOrInsideTrashFolder(folder.get());
+    if (!aboveRootInTrash)
+        return std::unexpected(componentLookupFailure(aboveRootInTrash.error()));
+    if (*aboveRootInTrash)
+        return std::unexpected(insideTrashFailure(target));
 
     // Where the root really is, for the move's check that the item's folder has not left it.
     QByteArray enclosingFolder = "/";
@@ -120,6 +127,19 @@ std::optional<ExecutionValidationFailure> compareIdentity(const struct stat &sta
         qint64(status.st_mtim.tv_sec) != recorded.modifiedSeconds ||
         qint64(status.st_mtim.tv_nsec) != recorded.modifiedNanoseconds)
         return ExecutionValidationFailure{ExecutionResultReasonCode::metadataChanged, metadataText};
+    return std::nullopt;
+}
+
+std::optional<ExecutionValidationFailure> changedAtMove(const SystemError &error, const QString &identityText,
+                                                        const QString &target)
+{
+    if (TrashMoving::isEntryChanged(error)) {
+        const QString note = TrashMoving::putBackNote(error);
+        return ExecutionValidationFailure{ExecutionResultReasonCode::identityChanged,
+                                          note.isEmpty() ? identityText : identityText + note};
+    }
+    if (error.posixCode() == ENOENT)
+        return pathLookupFailure(ENOENT, target);
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExecutionValidationFailure.h"
+#include "SystemError.h"
 #include "TrashFolderRule.h"
 #include "ValidatedExecutionItem.h"
 
@@ -35,8 +36,9 @@ struct ExaminedItem
 // Walks from the root (itself examined; its ancestors are not) down to the item's folder, opening
 // every folder with O_NOFOLLOW | O_DIRECTORY, then examines the item with fstatat(AT_SYMLINK_NOFOLLOW)
 // through that folder's handle. Both paths are standardised and `itemPath` lies strictly below
-// `rootPath`. A folder on the way that is not a folder gives `parentTypeText`; a Trash folder at or
-// below the root (`trashFolders`) refuses the item; a failed lookup of the item names it as `target`.
+// `rootPath`. A folder on the way that is not a folder gives `parentTypeText`; a Trash folder
+// anywhere on the item's way (`trashFolders`), above the root as well as at or below it, refuses
+// the item; a failed lookup of the item names it as `target`.
 // The item found carries its identity as the walk saw it, for the move.
 std::expected<ExaminedItem, ExecutionValidationFailure>
 examine(const QString &rootPath, const QString &itemPath, const QString &parentTypeText,
@@ -53,5 +55,12 @@ std::optional<ExecutionValidationFailure> compareIdentity(const struct stat &sta
                                                           const QString &metadataText);
 
 ExecutionValidationFailure symbolicLinkFailure();
+
+// A move the Trash mover refused because the item changed or went since the check: an entry that is
+// no longer what the check saw is `identityChanged` with `identityText` (and, where an entry found
+// at the name had to go back beside it, the sentence saying where it is); an item gone from its
+// name is `pathChanged`, the lookup failure of `target`. Nothing for any other failure.
+std::optional<ExecutionValidationFailure> changedAtMove(const SystemError &error, const QString &identityText,
+                                                        const QString &target);
 
 } // namespace ExecutionSafetyCoreWalk

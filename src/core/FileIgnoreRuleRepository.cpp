@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -50,6 +51,40 @@ std::expected<void, int> makeDirectories(const QString &path)
     return {};
 }
 
+// The version of the regular file at the path now; nothing when there is none.
+std::optional<StoredFileVersion> fileVersionAt(const QString &path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return StoredFileVersion::of(status);
+}
+
+// `stored` with the change that turned `before` into `after`: the rules taken away (by id) removed,
+// the rules added (by id) added unless a rule of the same kind is there already; newest first.
+IgnoreRuleDocument ignoreRuleChangeApplied(const IgnoreRuleDocument &stored, const IgnoreRuleDocument &before,
+                                           const IgnoreRuleDocument &after)
+{
+    const auto holdsID = [](const QList<IgnoreRule> &rules, const QUuid &id) {
+        return std::any_of(rules.cbegin(), rules.cend(), [&id](const IgnoreRule &rule) { return rule.id == id; });
+    };
+    IgnoreRuleDocument merged = stored;
+    merged.rules.removeIf([&](const IgnoreRule &rule) {
+        return holdsID(before.rules, rule.id) && !holdsID(after.rules, rule.id);
+    });
+    for (const IgnoreRule &rule : after.rules) {
+        const bool added = !holdsID(before.rules, rule.id);
+        const bool present = std::any_of(merged.rules.cbegin(), merged.rules.cend(), [&rule](const IgnoreRule &kept) {
+            return kept.id == rule.id || kept.kind == rule.kind;
+        });
+        if (added && !present)
+            merged.rules.append(rule);
+    }
+    std::stable_sort(merged.rules.begin(), merged.rules.end(),
+                     [](const IgnoreRule &a, const IgnoreRule &b) { return a.createdAt > b.createdAt; });
+    return merged;
+}
+
 } // namespace
 
 QString FileIgnoreRuleRepository::defaultFilePath(const StandardLocations &locations)
@@ -64,12 +99,44 @@ FileIgnoreRuleRepository::FileIgnoreRuleRepository(QString filePath)
 
 QFuture<IgnoreRuleRepository::LoadResult> FileIgnoreRuleRepository::load()
 {
-    return m_executor.run([filePath = m_filePath] { return readDocument(filePath); });
+    return m_executor.run([filePath = m_filePath, known = m_known] {
+        std::optional<StoredFileVersion> version;
+        LoadResult loaded = readVersioned(filePath, version);
+        if (loaded)
+            *known = Known{*loaded, *loaded, version};
+        return loaded;
+    });
 }
 
 QFuture<IgnoreRuleRepository::SaveResult> FileIgnoreRuleRepository::save(const IgnoreRuleDocument &document)
 {
-    return m_executor.run([filePath = m_filePath, document] { return writeDocument(filePath, document); });
+    return m_executor.run(
+        [filePath = m_filePath, known = m_known, document] { return saveChange(filePath, *known, document); });
+}
+
+IgnoreRuleRepository::SaveResult FileIgnoreRuleRepository::saveChange(const QString &filePath,
+                                                                      std::optional<Known> &known,
+                                                                      const IgnoreRuleDocument &document)
+{
+    // Nothing read or written yet: the document is all there is to go by.
+    IgnoreRuleDocument merged = document;
+    if (known) {
+        const std::optional<StoredFileVersion> now = fileVersionAt(filePath);
+        if (now != known->version) {
+            std::optional<StoredFileVersion> version;
+            LoadResult current = readVersioned(filePath, version);
+            if (!current)
+                return std::unexpected(current.error());
+            known->stored = std::move(*current);
+            known->version = version;
+        }
+        if (known->stored != known->given)
+            merged = ignoreRuleChangeApplied(known->stored, known->given, document);
+    }
+    if (const auto written = writeDocument(filePath, merged); !written)
+        return written;
+    known = Known{document, merged, fileVersionAt(filePath)};
+    return {};
 }
 
 std::expected<void, IgnoreRuleRepositoryError>
@@ -80,7 +147,17 @@ FileIgnoreRuleRepository::validate(const IgnoreRuleDocument &document)
 
 IgnoreRuleRepository::LoadResult FileIgnoreRuleRepository::readDocument(const QString &filePath)
 {
-    const std::expected<QByteArray, SystemError> bytes = StoredFileReader::read(filePath);
+    std::optional<StoredFileVersion> version;
+    return readVersioned(filePath, version);
+}
+
+IgnoreRuleRepository::LoadResult FileIgnoreRuleRepository::readVersioned(const QString &filePath,
+                                                                         std::optional<StoredFileVersion> &fileVersion)
+{
+    std::optional<struct stat> status;
+    const std::expected<QByteArray, SystemError> bytes =
+        StoredFileReader::read(filePath, StoredFileReader::standardByteLimit, status);
+    fileVersion = status ? std::optional(StoredFileVersion::of(*status)) : std::nullopt;
     if (!bytes) {
         if (isAbsent(filePath, bytes.error()))
             return IgnoreRuleDocument{};

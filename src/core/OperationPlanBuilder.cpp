@@ -280,7 +280,8 @@ UninstallItemCandidate applicationCandidate(const InstalledApplication &a, const
             a.modifiedSeconds,
             a.modifiedNanoseconds,
             a.deviceID,
-            a.inode};
+            a.inode,
+            std::nullopt};
 }
 
 // Validation has proved the residue's bundle identifier equal to the application's, which is the one
@@ -300,7 +301,8 @@ UninstallItemCandidate residueCandidate(const AppResidueCandidate &r, const Inst
             r.modifiedSeconds,
             r.modifiedNanoseconds,
             r.deviceID,
-            r.inode};
+            r.inode,
+            r.folderTree};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppResidueKind.h"
+#include "FolderTreeTally.h"
 #include "UninstallItemKind.h"
 
 #include <QString>
@@ -12,8 +13,10 @@
 // bundle first, its chosen residues after it, in plan order. `id` is the identifier of the plan item
 // it executes. `rootPath` is the folder the scan started from: an application folder for the bundle,
 // a category folder directly under the user's Library folder for a residue. Sizes, times, device and
-// inode are those frozen in the plan; `logicalBytes` is compared with the size lstat reports. Equal
-// when every field is equal. Plain value, any thread.
+// inode are those frozen in the plan; `logicalBytes` is compared with the size lstat reports. A
+// leftover folder carries the measurement of its tree from the scan (`folderTree`), which the
+// executor measures again just before the move. Equal when every field is equal. Plain value, any
+// thread.
 struct UninstallItemCandidate
 {
     QString id;
@@ -29,6 +32,7 @@ struct UninstallItemCandidate
     qint64 modifiedNanoseconds = 0;
     quint64 deviceID = 0;
     quint64 inode = 0;
+    std::optional<FolderTreeTally> folderTree;
 
     bool operator==(const UninstallItemCandidate &) const = default;
 };

@@ -95,6 +95,14 @@ LocalOperationHistoryFileAccess::readVersionedData(const QString &path) const
     return data;
 }
 
+std::optional<OperationHistoryFileVersion> LocalOperationHistoryFileAccess::currentVersion(const QString &path) const
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return OperationHistoryFileVersion::of(status);
+}
+
 std::expected<std::optional<OperationHistoryFileVersion>, SystemError>
 LocalOperationHistoryFileAccess::writeStoredPiecesAtomically(const QList<StoredPiece> &pieces,
                                                              const std::optional<OperationHistoryFileVersion> &current,

@@ -16,6 +16,7 @@ public:
     std::expected<void, SystemError> writePiecesAtomically(const QList<QByteArrayView> &pieces,
                                                      const QString &path) const override;
     std::expected<VersionedData, SystemError> readVersionedData(const QString &path) const override;
+    std::optional<OperationHistoryFileVersion> currentVersion(const QString &path) const override;
     // Pieces found in the current file are copied with copy_file_range, which moves the bytes
     // between the two files inside the kernel: a document of hundreds of megabytes, nearly all of
     // it records already stored, is then never copied through this process's memory again.

@@ -18,6 +18,11 @@ OperationHistoryFileAccessing::readVersionedData(const QString &path) const
     return VersionedData{std::move(*bytes), std::nullopt};
 }
 
+std::optional<OperationHistoryFileVersion> OperationHistoryFileAccessing::currentVersion(const QString &) const
+{
+    return std::nullopt;
+}
+
 std::expected<std::optional<OperationHistoryFileVersion>, SystemError>
 OperationHistoryFileAccessing::writeStoredPiecesAtomically(const QList<StoredPiece> &pieces,
                                                            const std::optional<OperationHistoryFileVersion> &,

@@ -38,6 +38,9 @@ public:
         std::optional<OperationHistoryFileVersion> version;
     };
     virtual std::expected<VersionedData, SystemError> readVersionedData(const QString &path) const;
+    // The version of the file now at the path, without reading it; nothing when the file system
+    // cannot tell it or nothing is there. By default nothing.
+    virtual std::optional<OperationHistoryFileVersion> currentVersion(const QString &path) const;
 
     // A piece of a document to write, and where the same bytes stand in the file now at the path
     // (at `offsetInCurrentFile`, or -1 when they are not known to be there).

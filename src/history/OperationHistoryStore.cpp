@@ -97,6 +97,11 @@ OperationHistoryReading::LoadResult OperationHistoryStore::State::load()
 
 OperationHistoryStore::AppendResult OperationHistoryStore::State::append(const OperationHistoryRecord &record)
 {
+    // Written since this store last read or wrote it (by another copy of the application, say): the
+    // record goes into the document there now, never into a stale copy written over it.
+    if (cachedDocument && cachedDocument->placement.fileVersion() &&
+        files->currentVersion(paths.historyFilePath) != cachedDocument->placement.fileVersion())
+        cachedDocument.reset();
     const auto current = loadDocument();
     if (!current)
         return std::unexpected(current.error());

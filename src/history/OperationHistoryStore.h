@@ -20,7 +20,9 @@
 // older files). Records are never changed after they are written.
 //
 // After the first successful operation the last document read or written is kept in memory, so loads
-// touch no file; changes made to the file by others meanwhile are not seen. What is kept is each
+// touch no file; changes made to the file by others meanwhile are not seen until the next append,
+// which first compares the file's version (device, inode, size, times) with the one it read or wrote
+// and, when the file has changed, reads it again and adds its record to what is there now. What is kept is each
 // record's stored text beside its summary (OperationHistoryStoredDocument): a write streams the texts
 // of the records already stored and encodes only a new one; the records handed out by load() carry
 // no plan and receipt, which the history detail decodes from the text when it shows a record.

@@ -1,5 +1,8 @@
 #include "SingleInstance.h"
 
+#include "StandardLocations.h"
+
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
@@ -53,18 +56,76 @@ SingleInstance::SingleInstance(Options options, QObject *parent)
                                 ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
                                 : m_options.runtimeDirectory;
     m_folder = runtime + u"/Mirelune";
+    m_dataFolder = m_options.dataDirectory.isEmpty() ? StandardLocations::live().mireluneDataDirectory()
+                                                     : m_options.dataDirectory;
 }
 
 SingleInstance::~SingleInstance()
 {
     if (m_lock >= 0)
         ::close(m_lock);
+    if (m_homeLock >= 0)
+        ::close(m_homeLock);
 }
 
 SingleInstance::Claim SingleInstance::claim()
 {
     const QDBusConnection bus = m_options.bus.value_or(QDBusConnection::sessionBus());
-    return bus.isConnected() ? claimOnBus(bus) : claimWithLockFile();
+    const Claim session = bus.isConnected() ? claimOnBus(bus) : claimWithLockFile();
+    if (session != Claim::first || claimHome())
+        return session;
+    releaseSession(bus);
+    return Claim::heldElsewhere;
+}
+
+QString SingleInstance::unreachableMessage(Claim claim)
+{
+    if (claim == Claim::heldElsewhere)
+        return QCoreApplication::translate(
+            "SingleInstance", "Mire Lune 已在此用户的另一个会话中运行，无法切换到那个窗口。请先在那里退出 "
+                              "Mire Lune，再重新打开。");
+    return QCoreApplication::translate(
+        "SingleInstance", "Mire Lune 已在运行，但没有响应打开窗口的请求。请稍后再试，或先退出正在运行的 Mire Lune。");
+}
+
+bool SingleInstance::claimHome()
+{
+    QDir().mkpath(m_dataFolder);
+    m_homeLock = ::open(QFile::encodeName(m_dataFolder + u"/instance.lock").constData(),
+                        O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    // Without a lock file nothing can decide; this copy runs on its own, as it would with no bus.
+    if (m_homeLock < 0)
+        return true;
+    // A copy that is leaving (an update's relaunch) lets go with its exit: it is waited out.
+    const QDeadlineTimer deadline(m_options.patience);
+    for (;;) {
+        if (::flock(m_homeLock, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return true;
+        if (deadline.hasExpired())
+            break;
+        QThread::msleep(handOverRetryInterval.count());
+    }
+    ::close(m_homeLock);
+    m_homeLock = -1;
+    return false;
+}
+
+// Gives up what claim() won in the session, so that the copy holding the home stays the one its
+// session reaches.
+void SingleInstance::releaseSession(QDBusConnection bus)
+{
+    if (bus.isConnected()) {
+        bus.unregisterObject(objectPath());
+        bus.interface()->unregisterService(m_options.serviceName);
+    }
+    delete m_server;
+    m_server = nullptr;
+    if (m_lock >= 0) {
+        ::close(m_lock);
+        m_lock = -1;
+    }
 }
 
 QString SingleInstance::objectPath() const

@@ -22,16 +22,22 @@ struct SingleInstanceOptions
     // The session's private folder for the lock file and the socket; empty for the live one
     // ($XDG_RUNTIME_DIR).
     QString runtimeDirectory;
+    // The application's data folder of this home, where its stores live
+    // (StandardLocations::mireluneDataDirectory()); empty for the live one.
+    QString dataDirectory;
     std::chrono::milliseconds patience{10000};
 };
 
-// One running copy of the application per user session. The first copy owns the application's name
-// on the session bus and answers the freedesktop "org.freedesktop.Application" Activate call at the
-// path made of that name; a later launch asks it to show its main window and then ends, so that two
+// One running copy of the application per home. The first copy owns the application's name on the
+// session bus and answers the freedesktop "org.freedesktop.Application" Activate call at the path
+// made of that name; a later launch asks it to show its main window and then ends, so that two
 // copies never keep separate caches of the same history and rules. Where no session bus exists, an
 // exclusive flock on "<runtime>/Mirelune/instance.lock" decides instead and a local socket beside it
-// carries the request; the kernel drops the lock with the process, so a crash leaves nothing that
-// blocks the next start.
+// carries the request. Whichever way it won its session, the first copy also holds an exclusive
+// flock on "instance.lock" in the home's data folder for as long as it runs: a copy in another
+// session, on another bus or with none, that finds that lock held cannot reach the running copy,
+// lets go of what it claimed and is `heldElsewhere`. The kernel drops every lock with the process,
+// so a crash leaves nothing that blocks the next start.
 //
 // A holder that is gone but not yet forgotten (the copy an update relaunch replaces: its bus name is
 // released a moment after it exits) is waited out: the claim retries until `patience` runs out. A
@@ -53,6 +59,8 @@ public:
         handedOver,
         // A running copy holds the session but did not answer within the patience.
         unanswered,
+        // A copy in another session runs on this home's data folder; it cannot be reached.
+        heldElsewhere,
     };
 
     using Options = SingleInstanceOptions;
@@ -60,8 +68,13 @@ public:
     explicit SingleInstance(Options options = {}, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // Settles which copy this is; blocks for at most about the patience.
+    // Settles which copy this is; blocks for at most about the patience (twice when the home's lock
+    // is still held by a copy that is leaving).
     Claim claim();
+
+    // What a launch that ends without reaching the running copy (`unanswered`, `heldElsewhere`)
+    // tells the user.
+    static QString unreachableMessage(Claim claim);
 
 public Q_SLOTS:
     // org.freedesktop.Application.Activate, exported on the bus (QtDBus exports public slots only):
@@ -75,12 +88,16 @@ Q_SIGNALS:
 private:
     Claim claimOnBus(QDBusConnection bus);
     Claim claimWithLockFile();
+    bool claimHome();
+    void releaseSession(QDBusConnection bus);
     bool listenBesideLock();
     void answerLocalRequest();
     QString objectPath() const;
 
     Options m_options;
     QString m_folder;
+    QString m_dataFolder;
     int m_lock = -1;
+    int m_homeLock = -1;
     QLocalServer *m_server = nullptr;
 };

@@ -156,6 +156,37 @@ QByteArray trashName(const QByteArray &name, int attempt)
     return stem + suffix + extension;
 }
 
+// The name an entry gets when it goes back beside its own name, taken again: "name (恢复 N)",
+// shortened on a character boundary so that it still fits in one name.
+QByteArray putBackName(const QByteArray &name, int attempt)
+{
+    const QByteArray suffix = " (" + QStringLiteral("恢复").toUtf8() + ' ' + QByteArray::number(attempt) + ')';
+    QByteArray stem = name;
+    const qsizetype room = NAME_MAX - suffix.size();
+    if (stem.size() > room) {
+        qsizetype cut = room;
+        while (cut > 0 && (uchar(stem.at(cut)) & 0xC0) == 0x80)
+            --cut;
+        stem.truncate(cut);
+    }
+    return stem + suffix;
+}
+
+// Takes the entry `trashName` of the Trash's "files" folder back into `folder`: under `name`, or,
+// when something has taken that name since, beside it under the first free putBackName(). Never
+// over anything. The name it got, or nothing when it could not leave the Trash.
+std::optional<QByteArray> putBack(int files, const QByteArray &trashName, int folder, const QByteArray &name)
+{
+    if (::renameat2(files, trashName.constData(), folder, name.constData(), RENAME_NOREPLACE) == 0)
+        return name;
+    for (int attempt = 1; attempt <= maximumNameAttempts && errno == EEXIST; ++attempt) {
+        const QByteArray beside = putBackName(name, attempt);
+        if (::renameat2(files, trashName.constData(), folder, beside.constData(), RENAME_NOREPLACE) == 0)
+            return beside;
+    }
+    return std::nullopt;
+}
+
 QByteArray infoRecord(const QByteArray &recordedPath)
 {
     return "[Trash Info]\nPath=" + recordedPath.toPercentEncoding("/") + "\nDeletionDate=" +
@@ -211,8 +242,10 @@ std::expected<bool, int> isFolderInPlace(int folder, const QByteArray &enclosing
 
 } // namespace
 
-SystemTrashMover::SystemTrashMover(QString homeTrashDirectory, std::function<void()> renameWindow)
-    : m_homeTrash(std::move(homeTrashDirectory)), m_renameWindow(std::move(renameWindow))
+SystemTrashMover::SystemTrashMover(QString homeTrashDirectory, std::function<void()> renameWindow,
+                                   std::function<void()> putBackWindow)
+    : m_homeTrash(std::move(homeTrashDirectory)), m_renameWindow(std::move(renameWindow)),
+      m_putBackWindow(std::move(putBackWindow))
 {
 }
 
@@ -280,12 +313,23 @@ std::expected<void, SystemError> SystemTrashMover::moveEntryToTrash(int parentDi
         const auto stillInPlace = isFolderInPlace(parentDirectory, expected.enclosingFolder);
         if (holdsTrashEntry(trash->files.get(), candidate, expected) && stillInPlace && *stillInPlace)
             return {};
-        // Put back under its own name, never over whatever has taken the name since. Where that
-        // fails, the entry keeps its record and can be restored from the Trash like any other.
-        if (::renameat2(trash->files.get(), candidate.constData(), parentDirectory, name.constData(),
-                        RENAME_NOREPLACE) == 0)
-            ::unlinkat(trash->info.get(), infoName.constData(), 0);
-        return std::unexpected(entryChanged());
+        // Whatever arrived goes back where it came from, never over whatever has taken the name
+        // since. Where even that fails, the entry keeps its record and can be restored from the
+        // Trash like any other.
+        if (m_putBackWindow)
+            m_putBackWindow();
+        const std::optional<QByteArray> returned =
+            putBack(trash->files.get(), candidate, parentDirectory, name);
+        if (!returned)
+            return std::unexpected(entryChanged());
+        ::unlinkat(trash->info.get(), infoName.constData(), 0);
+        if (*returned == name)
+            return std::unexpected(entryChanged());
+        // Named by where its folder is now; by the place the user knows when that cannot be read.
+        const auto folder = DescriptorPath::of(parentDirectory);
+        const QString where = folder ? QFile::decodeName(*folder == "/" ? QByteArray() : *folder)
+                                     : originalPath.section(u'/', 0, -2);
+        return std::unexpected(entryChanged(where + u'/' + QFile::decodeName(*returned)));
     }
     return failure(EEXIST);
 }

@@ -1,10 +1,13 @@
 #include "TrashFolderRule.h"
 
+#include "DescriptorPath.h"
 #include "StandardLocations.h"
+#include "UniqueFileDescriptor.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 
 TrashFolderRule::TrashFolderRule(const QString &homeTrashDirectory)
@@ -28,6 +31,29 @@ bool TrashFolderRule::isTrashFolder(int parentDirectory, QByteArrayView name, co
     if (m_homeTrash && m_homeTrash->first == status.st_dev && m_homeTrash->second == status.st_ino)
         return true;
     return isVolumeTrashName(name) && isVolumeTopFolder(parentDirectory);
+}
+
+std::expected<bool, int> TrashFolderRule::isAtOrInsideTrashFolder(int directory) const
+{
+    const auto place = DescriptorPath::of(directory);
+    if (!place)
+        return std::unexpected(place.error());
+    UniqueFileDescriptor folder(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isValid())
+        return std::unexpected(errno);
+    for (const QByteArray &name : place->split('/')) {
+        if (name.isEmpty())
+            continue;
+        UniqueFileDescriptor next(
+            ::openat(folder.get(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat status;
+        if (!next.isValid() || ::fstat(next.get(), &status) != 0)
+            return std::unexpected(errno);
+        if (isTrashFolder(folder.get(), name, status))
+            return true;
+        folder = std::move(next);
+    }
+    return false;
 }
 
 bool TrashFolderRule::isVolumeTrashName(QByteArrayView name)

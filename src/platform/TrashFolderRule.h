@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <expected>
 #include <optional>
 #include <sys/stat.h>
 #include <utility>
@@ -27,6 +28,11 @@ public:
     // Whether the folder `name` of the open folder `parentDirectory` (any handle, O_PATH will do)
     // is a Trash folder; `status` is the folder's own status, links not followed.
     bool isTrashFolder(int parentDirectory, QByteArrayView name, const struct stat &status) const;
+
+    // Whether the open folder `directory` is a Trash folder or lies inside one: every folder of its
+    // real place (as the kernel names it now, links resolved) is asked, from "/" down, each opened
+    // from its parent's handle without following links. The errno when that walk fails.
+    std::expected<bool, int> isAtOrInsideTrashFolder(int directory) const;
 
     // ".Trash", or ".Trash-" followed by a user id in decimal.
     static bool isVolumeTrashName(QByteArrayView name);

@@ -36,8 +36,8 @@ public:
     // followed when it is a symbolic link) of the folder open as `parentDirectory`, so that the item
     // moved is the one a re-check just examined through the same handle, and only when it still is
     // `expected` in a folder still inside `expected.enclosingFolder`. Otherwise nothing stays moved:
-    // the entry is put back under its name (never over anything that took the name meanwhile), its
-    // Trash record is removed, and the error is entryChanged(). `originalPath` is the absolute path
+    // the entry is put back under its name, or, never over anything that took the name meanwhile,
+    // beside it as "name (恢复 N)"; its Trash record is removed, and the error is entryChanged(). `originalPath` is the absolute path
     // the user knows the item by; it is recorded so that the item can be put back. The caller keeps
     // its descriptor.
     virtual std::expected<void, SystemError> moveEntryToTrash(int parentDirectory, const QByteArray &name,
@@ -52,5 +52,12 @@ public:
     // The error of a move refused because the entry, or its folder's place, is not what the
     // re-check saw. Its domain is the Trash mover's own.
     static SystemError entryChanged();
+    // The same refusal when the entry that arrived in the Trash could not go back under its name,
+    // taken again meanwhile, and went back beside it under a free name instead: `putBackPath` is
+    // where it is now.
+    static SystemError entryChanged(const QString &putBackPath);
+    // True for both forms.
     static bool isEntryChanged(const SystemError &error);
+    // For the second form, the sentence telling the user where that entry is now; else empty.
+    static QString putBackNote(const SystemError &error);
 };

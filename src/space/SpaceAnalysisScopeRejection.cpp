@@ -50,6 +50,10 @@ QString SpaceAnalysisScopeRejection::message() const
         return spaceScopeRejectionText("当前版本不支持分析系统根目录。请选择个人文件夹或更小的目录。");
     case Reason::volumeRoot:
         return spaceScopeRejectionText("当前版本不支持整卷分析，不能加入卷根“%1”。请在卷内选择更小的目录。").arg(path);
+    case Reason::insideTrash:
+        return spaceScopeRejectionText(
+                   "无法加入“%1”：此目录位于废纸篓中；从这里移走文件会使废纸篓的恢复记录失效。")
+            .arg(path);
     }
     return {};
 }

@@ -20,6 +20,7 @@ struct SpaceAnalysisScopeRejection
         conflictsWithSelectedChild,
         systemRoot,
         volumeRoot,
+        insideTrash,
     };
 
     Reason reason = Reason::doesNotExist;

@@ -3,6 +3,8 @@
 #include "CanonicalText.h"
 #include "MountPoint.h"
 #include "StandardizedPath.h"
+#include "TrashFolderRule.h"
+#include "UniqueFileDescriptor.h"
 
 #include <QFile>
 
@@ -29,8 +31,9 @@ bool spaceScopeLiesBelow(const QString &inner, const QString &outer)
 
 } // namespace
 
-SpaceAnalysisScopeValidator::SpaceAnalysisScopeValidator(std::optional<QSet<QString>> volumeRootOverride)
-    : m_volumeRootOverride(std::move(volumeRootOverride))
+SpaceAnalysisScopeValidator::SpaceAnalysisScopeValidator(std::optional<QSet<QString>> volumeRootOverride,
+                                                         QString homeTrashDirectory)
+    : m_volumeRootOverride(std::move(volumeRootOverride)), m_homeTrashDirectory(std::move(homeTrashDirectory))
 {
 }
 
@@ -66,6 +69,16 @@ SpaceAnalysisScopeValidationResult SpaceAnalysisScopeValidator::validate(
     // AT_EACCESS asks with the identity that file access uses, not the real user's.
     if (::faccessat(AT_FDCWD, encoded.constData(), R_OK | X_OK, AT_EACCESS) != 0)
         return std::unexpected(SpaceAnalysisScopeRejection::inaccessible(path, errno));
+    // The rule is made here: the home Trash may have been created since the validator was.
+    const UniqueFileDescriptor folder(
+        ::open(encoded.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.isValid())
+        return std::unexpected(SpaceAnalysisScopeRejection::inaccessible(path, errno));
+    const auto inTrash = TrashFolderRule(m_homeTrashDirectory).isAtOrInsideTrashFolder(folder.get());
+    if (!inTrash)
+        return std::unexpected(SpaceAnalysisScopeRejection::inaccessible(path, inTrash.error()));
+    if (*inTrash)
+        return std::unexpected(spaceScopeRefusal(Reason::insideTrash, path));
 
     for (const SpaceAnalysisScope &scope : existingScopes) {
         if (CanonicalText::equal(scope.path, path))

@@ -116,6 +116,7 @@ ResidueScanReport AppResidueScanner::run(const InstalledApplication &application
         }
 
         qint64 allocatedBytes = AllocatedSize::of(status);
+        std::optional<FolderTreeTally> folderTree;
         if (!isFile) {
             ScanScope measureScope = residueScope(u"measure|" + ruleCode, ScanPhase::measure, path, application);
             measureScope.targetPath = path;
@@ -125,7 +126,8 @@ ResidueScanReport AppResidueScanner::run(const InstalledApplication &application
             ScanObservation measurement(context, measureScope, residueScanIssueLimit, clock);
             const TreeMeasurement::Settings settings{std::chrono::duration<double>(m_options.directoryOpenTimeout),
                                                      m_options.directoryOpenCall, cancellation};
-            allocatedBytes = TreeMeasurement::measure(path, measurement, settings);
+            folderTree = TreeMeasurement::tally(AT_FDCWD, QFile::encodeName(path), path, measurement, settings);
+            allocatedBytes = folderTree->allocatedBytes;
             // A cancelled measurement says so, whatever else it met.
             if (cancellation.isCancelled())
                 measurement.finish(CoverageStatus::cancelled);
@@ -146,6 +148,7 @@ ResidueScanReport AppResidueScanner::run(const InstalledApplication &application
         candidate.deviceID = quint64(status.st_dev);
         candidate.inode = quint64(status.st_ino);
         candidate.isDirectory = !isFile;
+        candidate.folderTree = folderTree;
         candidate.matchReason = residueMessage("路径与 Bundle Identifier 完全一致");
         candidate.evidenceOrigin = {context, ruleCode, place.ruleCode(), std::nullopt};
         candidates.append(std::move(candidate));

@@ -34,7 +34,7 @@ public:
         }
     }
 
-    qint64 bytes() const { return m_bytes; }
+    const FolderTreeTally &counted() const { return m_tally; }
 
 private:
     void visit(const char *name)
@@ -45,8 +45,10 @@ private:
             const int code = errno;
             m_observation.recordPOSIX(m_folders.entryPath(name), code, false, std::nullopt, true);
         } else if (S_ISREG(status.st_mode)) {
-            m_bytes = SaturatingSum::add(m_bytes, AllocatedSize::of(status));
+            m_tally.allocatedBytes = SaturatingSum::add(m_tally.allocatedBytes, AllocatedSize::of(status));
+            ++m_tally.regularFiles;
         } else if (S_ISDIR(status.st_mode)) {
+            ++m_tally.folders;
             const QString path = m_folders.entryPath(name);
             const DirectoryOpenResult opened = m_folders.openEntry();
             if (opened.descriptor < 0)
@@ -54,6 +56,7 @@ private:
             else
                 m_folders.enter(opened.descriptor, path);
         } else {
+            ++(S_ISLNK(status.st_mode) ? m_tally.symbolicLinks : m_tally.otherEntries);
             m_observation.recordSkip(m_folders.entryPath(name), ScanIssueKind::safetySkip,
                                      S_ISLNK(status.st_mode) ? RestrictionReason::symbolicLink
                                                              : RestrictionReason::unsupportedType,
@@ -64,7 +67,7 @@ private:
     ScanObservation &m_observation;
     const Settings &m_settings;
     FolderWalkStack m_folders;
-    qint64 m_bytes = 0;
+    FolderTreeTally m_tally;
 };
 
 } // namespace
@@ -76,19 +79,25 @@ QString unsupportedEntryMessage()
 
 qint64 measure(const QString &path, ScanObservation &observation, const Settings &settings)
 {
+    return tally(AT_FDCWD, QFile::encodeName(path), path, observation, settings).allocatedBytes;
+}
+
+FolderTreeTally tally(int parentDirectory, const QByteArray &name, const QString &path,
+                      ScanObservation &observation, const Settings &settings)
+{
     observation.begin();
-    const DirectoryOpenResult opened = TimedDirectoryOpen::open(
-        AT_FDCWD, QFile::encodeName(path), settings.directoryOpenTimeout, settings.directoryOpenCall);
+    const DirectoryOpenResult opened =
+        TimedDirectoryOpen::open(parentDirectory, name, settings.directoryOpenTimeout, settings.directoryOpenCall);
     if (opened.descriptor < 0) {
         observation.recordPOSIX(path, opened.errorCode, true, std::nullopt, true);
-        return 0;
+        return {};
     }
     TreeMeasurementWalker walker(observation, settings);
     walker.run(opened.descriptor, path);
     if (observation.status == CoverageStatus::inProgress)
         observation.finish(settings.cancellation.isCancelled() ? std::optional(CoverageStatus::cancelled)
                                                                : std::nullopt);
-    return walker.bytes();
+    return walker.counted();
 }
 
 } // namespace TreeMeasurement

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "CancellationToken.h"
+#include "FolderTreeTally.h"
 #include "ScanObservation.h"
 #include "TimedDirectoryOpen.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -33,6 +35,12 @@ struct Settings
 // inaccessible and gives 0), walks, and finishes it: `cancelled` when the walk was stopped, else
 // `partial` after any completeness-affecting issue, else `completed`.
 qint64 measure(const QString &path, ScanObservation &observation, const Settings &settings);
+
+// The same measurement of the folder `name` of the open folder `parentDirectory` (AT_FDCWD with an
+// absolute name for a path), known to the user as `path`, with everything it counted. The folder
+// itself is opened with the timed open and never through a link.
+FolderTreeTally tally(int parentDirectory, const QByteArray &name, const QString &path,
+                      ScanObservation &observation, const Settings &settings);
 
 // The sentence of a skipped link or special file.
 QString unsupportedEntryMessage();

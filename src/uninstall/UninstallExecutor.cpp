@@ -6,6 +6,7 @@
 #include "SaturatingSum.h"
 #include "StandardizedPath.h"
 #include "SystemTrashMover.h"
+#include "UninstallFolderRecheck.h"
 
 #include <QCoreApplication>
 
@@ -34,6 +35,18 @@ ExecutionItemOutcome heldBackByApplication()
             ExecutionResultReasonCode::notExecutedAfterApplicationFailure,
             translated(QT_TRANSLATE_NOOP(
                 "UninstallExecutor", "应用本体未成功移入废纸篓，按照卸载边界，本残留保持不动且未执行。"))};
+}
+
+// What the last re-check let through: the bytes the receipt shows, those of a leftover folder
+// measured again inside it.
+std::expected<qint64, ExecutionValidationFailure> recheckedBytes(const UninstallItemCandidate &candidate,
+                                                                 const ExecutionSafetyCore::Validation &validated)
+{
+    if (!validated)
+        return std::unexpected(validated.error());
+    if (candidate.kind == UninstallItemKind::residueDirectory)
+        return UninstallFolderRecheck::run(*validated, candidate);
+    return candidate.allocatedBytes;
 }
 
 } // namespace
@@ -126,15 +139,18 @@ UninstallExecutionReport UninstallExecutor::run(const QList<UninstallItemCandida
         const auto validated =
             ExecutionSafetyCore::validateUninstall(candidate, m_applicationRootPaths, m_residueRootPaths,
                                                    m_bundleIdentifiers, m_runningApplications, trashFolders);
-        if (!validated) {
-            recordFailure(k, ExecutionItemOutcome::skipped(validated.error()));
+        const auto rechecked = recheckedBytes(candidate, validated);
+        if (!rechecked) {
+            recordFailure(k, ExecutionItemOutcome::skipped(rechecked.error()));
         } else if (const auto moved =
                        m_trashMover->moveEntryToTrash(validated->parentDirectory.get(), validated->name,
                                                       validated->path, validated->identity)) {
             ++report.movedCount;
-            report.movedBytes = SaturatingSum::add(report.movedBytes, candidate.allocatedBytes);
+            report.movedBytes = SaturatingSum::add(report.movedBytes, *rechecked);
             report.applicationMoved = report.applicationMoved || k == 0;
-            record(k, ExecutionItemOutcome::movedToTrash(), candidate.allocatedBytes);
+            record(k, ExecutionItemOutcome::movedToTrash(), *rechecked);
+        } else if (const auto changed = ExecutionSafetyCore::uninstallChangedAtMove(moved.error())) {
+            recordFailure(k, ExecutionItemOutcome::skipped(*changed));
         } else {
             recordFailure(k, ExecutionItemOutcome::failed(ExecutionSafetyCore::moveFailure(moved.error())));
         }

@@ -16,7 +16,8 @@
 // The one component of the uninstaller that changes the disk. Carries out one frozen uninstall
 // list: the application bundle first, then the chosen leftovers. Each item is re-checked on the live file
 // system (ExecutionSafetyCore::validateUninstall: allowed roots, the recorded identity, for the
-// bundle its identifier and that no process runs from it) immediately before its move, and moved to
+// bundle its identifier and that no process runs from it; for a leftover folder its tree measured
+// again, UninstallFolderRecheck) immediately before its move, and moved to
 // the Trash through the folder handle the re-check returned. A list that does not start with the
 // bundle is refused whole; a leftover is moved only once the bundle reached the Trash in the same
 // run; the user's stop is looked at only when an item starts. Exactly one result per item, progress

@@ -7,6 +7,7 @@
 #include "InjectedTrashMover.h"
 #include "LogCapture.h"
 #include "RecordedCandidates.h"
+#include "SystemTrashMover.h"
 #include "TemporaryHome.h"
 
 #include <QDir>
@@ -205,6 +206,59 @@ TEST_F(TrashCleanupExecutorTest, ARefusedMoveIsAFailureWithTheSystemsReason)
               (CleanupExecutionProgress{candidates.at(2).path(), 3, 3, report.movedBytes, 2}));
     EXPECT_TRUE(ExecutionReceiptBuilder().build(planFor(candidates, clock.now()), resultSetOf(report),
                                                 QUuid::createUuid()));
+}
+
+TEST_F(TrashCleanupExecutorTest, AnItemChangedOrGoneAtTheMoveIsSkippedWithTheChecksCodeAndText)
+{
+    const QString identity = QStringLiteral("文件身份已变化：deviceID 或 inode 与扫描快照不一致，已安全跳过。");
+    const QString note = QStringLiteral("移动时占用该名称的另一项目已放回原文件夹，现名为“/c/a.cache (恢复 1)”。");
+    const struct
+    {
+        const char *what;
+        SystemError error;
+        Status status;
+        Code code;
+        QString text;
+    } rows[] = {
+        {"swapped", TrashMoving::entryChanged(), Status::skipped, Code::identityChanged, identity},
+        {"swapped, put back beside", TrashMoving::entryChanged(QStringLiteral("/c/a.cache (恢复 1)")),
+         Status::skipped, Code::identityChanged, identity + note},
+        {"gone", SystemError::fromErrno(ENOENT), Status::skipped, Code::pathChanged,
+         QStringLiteral("原文件路径已不存在或路径结构已变化，执行前路径复验未通过。")},
+        {"other", SystemError::fromErrno(EIO), Status::failed, Code::moveSystemFailure,
+         u"安全复验已通过，但系统移动到废纸篓失败：" + SystemError::fromErrno(EIO).description},
+    };
+    const QList<CleanupFileCandidate> candidates = filesIn(QStringLiteral("changed"), int(std::size(rows)));
+    for (qsizetype k = 0; k < candidates.size(); ++k)
+        injected->setFailure(candidates.at(k).path(), rows[k].error);
+    TrashCleanupExecutor executor(locations, 25, injected, clock.clock());
+    const CleanupExecutionReport report = runToEnd(executor, candidates);
+    for (qsizetype k = 0; k < candidates.size(); ++k) {
+        const ExecutionItemResult &result = report.itemResults.at(k);
+        EXPECT_EQ(result.status, rows[k].status) << rows[k].what;
+        EXPECT_EQ(result.reasonCode, rows[k].code) << rows[k].what;
+        EXPECT_EQ(result.reasonText, rows[k].text) << rows[k].what;
+        EXPECT_EQ(report.failures.at(k), (CleanupFailure{candidates.at(k).path(), rows[k].text})) << rows[k].what;
+    }
+    EXPECT_TRUE(ExecutionReceiptBuilder().build(planFor(candidates, clock.now()), resultSetOf(report),
+                                                QUuid::createUuid()));
+}
+
+TEST_F(TrashCleanupExecutorTest, AnItemRenamedAwayJustBeforeTheMoveIsAChangedPathNotASystemFailure)
+{
+    const QList<CleanupFileCandidate> candidates = filesIn(QStringLiteral("renamed"), 1);
+    const QByteArray path = QFile::encodeName(candidates.at(0).path());
+    auto mover = std::make_shared<SystemTrashMover>(locations.trashDirectory(), [&] {
+        ASSERT_EQ(::rename(path.constData(), QByteArray(path + ".away").constData()), 0);
+    });
+    TrashCleanupExecutor executor(locations, 25, mover, clock.clock());
+    const CleanupExecutionReport report = runToEnd(executor, candidates);
+    EXPECT_EQ(report.itemResults.at(0).status, Status::skipped);
+    EXPECT_EQ(report.itemResults.at(0).reasonCode, Code::pathChanged);
+    EXPECT_EQ(report.itemResults.at(0).reasonText,
+              QStringLiteral("原文件路径已不存在或路径结构已变化，执行前路径复验未通过。"));
+    EXPECT_TRUE(QFile::exists(QFile::decodeName(path + ".away")));
+    EXPECT_TRUE(QDir(locations.trashDirectory() + u"/info").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 TEST_F(TrashCleanupExecutorTest, AStopGivesOneAbortedItemThenNotExecutedOnesThatTheReceiptAccepts)

@@ -147,6 +147,17 @@ TEST_F(ExecutionSafetyCoreTest, NothingInsideTheHomeTrashPassesEvenBelowAnAllowe
         ExecutionSafetyCore::validateCleanup(rootedInTrash, {rootedInTrash.rootPath()}, homeTrashHere));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->reasonText, refusal);
+    // So is a root inside the Trash: the folders above the root are asked as well.
+    for (const char *rootInside : {"Trash/files", "Trash/files/album"}) {
+        tree.file(QStringLiteral("Trash/files/album/photo.jpg"), "trashed");
+        CleanupFileCandidate rootedInsideTrash = record(QStringLiteral("Trash/files/album/photo.jpg"));
+        rootedInsideTrash.setRootPath(tree.path(QString::fromLatin1(rootInside)));
+        const auto inside = failureOf(ExecutionSafetyCore::validateCleanup(
+            rootedInsideTrash, {rootedInsideTrash.rootPath()}, homeTrashHere));
+        ASSERT_TRUE(inside) << rootInside;
+        EXPECT_EQ(inside->reasonCode, Code::pathOutsideAllowedRoot);
+        EXPECT_EQ(inside->reasonText, refusal);
+    }
     // Elsewhere the same rule lets the file through.
     EXPECT_TRUE(ExecutionSafetyCore::validateCleanup(record(QStringLiteral("Trash/files/old.db")), allowed,
                                                      TrashFolderRule(dir.path() + u"/elsewhere/Trash")));

@@ -415,3 +415,47 @@ TEST_F(FileIgnoreRuleRepositoryTest, LoadsAndSavesRunInCallOrder)
         EXPECT_EQ(loaded->rules.size(), i) << "load " << i << " sees exactly the saves before it";
     }
 }
+
+TEST_F(FileIgnoreRuleRepositoryTest, TwoRepositoriesOverOneFileEachAddTheirChangeToWhatTheOtherWrote)
+{
+    FileIgnoreRuleRepository first(filePath);
+    FileIgnoreRuleRepository second(filePath);
+    ASSERT_TRUE(first.load().result());
+    ASSERT_TRUE(second.load().result());
+    const IgnoreRule a = fixedPathRule(u"/h/a.log"_qs, 1);
+    const IgnoreRule b = fixedPathRule(u"/h/b.log"_qs, 2);
+    // The same kind of rule as `a`, made independently by the second.
+    const IgnoreRule alsoA = fixedPathRule(u"/h/a.log"_qs, 3);
+
+    IgnoreRuleDocument firstView;
+    firstView.rules = {a};
+    ASSERT_TRUE(first.save(firstView).result());
+    IgnoreRuleDocument secondView;
+    secondView.rules = {b};
+    ASSERT_TRUE(second.save(secondView).result());
+    EXPECT_EQ(loadFrom(filePath)->rules, (QList<IgnoreRule>{b, a}));
+
+    // Taking back its own rule leaves the other's; a rule of a kind already there is not doubled.
+    secondView.rules = {alsoA};
+    ASSERT_TRUE(second.save(secondView).result());
+    EXPECT_EQ(loadFrom(filePath)->rules, (QList<IgnoreRule>{a}));
+
+    // The first, whose last write is no longer the file, still adds into it.
+    const IgnoreRule c = fixedPathRule(u"/h/c.log"_qs, 4);
+    firstView.rules = {c, a};
+    ASSERT_TRUE(first.save(firstView).result());
+    EXPECT_EQ(loadFrom(filePath)->rules, (QList<IgnoreRule>{c, a}));
+}
+
+TEST_F(FileIgnoreRuleRepositoryTest, AFileDamagedSinceTheLastReadIsNotWrittenOver)
+{
+    FileIgnoreRuleRepository repository(filePath);
+    ASSERT_TRUE(repository.load().result());
+    writeBytes(filePath, "{ damaged");
+    IgnoreRuleDocument document;
+    document.rules = {fixedPathRule(u"/h/a.log"_qs, 1)};
+    const IgnoreRuleRepository::SaveResult saved = repository.save(document).result();
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().kind(), Kind::malformedDocument);
+    EXPECT_EQ(readBytes(filePath), "{ damaged");
+}

@@ -270,7 +270,8 @@ TEST(OperationPlanBuilder, UninstallPutsTheApplicationFirstAndOrdersResiduesByKi
                                               logsB.modifiedSeconds,
                                               logsB.modifiedNanoseconds,
                                               logsB.deviceID,
-                                              logsB.inode};
+                                              logsB.inode,
+                                              logsB.folderTree};
     EXPECT_EQ(last, expectedLast);
     EXPECT_EQ(frozen->executionCandidates[1].kind, UninstallItemKind::residueDirectory);
 

@@ -457,3 +457,24 @@ TEST_F(HistoryStoreFixture, HostileOlderSummaryFilesBecomeANoticeAndStayAsTheyAr
         placed.expectUntouched();
     }
 }
+
+TEST_F(HistoryStoreFixture, TwoStoresOverOneFileKeepEachOthersRecords)
+{
+    // The live file access, which tells the file's version.
+    OperationHistoryStore first(paths);
+    OperationHistoryStore second(paths);
+    ASSERT_TRUE(awaited(first.load()));
+    ASSERT_TRUE(awaited(second.load()));
+
+    const OperationHistoryRecord fromFirst =
+        record("00000000-0000-4000-8000-0000000000A1", QStringLiteral("cleanup"), utc(2026, 1, 1, 12, 0, 0));
+    const OperationHistoryRecord fromSecond =
+        record("00000000-0000-4000-8000-0000000000A2", QStringLiteral("uninstall"), utc(2026, 1, 1, 12, 5, 0));
+    const OperationHistoryRecord againFromFirst =
+        record("00000000-0000-4000-8000-0000000000A3", QStringLiteral("cleanup"), utc(2026, 1, 1, 12, 10, 0));
+    ASSERT_TRUE(awaited(first.append(fromFirst)));
+    ASSERT_TRUE(awaited(second.append(fromSecond)));
+    ASSERT_TRUE(awaited(first.append(againFromFirst)));
+
+    EXPECT_EQ(storedEnvelope().entries, (QList<OperationHistoryRecord>{againFromFirst, fromSecond, fromFirst}));
+}

@@ -42,10 +42,13 @@ protected:
     SingleInstance::Options withoutBus() const
     {
         return {.bus = QDBusConnection(QStringLiteral("single-instance-no-bus")),
-                .runtimeDirectory = runtime.path()};
+                .runtimeDirectory = runtime.path(),
+                .dataDirectory = data.path()};
     }
 
     QTemporaryDir runtime;
+    // The home's data folder, shared by every copy of a test.
+    QTemporaryDir data;
 };
 
 } // namespace
@@ -89,7 +92,8 @@ TEST_F(SingleInstanceTest, OnTheSessionBusTheNameDecidesAndActivateReachesTheFir
 {
     PrivateSessionBus bus;
     const auto onBus = [&](const QString &connection) {
-        return SingleInstance::Options{.bus = bus.connect(connection), .runtimeDirectory = runtime.path()};
+        return SingleInstance::Options{
+            .bus = bus.connect(connection), .runtimeDirectory = runtime.path(), .dataDirectory = data.path()};
     };
     std::optional<SingleInstance> first(std::in_place, onBus(QStringLiteral("first")));
     ASSERT_EQ(first->claim(), SingleInstanceClaim::first);
@@ -113,4 +117,38 @@ TEST_F(SingleInstanceTest, OnTheSessionBusTheNameDecidesAndActivateReachesTheFir
     impatient.serviceName = QStringLiteral("app.mirelune.Silent");
     impatient.patience = 300ms;
     EXPECT_EQ(SingleInstance(impatient).claim(), SingleInstanceClaim::unanswered);
+}
+
+TEST_F(SingleInstanceTest, CopiesInOtherSessionsOfTheSameHomeFindItHeldAndEnd)
+{
+    PrivateSessionBus firstBus;
+    PrivateSessionBus otherBus;
+    QTemporaryDir otherRuntime;
+    const auto copyOn = [&](PrivateSessionBus &bus, const QString &connection) {
+        return SingleInstance::Options{.bus = bus.connect(connection),
+                                       .runtimeDirectory = &bus == &firstBus ? runtime.path() : otherRuntime.path(),
+                                       .dataDirectory = data.path(),
+                                       .patience = 300ms};
+    };
+    std::optional<SingleInstance> first(std::in_place, copyOn(firstBus, QStringLiteral("first")));
+    ASSERT_EQ(first->claim(), SingleInstanceClaim::first);
+
+    // On another bus, and with no bus at all: the name is free there, the home is not.
+    QDBusConnection otherConnection = otherBus.connect(QStringLiteral("watcher"));
+    SingleInstance onOtherBus(copyOn(otherBus, QStringLiteral("second")));
+    EXPECT_EQ(onOtherBus.claim(), SingleInstanceClaim::heldElsewhere);
+    // It let go of the name it had taken on its own bus.
+    EXPECT_FALSE(otherConnection.interface()->isServiceRegistered(QStringLiteral("app.mirelune.Mirelune")).value());
+    SingleInstance::Options noBus = withoutBus();
+    noBus.patience = 300ms;
+    EXPECT_EQ(SingleInstance(noBus).claim(), SingleInstanceClaim::heldElsewhere);
+    EXPECT_EQ(SingleInstance::unreachableMessage(SingleInstanceClaim::heldElsewhere),
+              QStringLiteral("Mire Lune 已在此用户的另一个会话中运行，无法切换到那个窗口。请先在那里退出 Mire "
+                             "Lune，再重新打开。"));
+
+    // Once the running copy has gone, a copy in any session is the first.
+    first.reset();
+    firstBus.disconnect(QStringLiteral("first"));
+    SingleInstance next(copyOn(otherBus, QStringLiteral("next")));
+    EXPECT_EQ(next.claim(), SingleInstanceClaim::first);
 }

@@ -15,10 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -159,6 +161,115 @@ TEST_F(SystemTrashMoverTest, TheHandleFormMovesTheEntryOfTheOpenFolderEvenAfterI
         trashEntryIdentityOf(tree.path(QStringLiteral("mid.real/victim.txt")), tree.root())));
     EXPECT_EQ(contentsOf(outside.path(QStringLiteral("victim.txt"))), "must stay");
     EXPECT_EQ(statusOf(trash + u"/files/victim.txt").st_ino, planned);
+}
+
+namespace {
+
+// The planned entry "mid/report.pdf" and a foreign file ready beside it: swap() parks the planned
+// entry and moves the foreign one in under its name, giveBack() returns the planned entry to its
+// name if that name is free (RENAME_NOREPLACE), as a user or program restoring it at once would.
+class PutBackRace
+{
+public:
+    explicit PutBackRace(FileTreeBuilder &tree) : m_tree(tree)
+    {
+        tree.file(QStringLiteral("mid/report.pdf"), "planned").file(QStringLiteral("foreign.pdf"), "foreign");
+        folder = openCheckedFolder(tree.path(QStringLiteral("mid")));
+        planned = trashEntryIdentityOf(path(), tree.root());
+    }
+
+    QString path() const { return m_tree.path(QStringLiteral("mid/report.pdf")); }
+    void swap() const
+    {
+        ASSERT_EQ(::rename(QFile::encodeName(path()).constData(), encoded("parked.pdf").constData()), 0);
+        ASSERT_EQ(::rename(encoded("foreign.pdf").constData(), QFile::encodeName(path()).constData()), 0);
+    }
+    bool giveBack() const
+    {
+        return ::renameat2(AT_FDCWD, encoded("parked.pdf").constData(), AT_FDCWD,
+                           QFile::encodeName(path()).constData(), RENAME_NOREPLACE) == 0;
+    }
+
+    UniqueFileDescriptor folder;
+    TrashEntryIdentity planned;
+
+private:
+    QByteArray encoded(const char *name) const
+    {
+        return QFile::encodeName(m_tree.path(QString::fromLatin1(name)));
+    }
+    FileTreeBuilder &m_tree;
+};
+
+} // namespace
+
+TEST_F(SystemTrashMoverTest, AForeignEntryWhoseNameIsTakenAgainGoesBackBesideItAndLeavesTheTrash)
+{
+    PutBackRace race(tree);
+    // "report.pdf (恢复 1)" is taken too: the next free name is used.
+    tree.file(QStringLiteral("mid/report.pdf (恢复 1)"), "earlier");
+    SystemTrashMover interposed(trash, [&] { race.swap(); }, [&] { ASSERT_TRUE(race.giveBack()); });
+
+    const auto moved = interposed.moveEntryToTrash(race.folder.get(), "report.pdf", race.path(), race.planned);
+    ASSERT_FALSE(moved);
+    EXPECT_TRUE(TrashMoving::isEntryChanged(moved.error()));
+    const QString beside = tree.path(QStringLiteral("mid/report.pdf (恢复 2)"));
+    EXPECT_EQ(TrashMoving::putBackNote(moved.error()),
+              QStringLiteral("移动时占用该名称的另一项目已放回原文件夹，现名为“%1”。").arg(beside));
+    EXPECT_EQ(contentsOf(beside), "foreign");
+    EXPECT_EQ(contentsOf(race.path()), "planned");
+    EXPECT_EQ(contentsOf(tree.path(QStringLiteral("mid/report.pdf (恢复 1)"))), "earlier");
+    EXPECT_TRUE(QDir(trash + u"/files").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(trash + u"/info").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    // Put back under its own name, the refusal has no note.
+    EXPECT_TRUE(TrashMoving::putBackNote(TrashMoving::entryChanged()).isEmpty());
+}
+
+TEST_F(SystemTrashMoverTest, ARacingRestoreOfThePlannedEntryNeverLeavesAForeignEntryInTheTrash)
+{
+    constexpr int attempts = 200;
+    int besideCount = 0;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        SCOPED_TRACE(attempt);
+        FileTreeBuilder roundTree(home.path() + u"/Library/Caches/round" + QString::number(attempt));
+        PutBackRace race(roundTree);
+        std::atomic<bool> swapped{false};
+        std::atomic<bool> done{false};
+        std::atomic<int> tries{0};
+        // Spins from the swap on, giving the planned entry back as soon as the rename frees its name.
+        std::thread restorer([&] {
+            while (!swapped.load())
+                std::this_thread::yield();
+            while (!done.load() && !race.giveBack())
+                tries.fetch_add(1);
+        });
+        // The rename waits until the restorer is trying, so that the two really race.
+        SystemTrashMover interposed(trash, [&] {
+            race.swap();
+            swapped = true;
+            while (tries.load() == 0)
+                std::this_thread::yield();
+        });
+        const auto moved =
+            interposed.moveEntryToTrash(race.folder.get(), "report.pdf", race.path(), race.planned);
+        done = true;
+        restorer.join();
+
+        ASSERT_FALSE(moved);
+        EXPECT_TRUE(TrashMoving::isEntryChanged(moved.error()));
+        if (!TrashMoving::putBackNote(moved.error()).isEmpty()) {
+            ++besideCount;
+            EXPECT_EQ(contentsOf(roundTree.path(QStringLiteral("mid/report.pdf (恢复 1)"))), "foreign");
+        } else {
+            EXPECT_EQ(contentsOf(race.path()), "foreign");
+        }
+        ASSERT_TRUE(QDir(trash + u"/files").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        ASSERT_TRUE(QDir(trash + u"/info").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+    RecordProperty("putBesideCount", besideCount);
+    // The restorer wins a good share of the races (about one in eight here), so the name taken again
+    // is really met.
+    EXPECT_GT(besideCount, 0);
 }
 
 TEST_F(SystemTrashMoverTest, ALinkIsMovedItselfNeverItsTarget)

@@ -1,6 +1,7 @@
 #include "SpaceAnalysisScopeValidator.h"
 
 #include "FileTreeBuilder.h"
+#include "PrivateMountNamespace.h"
 #include "UnprivilegedCall.h"
 
 #include <QTemporaryDir>
@@ -161,6 +162,57 @@ TEST_F(SpaceScopeValidatorTree, MessageShowsPathsHoldingPlaceholdersIntact)
                                             .replace(QStringLiteral("%1/"), m_dir.path() + u'/'));
 }
 
+TEST_F(SpaceScopeValidatorTree, RefusesATrashFolderAndEverythingInsideOneButNotAFolderHoldingOne)
+{
+    m_tree->directory(QStringLiteral("share/Trash/files/album/photos")).directory(QStringLiteral("share/Trash/info"));
+    const SpaceAnalysisScopeValidator validator(std::nullopt, path(QStringLiteral("share/Trash")));
+    const struct
+    {
+        const char *relative;
+        bool refused;
+    } cases[] = {
+        {"share/Trash", true},
+        {"share/Trash/files", true},
+        {"share/Trash/files/album/photos", true},
+        {"share/Trash/info", true},
+        // Its space is real: a folder holding a Trash is analysed, and its manual trash refuses the
+        // Trash's items at the move.
+        {"share", false},
+    };
+    for (const auto &row : cases) {
+        const QString candidate = path(QString::fromLatin1(row.relative));
+        EXPECT_EQ(validator.validate(spaceScopeCandidate(candidate), {}),
+                  row.refused ? spaceScopeRefused(Reason::insideTrash, candidate) : spaceScopeAccepted(candidate))
+            << row.relative;
+    }
+}
+
+TEST(SpaceScopeValidatorVolumeTrash, RefusesAFolderInsideAVolumesTrash)
+{
+    if (!PrivateMountNamespace::enter())
+        return;
+    QTemporaryDir folder;
+    const QString volume = folder.path() + u"/Backup";
+    ASSERT_TRUE(PrivateMountNamespace::mountFreshVolume(volume));
+    FileTreeBuilder tree(volume);
+    tree.directory(QStringLiteral(".Trash-1000/files/old"))
+        .directory(QStringLiteral(".Trash/1000/files"))
+        .directory(QStringLiteral("projects/.Trash-1000/files"));
+    const SpaceAnalysisScopeValidator validator(std::nullopt, folder.path() + u"/no-home-trash");
+    const auto judge = [&](const QString &relative) {
+        return validator.validate(spaceScopeCandidate(tree.path(relative)), {});
+    };
+    EXPECT_EQ(judge(QStringLiteral(".Trash-1000/files")),
+              spaceScopeRefused(Reason::insideTrash, tree.path(QStringLiteral(".Trash-1000/files"))));
+    EXPECT_EQ(judge(QStringLiteral(".Trash-1000/files/old")),
+              spaceScopeRefused(Reason::insideTrash, tree.path(QStringLiteral(".Trash-1000/files/old"))));
+    EXPECT_EQ(judge(QStringLiteral(".Trash/1000/files")),
+              spaceScopeRefused(Reason::insideTrash, tree.path(QStringLiteral(".Trash/1000/files"))));
+    // Below the volume's top folder the name is an ordinary folder's.
+    EXPECT_EQ(judge(QStringLiteral("projects/.Trash-1000/files")),
+              spaceScopeAccepted(tree.path(QStringLiteral("projects/.Trash-1000/files"))));
+}
+
 TEST(SpaceScopeRejection, EachReasonHasItsSentence)
 {
     const QString p = QStringLiteral("/h/a");
@@ -177,6 +229,8 @@ TEST(SpaceScopeRejection, EachReasonHasItsSentence)
          QStringLiteral("无法加入“/h/a”：已选子范围“/h/b”与其冲突。请先移除子范围，再添加父范围。")},
         {{Reason::systemRoot, QStringLiteral("/"), 0, {}}, QStringLiteral("当前版本不支持分析系统根目录。请选择个人文件夹或更小的目录。")},
         {{Reason::volumeRoot, p, 0, {}}, QStringLiteral("当前版本不支持整卷分析，不能加入卷根“/h/a”。请在卷内选择更小的目录。")},
+        {{Reason::insideTrash, p, 0, {}},
+         QStringLiteral("无法加入“/h/a”：此目录位于废纸篓中；从这里移走文件会使废纸篓的恢复记录失效。")},
     };
     for (const auto &[rejection, message] : cases)
         EXPECT_EQ(rejection.message(), message) << int(rejection.reason);

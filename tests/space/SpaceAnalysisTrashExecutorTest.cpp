@@ -177,6 +177,33 @@ TEST_F(SpaceTrashExecutorTest, MovesIntoTheHomesTrashAndRefusesWhatChangedAfterT
     }
 }
 
+TEST_F(SpaceTrashExecutorTest, NothingInsideTheHomeTrashMovesWhateverScopeItWasFoundIn)
+{
+    const QString trash = home.locations().trashDirectory();
+    FileTreeBuilder trashTree(trash);
+    trashTree.file(QStringLiteral("files/album/clip.mov"), "trashed")
+        .file(QStringLiteral("info/album.trashinfo"), "[Trash Info]");
+    auto mover = std::make_shared<InjectedTrashMover>();
+    SpaceAnalysisTrashExecutor executor(mover, clock.clock());
+    // The Trash itself, a folder inside it, and a folder holding it as the scope root.
+    for (const QString &root : QStringList{trash, trash + u"/files", trash + u"/files/album", home.path() + u"/.local"}) {
+        SpaceAnalysisEntry entry;
+        entry.path = trash + u"/files/album/clip.mov";
+        entry.displayName = QStringLiteral("clip.mov");
+        entry.kind = SpaceAnalysisEntryKind::regularFile;
+        entry.logicalBytes = 7;
+        entry.rootPath = root;
+        const auto item = SpaceAnalysisTrashCandidateFactory::planItem(entry);
+        ASSERT_TRUE(item.has_value()) << root.toStdString();
+        const SpaceAnalysisTrashReceiptItem result = moved(executor, *item, {root});
+        EXPECT_FALSE(result.movedToTrash) << root.toStdString();
+        EXPECT_EQ(result.reasonCodeText(), u"execution.skip.pathOutsideAllowedRoot"_qs) << root.toStdString();
+        EXPECT_EQ(result.text, u"文件位于废纸篓文件夹中，不再移动，已安全跳过。"_qs);
+    }
+    EXPECT_TRUE(mover->requestedPaths().isEmpty());
+    EXPECT_TRUE(QFile::exists(trash + u"/files/album/clip.mov"));
+}
+
 TEST_F(SpaceTrashExecutorTest, AScopeRootReplacedByALinkMovesNothing)
 {
     const SpaceAnalysisTrashPlanItem item = frozen(QStringLiteral("clip.mov"));

@@ -151,9 +151,11 @@ TEST_F(UninstallExecutorRealFilesTest, ABundleSwappedAfterItsRecheckStaysAndHold
     const UninstallExecutionReport report = runToEnd(executor, frozen.executionCandidates);
 
     ASSERT_EQ(report.itemResults.size(), 3);
-    EXPECT_EQ(report.itemResults.at(0).status, ExecutionReceiptItemStatus::failed);
+    // A changed item, as the check would have called it, never a failure of the system.
+    EXPECT_EQ(report.itemResults.at(0).status, ExecutionReceiptItemStatus::skipped);
+    EXPECT_EQ(report.itemResults.at(0).reasonCode, ExecutionResultReasonCode::identityChanged);
     EXPECT_EQ(report.itemResults.at(0).reasonText,
-              u"安全复验已通过，但系统移动到废纸篓失败："_qs + TrashMoving::entryChanged().description);
+              u"目标身份已变化：deviceID 或 inode 与扫描快照不一致，已安全跳过。"_qs);
     for (qsizetype k = 1; k < 3; ++k)
         EXPECT_EQ(report.itemResults.at(k).reasonCode,
                   ExecutionResultReasonCode::notExecutedAfterApplicationFailure);

@@ -318,11 +318,14 @@ TEST(UninstallExecutorTest, MovedBytesStopAtTheLimitInsteadOfWrapping)
 {
     const TemporaryHome home;
     const StandardLocations locations = home.locations();
-    UninstallExecutionFixture::makeApplication(locations, 2);
+    UninstallExecutionFixture::makeApplication(locations, 3);
     FixedClock clock;
     QList<UninstallItemCandidate> candidates =
         UninstallExecutionFixture::scanAndFreeze(locations, clock.now()).executionCandidates;
-    ASSERT_EQ(candidates.size(), 3);
+    // The bundle and the preferences file: a leftover folder's bytes are measured again at the move.
+    candidates.removeIf(
+        [](const UninstallItemCandidate &candidate) { return candidate.kind == UninstallItemKind::residueDirectory; });
+    ASSERT_EQ(candidates.size(), 2);
     for (UninstallItemCandidate &candidate : candidates)
         candidate.allocatedBytes = std::numeric_limits<qint64>::max() / 2 + 1;
 
@@ -331,9 +334,55 @@ TEST(UninstallExecutorTest, MovedBytesStopAtTheLimitInsteadOfWrapping)
     const UninstallExecutionReport report =
         UninstallExecutionFixture::runToEnd(executor, candidates, {}, log.handler());
 
-    EXPECT_EQ(report.movedCount, 3);
+    EXPECT_EQ(report.movedCount, 2);
     EXPECT_EQ(report.movedBytes, std::numeric_limits<qint64>::max());
     EXPECT_EQ(log.records().last().movedBytes, std::numeric_limits<qint64>::max());
     for (const ExecutionItemResult &result : report.itemResults)
         EXPECT_EQ(result.actualBytes, std::numeric_limits<qint64>::max() / 2 + 1);
+}
+
+TEST(UninstallExecutorTest, ALeftoverChangedOrGoneAtTheMoveIsSkippedWithTheChecksCodeAndText)
+{
+    const TemporaryHome home;
+    const StandardLocations locations = home.locations();
+    UninstallExecutionFixture::makeApplication(locations, 4);
+    FixedClock clock;
+    const QList<UninstallItemCandidate> candidates =
+        UninstallExecutionFixture::scanAndFreeze(locations, clock.now()).executionCandidates;
+    ASSERT_EQ(candidates.size(), 5);
+    const QString identity = u"目标身份已变化：deviceID 或 inode 与扫描快照不一致，已安全跳过。"_qs;
+    const QString note = u"移动时占用该名称的另一项目已放回原文件夹，现名为“/l/x (恢复 1)”。"_qs;
+    using Status = ExecutionReceiptItemStatus;
+    using Code = ExecutionResultReasonCode;
+    const struct
+    {
+        const char *what;
+        SystemError error;
+        Status status;
+        Code code;
+        QString text;
+    } rows[] = {
+        {"swapped", TrashMoving::entryChanged(), Status::skipped, Code::identityChanged, identity},
+        {"swapped, put back beside", TrashMoving::entryChanged(u"/l/x (恢复 1)"_qs), Status::skipped,
+         Code::identityChanged, identity + note},
+        {"gone", SystemError::fromErrno(ENOENT), Status::skipped, Code::pathChanged,
+         u"原目标路径已不存在或路径结构已变化，执行前路径复验未通过。"_qs},
+        {"other", SystemError::fromErrno(EIO), Status::failed, Code::moveSystemFailure,
+         u"安全复验已通过，但系统移动到废纸篓失败：" + SystemError::fromErrno(EIO).description},
+    };
+    auto mover = std::make_shared<InjectedTrashMover>();
+    for (qsizetype k = 0; k < qsizetype(std::size(rows)); ++k)
+        mover->setFailure(candidates.at(k + 1).path, rows[k].error);
+    UninstallExecutor executor(locations, mover, clock.clock());
+    const UninstallExecutionReport report = UninstallExecutionFixture::runToEnd(executor, candidates);
+
+    EXPECT_EQ(report.itemResults.at(0).status, Status::succeeded);
+    for (qsizetype k = 0; k < qsizetype(std::size(rows)); ++k) {
+        const ExecutionItemResult &result = report.itemResults.at(k + 1);
+        EXPECT_EQ(result.status, rows[k].status) << rows[k].what;
+        EXPECT_EQ(result.reasonCode, rows[k].code) << rows[k].what;
+        EXPECT_EQ(result.reasonText, rows[k].text) << rows[k].what;
+        EXPECT_EQ(report.failures.at(k), (UninstallFailure{candidates.at(k + 1).path, rows[k].text}))
+            << rows[k].what;
+    }
 }
