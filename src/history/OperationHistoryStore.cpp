@@ -59,7 +59,7 @@ OperationHistoryStore::State::decodeUnifiedFile() const
     std::expected<OperationHistoryFileAccessing::VersionedData, SystemError> read =
         files->readVersionedData(paths.historyFilePath);
     if (!read)
-        return std::unexpected(OperationHistoryStoreError::unifiedFileUnreadable(read.error().description));
+        return std::unexpected(OperationHistoryStoreError::unifiedFileCorrupt(read.error().description));
     auto document = OperationHistoryStoredDocument::read(read->bytes, *encoder, read->version);
     // The records keep copies of their own texts; the file's bytes go before the records are sorted.
     read->bytes = QByteArray();
@@ -75,6 +75,13 @@ OperationHistoryStore::State::persist(OperationHistoryStoredDocument &document) 
     if (const auto made = files->createDirectory(folder); !made)
         return std::unexpected(OperationHistoryStoreError::persistenceFailed(made.error().description));
     const OperationHistoryStoredDocument::Text text = document.text();
+    qint64 size = 0;
+    for (const QByteArrayView piece : text.pieces())
+        size += piece.size();
+    if (size > files->readByteLimit())
+        return std::unexpected(OperationHistoryStoreError::persistenceFailed(
+            QCoreApplication::translate("OperationHistory", "写入后文件将超过 %1 字节的读取上限，无法再读回，未写入")
+                .arg(files->readByteLimit())));
     const auto written = files->writeStoredPiecesAtomically(
         text.storedPieces(document.placement), document.placement.fileVersion(), paths.historyFilePath);
     if (!written)
