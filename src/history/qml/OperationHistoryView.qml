@@ -227,6 +227,23 @@ Item {
                                 Accessible.description: qsTr("选择后显示只读详情")
                                 Accessible.selected: selected
                                 onClicked: root.viewModel.selectedID = modelData.id
+                                // Ctrl+click and Ctrl+Space toggle the row: the selected record is
+                                // deselected (the detail column then asks for a record), another
+                                // one is selected.
+                                function toggle() {
+                                    root.viewModel.selectedID = selected ? "" : modelData.id
+                                }
+                                TapHandler {
+                                    acceptedModifiers: Qt.ControlModifier
+                                    gesturePolicy: TapHandler.ReleaseWithinBounds
+                                    onTapped: rowCell.toggle()
+                                }
+                                Keys.onPressed: event => {
+                                    if (event.key === Qt.Key_Space && (event.modifiers & Qt.ControlModifier)) {
+                                        rowCell.toggle()
+                                        event.accepted = true
+                                    }
+                                }
                                 background: Rectangle {
                                     radius: 9
                                     color: rowCell.selected ? Qt.alpha(AppTheme.accent, 0.16)
