@@ -54,6 +54,8 @@ class SpaceAnalysisDiagnosisPresenter : public QObject
     Q_PROPERTY(QString controlSymbol READ controlSymbol NOTIFY showsDetailChanged)
     Q_PROPERTY(bool controlEnabled READ hasNumbers NOTIFY reportChanged)
     Q_PROPERTY(QString controlAccessibleValue READ controlAccessibleValue NOTIFY reportChanged)
+    // Goes up each time the sample rows are to ask the file system again whether their paths exist.
+    Q_PROPERTY(int sampleCheck READ sampleCheck NOTIFY sampleCheckChanged)
 
 public:
     explicit SpaceAnalysisDiagnosisPresenter(QObject *parent = nullptr);
@@ -90,6 +92,9 @@ public:
     QString controlAccessibleValue() const;
 
     Q_INVOKABLE void toggleDetail() { setShowsDetail(!m_showsDetail); }
+    int sampleCheck() const { return m_sampleCheck; }
+    // Has every sample row ask again whether its path exists: files may have gone meanwhile.
+    Q_INVOKABLE void recheckSamples();
     // Asked again each time a sample row is drawn.
     Q_INVOKABLE bool sampleExists(const QString &path) const;
     Q_INVOKABLE QString sampleAccessibleValue(const QString &path, bool exists) const;
@@ -100,6 +105,7 @@ Q_SIGNALS:
     void resultsChanged();
     void showsDetailChanged();
     void reportChanged();
+    void sampleCheckChanged();
 
 private:
     void outcomeChanged();
@@ -107,6 +113,7 @@ private:
     QPointer<SpaceAnalysisResultsViewModel> m_results;
     FollowedConnections m_connections;
     bool m_showsDetail = false;
+    int m_sampleCheck = 0;
     mutable std::optional<SpaceAnalysisDiagnosisReport> m_report;
     std::shared_ptr<FileManagerRevealing> m_revealer;
 };

@@ -261,6 +261,8 @@ Item {
 
                         SpaceAnalysisDiagnosisView {
                             results: AppEnvironment.spaceAnalysisResults
+                            trash: AppEnvironment.spaceAnalysisTrash
+                            activation: AppEnvironment.applicationActivation
                         }
                         SpaceAnalysisChangeView {
                             results: AppEnvironment.spaceAnalysisResults
