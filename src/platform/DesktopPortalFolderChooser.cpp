@@ -62,8 +62,9 @@ void DesktopPortalFolderChooser::choose(const QString &title, const QString &acc
         finish({Outcome::unavailable, {}});
         return;
     }
-    QDBusMessage version = QDBusMessage::createMethodCall(
-        chooserService, chooserPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    QDBusMessage version = QDBusMessage::createMethodCall(chooserService, chooserPath,
+                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Get"));
     version << chooserInterface << QStringLiteral("version");
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(version, callTimeoutMilliseconds), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
@@ -85,39 +86,40 @@ void DesktopPortalFolderChooser::choose(const QString &title, const QString &acc
             });
 }
 
-void DesktopPortalFolderChooser::askForFolders(quint64 request, const QString &title, const QString &acceptLabel)
+void DesktopPortalFolderChooser::askForFolders(quint64 request, const QString &title,
+                                               const QString &acceptLabel)
 {
     // The request's path is known before the call, so its answer cannot arrive unheard.
     const QString token = QStringLiteral("mirelune%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
-    followRequest(QStringLiteral("%1/request/%2/%3").arg(chooserPath, senderPart(m_bus.baseService()), token));
+    followRequest(
+        QStringLiteral("%1/request/%2/%3").arg(chooserPath, senderPart(m_bus.baseService()), token));
 
     QVariantMap options{
-        {QStringLiteral("handle_token"), token},
-        {QStringLiteral("accept_label"), acceptLabel},
-        {QStringLiteral("modal"), true},
-        {QStringLiteral("multiple"), true},
+        {QStringLiteral("handle_token"), token}, {QStringLiteral("accept_label"), acceptLabel},
+        {QStringLiteral("modal"), true},         {QStringLiteral("multiple"), true},
         {QStringLiteral("directory"), true},
     };
-    QDBusMessage open =
-        QDBusMessage::createMethodCall(chooserService, chooserPath, chooserInterface, QStringLiteral("OpenFile"));
+    QDBusMessage open = QDBusMessage::createMethodCall(chooserService, chooserPath, chooserInterface,
+                                                       QStringLiteral("OpenFile"));
     open << parentWindow() << title << options;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(open, callTimeoutMilliseconds), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, request](QDBusPendingCallWatcher *done) {
-        done->deleteLater();
-        if (request != m_request || !m_open)
-            return;
-        const QDBusMessage reply = done->reply();
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-            qCInfo(lcPlatform, "The desktop portal's folder chooser did not open (%s).",
-                   qUtf8Printable(reply.errorMessage()));
-            finish({Outcome::unavailable, {}});
-            return;
-        }
-        // An older portal may put the request elsewhere than asked.
-        const QString handle = reply.arguments().constFirst().value<QDBusObjectPath>().path();
-        if (!handle.isEmpty() && handle != m_handle)
-            followRequest(handle);
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, request](QDBusPendingCallWatcher *done) {
+                done->deleteLater();
+                if (request != m_request || !m_open)
+                    return;
+                const QDBusMessage reply = done->reply();
+                if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+                    qCInfo(lcPlatform, "The desktop portal's folder chooser did not open (%s).",
+                           qUtf8Printable(reply.errorMessage()));
+                    finish({Outcome::unavailable, {}});
+                    return;
+                }
+                // An older portal may put the request elsewhere than asked.
+                const QString handle = reply.arguments().constFirst().value<QDBusObjectPath>().path();
+                if (!handle.isEmpty() && handle != m_handle)
+                    followRequest(handle);
+            });
 }
 
 void DesktopPortalFolderChooser::followRequest(const QString &handle)

@@ -48,7 +48,8 @@ QFuture<SpaceAnalysisDirectoryChoice> NativeSpaceAnalysisDirectoryChooser::choos
     return future;
 }
 
-void NativeSpaceAnalysisDirectoryChooser::portalAnswered(const DesktopPortalFolderChooser::Answer &portalAnswer)
+void NativeSpaceAnalysisDirectoryChooser::portalAnswered(
+    const DesktopPortalFolderChooser::Answer &portalAnswer)
 {
     switch (portalAnswer.outcome) {
     case DesktopPortalFolderChooser::Outcome::chosen:

@@ -139,7 +139,8 @@ SpaceFolderChooserPresenter::Listing SpaceFolderChooserPresenter::list(const QSt
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
     DIR *stream = folder.isValid() ? ::fdopendir(::dup(folder.get())) : nullptr;
     if (!stream) {
-        listing.problem = folderChooserText("无法打开“%1”：%2").arg(path, SystemError::fromErrno(errno).description);
+        listing.problem =
+            folderChooserText("无法打开“%1”：%2").arg(path, SystemError::fromErrno(errno).description);
         return listing;
     }
     while (const dirent *entry = ::readdir(stream)) {

@@ -44,8 +44,9 @@ TEST_F(DesktopPortalFolderChooserTest, AsksForSeveralFoldersAndTakesTheLocalOnes
     EXPECT_TRUE(portal.options.value(QStringLiteral("modal")).toBool());
     EXPECT_TRUE(answers.isEmpty()) << "nothing is answered before the portal's dialog is";
 
-    portal.respond(0, {QStringLiteral("file:///srv/%E7%85%A7%E7%89%87"), QStringLiteral("https://example.com/a"),
-                       QStringLiteral("file:///home/me/Music"), QStringLiteral("file:///home/me/Videos")});
+    portal.respond(0,
+                   {QStringLiteral("file:///srv/%E7%85%A7%E7%89%87"), QStringLiteral("https://example.com/a"),
+                    QStringLiteral("file:///home/me/Music"), QStringLiteral("file:///home/me/Videos")});
     const auto answer = answerOf(answers);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->outcome, Outcome::chosen);
@@ -79,7 +80,8 @@ TEST_F(DesktopPortalFolderChooserTest, ACancelOrAnyOtherEndChoosesNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return portal.openCount == 3; }, 10000));
     chooser.close();
     ASSERT_EQ(answers.size(), 1);
-    EXPECT_EQ(answers.constFirst().constFirst().value<DesktopPortalFolderChooser::Answer>().outcome, Outcome::cancelled);
+    EXPECT_EQ(answers.constFirst().constFirst().value<DesktopPortalFolderChooser::Answer>().outcome,
+              Outcome::cancelled);
     EXPECT_TRUE(QTest::qWaitFor([&] { return portal.closeCount == 1; }, 10000));
     // A late answer of the closed request is not heard.
     portal.respond(0, {QStringLiteral("file:///late")});

@@ -23,8 +23,9 @@ private:
 FakeFileChooserPortal::FakeFileChooserPortal(PrivateSessionBus &bus, uint version)
     : m_bus(bus), m_connection(bus.connect(QStringLiteral("fileChooserPortal"))), m_version(version)
 {
-    EXPECT_TRUE(m_connection.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), this,
-                                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
+    EXPECT_TRUE(
+        m_connection.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), this,
+                                    QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
     EXPECT_TRUE(m_connection.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
 }
 
@@ -33,7 +34,8 @@ FakeFileChooserPortal::~FakeFileChooserPortal()
     m_bus.disconnect(QStringLiteral("fileChooserPortal"));
 }
 
-QDBusObjectPath FakeFileChooserPortal::OpenFile(const QString &, const QString &title, const QVariantMap &options)
+QDBusObjectPath FakeFileChooserPortal::OpenFile(const QString &, const QString &title,
+                                                const QVariantMap &options)
 {
     ++openCount;
     this->title = title;
