@@ -38,8 +38,10 @@ ColumnLayout {
         }
     }
 
+    // Holds the chooser's popup, which shows over the window; it takes no room in the column.
     Loader {
         id: folderChooser
+        visible: false
         active: root.directoryChooser !== null
         sourceComponent: SpaceFolderChooserDialog {
             chooser: root.directoryChooser
