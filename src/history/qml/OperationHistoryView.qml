@@ -230,17 +230,17 @@ Item {
                                 // Ctrl+click and Ctrl+Space toggle the row: the selected record is
                                 // deselected (the detail column then asks for a record), another
                                 // one is selected.
-                                function toggle() {
+                                function toggleSelection() {
                                     root.viewModel.selectedID = selected ? "" : modelData.id
                                 }
                                 TapHandler {
                                     acceptedModifiers: Qt.ControlModifier
                                     gesturePolicy: TapHandler.ReleaseWithinBounds
-                                    onTapped: rowCell.toggle()
+                                    onTapped: rowCell.toggleSelection()
                                 }
                                 Keys.onPressed: event => {
                                     if (event.key === Qt.Key_Space && (event.modifiers & Qt.ControlModifier)) {
-                                        rowCell.toggle()
+                                        rowCell.toggleSelection()
                                         event.accepted = true
                                     }
                                 }

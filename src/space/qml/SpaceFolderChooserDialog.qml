@@ -165,8 +165,8 @@ Popup {
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 delegate: SpaceFolderChooserRow {
                     width: folderList.width
-                    onToggled: folders.toggle(modelData.path)
-                    onOpened: folders.open(modelData.path)
+                    onTickRequested: folders.toggle(modelData.path)
+                    onOpenRequested: folders.open(modelData.path)
                 }
                 Text {
                     parent: folderList

@@ -12,8 +12,8 @@ T.ItemDelegate {
     required property var modelData
     required property int index
     readonly property Item focusTarget: tick
-    signal toggled()
-    signal opened()
+    signal tickRequested()
+    signal openRequested()
 
     objectName: "folderChooserRow" + index
     implicitHeight: 34
@@ -21,7 +21,7 @@ T.ItemDelegate {
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
     Accessible.ignored: true
-    onClicked: row.toggled()
+    onClicked: row.tickRequested()
 
     background: Rectangle {
         radius: 7
@@ -38,9 +38,9 @@ T.ItemDelegate {
             focusPolicy: Qt.ClickFocus
             Accessible.name: row.modelData.name
             Accessible.description: row.modelData.path
-            onClicked: row.toggled()
-            Keys.onReturnPressed: row.opened()
-            Keys.onEnterPressed: row.opened()
+            onClicked: row.tickRequested()
+            Keys.onReturnPressed: row.openRequested()
+            Keys.onEnterPressed: row.openRequested()
             FocusRing { radius: 6 }
         }
         SymbolImage {
@@ -63,7 +63,7 @@ T.ItemDelegate {
             text: qsTr("打开")
             accessibleName: qsTr("打开 %1").arg(row.modelData.name)
             accessibleHint: qsTr("列出该目录中的子目录")
-            onClicked: row.opened()
+            onClicked: row.openRequested()
         }
     }
 }
