@@ -55,7 +55,8 @@ QVariantList SpaceFolderChooserPresenter::folders() const
     QVariantList rows;
     rows.reserve(m_names.size());
     for (const QString &name : m_names) {
-        const QString path = m_currentPath == u'/' ? m_currentPath + name : m_currentPath + u'/' + name;
+        const QString path = m_currentPath.endsWith(u'/') ? QString(m_currentPath + name)
+                                                          : QString(m_currentPath + u'/' + name);
         rows.append(QVariantMap{{QStringLiteral("name"), name},
                                 {QStringLiteral("path"), path},
                                 {QStringLiteral("selected"), m_selected.contains(path)}});
