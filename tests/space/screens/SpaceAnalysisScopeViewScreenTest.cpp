@@ -378,7 +378,8 @@ TEST(SpaceScopeViewScreen, WithoutAPortalTheOwnChooserTakesSeveralFoldersAtOnce)
     const auto typePath = [&](const QString &typed) {
         screen.windowItem(u"folderChooserPath"_qs)->forceActiveFocus();
         QTest::keyClick(screen.window(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(screen.window(), typed);
+        for (const QChar character : typed)
+            QTest::keyClick(screen.window(), character.toLatin1());
         QTest::keyClick(screen.window(), Qt::Key_Return);
     };
     typePath(screen.home() + u"/Documents/Projects");

@@ -275,7 +275,8 @@ TEST_F(UninstallerSectionScreenTest, ASearchWithoutResultsIsNamedInsideTheVisibl
     ASSERT_TRUE(waitForItem("applicationRow_Jotter"));
 
     click(item("applicationSearchField"));
-    QTest::keyClicks(m_harness->window(), u"zzqq"_qs);
+    for (const char typed : {'z', 'z', 'q', 'q'})
+        QTest::keyClick(m_harness->window(), typed);
     ASSERT_TRUE(waitForItem("applicationListEmpty"));
     QQuickItem *placeholder = item("applicationListEmpty");
     QQuickItem *title = QmlTestHarness::findItem(placeholder, u"emptyStateTitle"_qs);
