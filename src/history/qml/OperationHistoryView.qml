@@ -233,10 +233,12 @@ Item {
                                 function toggleSelection() {
                                     root.viewModel.selectedID = selected ? "" : modelData.id
                                 }
-                                TapHandler {
-                                    acceptedModifiers: Qt.ControlModifier
-                                    gesturePolicy: TapHandler.ReleaseWithinBounds
-                                    onTapped: rowCell.toggleSelection()
+                                // Takes only a press with Ctrl held; any other goes on to the row.
+                                MouseArea {
+                                    anchors.fill: parent
+                                    acceptedButtons: Qt.LeftButton
+                                    onPressed: mouse => mouse.accepted = (mouse.modifiers & Qt.ControlModifier) !== 0
+                                    onClicked: rowCell.toggleSelection()
                                 }
                                 Keys.onPressed: event => {
                                     if (event.key === Qt.Key_Space && (event.modifiers & Qt.ControlModifier)) {
