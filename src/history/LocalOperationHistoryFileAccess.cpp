@@ -60,7 +60,7 @@ bool LocalOperationHistoryFileAccess::fileExists(const QString &path) const
 
 std::expected<QByteArray, SystemError> LocalOperationHistoryFileAccess::readData(const QString &path) const
 {
-    return StoredFileReader::read(path);
+    return StoredFileReader::read(path, m_readByteLimit);
 }
 
 std::expected<void, SystemError> LocalOperationHistoryFileAccess::writeAtomically(const QByteArray &data,
@@ -86,7 +86,7 @@ LocalOperationHistoryFileAccess::readVersionedData(const QString &path) const
 {
     std::optional<struct stat> status;
     std::expected<QByteArray, SystemError> bytes =
-        StoredFileReader::read(path, StoredFileReader::standardByteLimit, status);
+        StoredFileReader::read(path, m_readByteLimit, status);
     if (!bytes)
         return std::unexpected(bytes.error());
     VersionedData data{std::move(*bytes), std::nullopt};

@@ -50,11 +50,6 @@ QByteArray OperationHistoryEnvelope::encoded() const
     return bytes;
 }
 
-std::expected<qint64, QString> OperationHistoryEnvelope::schemaVersionOf(const nlohmann::json &document)
-{
-    return JsonObjectReader::versionOf(document, "schemaVersion");
-}
-
 std::expected<OperationHistoryEnvelope, QString>
 OperationHistoryEnvelope::fromDocument(const nlohmann::json &document)
 {

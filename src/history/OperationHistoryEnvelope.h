@@ -35,9 +35,6 @@ struct OperationHistoryEnvelope
 
     // The document's bytes as the store writes them.
     QByteArray encoded() const;
-    // The format version alone, so that a document of another version is recognised whatever the
-    // shape of the rest; or why it cannot be read (in the user's language).
-    static std::expected<qint64, QString> schemaVersionOf(const nlohmann::json &document);
     // The whole document from its JSON value, whatever its version, or why it cannot be read.
     static std::expected<OperationHistoryEnvelope, QString> fromDocument(const nlohmann::json &document);
     // The document read from its bytes (strict JSON, then fromDocument), or why it cannot be read.

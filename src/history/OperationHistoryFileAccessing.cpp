@@ -1,5 +1,12 @@
 #include "OperationHistoryFileAccessing.h"
 
+#include "StoredFileReader.h"
+
+qint64 OperationHistoryFileAccessing::readByteLimit() const
+{
+    return StoredFileReader::standardByteLimit;
+}
+
 std::expected<void, SystemError> OperationHistoryFileAccessing::writePiecesAtomically(const QList<QByteArrayView> &pieces,
                                                                                const QString &path) const
 {

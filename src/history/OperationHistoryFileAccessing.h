@@ -58,6 +58,10 @@ public:
                                 const std::optional<OperationHistoryFileVersion> &current,
                                 const QString &path) const;
 
+    // The largest file readData and readVersionedData take. The store never writes a document larger
+    // than this, since it could not read it back. By default StoredFileReader's standard limit.
+    virtual qint64 readByteLimit() const;
+
     virtual std::expected<void, SystemError> removeItem(const QString &path) const = 0;
     // Creates the folder and every missing folder above it; an existing folder is fine.
     virtual std::expected<void, SystemError> createDirectory(const QString &path) const = 0;

@@ -60,7 +60,7 @@ OperationHistoryStore::State::decodeUnifiedFile() const
     std::expected<OperationHistoryFileAccessing::VersionedData, SystemError> read =
         files->readVersionedData(paths.historyFilePath);
     if (!read)
-        return std::unexpected(OperationHistoryStoreError::unifiedFileUnreadable(
+        return std::unexpected(OperationHistoryStoreError::unifiedFileCorrupt(
             read.error().loggedTo(lcHistory(), "Reading the operation history failed").description));
     auto document = OperationHistoryStoredDocument::read(read->bytes, *encoder, read->version);
     // The records keep copies of their own texts; the file's bytes go before the records are sorted.
@@ -78,6 +78,13 @@ OperationHistoryStore::State::persist(OperationHistoryStoredDocument &document) 
         return std::unexpected(OperationHistoryStoreError::persistenceFailed(
             made.error().loggedTo(lcHistory(), "Creating the operation history's folder failed").description));
     const OperationHistoryStoredDocument::Text text = document.text();
+    qint64 size = 0;
+    for (const QByteArrayView piece : text.pieces())
+        size += piece.size();
+    if (size > files->readByteLimit())
+        return std::unexpected(OperationHistoryStoreError::persistenceFailed(
+            QCoreApplication::translate("OperationHistory", "写入后文件将超过 %1 字节的读取上限，无法再读回，未写入")
+                .arg(files->readByteLimit())));
     const auto written = files->writeStoredPiecesAtomically(
         text.storedPieces(document.placement), document.placement.fileVersion(), paths.historyFilePath);
     if (!written)

@@ -17,7 +17,8 @@
 // no document imports the two older summary files once and writes the result; the import never
 // changes the older files. A document that cannot be read, or holds another format version, is
 // reported and never written over by a load or an append; only clear() replaces it (and deletes the
-// older files). Records are never changed after they are written.
+// older files). Records are never changed after they are written, and no document is written that
+// would be larger than the file access reads back (the write fails instead and the file stays).
 //
 // After the first successful operation the last document read or written is kept in memory, so loads
 // touch no file; changes made to the file by others meanwhile are not seen until the next append,

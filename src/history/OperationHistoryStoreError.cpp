@@ -16,13 +16,6 @@ OperationHistoryStoreError OperationHistoryStoreError::unifiedFileCorrupt(const 
     return error;
 }
 
-OperationHistoryStoreError OperationHistoryStoreError::unifiedFileUnreadable(const QString &detail)
-{
-    OperationHistoryStoreError error(Kind::unifiedFileUnreadable);
-    error.m_detail = detail;
-    return error;
-}
-
 OperationHistoryStoreError OperationHistoryStoreError::persistenceFailed(const QString &detail)
 {
     OperationHistoryStoreError error(Kind::persistenceFailed);
@@ -43,9 +36,6 @@ QString OperationHistoryStoreError::description() const
             .arg(m_version);
     case Kind::unifiedFileCorrupt:
         return QCoreApplication::translate("OperationHistory", "操作记录文件损坏或无法解码：%1").arg(m_detail);
-    case Kind::unifiedFileUnreadable:
-        return QCoreApplication::translate("OperationHistory", "操作记录文件无法读取，原文件已保留：%1")
-            .arg(m_detail);
     case Kind::persistenceFailed:
         return QCoreApplication::translate("OperationHistory", "操作记录无法保存：%1").arg(m_detail);
     case Kind::snapshotMismatch:

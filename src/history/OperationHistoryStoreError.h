@@ -4,7 +4,7 @@
 #include <QtGlobal>
 
 // Why the operation history could not be read or written, or refused a record. Each kind has its
-// own fixed sentence; `detail` carries the version or the system's or reader's own description.
+// own sentence; `detail` carries the version or the system's or reader's own description.
 // Plain value, any thread.
 class OperationHistoryStoreError
 {
@@ -13,12 +13,9 @@ public:
     {
         // The document holds another format version; it is refused and left as it is.
         unsupportedSchemaVersion,
-        // The document was read but is not one: not strict JSON, or a key or value missing or wrong;
-        // it is left as it is.
+        // The document cannot be read (no permission, not a regular file, far too large) or is not
+        // one (not strict JSON, or a key or value missing or wrong); it is left as it is.
         unifiedFileCorrupt,
-        // The document is there but cannot be read (no permission, not a regular file, far too
-        // large); it is left as it is.
-        unifiedFileUnreadable,
         // The document (or, when clearing, an older file) could not be written or removed.
         persistenceFailed,
         // A receipt handed to a history sink belongs to another plan or domain.
@@ -27,7 +24,6 @@ public:
 
     static OperationHistoryStoreError unsupportedSchemaVersion(qint64 version);
     static OperationHistoryStoreError unifiedFileCorrupt(const QString &detail);
-    static OperationHistoryStoreError unifiedFileUnreadable(const QString &detail);
     static OperationHistoryStoreError persistenceFailed(const QString &detail);
     static OperationHistoryStoreError snapshotMismatch();
 

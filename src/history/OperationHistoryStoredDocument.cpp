@@ -66,18 +66,16 @@ OperationHistoryStoredDocument::read(QByteArrayView bytes, const OperationHistor
     const std::expected<nlohmann::json, QString> frame = StrictJsonParser::parse(bytes, "entries", sink);
     if (!frame)
         return std::unexpected(OperationHistoryStoreError::unifiedFileCorrupt(frame.error()));
-    // The version alone first: a document of another version is refused as such, whatever its shape.
-    const std::expected<qint64, QString> version = OperationHistoryEnvelope::schemaVersionOf(*frame);
-    if (!version)
-        return std::unexpected(OperationHistoryStoreError::unifiedFileCorrupt(version.error()));
-    if (*version != OperationHistoryEnvelope::currentSchemaVersion)
-        return std::unexpected(OperationHistoryStoreError::unsupportedSchemaVersion(*version));
-    // The envelope's own keys come before its records, as when the document is decoded whole.
+    // The envelope's own keys come before its records, as when the document is decoded whole; the
+    // version is looked at only once everything has decoded, so a document that does not decode is
+    // damaged whatever version it names.
     const std::expected<OperationHistoryEnvelope, QString> envelope = OperationHistoryEnvelope::fromDocument(*frame);
     if (!envelope)
         return std::unexpected(OperationHistoryStoreError::unifiedFileCorrupt(envelope.error()));
     if (collector.failure())
         return std::unexpected(OperationHistoryStoreError::unifiedFileCorrupt(*collector.failure()));
+    if (envelope->schemaVersion != OperationHistoryEnvelope::currentSchemaVersion)
+        return std::unexpected(OperationHistoryStoreError::unsupportedSchemaVersion(envelope->schemaVersion));
     OperationHistoryStoredDocument document;
     document.legacyMigrationVersion = envelope->legacyMigrationVersion;
     document.migrationNotes = envelope->migrationNotes;

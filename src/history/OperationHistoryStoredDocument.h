@@ -20,8 +20,8 @@
 // receipt left in that text. Since records never change, the document is written again by streaming those
 // texts into their frame, and the memory held is about the file's size, not the decoded records'.
 //
-// Read strictly in one pass: the whole document is checked as a whole (strict JSON, then the format
-// version alone, then every required key and type of every record), while each record is decoded
+// Read strictly in one pass: the whole document is checked as a whole (strict JSON, then every
+// required key and type of the envelope and of every record, then the format version), while each record is decoded
 // from its own value as soon as it has been read and only its text is kept. Plain value, any thread.
 struct OperationHistoryStoredDocument
 {

@@ -109,6 +109,9 @@ void SpaceAnalysisChangePresenter::evaluate()
         input.saltHex = m_history->saltHex() ? m_history->saltHex() : m_history->pendingSaltHex();
     }
     SpaceChangeEvaluation evaluation = SpaceChangeComparisonEngine::evaluate(input);
+    // Before any scan there is nothing to compare, but the records the store holds are still
+    // retained: the card counts them from the moment it first shows.
+    evaluation.snapshotCount = input.snapshots.size();
     if (evaluation == m_evaluation)
         return;
     m_evaluation = std::move(evaluation);

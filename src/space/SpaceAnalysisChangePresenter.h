@@ -20,7 +20,8 @@
 // diagnosed once here, kept as the current report and handed to the history store with the user's
 // recording choice of that moment (none is dropped here; the store decides what to record). From the
 // current outcome and report, the recording choice and the store's published state it keeps the
-// comparison the card shows, and gives the card's texts and whether its detail part is open.
+// comparison the card shows, and gives the card's texts and whether its detail part is open. The
+// retained count is always the store's, also before the first scan.
 //
 // Created by the card and lives as long as it; the results model, the store and the recording choice
 // come from the application. UI thread only.

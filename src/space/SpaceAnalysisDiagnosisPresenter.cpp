@@ -171,6 +171,12 @@ QString SpaceAnalysisDiagnosisPresenter::controlAccessibleValue() const
     return hasNumbers() ? diagnosisViewText("当前可展开") : diagnosisViewText("当前没有可展开的诊断数字");
 }
 
+void SpaceAnalysisDiagnosisPresenter::recheckSamples()
+{
+    ++m_sampleCheck;
+    Q_EMIT sampleCheckChanged();
+}
+
 bool SpaceAnalysisDiagnosisPresenter::sampleExists(const QString &path) const
 {
     return QFileInfo::exists(path);

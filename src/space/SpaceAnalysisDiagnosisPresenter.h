@@ -58,6 +58,8 @@ class SpaceAnalysisDiagnosisPresenter : public QObject
     // both empty otherwise. A new reveal clears them.
     Q_PROPERTY(QString revealFailurePath READ revealFailurePath NOTIFY revealFailureChanged)
     Q_PROPERTY(QString revealFailureText READ revealFailureText NOTIFY revealFailureChanged)
+    // Goes up each time the sample rows are to ask the file system again whether their paths exist.
+    Q_PROPERTY(int sampleCheck READ sampleCheck NOTIFY sampleCheckChanged)
 
 public:
     explicit SpaceAnalysisDiagnosisPresenter(QObject *parent = nullptr);
@@ -94,6 +96,9 @@ public:
     QString controlAccessibleValue() const;
 
     Q_INVOKABLE void toggleDetail() { setShowsDetail(!m_showsDetail); }
+    int sampleCheck() const { return m_sampleCheck; }
+    // Has every sample row ask again whether its path exists: files may have gone meanwhile.
+    Q_INVOKABLE void recheckSamples();
     // Asked again each time a sample row is drawn.
     Q_INVOKABLE bool sampleExists(const QString &path) const;
     Q_INVOKABLE QString sampleAccessibleValue(const QString &path, bool exists) const;
@@ -107,6 +112,7 @@ Q_SIGNALS:
     void showsDetailChanged();
     void reportChanged();
     void revealFailureChanged();
+    void sampleCheckChanged();
 
 private:
     void outcomeChanged();
@@ -115,6 +121,7 @@ private:
     QPointer<SpaceAnalysisResultsViewModel> m_results;
     FollowedConnections m_connections;
     bool m_showsDetail = false;
+    int m_sampleCheck = 0;
     mutable std::optional<SpaceAnalysisDiagnosisReport> m_report;
     std::shared_ptr<FileManagerRevealing> m_revealer;
     QString m_revealFailurePath;

@@ -1,5 +1,7 @@
 #include "HistoryStoreFixture.h"
 
+#include "UnprivilegedCall.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +12,11 @@ std::expected<QByteArray, SystemError> ScriptedFileAccess::readData(const QStrin
 {
     if (unreadable.contains(path))
         return std::unexpected(SystemError::fromErrno(EIO));
-    return m_local.readData(path);
+    if (!readsAsOrdinaryUser)
+        return m_local.readData(path);
+    std::expected<QByteArray, SystemError> bytes;
+    UnprivilegedCall::run([&] { bytes = m_local.readData(path); });
+    return bytes;
 }
 
 std::expected<void, SystemError> ScriptedFileAccess::writeAtomically(const QByteArray &data, const QString &path) const

@@ -16,7 +16,8 @@
 
 #include <memory>
 
-// The live file access, except for the operations a test makes fail (with EIO's text).
+// The live file access, except for the operations a test makes fail (with EIO's text) and a read
+// limit a test may lower.
 class ScriptedFileAccess final : public OperationHistoryFileAccessing
 {
 public:
@@ -25,11 +26,16 @@ public:
     std::expected<void, SystemError> writeAtomically(const QByteArray &data, const QString &path) const override;
     std::expected<void, SystemError> removeItem(const QString &path) const override;
     std::expected<void, SystemError> createDirectory(const QString &path) const override;
+    qint64 readByteLimit() const override { return m_local.readByteLimit(); }
+
+    void setReadByteLimit(qint64 limit) { m_local = LocalOperationHistoryFileAccess(limit); }
 
     bool failWrites = false;
     bool failFolders = false;
     QSet<QString> unreadable;
     QSet<QString> undeletable;
+    // Reads run with an ordinary user's file permissions (tests run as root in CI).
+    bool readsAsOrdinaryUser = false;
     mutable int writeCount = 0;
 
 private:

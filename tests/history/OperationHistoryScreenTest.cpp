@@ -373,6 +373,43 @@ TEST_F(OperationHistoryScreenTest, RecordsWithoutTrustedDetailSayWhyWithTheirCou
     EXPECT_TRUE(shown("recordList"));
 }
 
+TEST_F(OperationHistoryScreenTest, CtrlClickOrCtrlSpaceOnTheSelectedRowDeselectsIt)
+{
+    showPage({{completeRecord(), receiptUnavailableRecord(), legacyRecord()}, {}, {}, {}});
+    const QList<QQuickItem *> rows = itemsNamed(item("recordList"), QStringLiteral("recordRow"));
+    ASSERT_EQ(rows.size(), 3);
+    const auto ctrlClick = [&](QQuickItem *row) {
+        QTest::mouseClick(harness.window(), Qt::LeftButton, Qt::ControlModifier,
+                          row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+    };
+    const auto placeholderShown = [&] {
+        return QTest::qWaitFor([&] { return shown("selectPlaceholder") && !shown("historyDetail"); }, 2000);
+    };
+
+    // On another row Ctrl+click selects it; on the selected row it deselects it and the list stays.
+    ctrlClick(rows[1]);
+    EXPECT_EQ(viewModel()->property("selectedID").toString(), idText(receiptUnavailableRecord()));
+    ctrlClick(rows[1]);
+    EXPECT_EQ(viewModel()->property("selectedID").toString(), QString());
+    EXPECT_TRUE(placeholderShown());
+    EXPECT_TRUE(visibleTexts(detailColumn()).contains(u"选择一条记录"_qs));
+    EXPECT_TRUE(shown("recordList"));
+    EXPECT_EQ(item("recordList")->property("count").toInt(), 3);
+    const QImage image = harness.window()->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(testPicturePath(QStringLiteral("OperationHistoryDeselected.png"))));
+
+    // A plain click selects again; Ctrl+Space on the focused, selected row deselects it.
+    click(rows[0]);
+    EXPECT_EQ(viewModel()->property("selectedID").toString(), idText(completeRecord()));
+    ASSERT_TRUE(rows[0]->hasActiveFocus());
+    QTest::keyClick(harness.window(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(viewModel()->property("selectedID").toString(), QString());
+    EXPECT_TRUE(placeholderShown());
+    QTest::keyClick(harness.window(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(viewModel()->property("selectedID").toString(), idText(completeRecord()));
+}
+
 TEST_F(OperationHistoryScreenTest, LoadingThenAnEmptyHistoryWithItsNoticesByKind)
 {
     showPage({{},

@@ -238,36 +238,76 @@ TEST_F(HistoryStoreFixture, ReportsADamagedFileAndNeverWritesOverIt)
     nlohmann::json newerAndIncomplete = OperationHistoryEnvelope().toJson();
     newerAndIncomplete["schemaVersion"] = 2;
     newerAndIncomplete.erase("migrationNotes");
+    OperationHistoryEnvelope newer;
+    newer.schemaVersion = 2;
+    newer.entries = minutelyRecords(1, utc(2026, 1, 1, 12, 0, 0));
+    nlohmann::json newerWithABrokenRecord = newer.toJson();
+    newerWithABrokenRecord["entries"][0].erase("domain");
+    enum class Access
+    {
+        readable,
+        failing,
+        deniedToOrdinaryUsers,
+    };
     const struct
     {
         const char *name;
         QByteArray bytes;
-        bool unreadable;
+        Access access;
         OperationHistoryStoreError error;
     } cases[] = {
-        {"not JSON", "{\"schemaVersion\": 1, ", false,
+        {"not JSON", "{\"schemaVersion\": 1, ", Access::readable,
          OperationHistoryStoreError::unifiedFileCorrupt(u"第 22 字节附近不是有效的 JSON"_qs)},
-        // The version is read first: another version is that, whatever the shape of the rest.
+        // The version is looked at only once the whole document has decoded.
         {"another version without a required key", QByteArray::fromStdString(newerAndIncomplete.dump()),
-         false, OperationHistoryStoreError::unsupportedSchemaVersion(2)},
-        {"unreadable", OperationHistoryEnvelope().encoded(), true,
-         OperationHistoryStoreError::unifiedFileUnreadable(SystemError::fromErrno(EIO).description)},
+         Access::readable, OperationHistoryStoreError::unifiedFileCorrupt(u"缺少“migrationNotes”"_qs)},
+        {"another version with a broken record", QByteArray::fromStdString(newerWithABrokenRecord.dump()),
+         Access::readable, OperationHistoryStoreError::unifiedFileCorrupt(u"缺少“entries[0].domain”"_qs)},
+        {"failing to read", OperationHistoryEnvelope().encoded(), Access::failing,
+         OperationHistoryStoreError::unifiedFileCorrupt(SystemError::fromErrno(EIO).description)},
+        {"without read permission", OperationHistoryEnvelope().encoded(), Access::deniedToOrdinaryUsers,
+         OperationHistoryStoreError::unifiedFileCorrupt(SystemError::fromErrno(EACCES).description)},
     };
     write(paths.legacyUninstallFilePath, uninstallFileWithThreeEntries());
     for (const auto &testCase : cases) {
         write(paths.historyFilePath, testCase.bytes);
-        files->unreadable = testCase.unreadable ? QSet<QString>{paths.historyFilePath} : QSet<QString>{};
+        QFile::setPermissions(paths.historyFilePath, testCase.access == Access::deniedToOrdinaryUsers
+                                                         ? QFileDevice::Permissions()
+                                                         : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        files->unreadable = testCase.access == Access::failing ? QSet<QString>{paths.historyFilePath} : QSet<QString>{};
+        files->readsAsOrdinaryUser = testCase.access == Access::deniedToOrdinaryUsers;
         const auto store = makeStore();
         const auto loaded = awaited(store->load());
         ASSERT_FALSE(loaded) << testCase.name;
         EXPECT_EQ(loaded.error(), testCase.error)
             << testCase.name << ": " << loaded.error().description().toStdString();
+        EXPECT_TRUE(loaded.error().description().startsWith(u"操作记录文件损坏或无法解码："_qs)) << testCase.name;
         EXPECT_FALSE(awaited(store->append(record("00000000-0000-4000-8000-0000000000EE",
                                                   QStringLiteral("cleanup"), utc(2026, 5, 1, 0, 0, 0)))));
         EXPECT_EQ(read(paths.historyFilePath), testCase.bytes) << testCase.name;
     }
-    EXPECT_EQ(OperationHistoryStoreError::unifiedFileUnreadable(u"权限不够"_qs).description(),
-              u"操作记录文件无法读取，原文件已保留：权限不够"_qs);
+    EXPECT_EQ(files->writeCount, 0);
+}
+
+TEST_F(HistoryStoreFixture, NeverWritesADocumentItCouldNotReadBack)
+{
+    OperationHistoryEnvelope stored;
+    stored.entries = minutelyRecords(2, utc(2026, 1, 1, 12, 0, 0));
+    writeEnvelope(stored);
+    const QByteArray before = read(paths.historyFilePath);
+    // Room for the stored document, not for one more record.
+    files->setReadByteLimit(before.size() + 16);
+    const auto store = makeStore();
+    ASSERT_EQ(awaited(store->load())->records.size(), 2);
+
+    const auto appended = awaited(store->append(
+        record("00000000-0000-4000-8000-0000000000AB", QStringLiteral("cleanup"), utc(2026, 5, 1, 0, 0, 0))));
+    ASSERT_FALSE(appended);
+    EXPECT_EQ(appended.error().kind(), OperationHistoryStoreError::Kind::persistenceFailed);
+    EXPECT_EQ(appended.error().description(),
+              u"操作记录无法保存：写入后文件将超过 %1 字节的读取上限，无法再读回，未写入"_qs.arg(before.size() + 16));
+    EXPECT_EQ(read(paths.historyFilePath), before);
+    EXPECT_EQ(awaited(store->load())->records.size(), 2);
     EXPECT_EQ(files->writeCount, 0);
 }
 
@@ -311,11 +351,11 @@ TEST_F(HistoryStoreFixture, HostileDocumentsAreRefusedWithTheirTextAtOnceAndNeve
         {"a named pipe",
          {},
          Hazard::namedPipe,
-         u"操作记录文件无法读取，原文件已保留：该位置不是普通文件，未读取"_qs},
+         u"操作记录文件损坏或无法解码：该位置不是普通文件，未读取"_qs},
         {"a link to /dev/zero",
          {},
          Hazard::endlessDevice,
-         u"操作记录文件无法读取，原文件已保留：该位置不是普通文件，未读取"_qs},
+         u"操作记录文件损坏或无法解码：该位置不是普通文件，未读取"_qs},
     };
     for (const StoredFileHazards::Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -296,10 +296,7 @@ TEST(OperationHistoryStoredText, RefusesADocumentWithTheSameTextAsWhenItIsDecode
         const auto whole = OperationHistoryEnvelope::decoded(bytes);
         const auto read = OperationHistoryStoredDocument::read(bytes, encoder);
         ASSERT_FALSE(read) << testCase.name;
-        if (damaged["schemaVersion"] == 2) {
-            EXPECT_EQ(read.error(), OperationHistoryStoreError::unsupportedSchemaVersion(2)) << testCase.name;
-            continue;
-        }
+        // Another version is damaged like any other when it does not decode.
         ASSERT_FALSE(whole) << testCase.name;
         EXPECT_EQ(read.error(), OperationHistoryStoreError::unifiedFileCorrupt(whole.error()))
             << testCase.name << ": " << read.error().description().toStdString();

@@ -237,7 +237,8 @@ TEST_F(SpaceScopeModelTest, RemovingAndClearingTakeScopesOutAndClearTheRefusal)
 
 TEST_F(SpaceScopeModelTest, TheLiveChooserCarriesOnWhenThePageAnswers)
 {
-    auto chooser = std::make_shared<NativeSpaceAnalysisDirectoryChooser>();
+    // No desktop portal: the page's own chooser is asked at once.
+    auto chooser = std::make_shared<NativeSpaceAnalysisDirectoryChooser>(QDBusConnection(u"no-desktop-bus"_qs));
     SpaceAnalysisScopeViewModel &scopes = model(chooser);
     QSignalSpy requests(chooser.get(), &NativeSpaceAnalysisDirectoryChooser::directoriesRequested);
 
@@ -259,11 +260,12 @@ TEST_F(SpaceScopeModelTest, TheLiveChooserCarriesOnWhenThePageAnswers)
     EXPECT_EQ(scopes.selectedScopes().size(), 1);
     EXPECT_EQ(NativeSpaceAnalysisDirectoryChooser::title(), u"选择空间分析范围"_qs);
     EXPECT_EQ(NativeSpaceAnalysisDirectoryChooser::acceptLabel(), u"加入范围"_qs);
+    EXPECT_EQ(NativeSpaceAnalysisDirectoryChooser::message(), u"选择一个或多个目录；本轮只保存范围，不会开始扫描。"_qs);
 }
 
 TEST(SpaceScopeLiveChooser, AnOpenRequestIsAnsweredCancelledWhenReplacedOrDestroyed)
 {
-    auto chooser = std::make_unique<NativeSpaceAnalysisDirectoryChooser>();
+    auto chooser = std::make_unique<NativeSpaceAnalysisDirectoryChooser>(QDBusConnection(u"no-desktop-bus"_qs));
     QFuture<SpaceAnalysisDirectoryChoice> first = chooser->chooseDirectories();
     QFuture<SpaceAnalysisDirectoryChoice> second = chooser->chooseDirectories();
     ASSERT_TRUE(first.isFinished());

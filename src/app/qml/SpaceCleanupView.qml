@@ -262,6 +262,8 @@ Item {
 
                         SpaceAnalysisDiagnosisView {
                             results: AppEnvironment.spaceAnalysisResults
+                            trash: AppEnvironment.spaceAnalysisTrash
+                            activation: AppEnvironment.applicationActivation
                         }
                         SpaceAnalysisChangeView {
                             results: AppEnvironment.spaceAnalysisResults

@@ -19,6 +19,8 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("arrow.clockwise"), QStringLiteral("refresh")},
         {QStringLiteral("doc"), QStringLiteral("description")},
         {QStringLiteral("folder"), QStringLiteral("folder")},
+        {QStringLiteral("arrow.up"), QStringLiteral("arrow_upward")},
+        {QStringLiteral("house"), QStringLiteral("home")},
         {QStringLiteral("folder.badge.questionmark"), QStringLiteral("help_outline")},
         {QStringLiteral("circle.dashed"), QStringLiteral("radio_button_unchecked")},
         {QStringLiteral("arrow.left.circle"), QStringLiteral("arrow_back")},

@@ -227,6 +227,25 @@ Item {
                                 Accessible.description: qsTr("选择后显示只读详情")
                                 Accessible.selected: selected
                                 onClicked: root.viewModel.selectedID = modelData.id
+                                // Ctrl+click and Ctrl+Space toggle the row: the selected record is
+                                // deselected (the detail column then asks for a record), another
+                                // one is selected.
+                                function toggleSelection() {
+                                    root.viewModel.selectedID = selected ? "" : modelData.id
+                                }
+                                // Takes only a press with Ctrl held; any other goes on to the row.
+                                MouseArea {
+                                    anchors.fill: parent
+                                    acceptedButtons: Qt.LeftButton
+                                    onPressed: mouse => mouse.accepted = (mouse.modifiers & Qt.ControlModifier) !== 0
+                                    onClicked: rowCell.toggleSelection()
+                                }
+                                Keys.onPressed: event => {
+                                    if (event.key === Qt.Key_Space && (event.modifiers & Qt.ControlModifier)) {
+                                        rowCell.toggleSelection()
+                                        event.accepted = true
+                                    }
+                                }
                                 background: Rectangle {
                                     radius: 9
                                     color: rowCell.selected ? Qt.alpha(AppTheme.accent, 0.16)

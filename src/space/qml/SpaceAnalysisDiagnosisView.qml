@@ -11,6 +11,10 @@ import Mirelune.Space
 SpaceAnalysisCard {
     id: card
     required property SpaceAnalysisResultsViewModel results
+    // The manual trash and the application's activation (becameActive()); after either a sample may
+    // be gone, so the rows look again. None observes nothing.
+    property SpaceAnalysisTrashViewModel trash: null
+    property QtObject activation: null
     readonly property alias presenter: diagnosis
 
     objectName: "spaceAnalysisDiagnosisView"
@@ -22,6 +26,18 @@ SpaceAnalysisCard {
     SpaceAnalysisDiagnosisPresenter {
         id: diagnosis
         results: card.results
+    }
+    Connections {
+        target: card.trash
+        function onPhaseChanged() {
+            if (card.trash.phase === "finished")
+                diagnosis.recheckSamples()
+        }
+    }
+    Connections {
+        target: card.activation
+        ignoreUnknownSignals: true
+        function onBecameActive() { diagnosis.recheckSamples() }
     }
 
     SpaceAnalysisCardHeader {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
@@ -14,9 +13,12 @@ ColumnLayout {
     id: root
     required property SpaceAnalysisScopeViewModel scopeModel
     required property SpaceAnalysisResultsViewModel resultsModel
-    // The live folder chooser, whose requests this view answers with the folder dialog; null when
-    // the scope model asks another chooser.
+    // The live folder chooser, whose requests this view answers with the folder chooser of its own
+    // (when no desktop portal answers); null when the scope model asks another chooser.
     property QtObject directoryChooser: null
+    // Where the folder chooser starts: the home folder of the common candidates.
+    readonly property string homePath: scopeModel.commonScopeCandidates.length > 0
+                                       ? scopeModel.commonScopeCandidates[0].path : ""
     readonly property SpaceAnalysisScopePresenter presenter: presenter
 
     spacing: 24
@@ -32,20 +34,19 @@ ColumnLayout {
         target: root.directoryChooser
         ignoreUnknownSignals: true
         function onDirectoriesRequested() {
-            folderDialog.open()
+            folderChooser.item.begin()
         }
     }
 
-    // One dialog for the life of the view: Qt keeps the drawn part of every dialog it has shown.
-    FolderDialog {
-        id: folderDialog
-        objectName: "scopeFolderDialog"
-        parentWindow: root.Window.window
-        title: root.directoryChooser ? root.directoryChooser.title : ""
-        acceptLabel: root.directoryChooser ? root.directoryChooser.acceptLabel : ""
-        options: FolderDialog.ReadOnly | FolderDialog.DontResolveSymlinks
-        onAccepted: root.directoryChooser.answerChosen([folderDialog.selectedFolder])
-        onRejected: root.directoryChooser.answerCancelled()
+    // Holds the chooser's popup, which shows over the window; it takes no room in the column.
+    Loader {
+        id: folderChooser
+        visible: false
+        active: root.directoryChooser !== null
+        sourceComponent: SpaceFolderChooserDialog {
+            chooser: root.directoryChooser
+            homePath: root.homePath
+        }
     }
 
     RowLayout {
@@ -85,6 +86,20 @@ ColumnLayout {
         Layout.fillWidth: true
         scopeModel: root.scopeModel
         presenter: presenter
+    }
+
+    // The desktop's own chooser has no room for the message; it stands here while that is open.
+    Text {
+        objectName: "portalChooserMessage"
+        Layout.fillWidth: true
+        visible: root.directoryChooser !== null && root.directoryChooser.portalOpen === true
+        text: root.directoryChooser ? root.directoryChooser.message : ""
+        textFormat: Text.PlainText
+        color: AppTheme.secondaryText
+        font.pixelSize: TextStyle.callout
+        wrapMode: Text.Wrap
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     // A new block for every refusal: the model's feedback revision is the block's identity.

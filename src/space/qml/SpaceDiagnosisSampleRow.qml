@@ -5,12 +5,18 @@ import Mirelune.Space
 import Mirelune.Cleanup.Widgets
 
 // One sample path of a diagnosis category, with a button that shows it in the file manager while it
-// still exists. Whether it exists is asked each time the row is made.
+// still exists. Whether it exists is asked each time the row is made or shown again, and whenever the
+// presenter asks every row to look again (the manual trash finished, the application became active).
 RowLayout {
     id: row
     required property string path
     required property SpaceAnalysisDiagnosisPresenter presenter
-    readonly property bool exists: presenter.sampleExists(path)
+    readonly property bool exists: {
+        presenter.sampleCheck
+        if (!row.visible)
+            return false
+        return presenter.sampleExists(path)
+    }
 
     objectName: "sampleRow"
     Layout.fillWidth: true

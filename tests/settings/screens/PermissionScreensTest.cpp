@@ -26,11 +26,13 @@ Item {
     property PermissionStatusViewModel model
     property QtObject activation
     property var opened: []
+    property bool pageShown: true
     AuroraBackground { anchors.fill: parent }
     Loader {
         x: 16
         y: 16
         width: 308
+        visible: screen.pageShown
         active: screen.model !== null
         sourceComponent: PermissionStatusStrip {
             viewModel: screen.model
@@ -131,8 +133,9 @@ TEST(PermissionStatusStripScreen, ShowsEachPairOfStatusesWithRequestsOnlyWhenDen
     }
 }
 
-// The strip re-checks when shown, on every return to the application and on its button; a row's
-// request button only hands its kind to the host, once per press, and re-checks nothing.
+// The strip re-checks each time it is shown (also when its page is shown again), on every return to
+// the application and on its button; a row's request button only hands its kind to the host, once
+// per press, and re-checks nothing.
 TEST(PermissionStatusStripScreen, RechecksOnShowReturnAndButtonButNeverOnARequest)
 {
     PermissionScreenModel permissions;
@@ -151,11 +154,18 @@ TEST(PermissionStatusStripScreen, RechecksOnShowReturnAndButtonButNeverOnAReques
     screen.click(u"recheckButton"_qs);
     EXPECT_EQ(permissions.queries.count(), 3);
 
+    // Its page hidden re-checks nothing; shown again, once.
+    screen.screen()->setProperty("pageShown", false);
+    EXPECT_EQ(permissions.queries.count(), 3);
+    screen.screen()->setProperty("pageShown", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return permissions.queries.count() == 4; }));
+    ASSERT_TRUE(screen.shows(u"permissionRequest_notifications"_qs));
+
     screen.click(u"permissionRequest_fullDiskAccess"_qs);
     EXPECT_EQ(openedKinds(screen), QStringList{u"fullDiskAccess"_qs});
     screen.click(u"permissionRequest_notifications"_qs);
     EXPECT_EQ(openedKinds(screen), (QStringList{u"fullDiskAccess"_qs, u"notifications"_qs}));
-    EXPECT_EQ(permissions.queries.count(), 3);
+    EXPECT_EQ(permissions.queries.count(), 4);
 
     AccessibleTree::activate();
     const QStringList problems = AccessibleTree::problems(screen.item(u"permissionStatusStrip"_qs));

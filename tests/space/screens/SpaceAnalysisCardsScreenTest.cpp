@@ -7,6 +7,12 @@
 #include "AccessibleTree.h"
 #include "ChineseLocale.h"
 #include "FixedClock.h"
+#include "IgnoreListStore.h"
+#include "InMemoryIgnoreRuleRepository.h"
+#include "InjectedApplicationActivation.h"
+#include "InjectedTrashMover.h"
+#include "SpaceAnalysisTrashExecutor.h"
+#include "SpaceAnalysisTrashViewModel.h"
 #include "InjectedFileManagerRevealer.h"
 #include "QmlTestHarness.h"
 #include "SpaceAnalysisGatedScanner.h"
@@ -36,6 +42,8 @@ Item {
     id: screen
     property SpaceAnalysisResultsViewModel model
     property SpaceChangeHistoryStore history
+    property SpaceAnalysisTrashViewModel trash
+    property QtObject activation
     property bool recording: true
     property bool shown: true
     readonly property Item cards: loader.item
@@ -50,7 +58,12 @@ Item {
             property alias diagnosis: diagnosisView
             property alias change: changeView
             spacing: 24
-            SpaceAnalysisDiagnosisView { id: diagnosisView; results: screen.model }
+            SpaceAnalysisDiagnosisView {
+                id: diagnosisView
+                results: screen.model
+                trash: screen.trash
+                activation: screen.activation
+            }
             SpaceAnalysisChangeView {
                 id: changeView
                 results: screen.model
@@ -98,7 +111,9 @@ protected:
                                                             m_clock.clock());
         m_screen = m_harness.create(cardsScreen,
                                     {{QStringLiteral("model"), QVariant::fromValue(&m_model)},
-                                     {QStringLiteral("history"), QVariant::fromValue(m_store.get())}},
+                                     {QStringLiteral("history"), QVariant::fromValue(m_store.get())},
+                                     {QStringLiteral("trash"), QVariant::fromValue(&m_trash)},
+                                     {QStringLiteral("activation"), QVariant::fromValue(&m_activation)}},
                                     size);
         ASSERT_NE(m_screen, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_harness.window()));
@@ -117,6 +132,16 @@ protected:
     {
         show(std::move(outcome));
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_store->snapshotCount() == expectedCount; }));
+    }
+
+    // The diagnosis card over the real outcome with its detail part open; null when it did not open.
+    QObject *openDiagnosisDetail()
+    {
+        load(QSize(900, 1800));
+        show(realOutcome());
+        QObject *card = diagnosisView();
+        click(in(card, u"detailToggle"_qs));
+        return shows(card, u"precisionCard"_qs) ? card : nullptr;
     }
 
     QObject *cards() const { return m_screen->property("cards").value<QObject *>(); }
@@ -189,6 +214,11 @@ protected:
     SpaceAnalysisResultsViewModel m_model{m_scanner, nullptr};
     std::shared_ptr<InjectedFileManagerRevealer> m_revealer = std::make_shared<InjectedFileManagerRevealer>();
     std::unique_ptr<SpaceChangeHistoryStore> m_store;
+    // The manual trash "moves" a file by deleting it.
+    std::shared_ptr<InjectedTrashMover> m_mover = std::make_shared<InjectedTrashMover>();
+    IgnoreListStore m_ignoreList{std::make_shared<InMemoryIgnoreRuleRepository>()};
+    SpaceAnalysisTrashViewModel m_trash{std::make_shared<SpaceAnalysisTrashExecutor>(m_mover), &m_ignoreList};
+    InjectedApplicationActivation m_activation;
     QmlTestHarness m_harness;
     QObject *m_screen = nullptr;
 };
@@ -224,11 +254,8 @@ TEST_F(SpaceCardsScreenTest, DiagnosisCardGuidesWithoutNumbersAndShowsTheTopThre
 
 TEST_F(SpaceCardsScreenTest, DiagnosisDetailPutsTheUnattributedLastAndRevealsOnlySamplesStillThere)
 {
-    load(QSize(900, 1800));
-    show(realOutcome());
-    QObject *card = diagnosisView();
-    click(in(card, u"detailToggle"_qs));
-    ASSERT_TRUE(shows(card, u"precisionCard"_qs));
+    QObject *card = openDiagnosisDetail();
+    ASSERT_TRUE(card);
     EXPECT_EQ(diagnosis()->controlTitle(), u"收起诊断明细与证据"_qs);
 
     const QVariantList categories = diagnosis()->detailCategories();
@@ -277,6 +304,67 @@ TEST_F(SpaceCardsScreenTest, DiagnosisDetailPutsTheUnattributedLastAndRevealsOnl
     EXPECT_TRUE(in(card, u"precisionCard"_qs)->isVisible());
     EXPECT_EQ(in(card, u"categoryCard0"_qs), nullptr);
     EXPECT_FALSE(in(card, u"detailToggle"_qs)->isEnabled());
+}
+
+TEST_F(SpaceCardsScreenTest, DiagnosisSamplesLookAgainAfterTheManualTrashAndOnActivation)
+{
+    QObject *card = openDiagnosisDetail();
+    ASSERT_TRUE(card);
+    for (int index = 0; index < 4; ++index)
+        in(card, u"categoryCard%1"_qs.arg(index))->setProperty("isExpanded", true);
+    const QString report = m_home.path() + u"/文稿/报告.pdf";
+    const QString blob = m_home.path() + u"/Library/Caches/blob.bin";
+    const auto sampleRow = [&](const QString &path) -> QQuickItem * {
+        for (int index = 0; index < 4; ++index) {
+            QQuickItem *row = in(in(card, u"categoryCard%1"_qs.arg(index)), u"sampleRow"_qs);
+            if (row && row->property("path").toString() == path)
+                return row;
+        }
+        return nullptr;
+    };
+    const auto revealable = [&](const QString &path) {
+        QQuickItem *row = sampleRow(path);
+        return row && in(row, u"revealSample"_qs)->isVisible();
+    };
+    ASSERT_TRUE(revealable(report));
+    ASSERT_TRUE(revealable(blob));
+
+    // The manual trash moves the report away: once it has finished, its row offers nothing to show.
+    m_mover->setBeforeMove([](const QString &path) { QFile::remove(path); });
+    SpaceAnalysisEntry entry;
+    entry.path = report;
+    entry.displayName = u"报告.pdf"_qs;
+    entry.allocatedBytes = 6'000'000;
+    entry.rootPath = m_home.path();
+    m_trash.toggleSelection(entry);
+    m_trash.execute({entry});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_trash.phase() == SpaceAnalysisTrashViewModel::Phase::finished; }));
+    ASSERT_EQ(m_mover->movedPaths(), QStringList{report});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !revealable(report); }));
+    EXPECT_EQ(value(sampleRow(report)), report);
+    EXPECT_TRUE(revealable(blob));
+    savePicture(u"space-cards-sample-trashed.png"_qs);
+
+    // A file removed elsewhere while the application was in the background: seen on return.
+    ASSERT_TRUE(QFile::remove(blob));
+    EXPECT_TRUE(revealable(blob));
+    m_activation.setActive(false);
+    m_activation.setActive(true);
+    EXPECT_FALSE(revealable(blob));
+    EXPECT_EQ(value(sampleRow(blob)), blob);
+
+    // And when a row is shown again after its category was closed.
+    QFile restored(blob);
+    ASSERT_TRUE(restored.open(QIODevice::WriteOnly));
+    restored.close();
+    QQuickItem *caches = sampleRow(blob)->parentItem();
+    while (caches && !caches->objectName().startsWith(u"categoryCard"_qs))
+        caches = caches->parentItem();
+    ASSERT_NE(caches, nullptr);
+    caches->setProperty("isExpanded", false);
+    caches->setProperty("isExpanded", true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return revealable(blob); }));
+    EXPECT_EQ(value(sampleRow(blob)), blob + u"，可在访达中显示");
 }
 
 TEST_F(SpaceCardsScreenTest, DiagnosisCardPicturesEveryVerdict)
@@ -402,6 +490,31 @@ TEST_F(SpaceCardsScreenTest, ChangeCardRecordsEachDeliveredScanOnceAndComparesTh
     EXPECT_EQ(value(in(card, u"detailToggle"_qs)),
               u"2 条本地记录，只查看说明，不重新扫描，不选择任何项目"_qs);
     savePicture(u"space-cards-change-detail.png"_qs);
+}
+
+TEST_F(SpaceCardsScreenTest, ChangeCardCountsTheStoredRecordsBeforeTheFirstScanAfterARestart)
+{
+    load();
+    record(outcome(0, 8192, m_home.path()), 1);
+    record(outcome(60, 9000, m_home.path()), 2);
+
+    // Started again: a store reading the same files and a page with no scan yet.
+    m_screen->setProperty("shown", false);
+    m_model.clearResult();
+    load();
+    ASSERT_EQ(m_store->snapshotCount(), 2);
+    QObject *card = changeView();
+    ASSERT_TRUE(shows(card, u"guidance"_qs));
+    EXPECT_FALSE(change()->currentReport());
+    EXPECT_EQ(change()->stateTitle(), u"首次记录"_qs);
+    EXPECT_EQ(in(card, u"metaLine"_qs)->property("text").toString(),
+              u"已保留 2 条记录 · 只保存类别统计与匿名范围标识"_qs);
+    click(in(card, u"detailToggle"_qs));
+    ASSERT_TRUE(shows(card, u"retentionCard"_qs));
+    EXPECT_EQ(in(card, u"retentionCard"_qs)->property("summary").toString(), u"当前已保留 2 条"_qs);
+    EXPECT_EQ(value(in(card, u"detailToggle"_qs)),
+              u"2 条本地记录，只查看说明，不重新扫描，不选择任何项目"_qs);
+    savePicture(u"space-cards-after-restart.png"_qs);
 }
 
 TEST_F(SpaceCardsScreenTest, ChangeCardShowsAFlatComparisonWithoutLists)

@@ -5,10 +5,13 @@
 
 #include "AccessibleTree.h"
 #include "ChineseLocale.h"
+#include "FakeFileChooserPortal.h"
+#include "PrivateSessionBus.h"
 #include "SpaceAnalysisOutcomeBuilder.h"
 #include "WidgetScreenSupport.h"
 
 #include <QPointer>
+#include <QQuickWindow>
 #include <QQuickItem>
 #include <QTest>
 
@@ -309,35 +312,127 @@ TEST(SpaceScopePresenter, ACandidateCountsAsChosenOnlyForTheSameText)
             << row.path.toStdString();
 }
 
-TEST(SpaceScopeViewScreen, TheFolderDialogAnswersTheLiveChooser)
+// Where no desktop portal answers, the column's own chooser: the message above the folder list,
+// folders ticked in more than one folder and taken in one choice; cancel changes nothing.
+TEST(SpaceScopeViewScreen, WithoutAPortalTheOwnChooserTakesSeveralFoldersAtOnce)
 {
-    auto chooser = std::make_shared<NativeSpaceAnalysisDirectoryChooser>();
-    SpaceScopeViewHarness screen(chooser, chooser.get());
+    auto chooser = std::make_shared<NativeSpaceAnalysisDirectoryChooser>(QDBusConnection(u"no-desktop-bus"_qs));
+    SpaceScopeViewHarness screen(chooser, chooser.get(), QSize(900, 1000));
     ASSERT_TRUE(screen.view());
-
-    const auto openDialog = [&]() -> QObject * {
-        // Answered before a frame shows it: this Qt's software renderer never frees the textures of
-        // the icons the dialog draws.
-        screen.scopes->chooseOtherDirectories();
-        QObject *dialog = screen.view()->findChild<QObject *>(u"scopeFolderDialog"_qs);
-        EXPECT_TRUE(dialog && dialog->property("visible").toBool());
-        EXPECT_TRUE(screen.scopes->isChoosingDirectories());
-        return dialog;
+    screen.files.directory(u"home/Music"_qs).directory(u"home/Documents/Projects"_qs).directory(u"home/.hidden"_qs);
+    const auto rowNamed = [&](const QString &name) -> QQuickItem * {
+        for (int index = 0; QQuickItem *row = screen.windowItem(u"folderChooserRow%1"_qs.arg(index)); ++index) {
+            if (row->property("modelData").toMap().value(u"name"_qs).toString() == name)
+                return row;
+        }
+        return nullptr;
+    };
+    const auto listed = [&](const QStringList &names) {
+        return QTest::qWaitFor([&] {
+            QStringList found;
+            for (int index = 0; QQuickItem *row = screen.windowItem(u"folderChooserRow%1"_qs.arg(index)); ++index)
+                found.append(row->property("modelData").toMap().value(u"name"_qs).toString());
+            return found == names;
+        });
+    };
+    const auto text = [&](const char *name) {
+        QQuickItem *found = screen.windowItem(QString::fromLatin1(name));
+        return found ? found->property("text").toString() : QString();
     };
 
-    QObject *dialog = openDialog();
-    ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->property("title").toString(), NativeSpaceAnalysisDirectoryChooser::title());
-    QMetaObject::invokeMethod(dialog, "reject");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scopes->isChoosingDirectories() && !dialog->property("visible").toBool(); }));
-    EXPECT_TRUE(screen.scopePaths().isEmpty());
+    screen.click(screen.item(u"chooseOtherDirectories"_qs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.windowItem(u"folderChooserTitle"_qs) && screen.windowItem(u"folderChooserTitle"_qs)->isVisible(); }));
+    EXPECT_TRUE(screen.scopes->isChoosingDirectories());
+    EXPECT_EQ(text("folderChooserTitle"), u"选择空间分析范围");
+    EXPECT_EQ(text("folderChooserMessage"), u"选择一个或多个目录；本轮只保存范围，不会开始扫描。");
+    EXPECT_LT(screen.windowItem(u"folderChooserMessage"_qs)->mapToScene(QPointF()).y(),
+              screen.windowItem(u"folderChooserList"_qs)->mapToScene(QPointF()).y());
+    ASSERT_TRUE(listed({u"Documents"_qs, u"Downloads"_qs, u"Music"_qs})) << "folders only, hidden ones left out";
+    EXPECT_EQ(text("folderChooserPath"), screen.home());
+    EXPECT_FALSE(screen.windowItem(u"folderChooserAccept"_qs)->isEnabled());
 
-    dialog = openDialog();
-    ASSERT_TRUE(dialog);
-    dialog->setProperty("selectedFolder", screen.url(u"home/Documents"_qs));
-    QMetaObject::invokeMethod(dialog, "accept");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scopes->isChoosingDirectories() && !dialog->property("visible").toBool(); }));
-    EXPECT_EQ(screen.scopePaths(), QStringList{screen.home() + u"/Documents"});
+    // Two folders here and one inside Documents, in one choice.
+    screen.click(rowNamed(u"Downloads"_qs));
+    screen.click(rowNamed(u"Music"_qs));
+    screen.click(QmlTestHarness::findItem(rowNamed(u"Documents"_qs), u"folderChooserOpen"_qs));
+    ASSERT_TRUE(listed({u"Projects"_qs}));
+    EXPECT_EQ(text("folderChooserPath"), screen.home() + u"/Documents");
+    screen.click(QmlTestHarness::findItem(rowNamed(u"Projects"_qs), u"folderChooserTick"_qs));
+    EXPECT_EQ(text("folderChooserSelection"), u"已勾选 3 个目录");
+    EXPECT_TRUE(rowNamed(u"Projects"_qs)->property("modelData").toMap().value(u"selected"_qs).toBool());
+    const QStringList problems = AccessibleTree::problems(screen.window()->contentItem());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    screen.savePicture(u"space-scope-own-folder-chooser.png"_qs);
+
+    screen.click(screen.windowItem(u"folderChooserAccept"_qs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scopes->isChoosingDirectories(); }));
+    EXPECT_EQ(screen.scopePaths(), (QStringList{screen.home() + u"/Downloads", screen.home() + u"/Music",
+                                                screen.home() + u"/Documents/Projects"}));
+    EXPECT_FALSE(screen.windowItem(u"folderChooserTitle"_qs)->isVisible());
+
+    // Opened again it starts afresh at home; a typed path, up and home move it; Escape changes nothing.
+    screen.click(screen.item(u"chooseOtherDirectories"_qs));
+    ASSERT_TRUE(listed({u"Documents"_qs, u"Downloads"_qs, u"Music"_qs}));
+    EXPECT_EQ(text("folderChooserSelection"), u"尚未勾选目录");
+    screen.click(rowNamed(u"Documents"_qs));
+    const auto typePath = [&](const QString &typed) {
+        screen.windowItem(u"folderChooserPath"_qs)->forceActiveFocus();
+        QTest::keyClick(screen.window(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar character : typed)
+            QTest::keyClick(screen.window(), character.toLatin1());
+        QTest::keyClick(screen.window(), Qt::Key_Return);
+    };
+    typePath(screen.home() + u"/Documents/Projects");
+    ASSERT_TRUE(listed({}));
+    screen.click(screen.windowItem(u"folderChooserUp"_qs));
+    ASSERT_TRUE(listed({u"Projects"_qs}));
+    typePath(u"relative/path"_qs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !text("folderChooserProblem").isEmpty(); }));
+    EXPECT_TRUE(listed({u"Projects"_qs})) << "a path that cannot be listed keeps the listing";
+    screen.click(screen.windowItem(u"folderChooserHome"_qs));
+    ASSERT_TRUE(listed({u"Documents"_qs, u"Downloads"_qs, u"Music"_qs}));
+    QTest::keyClick(screen.window(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scopes->isChoosingDirectories(); }));
+    EXPECT_EQ(screen.scopePaths().size(), 3);
+    EXPECT_TRUE(scopeViewWarnings(screen).isEmpty()) << scopeViewWarnings(screen).toStdString();
+}
+
+// Where the desktop portal answers, its chooser is asked for folders, several at once; the column
+// shows the message while the portal's dialog is open.
+TEST(SpaceScopeViewScreen, ThePortalChoosesSeveralFoldersAtOnceWhileTheColumnShowsTheMessage)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    FakeFileChooserPortal portal(bus);
+    auto chooser = std::make_shared<NativeSpaceAnalysisDirectoryChooser>(bus.connect(u"application"_qs));
+    SpaceScopeViewHarness screen(chooser, chooser.get(), QSize(340, 1000));
+    ASSERT_TRUE(screen.view());
+    screen.files.directory(u"home/Music"_qs);
+
+    screen.click(screen.item(u"chooseOtherDirectories"_qs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portal.openCount == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.shown(u"portalChooserMessage"_qs); }));
+    EXPECT_EQ(screen.text(u"portalChooserMessage"_qs), u"选择一个或多个目录；本轮只保存范围，不会开始扫描。");
+    EXPECT_EQ(portal.title, u"选择空间分析范围");
+    EXPECT_TRUE(portal.options.value(u"directory"_qs).toBool());
+    EXPECT_TRUE(portal.options.value(u"multiple"_qs).toBool());
+    EXPECT_EQ(screen.windowItem(u"folderChooserTitle"_qs), nullptr) << "the own chooser is not shown";
+    screen.savePicture(u"space-scope-portal-chooser.png"_qs);
+
+    portal.respond(0, {screen.url(u"home/Downloads"_qs).toString(), screen.url(u"home/Documents"_qs).toString(),
+                       screen.url(u"home/Music"_qs).toString()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scopes->isChoosingDirectories(); }, 10000));
+    EXPECT_EQ(screen.scopePaths(), (QStringList{screen.home() + u"/Downloads", screen.home() + u"/Documents",
+                                                screen.home() + u"/Music"}));
+    EXPECT_FALSE(screen.shown(u"portalChooserMessage"_qs));
+    screen.savePicture(u"space-scope-portal-chosen.png"_qs);
+
+    // A cancel in the portal changes nothing.
+    screen.click(screen.item(u"chooseOtherDirectories"_qs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portal.openCount == 2; }, 10000));
+    portal.respond(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scopes->isChoosingDirectories(); }, 10000));
+    EXPECT_EQ(screen.scopePaths().size(), 3);
     EXPECT_TRUE(scopeViewWarnings(screen).isEmpty()) << scopeViewWarnings(screen).toStdString();
 }
 

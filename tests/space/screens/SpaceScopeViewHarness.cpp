@@ -27,7 +27,7 @@ QFuture<SpaceAnalysisDirectoryChoice> SpaceScopeScriptedChooser::chooseDirectori
 }
 
 SpaceScopeViewHarness::SpaceScopeViewHarness(std::shared_ptr<SpaceAnalysisDirectoryChoosing> chooser,
-                                             QObject *liveChooser)
+                                             QObject *liveChooser, QSize windowSize)
 {
     files.directory(QStringLiteral("home/Downloads")).directory(QStringLiteral("home/Documents"));
     const StandardLocations locations(home(), temporary.path() + u"/data", temporary.path() + u"/cache",
@@ -42,11 +42,12 @@ SpaceScopeViewHarness::SpaceScopeViewHarness(std::shared_ptr<SpaceAnalysisDirect
                           {{QStringLiteral("scopeModel"), QVariant::fromValue<QObject *>(scopes.get())},
                            {QStringLiteral("resultsModel"), QVariant::fromValue<QObject *>(results.get())},
                            {QStringLiteral("directoryChooser"), QVariant::fromValue(liveChooser)}},
-                          QSize(340, 1400));
+                          windowSize);
     EXPECT_TRUE(m_view);
     if (m_view) {
         // As in the page: the column's own height, over the application's dark backdrop.
         auto *column = qobject_cast<QQuickItem *>(m_view);
+        column->setWidth(340);
         column->setHeight(column->implicitHeight());
         QObject::connect(column, &QQuickItem::implicitHeightChanged, column,
                          [column] { column->setHeight(column->implicitHeight()); });
@@ -69,6 +70,11 @@ QQuickItem *SpaceScopeViewHarness::item(const QString &objectName) const
     QQuickItem *found = QmlTestHarness::findItem(m_view, objectName);
     EXPECT_TRUE(found) << objectName.toStdString();
     return found;
+}
+
+QQuickItem *SpaceScopeViewHarness::windowItem(const QString &objectName) const
+{
+    return QmlTestHarness::findItem(m_qml.window()->contentItem(), objectName);
 }
 
 QQuickItem *SpaceScopeViewHarness::rowItem(int row, const QString &objectName) const

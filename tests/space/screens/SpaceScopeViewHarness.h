@@ -14,6 +14,7 @@
 #include <memory>
 
 class QQuickItem;
+class QQuickWindow;
 
 // Answers each folder request at once with the next scripted choice.
 class SpaceScopeScriptedChooser final : public SpaceAnalysisDirectoryChoosing
@@ -30,9 +31,10 @@ public:
 class SpaceScopeViewHarness
 {
 public:
-    // `chooser` replaces the scripted one; with `liveChooser` the view answers it with its dialog.
+    // `chooser` replaces the scripted one; with `liveChooser` the view answers it with its own
+    // chooser. The column is 340 wide in a window of `windowSize`.
     explicit SpaceScopeViewHarness(std::shared_ptr<SpaceAnalysisDirectoryChoosing> chooser = nullptr,
-                                   QObject *liveChooser = nullptr);
+                                   QObject *liveChooser = nullptr, QSize windowSize = QSize(340, 1400));
     ~SpaceScopeViewHarness();
 
     QString home() const { return files.path(QStringLiteral("home")); }
@@ -40,6 +42,9 @@ public:
 
     QObject *view() const { return m_view; }
     QQuickItem *item(const QString &objectName) const;
+    // The item with this name anywhere in the window, popups included; null when there is none.
+    QQuickItem *windowItem(const QString &objectName) const;
+    QQuickWindow *window() const { return m_qml.window(); }
     // The item with this name inside the scope row of the given index.
     QQuickItem *rowItem(int row, const QString &objectName) const;
     // Clicks the middle of the item the way a mouse does; a disabled item ignores it.

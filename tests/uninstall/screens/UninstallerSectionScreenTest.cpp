@@ -1,3 +1,4 @@
+#include "AccessibleTree.h"
 #include "ChineseLocale.h"
 #include "QmlTestHarness.h"
 #include "TestPictures.h"
@@ -208,6 +209,8 @@ TEST_F(UninstallerSectionScreenTest, BrowserListsSearchesAndSortsWhileTheSelecti
     ASSERT_TRUE(waitForItem("applicationBrowser"));
     EXPECT_EQ(textOf("applicationCount"), u"0");
     EXPECT_TRUE(item("applicationListEmpty")->isVisible());
+    EXPECT_EQ(QmlTestHarness::findItem(item("applicationListEmpty"), u"emptyStateTitle"_qs)->property("text").toString(),
+              u"没有结果");
     EXPECT_TRUE(item("noApplicationSelected")->isVisible());
     EXPECT_FALSE(item("ignoredCountsLine")->isVisible());
     savePicture(u"uninstaller-browser-empty.png"_qs);
@@ -257,6 +260,50 @@ TEST_F(UninstallerSectionScreenTest, BrowserListsSearchesAndSortsWhileTheSelecti
     EXPECT_EQ(page()->property("searchText").toString(), u"JOT");
     EXPECT_EQ(page()->property("sortOption").toString(), u"size");
     savePicture(u"uninstaller-rescanning.png"_qs);
+}
+
+TEST_F(UninstallerSectionScreenTest, ASearchWithoutResultsIsNamedInsideTheVisibleListAtTheSmallestWindow)
+{
+    // The section's room in the main window at its minimum size, beside a long detail.
+    m_harness->window()->resize(760, 590);
+    qobject_cast<QQuickItem *>(m_screen)->setSize(QSizeF(760, 590));
+    const InstalledApplication viewer = fakeViewer();
+    QList<AppResidueCandidate> leftovers;
+    for (quint64 inode = 11; inode < 17; ++inode)
+        leftovers.append(residue(viewer, inode % 2 ? AppResidueKind::cache : AppResidueKind::logs, inode));
+    scanFinding({viewer, application(u"Jotter"_qs, 2)});
+    model->selectApplication(viewer.id);
+    finishSelectionScans(leftovers);
+    ASSERT_TRUE(waitForItem("applicationRow_Jotter"));
+
+    click(item("applicationSearchField"));
+    for (const char typed : {'z', 'z', 'q', 'q'})
+        QTest::keyClick(m_harness->window(), typed);
+    ASSERT_TRUE(waitForItem("applicationListEmpty"));
+    QQuickItem *placeholder = item("applicationListEmpty");
+    QQuickItem *title = QmlTestHarness::findItem(placeholder, u"emptyStateTitle"_qs);
+    EXPECT_EQ(title->property("text").toString(), u"没有“zzqq”的结果");
+    EXPECT_EQ(QmlTestHarness::findItem(placeholder, u"emptyStateDescription"_qs)->property("text").toString(),
+              u"请检查拼写或尝试新的搜索。");
+    EXPECT_TRUE(item("applicationDetailArea")->height() > item("applicationListPane")->height())
+        << "the detail is the taller column";
+
+    // The whole text lies inside the list and inside what the page shows of it.
+    QQuickItem *scroller = item("uninstallerPageScroller");
+    QQuickItem *list = item("applicationList");
+    for (QQuickItem *text : {title, QmlTestHarness::findItem(placeholder, u"emptyStateDescription"_qs)}) {
+        const QRectF shape(0, 0, text->width(), text->height());
+        EXPECT_TRUE(QRectF(0, 0, scroller->width(), scroller->height()).contains(text->mapRectToItem(scroller, shape)))
+            << text->mapRectToItem(scroller, shape).y();
+        EXPECT_TRUE(QRectF(0, 0, list->width(), list->height()).contains(text->mapRectToItem(list, shape)));
+    }
+
+    AccessibleTree::activate();
+    const QList<AccessibleNode> nodes = AccessibleTree::collect(m_harness->window()->contentItem());
+    const AccessibleNode *read = AccessibleTree::find(nodes, u"没有“zzqq”的结果 请检查拼写或尝试新的搜索。"_qs);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->item, placeholder);
+    savePicture(u"uninstaller-browser-no-results.png"_qs);
 }
 
 TEST_F(UninstallerSectionScreenTest, TheConfirmationIgnoresReturnThenTheRunEndsWithItsReceiptAndTheRecheck)

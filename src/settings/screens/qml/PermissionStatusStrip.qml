@@ -4,8 +4,9 @@ import Mirelune.Style
 import Mirelune.Settings
 
 // The compact card of scan coverage and permission status: the coverage sentence the host keeps, the
-// re-check button, and one row per permission. It re-checks when shown, whenever the application
-// becomes active again (`activation`'s becameActive()) and on the button; it never requests a
+// re-check button, and one row per permission. It re-checks each time it is shown (made, or shown
+// again with its page or section), whenever the application becomes active again (`activation`'s
+// becameActive()) and on the button; it never requests a
 // permission nor opens the system settings, which a denied row's button asks of the host through
 // openSettings(kind).
 Rectangle {
@@ -31,7 +32,15 @@ Rectangle {
     Accessible.role: Accessible.Grouping
     Accessible.name: qsTr("扫描覆盖与权限")
 
-    Component.onCompleted: viewModel.startRefresh()
+    // Whether the strip was on screen when last looked at, so that each showing re-checks once.
+    property bool wasShown: false
+    function recheckIfNewlyShown() {
+        if (visible && !wasShown)
+            viewModel.startRefresh()
+        wasShown = visible
+    }
+    Component.onCompleted: recheckIfNewlyShown()
+    onVisibleChanged: recheckIfNewlyShown()
     Connections {
         target: strip.activation
         ignoreUnknownSignals: true

@@ -61,10 +61,12 @@ ColumnLayout {
         Layout.minimumHeight: root.columnHeight
         spacing: 24
 
+        // As tall as the columns' visible room, not as the detail beside it: the list and its
+        // placeholder stay on screen however long the detail grows.
         Rectangle {
             objectName: "applicationListPane"
             Layout.preferredWidth: 310
-            Layout.fillHeight: true
+            Layout.preferredHeight: root.columnHeight
             Layout.alignment: Qt.AlignTop
             radius: 18
             color: AppTheme.cardSurface
@@ -224,13 +226,17 @@ ColumnLayout {
                         onChooseAction: root.viewModel.selectApplication(model.applicationID)
                     }
 
+                    // The standard placeholder of a search without results, naming the search;
+                    // over the list's own area, not its (empty) content.
                     ContentUnavailablePlaceholder {
                         objectName: "applicationListEmpty"
+                        parent: list
                         anchors.fill: parent
                         visible: list.count === 0
-                        title: qsTr("没有匹配项")
+                        title: root.searchText.length > 0 ? qsTr("没有“%1”的结果").arg(root.searchText)
+                                                          : qsTr("没有结果")
                         symbol: "magnifyingglass"
-                        description: qsTr("请调整搜索内容。")
+                        description: qsTr("请检查拼写或尝试新的搜索。")
                     }
                 }
 

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Mirelune.Style
+import Mirelune.Cleanup.Widgets
+import Mirelune.Space
+
+// One folder of the folder chooser's list: its tick box, its name, and a button that opens it.
+// Clicking the row, or Space on its tick box, ticks it; its button, or Return on its tick box, opens it.
+T.ItemDelegate {
+    id: row
+    required property var modelData
+    required property int index
+    readonly property Item focusTarget: tick
+    signal tickRequested()
+    signal openRequested()
+
+    objectName: "folderChooserRow" + index
+    implicitHeight: 34
+    padding: 0
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+    Accessible.ignored: true
+    onClicked: row.tickRequested()
+
+    background: Rectangle {
+        radius: 7
+        color: row.modelData.selected ? Qt.alpha(AppTheme.accent, 0.16)
+             : row.hovered ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
+    }
+    contentItem: RowLayout {
+        spacing: 8
+        TickBox {
+            id: tick
+            objectName: "folderChooserTick"
+            Layout.leftMargin: 6
+            checkState: row.modelData.selected ? Qt.Checked : Qt.Unchecked
+            focusPolicy: Qt.ClickFocus
+            Accessible.name: row.modelData.name
+            Accessible.description: row.modelData.path
+            onClicked: row.tickRequested()
+            Keys.onReturnPressed: row.openRequested()
+            Keys.onEnterPressed: row.openRequested()
+            FocusRing { radius: 6 }
+        }
+        SymbolImage {
+            name: "folder.fill"
+            size: 16
+            color: AppTheme.accent
+        }
+        Text {
+            Layout.fillWidth: true
+            text: row.modelData.name
+            textFormat: Text.PlainText
+            color: AppTheme.primaryText
+            font.pixelSize: TextStyle.callout
+            elide: Text.ElideMiddle
+            Accessible.ignored: true
+        }
+        SpaceAnalysisTextButton {
+            objectName: "folderChooserOpen"
+            Layout.rightMargin: 6
+            text: qsTr("打开")
+            accessibleName: qsTr("打开 %1").arg(row.modelData.name)
+            accessibleHint: qsTr("列出该目录中的子目录")
+            onClicked: row.openRequested()
+        }
+    }
+}
