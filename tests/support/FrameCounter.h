@@ -5,6 +5,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <atomic>
+
 // Counts the frames a window puts on screen (its frameSwapped signal) from the moment it is made,
 // so that a screen test can tell how often a screen is drawn. UI thread.
 class FrameCounter
@@ -25,7 +27,7 @@ public:
         total.start();
         QElapsedTimer quiet;
         quiet.start();
-        int seen = m_frames;
+        int seen = m_frames.load();
         while (total.elapsed() < timeoutMs) {
             QTest::qWait(20);
             if (m_frames != seen) {
@@ -48,5 +50,6 @@ public:
 
 private:
     QObject m_context;
-    int m_frames = 0;
+    // Counted on the thread that swaps the frames.
+    std::atomic<int> m_frames = 0;
 };

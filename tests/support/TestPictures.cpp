@@ -8,6 +8,8 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include <cstring>
+
 namespace {
 
 // The first class of the item that C++ defines: QML type names carry numbers that depend on the
@@ -15,8 +17,7 @@ namespace {
 QString testPictureItemClass(const QQuickItem *item)
 {
     const QMetaObject *meta = item->metaObject();
-    while (meta->superClass() && (QByteArrayView(meta->className()).contains("_QML") ||
-                                  QByteArrayView(meta->className()).contains("_QMLTYPE_")))
+    while (meta->superClass() && std::strstr(meta->className(), "_QML"))
         meta = meta->superClass();
     return QString::fromLatin1(meta->className());
 }
