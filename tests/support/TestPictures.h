@@ -16,7 +16,9 @@ QString path(const QString &defaultFolder, const QString &fileName);
 QString describeShownWindows();
 } // namespace TestPictures
 
+#ifdef MIRELUNE_TEST_OUTPUT_DIR
 inline QString testPicturePath(const QString &fileName)
 {
     return TestPictures::path(QStringLiteral(MIRELUNE_TEST_OUTPUT_DIR), fileName);
 }
+#endif

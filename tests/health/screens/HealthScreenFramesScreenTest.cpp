@@ -72,13 +72,14 @@ TEST_F(HealthScreenFramesTest, BetweenPassesNothingIsDrawnAndAPassCostsAtMostTwo
         SystemHealthSample sample = healthScreenSample();
         sample.cpuLoad = 0.61;
         sample.volumeFreeBytes = 120'000'000'000;
-        sample.network.bytesInPerSecond = 2'400'000;
+        sample.network.downloadBytesPerSecond = 2'400'000;
         const int before = m_frames->frames();
         ASSERT_TRUE(m_health.publish(sample));
         // Whatever moved has stopped again within a second.
         EXPECT_TRUE(m_frames->waitUntilStill(600, 1600));
-        if (row.framesPerPass >= 0)
+        if (row.framesPerPass >= 0) {
             EXPECT_LE(m_frames->frames() - before, row.framesPerPass);
+        }
         EXPECT_GE(m_frames->frames() - before, 1);
         EXPECT_EQ(m_frames->framesDuring(1500), 0);
         EXPECT_TRUE(m_qml.warnings().isEmpty()) << m_qml.warnings().join(u'\n').toStdString();
