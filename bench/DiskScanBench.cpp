@@ -150,8 +150,10 @@ int main(int argc, char **argv)
     std::printf("medians of %d warm runs, wall (processor, all threads):\n", runs);
     std::printf("find: %lld ms (%lld ms), DiskScanner: %lld ms (%lld ms)\n", find.wall, find.processor,
                 scan.wall, scan.processor);
-    std::printf("ratio: wall %.2f (aim: at most 1.30), processor %.2f\n",
-                double(scan.wall) / double(std::max<qint64>(find.wall, 1)),
-                double(scan.processor) / double(std::max<qint64>(find.processor, 1)));
+    // Wall times favour the scanner on a busy machine (it overlaps its opens with its walk while find
+    // waits for a processor), so the processor ratio is the one judged.
+    std::printf("ratio: processor %.2f (aim: at most 1.10), wall %.2f\n",
+                double(scan.processor) / double(std::max<qint64>(find.processor, 1)),
+                double(scan.wall) / double(std::max<qint64>(find.wall, 1)));
     return 0;
 }

@@ -6,14 +6,15 @@
 // its processor time comes from wait4.
 //
 // With the argument `application` (run under Xvfb, as the start-up bench is) it measures the real
-// application instead: over a throwaway home, the main window with the application counted active
-// shows the overview, whose dashboard page samples and redraws, for one minute, then the history page
-// (no consumer, no sampling) for one minute.
+// application instead, drawn as the application draws on this machine: over a throwaway home, with
+// the application counted active, a minute with the main window on the overview (whose dashboard page
+// samples and redraws), a minute with the main window closed to the tray and the tray panel open, and
+// a minute with both closed; for each, the processor time, the passes and the frames drawn.
 #include "FileSystemHealthDocumentAccess.h"
 #include "InMemorySystemHealthReminderPreferenceStore.h"
 #include "InjectedApplicationActivation.h"
 #include "MireluneApp.h"
-#include "RootViewState.h"
+#include "QuickBackendChoice.h"
 #include "SystemHealthDashboardViewModel.h"
 #include "SystemHealthIndicatorReader.h"
 #include "SystemHealthSampler.h"
@@ -34,7 +35,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <vector>
 
 extern char **environ;
 
@@ -107,23 +111,87 @@ struct HealthBenchPassCounter
     QElapsedTimer timer;
 };
 
-// The real main window on the overview for a minute, then on the history page for a minute.
+// The frames a window swaps, counted on the thread that swaps them, and the frames of each pass: those
+// from one pass's start to the next one's.
+struct HealthBenchFrameCounter
+{
+    void watch(QQuickWindow *window)
+    {
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] { ++frames; }, Qt::DirectConnection);
+    }
+    void follow(SystemHealthDashboardViewModel &model)
+    {
+        QObject::connect(&model, &SystemHealthDashboardViewModel::isSamplingChanged, &model, [this, &model] {
+            if (!model.isSampling())
+                return;
+            const int now = frames.load();
+            if (passStart >= 0)
+                perPass.push_back(now - passStart);
+            passStart = now;
+        });
+    }
+    // Starts a new minute: the frames before it and a pass begun before it are not counted.
+    void restart()
+    {
+        perPass.clear();
+        passStart = -1;
+        frames = 0;
+    }
+    int mostPerPass() const { return perPass.empty() ? 0 : *std::max_element(perPass.begin(), perPass.end()); }
+
+    std::atomic<int> frames = 0;
+    int passStart = -1;
+    std::vector<int> perPass;
+};
+
+struct HealthBenchMinute
+{
+    const char *name;
+    double aimShare;
+    double processorSeconds = 0;
+    int passes = 0;
+    int frames = 0;
+    int mostFramesPerPass = 0;
+};
+
+void healthBenchMeasure(HealthBenchMinute &minute, HealthBenchPassCounter &passes, HealthBenchFrameCounter &frames)
+{
+    const int passesBefore = passes.passes;
+    frames.restart();
+    const double start = healthBenchOwnProcessorSeconds();
+    healthBenchRunFor(healthBenchMinuteMilliseconds);
+    minute.processorSeconds = healthBenchOwnProcessorSeconds() - start;
+    minute.passes = passes.passes - passesBefore;
+    minute.frames = frames.frames.load();
+    minute.mostFramesPerPass = frames.mostPerPass();
+}
+
+// The real application: a minute with the main window on the overview, a minute with the main window
+// closed to the tray and the tray panel open, and a minute with both closed.
 int healthBenchApplication(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     const TemporaryHome home;
+    // Drawn the way the application draws on this machine.
+    const bool software = QuickBackendChoice::apply() == QuickBackendChoice::Backend::software;
     MireluneApp::PlatformServices services;
     services.activation = std::make_shared<InjectedApplicationActivation>(true);
     MireluneApp app(services);
     SystemHealthDashboardViewModel *model = app.healthDashboard();
     HealthBenchPassCounter counter(*model);
+    HealthBenchFrameCounter frames;
+    frames.follow(*model);
     app.start();
     QQuickWindow *window = app.mainWindow();
     if (!window) {
         std::fprintf(stderr, "the main window did not open\n");
         return 1;
     }
+    frames.watch(window);
+    std::printf("Qt Quick backend: %s\n", software ? "software (OpenGL is a software rasterizer)" : "default");
+    std::printf("aims: overview shown at most 1 %% of one core, tray panel open at most 1 %%, closed to the tray"
+                " at most 0.1 %%; at most 2 frames per pass\n");
     // The minute starts once the page has registered, so the window's start-up is not counted.
     QElapsedTimer waited;
     waited.start();
@@ -133,28 +201,39 @@ int healthBenchApplication(int argc, char *argv[])
         std::fprintf(stderr, "the overview's page did not register\n");
         return 1;
     }
-    const double start = healthBenchOwnProcessorSeconds();
-    healthBenchRunFor(healthBenchMinuteMilliseconds);
-    const double shown = healthBenchOwnProcessorSeconds() - start;
-    const int passes = counter.passes;
+    HealthBenchMinute minutes[] = {{"overview shown", 1.0}, {"tray panel open", 1.0}, {"closed to the tray", 0.1}};
+    healthBenchMeasure(minutes[0], counter, frames);
 
-    auto *rootState = window->findChild<RootViewState *>();
-    if (!rootState) {
-        std::fprintf(stderr, "the root view has no state\n");
+    // A desktop without a tray would end the application with its last window; the tray stands in here.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    window->close();
+    app.openWindow(QStringLiteral("menuBarPanel"));
+    QQuickWindow *panel = app.menuBarPanel();
+    if (!panel || !panel->isVisible()) {
+        std::fprintf(stderr, "the tray panel did not open\n");
         return 1;
     }
-    rootState->showOperationHistory();
+    frames.watch(panel);
     healthBenchRunFor(2'000);
-    const qsizetype consumersOnHistory = model->consumers().size();
-    const double historyStart = healthBenchOwnProcessorSeconds();
-    healthBenchRunFor(healthBenchMinuteMilliseconds);
-    const double history = healthBenchOwnProcessorSeconds() - historyStart;
+    healthBenchMeasure(minutes[1], counter, frames);
+    const bool panelStayedOpen = panel->isVisible();
 
-    std::printf("passes in the overview minute: %d (history page: %d more, %lld consumers)\n", passes,
-                counter.passes - passes, qlonglong(consumersOnHistory));
-    std::printf("processor time: overview minute %.3f s, history minute %.3f s\n", shown, history);
-    std::printf("the shown dashboard adds %.3f %% of one core (target under 1 %%)\n",
-                healthBenchShare(shown) - healthBenchShare(history));
+    panel->close();
+    healthBenchRunFor(2'000);
+    const qsizetype consumersClosed = model->consumers().size();
+    healthBenchMeasure(minutes[2], counter, frames);
+
+    if (!panelStayedOpen)
+        std::printf("note: the tray panel closed itself during its minute (it closes when it loses focus)\n");
+    std::printf("consumers once both are closed: %lld\n", qlonglong(consumersClosed));
+    for (const HealthBenchMinute &minute : minutes) {
+        const double share = healthBenchShare(minute.processorSeconds);
+        std::printf("%-19s processor %.3f s, %.3f %% of one core (aim at most %.1f %%: %s); %d passes, %d frames,"
+                    " at most %d per pass\n",
+                    minute.name, minute.processorSeconds, share, minute.aimShare,
+                    share <= minute.aimShare ? "met" : "not met", minute.passes, minute.frames,
+                    minute.mostFramesPerPass);
+    }
     return 0;
 }
 

@@ -286,6 +286,8 @@ int main(int argc, char **argv)
                 double(QFileInfo(file).size()) / 1e6, historyBenchRecordCount, historyBenchItemCount,
                 historyBenchValue(written.output, "write"));
     const double fileMiB = double(QFileInfo(file).size()) / 1048576.0;
+    std::printf("aims: an append at the cap within 3 times cp + sync; a cold load no slower than Python's "
+                "json.load; at most the file's size plus 100 MB of memory during an append\n");
     for (int run = 0; run < runs; ++run) {
         historyBenchRun({"sync"});
         const HistoryBenchChild appended = historyBenchPhase("append", folder);

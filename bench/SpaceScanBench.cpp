@@ -1,6 +1,8 @@
 // Times the space-analysis scanner against du -s and gdu over one tree of 1,000,000 entries with a
 // warm cache, in wall and processor time, measures its memory per entry, times what the results
-// model derives from the outcome, and checks its total against find. See bench/README.md.
+// model derives from the outcome, and checks every total against an independent count (a find script
+// under the scanner's counting rules), over the tree and over the tree with a second scope that holds
+// a chain deeper than 64 levels, links across the scopes and links in packages. See bench/README.md.
 
 #include "BenchMeasure.h"
 #include "IgnoreListStore.h"
@@ -14,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -30,7 +33,6 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <unordered_set>
 #include <vector>
 
 using BenchMeasure::Timing;
@@ -47,6 +49,9 @@ constexpr int spaceBenchFilesPerPackageFolder = 50;
 constexpr int spaceBenchSparseFiles = 5;
 constexpr qint64 spaceBenchSparseSize = qint64(4) << 30;
 constexpr int spaceBenchRuns = 5;
+constexpr int spaceBenchSecondScopeDepth = 72;
+constexpr int spaceBenchCrossScopeLinks = 500;
+constexpr int spaceBenchSecondScopePackages = 3;
 
 void spaceBenchFail(const QByteArray &what)
 {
@@ -150,38 +155,73 @@ void spaceBenchBuildTree(const QByteArray &root)
     }
 }
 
-// The allocated bytes of the regular files below `root`, each device and inode once, as find
-// reports them.
-qint64 spaceBenchFindTotal(const QString &root)
+// A second scope beside the tree, with what the tree lacks: a chain of folders deeper than 64 levels,
+// hard links to files of the first scope, and packages whose files have links inside the package,
+// from outside it and from a nested package.
+void spaceBenchBuildSecondScope(const QByteArray &second, const QString &firstRoot)
 {
-    QProcess find;
-    find.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f"),
-                                        QStringLiteral("-printf"), QStringLiteral("%D:%i %b\\n")});
-    find.waitForFinished(-1);
-    std::unordered_set<std::string> seen;
-    qint64 blocks = 0;
-    const QByteArray output = find.readAllStandardOutput();
-    for (qsizetype start = 0; start < output.size();) {
-        qsizetype end = output.indexOf('\n', start);
-        if (end < 0)
-            end = output.size();
-        const QByteArrayView line(output.constData() + start, end - start);
-        const qsizetype space = line.indexOf(' ');
-        if (seen.emplace(line.first(space).data(), std::size_t(space)).second)
-            blocks += line.sliced(space + 1).toLongLong();
-        start = end + 1;
+    spaceBenchMakeFolder(second);
+    const std::string data(4096, 's');
+    QByteArray deep = second;
+    for (int level = 0; level < spaceBenchSecondScopeDepth; ++level) {
+        deep += "/level" + QByteArray::number(level);
+        spaceBenchMakeFolder(deep);
+        spaceBenchWriteFile(deep + "/leaf.dat", data.data(), std::size_t(1 + level * 37));
     }
-    return blocks * 512;
+    // Links across the scopes: to the first scope's first files that hold bytes.
+    QDirIterator files(firstRoot, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    spaceBenchMakeFolder(second + "/shared");
+    for (int linked = 0; linked < spaceBenchCrossScopeLinks && files.hasNext();) {
+        const QFileInfo file(files.next());
+        if (file.size() == 0)
+            continue;
+        const QByteArray path = second + "/shared/x" + QByteArray::number(linked++);
+        if (::link(QFile::encodeName(file.filePath()).constData(), path.constData()) != 0)
+            spaceBenchFail(path);
+    }
+    for (int p = 0; p < spaceBenchSecondScopePackages; ++p) {
+        const QByteArray package = second + "/Kit" + QByteArray::number(p) + ".Framework";
+        spaceBenchMakeFolder(package);
+        spaceBenchMakeFolder(package + "/Resources");
+        spaceBenchMakeFolder(package + "/Resources/Inner.plugin");
+        for (int i = 0; i < 100; ++i) {
+            const QByteArray file = package + "/Resources/r" + QByteArray::number(i);
+            spaceBenchWriteFile(file, data.data(), std::size_t(100 + i * 40));
+            // Inside the package every path counts; outside, the first sighting does.
+            const QByteArray inside = package + "/Resources/Inner.plugin/r" + QByteArray::number(i);
+            const QByteArray outside = second + "/shared/p" + QByteArray::number(p) + "_" + QByteArray::number(i);
+            if ((i % 4 == 0 && ::link(file.constData(), inside.constData()) != 0) ||
+                (i % 5 == 0 && ::link(file.constData(), outside.constData()) != 0))
+                spaceBenchFail(file);
+        }
+        if (::symlink("Resources/r1", (package + "/Current").constData()) != 0)
+            spaceBenchFail(package);
+    }
 }
 
-Timing spaceBenchScan(SpaceAnalysisScanner &scanner, const SpaceAnalysisScope &scope,
+// The total of the scopes below `roots` under the scanner's counting rules, counted independently by
+// a small find script (space_scan_oracle.sh); -1 when it fails.
+qint64 spaceBenchOracleTotal(const QStringList &roots)
+{
+    QProcess oracle;
+    oracle.start(QStringLiteral("bash"), QStringList{QStringLiteral(MIRELUNE_SPACE_SCAN_ORACLE)} + roots);
+    if (!oracle.waitForFinished(-1) || oracle.exitStatus() != QProcess::NormalExit || oracle.exitCode() != 0) {
+        std::fprintf(stderr, "the oracle failed: %s\n", oracle.readAllStandardError().constData());
+        return -1;
+    }
+    bool ok = false;
+    const qint64 total = oracle.readAllStandardOutput().trimmed().toLongLong(&ok);
+    return ok ? total : -1;
+}
+
+Timing spaceBenchScan(SpaceAnalysisScanner &scanner, const QList<SpaceAnalysisScope> &scopes,
                       SpaceAnalysisSharedOutcome *kept = nullptr)
 {
     const qint64 processorBefore = BenchMeasure::selfProcessorMilliseconds();
     QElapsedTimer timer;
     timer.start();
     SpaceAnalysisSharedOutcome outcome =
-        scanner.scan({scope}, {}, [](const SpaceAnalysisScanProgress &) {}).result();
+        scanner.scan(scopes, {}, [](const SpaceAnalysisScanProgress &) {}).result();
     const Timing timing{timer.elapsed(), BenchMeasure::selfProcessorMilliseconds() - processorBefore};
     if (kept)
         *kept = std::move(outcome);
@@ -331,7 +371,7 @@ int main(int argc, char **argv)
     SpaceAnalysisSharedOutcome outcome;
     const qint64 before = BenchMeasure::statusKilobytes("VmRSS:");
     BenchMeasure::resetPeakMemory();
-    spaceBenchScan(scanner, scope, &outcome);
+    spaceBenchScan(scanner, {scope}, &outcome);
     const qint64 peak = BenchMeasure::statusKilobytes("VmHWM:");
     const qint64 inspected = outcome->summary().inspectedEntryCount;
     const qint64 names = spaceBenchNameBytes(*outcome);
@@ -357,7 +397,7 @@ int main(int argc, char **argv)
     qint64 gduPeak = 0;
     for (int run = 0; run < spaceBenchRuns; ++run) {
         SpaceAnalysisSharedOutcome runOutcome;
-        scannerTimes.push_back(spaceBenchScan(scanner, scope, &runOutcome));
+        scannerTimes.push_back(spaceBenchScan(scanner, {scope}, &runOutcome));
         diagnosisTimes.push_back(spaceBenchDiagnosis(runOutcome, &report));
         diagnosisPermille.push_back(diagnosisTimes.back().wall * 1000 /
                                     std::max<qint64>(scannerTimes.back().wall, 1));
@@ -372,7 +412,7 @@ int main(int argc, char **argv)
     SpaceAnalysisScannerOptions oneWorker;
     oneWorker.workerCount = 1;
     SpaceAnalysisScanner single(oneWorker);
-    const Timing singleTime = spaceBenchScan(single, scope);
+    const Timing singleTime = spaceBenchScan(single, {scope});
     const double loadAfter = BenchMeasure::loadAverage();
 
     std::printf(
@@ -410,9 +450,36 @@ int main(int argc, char **argv)
     std::printf("  evaluation over 30 snapshots: %.1f µs per call (aim: under 1,000)\n",
                 spaceBenchEvaluationMicroseconds(outcome, report));
 
-    const qint64 findTotal = spaceBenchFindTotal(root);
-    const qint64 scanned = outcome->summary().scannedTotalBytes;
-    std::printf("total: scanner %lld bytes, find %lld bytes: %s\n", scanned, findTotal,
-                scanned == findTotal ? "equal" : "DIFFERENT");
-    return scanned == findTotal ? 0 : 1;
+    // Every total against the independent count: the one-scope scan timed above, and one scan of both
+    // scopes, which adds a chain deeper than 64 levels, links across the scopes and links in packages.
+    const QString secondRoot = root + u".second"_qs;
+    if (!QFileInfo::exists(secondRoot)) {
+        const QString building = secondRoot + u".building";
+        QDir(building).removeRecursively();
+        spaceBenchBuildSecondScope(QFile::encodeName(building), root);
+        if (::rename(QFile::encodeName(building).constData(), QFile::encodeName(secondRoot).constData()) != 0)
+            spaceBenchFail(QFile::encodeName(secondRoot));
+    }
+    const SpaceAnalysisScope secondScope{QStringLiteral("second"), secondRoot,
+                                         SpaceAnalysisScopeSource::chosenDirectory};
+    SpaceAnalysisSharedOutcome both;
+    spaceBenchScan(scanner, {scope, secondScope}, &both);
+    struct
+    {
+        const char *name;
+        qint64 scanned;
+        qint64 counted;
+    } totals[] = {
+        {"one scope", outcome->summary().scannedTotalBytes, spaceBenchOracleTotal({root})},
+        {"two scopes", both->summary().scannedTotalBytes, spaceBenchOracleTotal({root, secondRoot})},
+    };
+    bool agree = true;
+    for (const auto &total : totals) {
+        const bool equal = total.counted >= 0 && total.scanned == total.counted;
+        agree = agree && equal;
+        std::printf("total, %s: scanner %lld bytes, independent count %lld bytes: %s\n", total.name,
+                    total.scanned, total.counted, equal ? "equal" : "DIFFERENT");
+    }
+    std::printf("aim: every total equal to the independent count, to the byte: %s\n", agree ? "met" : "NOT MET");
+    return agree ? 0 : 1;
 }

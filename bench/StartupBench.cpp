@@ -1,5 +1,6 @@
-// Times the application's start to its main window's first frame against a Qt Quick hello-world and
-// a window built over the same framework stack, and compares their resident memory at that frame.
+// Times the application's start to its main window's first frame, and to the first frame with its
+// content complete (the overview's score and cards), against a Qt Quick hello-world and a window
+// built over the same framework stack, and compares their resident memory at those frames.
 // Each launch is a new process in a throwaway home with its own session bus; the three kinds
 // alternate, round after round. See bench/README.md.
 //
@@ -249,6 +250,11 @@ struct LaunchFigures
     // User and system time of all the process's threads up to the first frame.
     double processorMs = 0;
     double residentMib = 0;
+    // The first frame with the main window's content complete (the overview's score and cards for
+    // the application; a reference window is complete at its first frame), and the same figures then.
+    double completeFrameMs = 0;
+    double completeProcessorMs = 0;
+    double completeResidentMib = 0;
 };
 
 // User and system time of a running process, all threads, from /proc/<pid>/stat; 0 when unknown.
@@ -318,30 +324,49 @@ std::optional<LaunchFigures> launchOnce(const std::vector<std::string> &argument
         return std::nullopt;
     }
 
-    std::string line;
-    pollfd ready{ours, POLLIN, 0};
-    for (char character = 0; line.empty() || line.back() != '\n';) {
-        const int remaining = firstFrameTimeoutMs - int(monotonicMs() - started);
-        if (remaining <= 0 || ::poll(&ready, 1, remaining) <= 0 || ::read(ours, &character, 1) != 1)
-            break;
-        line.push_back(character);
-    }
+    // A line, or nothing when the launch closed the socket first or took too long.
+    const auto readLine = [&]() -> std::string {
+        std::string line;
+        pollfd ready{ours, POLLIN, 0};
+        for (char character = 0; line.empty() || line.back() != '\n';) {
+            const int remaining = firstFrameTimeoutMs - int(monotonicMs() - started);
+            if (remaining <= 0 || ::poll(&ready, 1, remaining) <= 0 || ::read(ours, &character, 1) != 1)
+                return {};
+            line.push_back(character);
+        }
+        return line;
+    };
+    const std::string line = readLine();
     const double arrived = monotonicMs();
     const double processor = processorMsOf(child);
+    // A second line names the complete frame; the socket's end says the first frame was complete.
+    const std::string completeLine = line.empty() ? std::string() : readLine();
+    const double completed = monotonicMs();
+    const double completeProcessor = processorMsOf(child);
     ::close(ours);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
 
     const std::string prefix = FirstFrameReport::linePrefix;
-    if (line.empty() || line.back() != '\n' || line.rfind(prefix, 0) != 0) {
+    if (line.rfind(prefix, 0) != 0) {
         std::fprintf(stderr, "%s reported no first frame within %d ms; it printed:\n", argv[0], firstFrameTimeoutMs);
         QFile printed(root + u"/output.txt");
         if (printed.open(QIODevice::ReadOnly))
             std::fprintf(stderr, "%s\n", printed.readAll().constData());
         return std::nullopt;
     }
-    const double residentKib = std::atof(line.c_str() + prefix.size());
-    return LaunchFigures{arrived - started, processor, residentKib / 1024.0};
+    const double residentMib = std::atof(line.c_str() + prefix.size()) / 1024.0;
+    LaunchFigures figures{arrived - started, processor, residentMib, arrived - started, processor, residentMib};
+    const std::string completePrefix = FirstFrameReport::completeLinePrefix;
+    if (completeLine.rfind(completePrefix, 0) == 0) {
+        figures.completeFrameMs = completed - started;
+        figures.completeProcessorMs = completeProcessor;
+        figures.completeResidentMib = std::atof(completeLine.c_str() + completePrefix.size()) / 1024.0;
+    } else if (completed - started >= firstFrameTimeoutMs) {
+        std::fprintf(stderr, "%s reported no complete frame within %d ms\n", argv[0], firstFrameTimeoutMs);
+        return std::nullopt;
+    }
+    return figures;
 }
 
 double median(std::vector<double> values)
@@ -358,7 +383,14 @@ struct Contender
     std::vector<double> frames;
     std::vector<double> processors;
     std::vector<double> residents;
+    std::vector<double> completeFrames;
+    std::vector<double> completeResidents;
 };
+
+// The aims, as ratios of the application's medians to the same-stack window's.
+constexpr double firstFrameAim = 1.15;
+constexpr double completeFrameAim = 1.5;
+constexpr double residentAim = 1.2;
 
 double loadAverage()
 {
@@ -371,9 +403,9 @@ int measure(int rounds, const std::string &application, bool warmShaderCache, bo
 {
     const std::string self = ownExecutable();
     std::vector<Contender> contenders = {
-        {"application", {application}, {}, {}, {}},
-        {"hello-world", {self, "--child", "hello"}, {}, {}, {}},
-        {"same stack", {self, "--child", "same-stack"}, {}, {}, {}},
+        {"application", {application}, {}, {}, {}, {}, {}},
+        {"hello-world", {self, "--child", "hello"}, {}, {}, {}, {}, {}},
+        {"same stack", {self, "--child", "same-stack"}, {}, {}, {}, {}, {}},
     };
     // Each kind keeps its own driver cache, so that none finds the shaders of another.
     std::vector<std::unique_ptr<QTemporaryDir>> shaderCaches;
@@ -384,14 +416,16 @@ int measure(int rounds, const std::string &application, bool warmShaderCache, bo
     std::printf("application: %s (%s)\ngraphics driver's shader cache: %s\nload average before: %.1f\n",
                 application.c_str(), firstLaunch ? "first launch, with the first-run guide" : "returning user",
                 warmShaderCache ? "kept from launch to launch" : "new at each launch", loadAverage());
+    std::printf("aims, application / same stack: first frame <= %.2f, complete frame <= %.2f, resident <= %.2f\n",
+                firstFrameAim, completeFrameAim, residentAim);
     // One untimed round warms the disk cache and the font cache (and the shader caches when kept).
     for (size_t index = 0; index < contenders.size(); ++index) {
         if (!launchOnce(contenders[index].arguments, shaderCacheOf(index), firstLaunch))
             return 1;
     }
-    std::printf("first frame in ms (processor ms, resident MiB at it)\n%-6s", "round");
+    std::printf("first frame in ms (processor ms, resident MiB at it) / complete frame in ms\n%-6s", "round");
     for (const Contender &contender : contenders)
-        std::printf("  %-24s", contender.name);
+        std::printf("  %-32s", contender.name);
     std::printf("\n");
     for (int round = 1; round <= rounds; ++round) {
         std::printf("%-6d", round);
@@ -403,8 +437,10 @@ int measure(int rounds, const std::string &application, bool warmShaderCache, bo
             contender.frames.push_back(figures->firstFrameMs);
             contender.processors.push_back(figures->processorMs);
             contender.residents.push_back(figures->residentMib);
-            std::printf("  %5.0f (%5.0f, %5.1f)     ", figures->firstFrameMs, figures->processorMs,
-                        figures->residentMib);
+            contender.completeFrames.push_back(figures->completeFrameMs);
+            contender.completeResidents.push_back(figures->completeResidentMib);
+            std::printf("  %5.0f (%5.0f, %5.1f) / %5.0f     ", figures->firstFrameMs, figures->processorMs,
+                        figures->residentMib, figures->completeFrameMs);
         }
         std::printf("\n");
         std::fflush(stdout);
@@ -412,17 +448,35 @@ int measure(int rounds, const std::string &application, bool warmShaderCache, bo
     std::printf("load average after: %.1f\n\nmedians of %d launches:\n", loadAverage(), rounds);
     for (const Contender &contender : contenders) {
         const auto [lowest, highest] = std::minmax_element(contender.frames.begin(), contender.frames.end());
-        std::printf("  %-12s first frame %5.0f ms (%.0f to %.0f), processor %5.0f ms, resident %6.1f MiB\n",
+        const auto [completeLowest, completeHighest] =
+            std::minmax_element(contender.completeFrames.begin(), contender.completeFrames.end());
+        std::printf("  %-12s first frame %5.0f ms (%.0f to %.0f), processor %5.0f ms, resident %6.1f MiB;"
+                    " complete frame %5.0f ms (%.0f to %.0f), resident %6.1f MiB\n",
                     contender.name, median(contender.frames), *lowest, *highest, median(contender.processors),
-                    median(contender.residents));
+                    median(contender.residents), median(contender.completeFrames), *completeLowest,
+                    *completeHighest, median(contender.completeResidents));
     }
     const Contender &app = contenders[0];
     for (size_t other = 1; other < contenders.size(); ++other) {
-        std::printf("application / %-11s first frame %.2f, processor %.2f, resident %.2f\n", contenders[other].name,
-                    median(app.frames) / median(contenders[other].frames),
+        std::printf("application / %-11s first frame %.2f, processor %.2f, resident %.2f; complete frame %.2f,"
+                    " resident at it %.2f\n",
+                    contenders[other].name, median(app.frames) / median(contenders[other].frames),
                     median(app.processors) / median(contenders[other].processors),
-                    median(app.residents) / median(contenders[other].residents));
+                    median(app.residents) / median(contenders[other].residents),
+                    median(app.completeFrames) / median(contenders[other].completeFrames),
+                    median(app.completeResidents) / median(contenders[other].completeResidents));
     }
+    const Contender &sameStack = contenders[2];
+    const auto verdict = [](double ratio, double aim) { return ratio <= aim ? "met" : "not met"; };
+    const double firstRatio = median(app.frames) / median(sameStack.frames);
+    const double completeRatio = median(app.completeFrames) / median(sameStack.completeFrames);
+    const double residentRatio = std::max(median(app.residents) / median(sameStack.residents),
+                                          median(app.completeResidents) / median(sameStack.completeResidents));
+    std::printf("aims against the same-stack window: first frame %.2f (aim %.2f, %s), complete frame %.2f (aim %.2f,"
+                " %s), resident %.2f at the worse of both moments (aim %.2f, %s)\n",
+                firstRatio, firstFrameAim, verdict(firstRatio, firstFrameAim), completeRatio, completeFrameAim,
+                verdict(completeRatio, completeFrameAim), residentRatio, residentAim,
+                verdict(residentRatio, residentAim));
     return 0;
 }
 

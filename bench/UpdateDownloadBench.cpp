@@ -1,6 +1,10 @@
 // Downloads a 400 MiB package through the live HTTPS transport and, from the same local CONNECT
 // and TLS server, with curl, alternating; reports wall time, throughput and the download's peak
-// resident growth. See bench/README.md.
+// resident growth. The server runs in a child process (this program started again with --serve), so
+// its buffers and processor time are not counted as the transport's. See bench/README.md.
+//
+//     mirelune_update_download_bench
+//     mirelune_update_download_bench --serve <certificate file> <key file>   the server, started by the bench
 
 #include "BenchMeasure.h"
 #include "HttpsTunnelServer.h"
@@ -12,6 +16,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -28,27 +33,66 @@ double mebibytesPerSecond(qint64 milliseconds)
     return double(packageBytes) / (1024.0 * 1024.0) / (double(std::max<qint64>(1, milliseconds)) / 1000.0);
 }
 
+QByteArray downloadBenchRead(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool downloadBenchWrite(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+           file.write(contents) == contents.size();
+}
+
+// The server's process: serves the package, prints its port, and ends when its standard input does.
+int downloadBenchServe(const QString &certificateFile, const QString &keyFile)
+{
+    HttpsTunnelServer server(downloadBenchRead(certificateFile), downloadBenchRead(keyFile));
+    server.route("/release/Mirelune-42.zip", {200, {}, {}, packageBytes, {}, {}});
+    std::printf("port %u\n", unsigned(server.port()));
+    std::fflush(stdout);
+    while (std::fgetc(stdin) != EOF) {
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    if (argc == 4 && QByteArrayView(argv[1]) == "--serve")
+        return downloadBenchServe(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     TestCertificateAuthority authority;
     const auto issued = authority.issue(UpdateHost::allowedHostName());
-    HttpsTunnelServer server(issued.certificatePem, issued.keyPem);
-    server.route("/release/Mirelune-42.zip", {200, {}, {}, packageBytes, {}, {}});
     QTemporaryDir folder;
     const QString authorityFile = folder.filePath(QStringLiteral("ca.pem"));
-    {
-        QFile file(authorityFile);
-        if (!file.open(QIODevice::WriteOnly) || file.write(authority.certificatePem()) < 0)
-            return 1;
+    const QString certificateFile = folder.filePath(QStringLiteral("server.pem"));
+    const QString keyFile = folder.filePath(QStringLiteral("server.key"));
+    if (!downloadBenchWrite(authorityFile, authority.certificatePem()) ||
+        !downloadBenchWrite(certificateFile, issued.certificatePem) || !downloadBenchWrite(keyFile, issued.keyPem))
+        return 1;
+    QProcess serverProcess;
+    serverProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    serverProcess.start(QCoreApplication::applicationFilePath(), {u"--serve"_qs, certificateFile, keyFile});
+    if (!serverProcess.waitForStarted() || !serverProcess.waitForReadyRead(30000)) {
+        std::fprintf(stderr, "the server process did not start\n");
+        return 1;
+    }
+    const QByteArray portLine = serverProcess.readLine().trimmed();
+    const quint16 port = portLine.startsWith("port ") ? quint16(portLine.mid(5).toUInt()) : 0;
+    if (port == 0) {
+        std::fprintf(stderr, "the server process named no port\n");
+        return 1;
     }
     const QString manifest = QStringLiteral("https://updates.mirelune.app/release/manifest.json");
     const QString package = QStringLiteral("https://updates.mirelune.app/release/Mirelune-42.zip");
     const QString destination = folder.filePath(QStringLiteral("update-package.zip"));
-    const QByteArray proxy = "http://127.0.0.1:" + QByteArray::number(server.port());
+    const QByteArray proxy = "http://127.0.0.1:" + QByteArray::number(port);
     std::printf("package %lld bytes; load %.1f\n", static_cast<long long>(packageBytes), loadAverage());
+    std::printf("aims: throughput at least 0.4 of curl's; peak resident growth of the download under 16384 KiB\n");
 
     std::vector<Timing> live;
     std::vector<Timing> curl;
@@ -57,7 +101,7 @@ int main(int argc, char **argv)
         {
             SystemHttpsTransport transport(SystemHttpsTransport::Options{UpdateDownloader::idleTimeout,
                                                                          QList<QByteArray>{authority.certificatePem()},
-                                                                         SystemHttpsTransport::Proxy{QStringLiteral("127.0.0.1"), server.port()}});
+                                                                         SystemHttpsTransport::Proxy{QStringLiteral("127.0.0.1"), port}});
             resetPeakMemory();
             const qint64 before = statusKilobytes("VmRSS:");
             const qint64 processor = selfProcessorMilliseconds();
@@ -86,7 +130,9 @@ int main(int argc, char **argv)
     }
     const Timing liveMedian = median(live);
     const Timing curlMedian = median(curl);
-    std::printf("transport: median %lld ms, %.0f MiB/s (this process, server included: %lld ms processor)\n",
+    serverProcess.closeWriteChannel();
+    serverProcess.waitForFinished(10000);
+    std::printf("transport: median %lld ms, %.0f MiB/s (this process, without the server: %lld ms processor)\n",
                 static_cast<long long>(liveMedian.wall), mebibytesPerSecond(liveMedian.wall), static_cast<long long>(liveMedian.processor));
     std::printf("curl: median %lld ms, %.0f MiB/s (curl's own processor: %lld ms)\n", static_cast<long long>(curlMedian.wall),
                 mebibytesPerSecond(curlMedian.wall), static_cast<long long>(curlMedian.processor));

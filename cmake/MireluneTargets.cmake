@@ -58,6 +58,18 @@ function(mirelune_add_test target)
     target_link_libraries(${target} PRIVATE mirelune_test_main_gui)
     # Screen tests write pictures a person can look at here (tests/support/TestPictures.h).
     target_compile_definitions(${target} PRIVATE MIRELUNE_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/screens")
+    # With MIRELUNE_PICTURES_ON_BOTH_BACKENDS on, every picture the program writes is drawn on both
+    # Qt Quick backends and compared; the default renderer needs OpenGL, so this runs under a virtual
+    # X server. Off by default: it runs the whole program twice more, and text is still rasterised
+    # differently by the two backends.
+    find_program(MIRELUNE_XVFB_RUN xvfb-run)
+    if(MIRELUNE_PICTURES_ON_BOTH_BACKENDS AND MIRELUNE_XVFB_RUN)
+      add_test(NAME ${target}.pictures_on_both_backends
+        COMMAND ${MIRELUNE_XVFB_RUN} -a -s "-screen 0 1920x1080x24"
+                $<TARGET_FILE:mirelune_picture_backend_check> $<TARGET_FILE:${target}>
+                "${CMAKE_CURRENT_BINARY_DIR}/screens-on-both-backends")
+      set_tests_properties(${target}.pictures_on_both_backends PROPERTIES TIMEOUT 3600)
+    endif()
   else()
     target_link_libraries(${target} PRIVATE mirelune_test_main)
   endif()

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <mutex>
 #include <utility>
 #include <cstdlib>
 #include <cstring>
@@ -89,21 +90,77 @@ FirstFrameReport::~FirstFrameReport()
 }
 
 FirstFrameReport::FirstFrameReport(FirstFrameReport &&other) noexcept
-    : m_descriptor(std::exchange(other.m_descriptor, -1))
+    : m_descriptor(std::exchange(other.m_descriptor, -1)), m_state(std::move(other.m_state))
 {
 }
 
-void FirstFrameReport::watch(QQuickWindow *window)
+// What the render thread and the UI thread share once a window with later content is watched.
+struct FirstFrameReport::State
+{
+    std::mutex mutex;
+    int descriptor = -1;
+    bool firstSent = false;
+    // Set on the UI thread; taken into `armed` when the next frame is synchronised.
+    bool completePending = false;
+    bool armed = false;
+
+    ~State()
+    {
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+};
+
+void FirstFrameReport::watch(QQuickWindow *window, Completion completion)
 {
     if (m_descriptor < 0 || !window)
         return;
     // The descriptor now belongs to the window's first frame.
     const int descriptor = std::exchange(m_descriptor, -1);
+    if (completion == Completion::atFirstFrame) {
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [descriptor] {
+                sendAll(descriptor, linePrefix + QByteArray::number(residentKibOfThisProcess()) + '\n');
+                ::close(descriptor);
+            },
+            Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+        return;
+    }
+    m_state = std::make_shared<State>();
+    m_state->descriptor = descriptor;
+    // A frame already being drawn when the content became complete does not show it: only a frame
+    // synchronised after markComplete() does.
+    QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [state = m_state] {
+            const std::lock_guard lock(state->mutex);
+            state->armed = state->armed || state->completePending;
+        },
+        Qt::DirectConnection);
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [descriptor] {
-            sendAll(descriptor, linePrefix + QByteArray::number(residentKibOfThisProcess()) + '\n');
-            ::close(descriptor);
+        [state = m_state] {
+            const std::lock_guard lock(state->mutex);
+            if (state->descriptor < 0)
+                return;
+            if (!state->firstSent) {
+                sendAll(state->descriptor, linePrefix + QByteArray::number(residentKibOfThisProcess()) + '\n');
+                state->firstSent = true;
+            }
+            if (state->armed) {
+                sendAll(state->descriptor,
+                        completeLinePrefix + QByteArray::number(residentKibOfThisProcess()) + '\n');
+                ::close(std::exchange(state->descriptor, -1));
+            }
         },
-        Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+        Qt::DirectConnection);
+}
+
+void FirstFrameReport::markComplete()
+{
+    if (!m_state)
+        return;
+    const std::lock_guard lock(m_state->mutex);
+    m_state->completePending = true;
 }

@@ -3,7 +3,9 @@
 #include "ApplicationLocale.h"
 #include "FirstFrameReport.h"
 #include "MireluneApp.h"
+#include "QuickBackendChoice.h"
 #include "SingleInstance.h"
+#include "SystemHealthDashboardViewModel.h"
 #include "UpdateRelaunchGate.h"
 
 #include <QApplication>
@@ -23,6 +25,27 @@ Q_IMPORT_QML_PLUGIN(Mirelune_Cleanup_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Mirelune_HistoryPlugin)
 Q_IMPORT_QML_PLUGIN(Mirelune_AppModelPlugin)
 Q_IMPORT_QML_PLUGIN(Mirelune_AppPlugin)
+
+namespace {
+
+// The main window's content is complete once the overview, loaded after the first frame, shows the
+// score and cards of its first sampling pass. Only while the start-up bench asks for a report.
+void watchOverviewCompletion(FirstFrameReport &report, MireluneApp &app, QQuickWindow *window)
+{
+    if (!report.isActive())
+        return;
+    const auto watchCards = [&report, &app, window] {
+        SystemHealthDashboardViewModel *health = app.healthDashboard();
+        const auto cardsShown = [&report, health] {
+            if (!health->evidenceCards().isEmpty())
+                report.markComplete();
+        };
+        QObject::connect(health, &SystemHealthDashboardViewModel::evidenceCardsChanged, window, cardsShown);
+    };
+    QObject::connect(app.environment(), &AppEnvironment::firstFrameShownChanged, window, watchCards);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -59,13 +82,17 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // Before any window: where OpenGL is a software rasterizer, Qt Quick draws with its software backend.
+    QuickBackendChoice::apply();
     MireluneApp app;
     QObject::connect(&instance, &SingleInstance::activationRequested, &app, [&app] {
         qCInfo(lcApp, "Main window shown at a later launch's request.");
         app.openWindow(QStringLiteral("main"));
     });
-    QObject::connect(&app, &MireluneApp::mainWindowCreated, &app,
-                     [&firstFrame](QQuickWindow *window) { firstFrame.watch(window); });
+    QObject::connect(&app, &MireluneApp::mainWindowCreated, &app, [&firstFrame, &app](QQuickWindow *window) {
+        firstFrame.watch(window, FirstFrameReport::Completion::later);
+        watchOverviewCompletion(firstFrame, app, window);
+    });
     app.start();
     return QApplication::exec();
 }

@@ -169,28 +169,22 @@ QCoro::Task<> SystemHealthDashboardViewModel::pass(CancellationToken cancellatio
         co_return;
     }
 
-    const double next = interval(active, lowPower, scanning, sample.screenLocked);
-    if (next != m_refreshInterval) {
-        m_refreshInterval = next;
-        Q_EMIT refreshIntervalChanged();
-    }
-    const QString reason = AdaptiveRefreshPolicy::reason({active, sample.screenLocked, lowPower, scanning});
-    if (reason != m_refreshReason) {
-        m_refreshReason = reason;
-        Q_EMIT refreshReasonChanged();
-    }
-    m_sample = sample;
-    m_cpuWindow.append({sample.capturedAt, sample.cpuLoad});
+    // The pass works on its own copies and publishes everything it found at its end, in one turn of
+    // the event loop together with its end, so a screen draws the pass in one frame, not once for
+    // each value as it arrives.
+    QList<std::pair<QDateTime, double>> cpuWindow = m_cpuWindow;
+    cpuWindow.append({sample.capturedAt, sample.cpuLoad});
     const QDateTime windowStart = sample.capturedAt.addSecs(-healthModelCpuWindowSeconds);
-    m_cpuWindow.removeIf([&](const auto &reading) { return reading.first < windowStart; });
+    cpuWindow.removeIf([&](const auto &reading) { return reading.first < windowStart; });
     QList<double> loads;
-    loads.reserve(m_cpuWindow.size());
-    for (const auto &reading : std::as_const(m_cpuWindow))
+    loads.reserve(cpuWindow.size());
+    for (const auto &reading : std::as_const(cpuWindow))
         loads.append(reading.second);
-    m_sustainedLoad = SystemHealthScore::sustainedLoad(loads);
-    m_storagePressure = SystemHealthScore::storagePressure(sample);
-    Q_EMIT sampleChanged();
+    const SustainedLoadState sustainedLoad = SystemHealthScore::sustainedLoad(loads);
+    const StoragePressureLevel storagePressure = SystemHealthScore::storagePressure(sample);
 
+    std::optional<SystemHealthTrends> recorded;
+    std::optional<bool> persistDegraded;
     if (m_trendMutationGeneration == trendGeneration && !m_isClearingTrends) {
         co_await trendStore->record(sample);
         if (!self)
@@ -210,15 +204,35 @@ QCoro::Task<> SystemHealthDashboardViewModel::pass(CancellationToken cancellatio
             const auto persistFailure = co_await trendStore->currentPersistFailure();
             if (!self)
                 co_return;
-            setTrendPersistDegraded(persistFailure.has_value());
-            if (m_trendMutationGeneration == trendGeneration && !m_isClearingTrends)
-                setTrends(std::move(current));
+            persistDegraded = persistFailure.has_value();
+            recorded = std::move(current);
         }
     }
 
     const QList<SystemHealthReminder> raised = co_await reminderEngine->ingest(sample);
     if (!self)
         co_return;
+
+    const double next = interval(active, lowPower, scanning, sample.screenLocked);
+    if (next != m_refreshInterval) {
+        m_refreshInterval = next;
+        Q_EMIT refreshIntervalChanged();
+    }
+    const QString reason = AdaptiveRefreshPolicy::reason({active, sample.screenLocked, lowPower, scanning});
+    if (reason != m_refreshReason) {
+        m_refreshReason = reason;
+        Q_EMIT refreshReasonChanged();
+    }
+    m_sample = sample;
+    m_cpuWindow = std::move(cpuWindow);
+    m_sustainedLoad = sustainedLoad;
+    m_storagePressure = storagePressure;
+    Q_EMIT sampleChanged();
+    if (persistDegraded)
+        setTrendPersistDegraded(*persistDegraded);
+    // A clear that started after the recording wins over it.
+    if (recorded && m_trendMutationGeneration == trendGeneration && !m_isClearingTrends)
+        setTrends(std::move(*recorded));
     if (!raised.isEmpty()) {
         m_reminders.append(raised);
         Q_EMIT remindersChanged();

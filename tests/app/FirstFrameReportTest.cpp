@@ -124,3 +124,44 @@ TEST(FirstFrameReport, WithoutASocketNothingIsWrittenAnywhere)
     ::close(pipeEnds[0]);
     EXPECT_EQ(file.size(), 0);
 }
+
+TEST(FirstFrameReport, AWindowWithLaterContentReportsItsFirstFrameThenTheFrameAfterItIsComplete)
+{
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    const int theirs = ::fcntl(pair[1], F_DUPFD, 10);
+    ::close(pair[1]);
+    qputenv(firstFrameReportVariable, QByteArray::number(theirs));
+    FirstFrameReport report = FirstFrameReport::fromEnvironment();
+    ASSERT_TRUE(report.isActive());
+
+    FirstFrameReportWindow shown;
+    report.watch(&shown.window, FirstFrameReport::Completion::later);
+    ASSERT_TRUE(shown.showAndWaitForFrame());
+    // More frames before the content is complete add nothing; the socket stays open.
+    shown.window.update();
+    std::string lines;
+    ::fcntl(pair[0], F_SETFL, O_NONBLOCK);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            char buffer[256];
+            const ssize_t got = ::read(pair[0], buffer, sizeof buffer);
+            if (got > 0)
+                lines.append(buffer, size_t(got));
+            return lines.find('\n') != std::string::npos;
+        },
+        10000));
+    const std::string first = FirstFrameReport::linePrefix;
+    ASSERT_EQ(lines.rfind(first, 0), 0u) << lines;
+    EXPECT_EQ(lines.find('\n'), lines.size() - 1) << lines;
+
+    report.markComplete();
+    shown.window.update();
+    lines += firstFrameReportReadAll(pair[0], 10000);
+    ::close(pair[0]);
+    const std::string complete = FirstFrameReport::completeLinePrefix;
+    const size_t second = lines.find('\n') + 1;
+    ASSERT_EQ(lines.compare(second, complete.size(), complete), 0) << lines;
+    EXPECT_EQ(lines.back(), '\n');
+    EXPECT_GT(std::stoll(lines.substr(second + complete.size())), 0) << "the resident size in KiB";
+}

@@ -4,6 +4,7 @@
 #include "InjectedApplicationActivation.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +296,57 @@ TEST_F(HealthDashboardModelTest, APassPublishesTheScoreTheCardsInOrderAndTheProv
                                 QStringLiteral("battery")}));
     EXPECT_EQ(m_model->evidenceCards()[2].evidence.recommendation.action,
               QStringLiteral("在「空间清理」查看统计结果后逐项决定"));
+}
+
+TEST_F(HealthDashboardModelTest, APassPublishesWhatItFoundInOneTurnOfTheEventLoopWithItsEnd)
+{
+    build({SystemHealthReminderKind::battery});
+    SystemHealthSample sample = healthModelCalmSample();
+    sample.battery = BatterySnapshot{0.1, false, std::nullopt};
+    m_sampler->setSample(sample);
+
+    // What a screen sees, in order; a repeating zero timer marks each turn of the event loop between.
+    QStringList seen;
+    const std::pair<void (SystemHealthDashboardViewModel::*)(), QString> published[] = {
+        {&SystemHealthDashboardViewModel::sampleChanged, u"sample"_qs},
+        {&SystemHealthDashboardViewModel::trendsChanged, u"trends"_qs},
+        {&SystemHealthDashboardViewModel::remindersChanged, u"reminders"_qs},
+        {&SystemHealthDashboardViewModel::evidenceCardsChanged, u"cards"_qs},
+        {&SystemHealthDashboardViewModel::refreshIntervalChanged, u"interval"_qs},
+        {&SystemHealthDashboardViewModel::refreshReasonChanged, u"reason"_qs},
+    };
+    for (const auto &[change, name] : published)
+        QObject::connect(m_model.get(), change, m_model.get(), [&seen, name] { seen.append(name); });
+    QObject::connect(m_model.get(), &SystemHealthDashboardViewModel::isSamplingChanged, m_model.get(),
+                     [&] { seen.append(m_model->isSampling() ? u"sampling"_qs : u"sampled"_qs); });
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, &turns, [&seen] {
+        if (seen.constLast() != u"turn" && seen.constLast() != u"sampled")
+            seen.append(u"turn"_qs);
+    });
+
+    // The trend write is held: the sample is taken but nothing of it is shown yet.
+    m_documents->close();
+    QCoro::Task<> pass = m_model->tick();
+    turns.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_documents->writesStarted() == 1; }, 10000));
+    EXPECT_FALSE(m_model->sample().has_value());
+    EXPECT_TRUE(m_model->isSampling());
+    EXPECT_EQ(seen, (QStringList{u"sampling"_qs, u"turn"_qs}));
+
+    m_documents->open();
+    finish(pass);
+    turns.stop();
+    const QStringList landed = seen.mid(seen.lastIndexOf(u"turn"_qs) + 1);
+    EXPECT_EQ(seen.mid(0, seen.size() - landed.size()), (QStringList{u"sampling"_qs, u"turn"_qs}))
+        << seen.join(u' ').toStdString();
+    for (const QString &name : {u"sample"_qs, u"trends"_qs, u"reminders"_qs, u"cards"_qs})
+        EXPECT_TRUE(landed.contains(name)) << seen.join(u' ').toStdString();
+    ASSERT_FALSE(landed.isEmpty());
+    EXPECT_EQ(landed.constLast(), u"sampled"_qs);
+    EXPECT_EQ(m_model->trends().cpu.size(), 1);
+    EXPECT_EQ(m_model->reminders().size(), 1);
 }
 
 TEST_F(HealthDashboardModelTest, ReminderChoicesGoThroughTheEngineAndDismissingRemovesTheKind)

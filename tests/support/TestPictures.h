@@ -4,11 +4,21 @@
 #include <QString>
 
 // Where screen tests write pictures a person can look at: the "screens" folder beside the test
-// executable in the build folder (MIRELUNE_TEST_OUTPUT_DIR, set for every GUI test target). The
-// folder is made on first use.
+// executable in the build folder (MIRELUNE_TEST_OUTPUT_DIR, set for every GUI test target), or the
+// folder named in MIRELUNE_TEST_PICTURE_DIR. The folder is made on first use.
+//
+// With MIRELUNE_TEST_PICTURE_DIR set (the check that every screen draws the same on both Qt Quick
+// backends), each picture also gets a description beside it, "<picture>.screen.txt": the texts and
+// controls of every shown window at that moment, one per line in item order.
+namespace TestPictures {
+QString path(const QString &defaultFolder, const QString &fileName);
+// The texts and controls of every shown Qt Quick window, one line each.
+QString describeShownWindows();
+} // namespace TestPictures
+
+#ifdef MIRELUNE_TEST_OUTPUT_DIR
 inline QString testPicturePath(const QString &fileName)
 {
-    const QString folder = QStringLiteral(MIRELUNE_TEST_OUTPUT_DIR);
-    QDir().mkpath(folder);
-    return folder + u'/' + fileName;
+    return TestPictures::path(QStringLiteral(MIRELUNE_TEST_OUTPUT_DIR), fileName);
 }
+#endif

@@ -1,0 +1,201 @@
+// Runs one screen-test program twice, once on Qt Quick's software backend and once on its default
+// (RHI) renderer, each writing its pictures and their descriptions into a folder of its own, then
+// compares every picture pair: the two must show the same texts and controls, and no 32 x 32 block of
+// the two pictures may differ in more than 10 % of its pixels. Every pair that differs at all gets a
+// diff image. Run by CTest under a virtual X server (the default renderer needs OpenGL).
+//
+//     mirelune_picture_backend_check <test program> <output folder> [gtest arguments...]
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int pictureBlock = 32;
+constexpr double pictureBlockLimit = 0.10;
+// A pixel differs when one of its channels differs by more than this: the two renderers blend and
+// antialias edges slightly differently.
+constexpr int pictureChannelTolerance = 24;
+
+struct PictureBackendRun
+{
+    QString backend;
+    QString folder;
+};
+
+QTextStream &pictureOut()
+{
+    static QTextStream out(stdout);
+    return out;
+}
+
+bool pictureRunProgram(const QString &program, const QStringList &arguments, const PictureBackendRun &run)
+{
+    QDir(run.folder).removeRecursively();
+    QDir().mkpath(run.folder);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    environment.insert(u"QT_QUICK_BACKEND"_qs, run.backend);
+    environment.insert(u"MIRELUNE_TEST_PICTURE_DIR"_qs, run.folder);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(run.folder + u".log"_qs);
+    process.start(program, arguments);
+    if (!process.waitForStarted() || !process.waitForFinished(-1)) {
+        pictureOut() << "cannot run " << program << " on the " << run.backend << " backend\n";
+        return false;
+    }
+    // A failing screen test is reported by its own CTest entry; here only the pictures count.
+    pictureOut() << run.backend << ": " << program << " ended with " << process.exitCode()
+                 << " (log: " << run.folder << ".log)\n";
+    return true;
+}
+
+// The description without its first line, which names the renderer.
+QStringList pictureDescription(const QString &path, QString *renderer)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    if (!lines.isEmpty())
+        *renderer = lines.takeFirst();
+    return lines;
+}
+
+struct PictureComparison
+{
+    bool differsAtAll = false;
+    int failingBlocks = 0;
+    double worstBlockShare = 0;
+};
+
+PictureComparison pictureCompare(const QImage &first, const QImage &second, QImage *diff)
+{
+    PictureComparison result;
+    *diff = first.convertToFormat(QImage::Format_ARGB32);
+    QPainter painter(diff);
+    painter.fillRect(diff->rect(), QColor(255, 255, 255, 200));
+    for (int top = 0; top < first.height(); top += pictureBlock) {
+        for (int left = 0; left < first.width(); left += pictureBlock) {
+            int pixels = 0;
+            int differing = 0;
+            for (int y = top; y < std::min(top + pictureBlock, first.height()); ++y) {
+                const auto *a = reinterpret_cast<const QRgb *>(first.constScanLine(y));
+                const auto *b = reinterpret_cast<const QRgb *>(second.constScanLine(y));
+                for (int x = left; x < std::min(left + pictureBlock, first.width()); ++x) {
+                    ++pixels;
+                    if (a[x] == b[x])
+                        continue;
+                    result.differsAtAll = true;
+                    const int delta = std::max(
+                        {std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                         std::abs(qBlue(a[x]) - qBlue(b[x])), std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
+                    diff->setPixel(x, y,
+                                   qRgb(255, 255 - std::min(255, delta * 4), 255 - std::min(255, delta * 4)));
+                    if (delta > pictureChannelTolerance)
+                        ++differing;
+                }
+            }
+            const double share = pixels ? double(differing) / pixels : 0;
+            result.worstBlockShare = std::max(result.worstBlockShare, share);
+            if (share > pictureBlockLimit) {
+                ++result.failingBlocks;
+                painter.setPen(QPen(Qt::red, 1));
+                painter.drawRect(left, top, pictureBlock - 1, pictureBlock - 1);
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() < 3) {
+        std::fputs("usage: mirelune_picture_backend_check <test program> <output folder> [arguments...]\n",
+                   stderr);
+        return 2;
+    }
+    const QString program = arguments.at(1);
+    const QString output = arguments.at(2);
+    const QStringList programArguments = arguments.mid(3);
+    const PictureBackendRun software{u"software"_qs, output + u"/software"_qs};
+    const PictureBackendRun hardware{u"rhi"_qs, output + u"/rhi"_qs};
+    const QString diffFolder = output + u"/diff"_qs;
+    QDir(diffFolder).removeRecursively();
+    QDir().mkpath(diffFolder);
+    if (!pictureRunProgram(program, programArguments, software) ||
+        !pictureRunProgram(program, programArguments, hardware))
+        return 1;
+
+    const QStringList pictures = QDir(software.folder).entryList({u"*.png"_qs}, QDir::Files, QDir::Name);
+    int failures = 0;
+    int identical = 0;
+    for (const QString &name : pictures) {
+        const QString first = software.folder + u'/' + name;
+        const QString second = hardware.folder + u'/' + name;
+        QString softwareRenderer;
+        QString hardwareRenderer;
+        const QStringList firstDescription = pictureDescription(first + u".screen.txt"_qs, &softwareRenderer);
+        const QStringList secondDescription =
+            pictureDescription(second + u".screen.txt"_qs, &hardwareRenderer);
+        if (hardwareRenderer == softwareRenderer && softwareRenderer != u"renderer none") {
+            pictureOut() << name << ": both runs drew with " << softwareRenderer << "\n";
+            ++failures;
+            continue;
+        }
+        if (firstDescription != secondDescription) {
+            pictureOut() << name << ": the texts and controls differ between the backends\n";
+            for (qsizetype i = 0; i < std::max(firstDescription.size(), secondDescription.size()); ++i) {
+                if (firstDescription.value(i) != secondDescription.value(i)) {
+                    pictureOut() << "  software: " << firstDescription.value(i)
+                                 << "\n  rhi:      " << secondDescription.value(i) << "\n";
+                    break;
+                }
+            }
+            ++failures;
+        }
+        const QImage a = QImage(first).convertToFormat(QImage::Format_ARGB32);
+        const QImage b = QImage(second).convertToFormat(QImage::Format_ARGB32);
+        if (a.isNull() || b.isNull() || a.size() != b.size()) {
+            pictureOut() << name << ": missing or of another size on one backend\n";
+            ++failures;
+            continue;
+        }
+        QImage diff;
+        const PictureComparison comparison = pictureCompare(a, b, &diff);
+        if (!comparison.differsAtAll) {
+            ++identical;
+            continue;
+        }
+        diff.save(diffFolder + u'/' + name);
+        pictureOut() << name << ": worst block " << qRound(comparison.worstBlockShare * 100)
+                     << " % of its pixels";
+        if (comparison.failingBlocks > 0) {
+            pictureOut() << ", " << comparison.failingBlocks << " blocks over 10 % (diff: " << diffFolder
+                         << '/' << name << ")";
+            ++failures;
+        }
+        pictureOut() << "\n";
+    }
+    pictureOut() << pictures.size() << " pictures, " << identical << " identical, " << failures
+                 << " failing\n";
+    if (pictures.isEmpty())
+        pictureOut() << "no picture was written\n";
+    pictureOut().flush();
+    return failures == 0 && !pictures.isEmpty() ? 0 : 1;
+}
