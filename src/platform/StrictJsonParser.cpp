@@ -1,6 +1,6 @@
 #include "StrictJsonParser.h"
 
-#include "CoreLogging.h"
+#include "PlatformLogging.h"
 
 #include <QCoreApplication>
 
@@ -216,7 +216,7 @@ std::expected<nlohmann::json, QString> parseWith(Json &root, StrictDocumentBuild
         accepted = Json::sax_parse(std::move(first), std::move(last), &builder, Json::input_format_t::json, true);
     } catch (const Json::exception &error) {
         // The library's own text is for the log.
-        qCInfo(lcCore, "JSON parser failed: %s", error.what());
+        qCInfo(lcPlatform, "JSON parser failed: %s", error.what());
         return std::unexpected(QCoreApplication::translate("StrictJsonParser", "JSON 无法解析"));
     }
     if (!accepted)
