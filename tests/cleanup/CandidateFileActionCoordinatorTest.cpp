@@ -405,7 +405,7 @@ TEST_F(CandidateFileActionCoordinatorTest, ALargePictureIsReadAndDecodedOnAWorke
     EXPECT_TRUE(previews.isEmpty());
 }
 
-TEST_F(CandidateFileActionCoordinatorTest, ARevealNothingOnTheDesktopTookRaisesTheAlertWithTheSystemsWords)
+TEST_F(CandidateFileActionCoordinatorTest, ARevealNothingOnTheDesktopTookRaisesTheAlertSayingWhatTheDesktopLacks)
 {
     // A session bus without a file manager, and no program that opens folders.
     PrivateSessionBus bus;
@@ -418,8 +418,8 @@ TEST_F(CandidateFileActionCoordinatorTest, ARevealNothingOnTheDesktopTookRaisesT
     ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.hasAlert(); }, 10000));
     EXPECT_EQ(coordinator.alertKind(), u"revealFailed");
     EXPECT_EQ(coordinator.alertTitle(), staleTitle);
-    EXPECT_TRUE(coordinator.alertMessage().contains(u"org.freedesktop.FileManager1"))
-        << coordinator.alertMessage().toStdString();
+    // In Chinese; the bus's English ("… was not provided by any .service files") stays in the log.
+    EXPECT_EQ(coordinator.alertMessage(), u"桌面上没有程序提供所需的服务") << coordinator.alertMessage().toStdString();
 
     // A closed page hears nothing of a late failure.
     auto late = std::make_unique<CandidateFileActionCoordinator>(revealer);
