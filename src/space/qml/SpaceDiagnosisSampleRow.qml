@@ -11,12 +11,8 @@ RowLayout {
     id: row
     required property string path
     required property SpaceAnalysisDiagnosisPresenter presenter
-    readonly property bool exists: {
-        presenter.sampleCheck
-        if (!row.visible)
-            return false
-        return presenter.sampleExists(path)
-    }
+    // Read again whenever the presenter's check count moves or the row is shown again.
+    readonly property bool exists: presenter.sampleCheck >= 0 && row.visible && presenter.sampleExists(path)
 
     objectName: "sampleRow"
     Layout.fillWidth: true

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 import Mirelune.Space
@@ -35,7 +36,7 @@ Popup {
     }
 
     objectName: "scopeFolderChooser"
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 560, 560)
     height: Math.min(parent ? parent.height - 48 : 560, 560)

@@ -20,7 +20,10 @@ T.ItemDelegate {
     padding: 0
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
-    Accessible.ignored: true
+    Accessible.role: Accessible.ListItem
+    Accessible.name: modelData.name
+    Accessible.description: modelData.path
+    Accessible.selected: modelData.selected
     onClicked: row.tickRequested()
 
     background: Rectangle {
@@ -36,7 +39,7 @@ T.ItemDelegate {
             Layout.leftMargin: 6
             checkState: row.modelData.selected ? Qt.Checked : Qt.Unchecked
             focusPolicy: Qt.ClickFocus
-            Accessible.name: row.modelData.name
+            Accessible.name: qsTr("勾选 %1").arg(row.modelData.name)
             Accessible.description: row.modelData.path
             onClicked: row.tickRequested()
             Keys.onReturnPressed: row.openRequested()

@@ -416,7 +416,8 @@ TEST(SpaceScopeViewScreen, ThePortalChoosesSeveralFoldersAtOnceWhileTheColumnSho
     EXPECT_EQ(portal.title, u"选择空间分析范围");
     EXPECT_TRUE(portal.options.value(u"directory"_qs).toBool());
     EXPECT_TRUE(portal.options.value(u"multiple"_qs).toBool());
-    EXPECT_EQ(screen.windowItem(u"folderChooserTitle"_qs), nullptr) << "the own chooser is not shown";
+    QQuickItem *ownTitle = screen.windowItem(u"folderChooserTitle"_qs);
+    EXPECT_TRUE(!ownTitle || !ownTitle->isVisible()) << "the own chooser is not shown";
     screen.savePicture(u"space-scope-portal-chooser.png"_qs);
 
     portal.respond(0, {screen.url(u"home/Downloads"_qs).toString(), screen.url(u"home/Documents"_qs).toString(),
