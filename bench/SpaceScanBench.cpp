@@ -194,7 +194,7 @@ void spaceBenchBuildSecondScope(const QByteArray &second, const QString &firstRo
                 (i % 5 == 0 && ::link(file.constData(), outside.constData()) != 0))
                 spaceBenchFail(file);
         }
-        if (::symlink("Resources/r1", (package + "/Current").constData()) != 0)
+        if (::symlink("Resources/r1", QByteArray(package + "/Current").constData()) != 0)
             spaceBenchFail(package);
     }
 }
