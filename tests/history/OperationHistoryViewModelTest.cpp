@@ -154,7 +154,7 @@ TEST_F(OperationHistoryViewModelTest, ReportsTheTrashRequest)
     EXPECT_EQ(model->feedbackKind(), FeedbackKind::failure);
     opener->setResult(true);
     model->openTrash();
-    EXPECT_EQ(model->feedback(), QStringLiteral("已请求 Finder 打开废纸篓。"));
+    EXPECT_EQ(model->feedback(), QStringLiteral("已请求文件管理器打开废纸篓。"));
     EXPECT_EQ(model->feedbackKind(), FeedbackKind::success);
     EXPECT_EQ(opener->requestCount(), 2);
     EXPECT_EQ(model->loadState(), failed);

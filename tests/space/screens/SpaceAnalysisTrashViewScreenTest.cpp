@@ -247,7 +247,7 @@ TEST_F(SpaceTrashViewScreenTest, ThePhaseBadgeButtonsAndTicksFollowTheModelThrou
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_started == 1; }));
     expectControls({u"正在移入废纸篓"_qs, false, false, false, true}, "executing");
     EXPECT_EQ(accessible(item(u"trashCancelButton"_qs), QAccessible::Description),
-              u"执行进行中，已移入的项目无法由本应用撤销，请在访达废纸篓中恢复"_qs);
+              u"执行进行中，已移入的项目无法由本应用撤销，请在文件管理器的废纸篓中恢复"_qs);
     EXPECT_EQ(text(u"trashReviewNote"_qs),
               u"已选择 2 项 · 计划已冻结：去重后合计 %1，含重复成员合计 %1"_qs.arg(
                   SpaceAnalysisByteCount::text(2 * scannedBytes)));
@@ -302,7 +302,7 @@ TEST_F(SpaceTrashViewScreenTest, AStoppedMoveShowsTheWarningLineAndClearingTheRe
         QString value;
     } expected[]{
         {u"checkmark.circle"_qs, u"execution.movedToTrash"_qs,
-         u"已移入废纸篓，原因码 execution.movedToTrash，已移入废纸篓；如需恢复，请在访达的废纸篓中放回原处。路径 %1，%2"_qs
+         u"已移入废纸篓，原因码 execution.movedToTrash，已移入废纸篓；如需恢复，请在文件管理器的废纸篓中放回原处。路径 %1，%2"_qs
              .arg(paths.at(0), SpaceAnalysisByteCount::text(scannedBytes))},
         {u"exclamationmark.circle"_qs, u"execution.notExecuted.userCancellation"_qs,
          u"未移动，原因码 execution.notExecuted.userCancellation，已取消，该项未执行。路径 %1，%2"_qs.arg(
@@ -420,12 +420,12 @@ TEST_F(SpaceTrashViewScreenTest,
     }
     actions->previewFile(paths.at(0), false);
     EXPECT_EQ(actions->notice(),
-              u"“%1”的路径含有无法识别的字符，无法预览或在访达中显示。"_qs.arg(paths.at(0)));
+              u"“%1”的路径含有无法识别的字符，无法预览或在文件管理器中显示。"_qs.arg(paths.at(0)));
     EXPECT_FALSE(actions->isPreviewLoading());
 
     click(part(3, "trashItemReveal"));
     EXPECT_EQ(m_revealer->revealedPaths(), QStringList{paths.at(3)});
-    EXPECT_EQ(accessible(part(3, "trashItemReveal"), QAccessible::Name), u"在访达中显示 消失.txt"_qs);
+    EXPECT_EQ(accessible(part(3, "trashItemReveal"), QAccessible::Name), u"在文件管理器中显示 消失.txt"_qs);
     m_revealer->setFailure(u"没有文件管理器应答"_qs);
     click(part(0, "trashItemReveal"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return visible(u"trashFileActionNotice"_qs); }));
