@@ -60,12 +60,18 @@ Dialog {
     }
     // Selectable, so that a path in the message (the folder of a file nothing could show) can be
     // copied.
-    contentItem: SelectableText {
-        objectName: "alertMessage"
-        text: dialog.message
-        color: AppTheme.secondaryText
-        font.pixelSize: TextStyle.callout
-        Accessible.ignored: true
+    // The text takes the width the dialog gives it; only its height reaches the dialog's size.
+    contentItem: Item {
+        implicitHeight: messageText.implicitHeight
+        SelectableText {
+            id: messageText
+            objectName: "alertMessage"
+            width: parent.width
+            text: dialog.message
+            color: AppTheme.secondaryText
+            font.pixelSize: TextStyle.callout
+            Accessible.ignored: true
+        }
     }
     footer: RowLayout {
         spacing: 8
