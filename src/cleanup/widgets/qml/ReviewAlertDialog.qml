@@ -58,20 +58,13 @@ Dialog {
         font.pixelSize: TextStyle.headline
         font.weight: Font.Bold
     }
-    // Selectable, so that a path in the message (the folder of a file nothing could show) can be
-    // copied.
-    // The text takes the width the dialog gives it; only its height reaches the dialog's size.
-    contentItem: Item {
-        implicitHeight: messageText.implicitHeight
-        SelectableText {
-            id: messageText
-            objectName: "alertMessage"
-            width: parent.width
-            text: dialog.message
-            color: AppTheme.secondaryText
-            font.pixelSize: TextStyle.callout
-            Accessible.ignored: true
-        }
+    contentItem: Text {
+        objectName: "alertMessage"
+        text: dialog.message
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: AppTheme.secondaryText
+        font.pixelSize: TextStyle.callout
     }
     footer: RowLayout {
         spacing: 8
