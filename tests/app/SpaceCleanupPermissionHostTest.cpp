@@ -156,6 +156,9 @@ TEST_F(SpaceCleanupPermissionHostTest, RechecksOnEveryReturnWhileShown)
 // press opens it.
 TEST_F(SpaceCleanupPermissionHostTest, OpensTheFixedAddressOfEachKindAndSaysWhatDidNotOpen)
 {
+    const QString noNotificationSettings =
+        u"这台电脑上没有可以打开的系统设置程序，未能打开通知设置。请在桌面自带的设置程序中打开“通知”一页；"
+        "提醒仍会显示在本应用内。"_qs;
     std::unique_ptr<SpaceCleanupPermissionHost> host = makeHost();
     QSignalSpy failures(host.get(), &SpaceCleanupPermissionHost::failureTextsChanged);
     host->openPermissionSettings(u"notifications"_qs);
@@ -168,16 +171,13 @@ TEST_F(SpaceCleanupPermissionHostTest, OpensTheFixedAddressOfEachKindAndSaysWhat
     EXPECT_EQ(host->failureTexts(),
               (QVariantMap{{u"fullDiskAccess"_qs,
                             u"这台电脑没有“完全磁盘访问”这项设置，所以这里不打开任何程序；受保护目录能否读取，"
-                            "取决于这些文件夹自身的访问权限。"_qs}}));
-    EXPECT_EQ(failures.count(), 1);
+                            "取决于这些文件夹自身的访问权限。"_qs},
+                           {u"notifications"_qs, noNotificationSettings}}));
+    EXPECT_EQ(failures.count(), 2);
 
-    auto refusing = std::make_shared<InjectedSystemSettingsOpener>(false);
-    SpaceCleanupPermissionHost refused(&m_permissions, &m_results, m_activation, refusing);
-    refused.openPermissionSettings(u"notifications"_qs);
-    EXPECT_EQ(refused.failureTexts().value(u"notifications"_qs).toString(),
-              u"这台电脑上没有可以打开的系统设置程序，未能打开通知设置。请在桌面自带的设置程序中打开“通知”一页；"
-              "提醒仍会显示在本应用内。"_qs);
-    refusing->setOpens(true);
-    refused.openPermissionSettings(u"notifications"_qs);
-    EXPECT_TRUE(refused.failureTexts().isEmpty());
+    // A later press that opens the notifications panel takes its sentence away.
+    m_opener->setOpens(true);
+    host->openPermissionSettings(u"notifications"_qs);
+    EXPECT_FALSE(host->failureTexts().contains(u"notifications"_qs));
+    EXPECT_TRUE(host->failureTexts().contains(u"fullDiskAccess"_qs));
 }

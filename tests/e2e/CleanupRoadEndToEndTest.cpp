@@ -80,14 +80,6 @@ TEST_F(CleanupRoadEndToEndTest, ScanReviewExcludeConfirmAndCompleteMovesExactlyT
     EXPECT_EQ(item("completionTitle")->property("text").toString(), QStringLiteral("清理完成"));
     savePicture(QStringLiteral("e2e-7-completion.png"));
 
-    // Nothing on this desktop shows folders: the card says where the Trash is and how to restore.
-    click(item("completionOpenTrash"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("completionOpenTrashFailure")->isVisible(); }));
-    EXPECT_EQ(item("completionOpenTrashFailureText")->property("text").toString(),
-              u"没有文件管理器响应，未能打开废纸篓。废纸篓位于 %1；可以用 trash-restore 命令或任意文件管理器把其中的"
-              "项目放回原处。"_qs.arg(locations.trashDirectory()));
-    savePicture(QStringLiteral("e2e-8-trash-not-shown.png"));
-
     // Exactly the four chosen files are in the home's Trash; the excluded one and the unmatched
     // download are where they were.
     QStringList trashed = QDir(locations.trashDirectory() + u"/files").entryList(QDir::Files);

@@ -54,7 +54,7 @@ protected:
         QQuickItem *shown = item(note);
         if (!shown || !shown->isVisible())
             return {};
-        return item((QByteArray(note) + "Text").constData())->property("text").toString();
+        return item(QString(QString::fromLatin1(note) + u"Text"))->property("text").toString();
     }
 };
 

@@ -58,14 +58,13 @@ Dialog {
         font.pixelSize: TextStyle.headline
         font.weight: Font.Bold
     }
-    // Selectable, so that a path in the message (the folder of a file nothing could show) can be
-    // copied.
-    contentItem: SelectableText {
+    contentItem: Text {
         objectName: "alertMessage"
         text: dialog.message
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
         color: AppTheme.secondaryText
         font.pixelSize: TextStyle.callout
-        Accessible.ignored: true
     }
     footer: RowLayout {
         spacing: 8
