@@ -24,13 +24,10 @@ protected:
     {
         MireluneApp::PlatformServices services;
         UpdateJourneyFixture *journey = m_journey.get();
-        // The application resolves its bundle once, at start: the installed copy's.
-        services.bundle = ApplicationBundle::atPath(journey->installedBundle());
-        services.updateServices = [journey](const ApplicationBundle &bundle) {
-            UpdateFlowServices flow = journey->services();
-            flow.bundle = bundle;
-            return flow;
-        };
+        // The running copy's bundle is resolved once, at start: every About window's flow works
+        // with the installed copy as it was then.
+        const UpdateFlowServices atStart = journey->services();
+        services.updateServices = [atStart](const ApplicationBundle &) { return atStart; };
         return services;
     }
 
@@ -171,7 +168,6 @@ TEST_F(UpdateJourneyEndToEnd, UpdatesTheInstalledApplicationFromTheAboutWindow)
         about->update();
         return in(about, "about.updateArea")->property("item").value<QQuickItem *>()->opacity() == 1.0;
     }));
-    EXPECT_TRUE(about->grabWindow().save(testPicturePath(u"update-journey-installed.png"_qs)));
 
     EXPECT_EQ(UpdateJourneyFixture::snapshot(journey.installedBundle()),
               UpdateJourneyFixture::snapshot(journey.newBundle()));
@@ -209,6 +205,8 @@ TEST_F(UpdateJourneyEndToEnd, UpdatesTheInstalledApplicationFromTheAboutWindow)
     EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(reopened, "about.updateStatus") == u"已是最新版本。"_qs; }, 120'000))
         << flowState(reopened);
     EXPECT_TRUE(in(reopened, "about.pendingRelaunch")->isVisible());
+    // Grabbed last: a window grabbed and then closed leaves the renderer's images behind.
+    EXPECT_TRUE(reopened->grabWindow().save(testPicturePath(u"update-journey-installed.png"_qs)));
     EXPECT_EQ(journey.logLines(), QStringList{});
 }
 

@@ -161,6 +161,10 @@ TEST(UpdateFlowModel, AnInstalledUpdateStaysReadyToReopenAfterLaterAndInANewMode
     EXPECT_TRUE(later->isRelaunching());
     EXPECT_EQ(fixture.relaunches->builds, QList<qint64>{42});
     EXPECT_TRUE(logLines(fixture).isEmpty());
+    fixture.relaunches->answer->addResult(UpdateRelaunchFailure::childExited);
+    fixture.relaunches->answer->finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !later->isRelaunching(); }, 30'000));
+    EXPECT_EQ(later->pendingVersion(), QString());
 }
 
 TEST(UpdateFlowModel, CheckEndsFoundUpToDateOrFailedWithItsLogLine)
