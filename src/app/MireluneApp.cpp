@@ -34,6 +34,7 @@
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QThreadPool>
 
 MireluneApp::MireluneApp(QObject *parent) : MireluneApp(PlatformServices{}, parent) {}
 
@@ -44,8 +45,9 @@ MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
         m_services.settingsOpener = std::make_shared<DesktopSystemSettingsOpener>();
     if (!m_services.activation)
         m_services.activation = std::make_shared<SystemApplicationActivation>();
-    const ApplicationBundle bundle = ApplicationBundle::main();
-    const QString brandMark = bundle.resourcePath(QStringLiteral("BrandMark"), QStringLiteral("svg"));
+    if (!m_services.updateServices)
+        m_services.updateServices = [](const ApplicationBundle &bundle) { return UpdateFlowServices::live(bundle); };
+    const QString brandMark = m_services.bundle.resourcePath(QStringLiteral("BrandMark"), QStringLiteral("svg"));
 
     m_operationHistoryStore = std::make_shared<OperationHistoryStore>(
         OperationHistoryPaths::standard(), OperationHistoryStore::standardMaximumEntryCount,
@@ -70,7 +72,8 @@ MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
                                         .permissionStatus = [this] { return permissionStatus(); },
                                         .activation = [this] { return m_services.activation; },
                                         .settingsOpener = [this] { return m_services.settingsOpener; },
-                                        .updateServices = m_services.updateServices,
+                                        .updateServices =
+                                            [this] { return m_services.updateServices(m_services.bundle); },
                                         .updateRelauncher = m_services.updateRelauncher,
                                         .spaceChangeHistory = [this] { return m_spaceChangeHistory; },
                                         .uninstallHistory = [this] { return m_uninstallHistory; },
@@ -185,7 +188,7 @@ PermissionStatusViewModel *MireluneApp::permissionStatus()
 
 void MireluneApp::start()
 {
-    const ApplicationBundle bundle = ApplicationBundle::main();
+    const ApplicationBundle bundle = m_services.bundle;
     if (TrayIcon::isAvailable()) {
         QGuiApplication::setQuitOnLastWindowClosed(false);
         m_tray =
@@ -198,6 +201,11 @@ void MireluneApp::start()
     }
     // Without a tray nothing could bring a closed main window back, so closing it quits.
     openWindow(QStringLiteral("main"));
+    // This copy has started and reached ready: an update it is the new build of is finished (its
+    // backup goes), an interrupted one undone. Deleting a bundle takes a while, so it runs apart.
+    QThreadPool::globalInstance()->start([bundle] {
+        UpdateFlowModel::finishAtLaunch(bundle, StandardLocations::live(), QDateTime::currentDateTimeUtc());
+    });
 }
 
 QQuickWindow *MireluneApp::createWindow(const QString &typeName)

@@ -43,9 +43,12 @@ public:
         std::shared_ptr<SystemSettingsOpening> settingsOpener;
         // Null: the windowing system's application state.
         std::shared_ptr<ApplicationActivation> activation;
-        // What the About page's update flow works with and how it relaunches; the live ones when
-        // unset.
-        std::function<UpdateFlowServices()> updateServices;
+        // The bundle this process runs from, resolved once at start; the About pages, their update
+        // flows, the tray's images and the launch's update housekeeping all use this one value.
+        ApplicationBundle bundle = ApplicationBundle::main();
+        // What the About page's update flow works with over `bundle`, and how it relaunches; the
+        // live ones when unset.
+        std::function<UpdateFlowServices(const ApplicationBundle &)> updateServices;
         std::function<std::unique_ptr<UpdateRelaunching>(const ApplicationBundle &)> updateRelauncher;
     };
 

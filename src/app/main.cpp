@@ -49,9 +49,15 @@ void watchOverviewCompletion(FirstFrameReport &report, MireluneApp &app, QQuickW
 
 int main(int argc, char *argv[])
 {
-    // The updater's relaunch gate decides first, before any Qt object, store or window exists.
+    // The updater's check run of a new build ends here, having loaded everything the program links.
     const std::vector<std::string> arguments(argv, argv + argc);
-    if (!UpdateRelaunchGate::enter(arguments, ApplicationBundle::main()))
+    if (UpdateRelaunchGate::isCheckRun(arguments))
+        return 0;
+    // The bundle this process runs from, resolved once: after an update replaces the folder, the
+    // executable's own path names the old bundle's new place, so nothing reads it again.
+    const ApplicationBundle bundle = ApplicationBundle::main();
+    // The updater's relaunch gate decides first, before any Qt object, store or window exists.
+    if (!UpdateRelaunchGate::enter(arguments, bundle))
         std::exit(64);
     // The start-up bench's report of the first frame; inert unless the bench asked for it.
     FirstFrameReport firstFrame = FirstFrameReport::fromEnvironment();
@@ -84,7 +90,9 @@ int main(int argc, char *argv[])
 
     // Before any window: where OpenGL is a software rasterizer, Qt Quick draws with its software backend.
     QuickBackendChoice::apply();
-    MireluneApp app;
+    MireluneApp::PlatformServices services;
+    services.bundle = bundle;
+    MireluneApp app(std::move(services));
     QObject::connect(&instance, &SingleInstance::activationRequested, &app, [&app] {
         qCInfo(lcApp, "Main window shown at a later launch's request.");
         app.openWindow(QStringLiteral("main"));

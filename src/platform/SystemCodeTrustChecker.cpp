@@ -2,6 +2,7 @@
 
 #include "BundleInfoReader.h"
 #include "DescriptorTreeWalk.h"
+#include "ExecutableCheckRun.h"
 #include "UniqueFileDescriptor.h"
 
 #include <QVariantMap>
@@ -18,15 +19,18 @@ bool trustIsPlainName(const QString &name)
     return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(QChar(0));
 }
 
-bool trustExecutableIsRegularFile(int bundle, const QString &name)
+// The executable's status when it is a regular file; nothing otherwise.
+std::optional<struct stat> trustExecutableStatus(int bundle, const QString &name)
 {
     if (!trustIsPlainName(name))
-        return false;
+        return std::nullopt;
     const UniqueFileDescriptor contents(::openat(bundle, "Contents", trustFolderFlags));
     const UniqueFileDescriptor macOS(contents.isValid() ? ::openat(contents.get(), "MacOS", trustFolderFlags) : -1);
     struct stat status {};
-    return macOS.isValid() && ::fstatat(macOS.get(), name.toUtf8().constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
-           && S_ISREG(status.st_mode);
+    if (!macOS.isValid() || ::fstatat(macOS.get(), name.toUtf8().constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return status;
 }
 
 // The first item that the generic permission rules refuse, with its detail.
@@ -55,8 +59,11 @@ std::optional<QString> SystemCodeTrustChecker::genericRefusal(const QString &bun
 
     const QVariant executable = info->toMap().value(QStringLiteral("CFBundleExecutable"));
     const QString executableName = executable.typeId() == QMetaType::QString ? executable.toString() : QString();
-    if (!trustExecutableIsRegularFile(bundle.get(), executableName))
+    const std::optional<struct stat> executableStatus = trustExecutableStatus(bundle.get(), executableName);
+    if (!executableStatus)
         return QStringLiteral("executable missing: ") + executableName;
+    if ((executableStatus->st_mode & S_IXUSR) == 0)
+        return QStringLiteral("executable not executable: ") + executableName;
 
     struct stat rootStatus {};
     if (::fstat(bundle.get(), &rootStatus) != 0)
@@ -71,5 +78,8 @@ std::optional<QString> SystemCodeTrustChecker::genericRefusal(const QString &bun
     if (failure)
         return (failure->kind == DescriptorTreeWalk::Failure::Kind::stat ? QStringLiteral("stat ") : QStringLiteral("enumerate "))
                + failure->path;
-    return fault;
+    if (fault)
+        return fault;
+    // Nothing here proves that the build starts except starting it: once, in its check mode.
+    return ExecutableCheckRun::run(bundlePath + u"/Contents/MacOS/" + executableName);
 }

@@ -3,8 +3,9 @@
 #include "CodeTrustChecking.h"
 
 // Code trust on this system, which has no code signing: the generic checks are made in full (the
-// identifier as expected, the named executable a regular file, no setuid or setgid file and nothing
-// world-writable anywhere in the bundle), and signatures and tickets do not apply. Authenticity
+// identifier as expected, the named executable a regular file with its owner execute bit, no setuid
+// or setgid file and nothing world-writable anywhere in the bundle, and last the executable run once
+// in its check mode, which must exit 0), and signatures and tickets do not apply. Authenticity
 // rests on the package digest checked against the signed manifest earlier in the same update.
 // Stateless.
 class SystemCodeTrustChecker : public CodeTrustChecking

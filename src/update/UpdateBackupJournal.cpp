@@ -1,6 +1,8 @@
 #include "UpdateBackupJournal.h"
 
 #include "CanonicalJsonWriter.h"
+#include "JsonObjectReader.h"
+#include "StrictJsonParser.h"
 
 std::optional<QByteArray> UpdateBackupJournal::encoded() const
 {
@@ -20,4 +22,24 @@ std::optional<QByteArray> UpdateBackupJournal::encoded() const
     QByteArray data = *object;
     data.replace("/", "\\/");
     return data;
+}
+
+std::optional<UpdateBackupJournal> UpdateBackupJournal::decoded(QByteArrayView bytes)
+{
+    const std::expected<nlohmann::json, QString> document = StrictJsonParser::parse(bytes);
+    if (!document || !document->is_object())
+        return std::nullopt;
+    JsonObjectReader reader(*document, {});
+    UpdateBackupJournal journal;
+    journal.channel = reader.string("channel");
+    journal.transactionID = reader.string("id");
+    journal.originalPath = reader.string("originalPath");
+    journal.stagingVolume = reader.string("stagingVolume");
+    journal.startedAt = reader.string("startedAt");
+    journal.targetBuild = reader.integer("targetBuild");
+    journal.targetVersion = reader.string("targetVersion");
+    journal.targetVolume = reader.string("targetVolume");
+    if (reader.failed())
+        return std::nullopt;
+    return journal;
 }

@@ -6,9 +6,10 @@
 
 #include <optional>
 
-// The record written beside a backup of the installed bundle while an update replaces it, so that a
-// person can tell what the backup was and put it back. The application writes it and never reads it
-// back. Plain value, any thread.
+// The record written beside the backup name before an update exchanges the new bundle with the
+// installed one. It stays until the new bundle has started and reached ready (or the exchange is
+// undone), so that the next launch can finish or undo an interrupted update and a person can tell
+// what the backup is. Plain value, any thread.
 struct UpdateBackupJournal
 {
     // The backup name's suffix.
@@ -28,4 +29,7 @@ struct UpdateBackupJournal
     // One compact JSON object of the eight keys in ascending order, every "/" inside a text written
     // as "\/", no trailing newline; nothing when a text has no UTF-8 form.
     std::optional<QByteArray> encoded() const;
+    // A journal as encoded() writes it: one JSON object with the eight members of their types, read
+    // strictly; nothing for anything else.
+    static std::optional<UpdateBackupJournal> decoded(QByteArrayView bytes);
 };

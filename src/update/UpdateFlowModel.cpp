@@ -3,11 +3,14 @@
 #include "SystemUpdateRelaunchHost.h"
 #include "UpdateDownloader.h"
 #include "UpdateFailureMessages.h"
+#include "UpdateLogging.h"
 #include "UpdateFlowSession.h"
 #include "UpdateRelaunchCoordinator.h"
 #include "UpdateVerifier.h"
 
 #include <QCoroFuture>
+#include <QDir>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QUrl>
 
@@ -66,6 +69,16 @@ QCoro::Task<> UpdateFlowModel::runResidueInspection(std::shared_ptr<UpdateFlowSe
         return UpdateInstaller::handleResidueAtLaunch(bundlePath, log, channel, now);
     });
     const UpdateResidueOutcome residue = co_await inspected;
+    const std::optional<qint64> runningBuild = session->info.buildNumberInt();
+    const QFuture<std::optional<UpdateInstaller::PendingUpdate>> lookedUp = session->worker.run(
+        [bundlePath, runningBuild] { return UpdateInstaller::pendingRelaunch(bundlePath, runningBuild); });
+    std::optional<UpdateInstaller::PendingUpdate> found = co_await lookedUp;
+    // An update installed by this page meanwhile is the one to reopen.
+    if (found && !session->pending) {
+        session->pending = std::move(found);
+        if (session->model)
+            Q_EMIT session->model->relaunchStateChanged();
+    }
     // A check started meanwhile has the page; the backups are reported again by the next one.
     if (residue.found() && session->phase.kind == UpdatePhase::Kind::idle)
         session->setPhase(UpdatePhase::residueNotice(residue.count(), residue.backupNames));
@@ -74,6 +87,17 @@ QCoro::Task<> UpdateFlowModel::runResidueInspection(std::shared_ptr<UpdateFlowSe
 QString UpdateFlowModel::rollbackLogPath(const StandardLocations &locations)
 {
     return locations.mireluneDataDirectory() + u"/update-rollback.log";
+}
+
+void UpdateFlowModel::finishAtLaunch(const ApplicationBundle &bundle, const StandardLocations &locations,
+                                     const QDateTime &now)
+{
+    if (!bundle.isValid())
+        return;
+    const QString logPath = rollbackLogPath(locations);
+    QDir().mkpath(QFileInfo(logPath).path());
+    UpdateInstaller::finishAtLaunch(bundle.bundlePath(), ReleaseInfo::current(bundle).buildNumberInt(),
+                                    UpdateRollbackLog(logPath), now, locations);
 }
 
 std::unique_ptr<UpdateRelaunching> UpdateFlowModel::defaultRelauncher(const ApplicationBundle &bundle)
@@ -110,6 +134,11 @@ bool UpdateFlowModel::relaunchFailed() const
 bool UpdateFlowModel::isBusy() const
 {
     return m_session->busy;
+}
+
+QString UpdateFlowModel::pendingVersion() const
+{
+    return m_session->pending ? m_session->pending->version : QString();
 }
 
 QString UpdateFlowModel::phaseKind() const
@@ -156,7 +185,7 @@ QCoro::Task<> UpdateFlowModel::runCheck(std::shared_ptr<UpdateFlowSession> sessi
     }
     session->manifestData = *fetched;
     const std::expected<UpdateManifest, UpdateRejection> checked =
-        UpdateVerifier::verifyManifest(*fetched, session->currentBuild(), session->channel(),
+        UpdateVerifier::verifyManifest(*fetched, session->newestInstalledBuild(), session->channel(),
                                        session->services.signerPublicKeyRaw, session->services.systemVersion);
     if (!checked && std::holds_alternative<UpdateRejection::NotNewer>(checked.error().reason)) {
         session->setPhase(UpdatePhase::upToDate());
@@ -290,19 +319,17 @@ QCoro::Task<> UpdateFlowModel::runInstall(std::shared_ptr<UpdateFlowSession> ses
                                         QStringLiteral("install-failed"));
         co_return;
     }
-    session->installedBuild = manifest.build;
+    session->pending = UpdateInstaller::PendingUpdate{manifest.version, manifest.build};
     session->setRelaunchState(session->isRelaunching, false);
     session->setPhase(UpdatePhase::installed(manifest.version));
 }
 
 void UpdateFlowModel::relaunch()
 {
-    if (m_session->isRelaunching)
-        return;
-    if (m_session->phase.kind != UpdatePhase::Kind::installed || !m_session->installedBuild)
+    if (m_session->isRelaunching || m_session->busy || !m_session->pending)
         return;
     m_session->setRelaunchState(true, false);
-    runRelaunch(m_session, *m_session->installedBuild, m_session->phase.version);
+    runRelaunch(m_session, m_session->pending->build, m_session->pending->version);
 }
 
 QCoro::Task<> UpdateFlowModel::runRelaunch(std::shared_ptr<UpdateFlowSession> session, qint64 build,
@@ -312,15 +339,46 @@ QCoro::Task<> UpdateFlowModel::runRelaunch(std::shared_ptr<UpdateFlowSession> se
     const UpdateRelaunchFailure failure = co_await std::move(attempt);
     session->prepareLogFolder();
     co_await session->appendToLog(version, build, QStringLiteral("relaunch-failed"), storedForm(failure));
-    session->setRelaunchState(false, true);
+    co_await undoAfterFailedRelaunch(session, build, version, failure);
+}
+
+// A build that did not get through its relaunch is not left as the installed one: the old bundle
+// is exchanged back and the page says so with the installer's restore sentences.
+QCoro::Task<> UpdateFlowModel::undoAfterFailedRelaunch(std::shared_ptr<UpdateFlowSession> session, qint64 build,
+                                                       QString version, UpdateRelaunchFailure failure)
+{
+    const QString bundlePath = session->services.bundle.bundlePath();
+    const UpdateInstaller::ExchangeFunction exchange = session->services.install.exchange;
+    const QFuture<UpdateInstaller::UndoOutcome> undoing =
+        session->worker.run([bundlePath, build, exchange] { return UpdateInstaller::undoInstall(bundlePath, build, exchange); });
+    const UpdateInstaller::UndoOutcome undone = co_await undoing;
+    const QString reason = storedForm(failure);
+    if (undone.restored) {
+        session->pending.reset();
+        co_await session->appendToLog(version, build, QStringLiteral("relaunch-failed-restored"), reason);
+        session->setRelaunchState(false, true);
+        session->setPhase(UpdatePhase::failed(
+            flowInstallStage, UpdateFailureMessages::describe(
+                                  UpdateInstallError::withText(UpdateInstallError::Kind::replaceFailed, reason))));
+    } else if (undone.error) {
+        const QString kept = QStringLiteral("%1；恢复失败：%2 保留待手动恢复")
+                                 .arg(undone.error->loggedTo(lcUpdate(), "Restoring the old bundle failed").description, QFileInfo(undone.backupPath).fileName());
+        co_await session->appendToLog(version, build, QStringLiteral("relaunch-failed-restore-failed"), kept);
+        session->setRelaunchState(false, true);
+        session->setPhase(UpdatePhase::failed(
+            flowInstallStage, UpdateFailureMessages::describe(
+                                  UpdateInstallError::withText(UpdateInstallError::Kind::restoreFailed, kept))));
+    } else {
+        session->setRelaunchState(false, true);
+    }
 }
 
 void UpdateFlowModel::resetToIdle()
 {
-    // A running action still needs its attempt folder.
+    // A running action still needs its attempt folder. An installed update stays ready for
+    // "重新打开": it is on disk whatever the page shows.
     if (m_session->isRelaunching || m_session->busy)
         return;
-    m_session->installedBuild.reset();
     m_session->setRelaunchState(false, false);
     m_session->setPhase(UpdatePhase::idle());
     m_session->manifestData.reset();

@@ -3,6 +3,7 @@
 #include "ReleaseInfo.h"
 #include "UpdateFlowServices.h"
 #include "UpdatePhase.h"
+#include "UpdateRelaunchFailure.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -15,7 +16,9 @@ class UpdateFlowSession;
 class UpdateRelaunching;
 
 // The state machine behind the About page's update area: checks for an update (a signed manifest),
-// downloads and verifies the package, installs it on confirmation and relaunches into the new build.
+// downloads and verifies the package, installs it on confirmation and relaunches into the new build;
+// a relaunch that fails puts the old bundle back. An installed update stays ready for "重新打开"
+// until this process ends, whatever the page shows, and a page made later finds it on disk.
 // Publishes one UpdatePhase, whose values are the properties below, and the relaunch flags. Each
 // failure becomes the failed phase with the user's sentence and, unless an earlier step's data was
 // simply missing, one rollback-log line. An action that is running ignores further actions, keeps
@@ -37,19 +40,26 @@ class UpdateFlowModel : public QObject
     Q_PROPERTY(bool isRelaunching READ isRelaunching NOTIFY relaunchStateChanged)
     Q_PROPERTY(bool relaunchFailed READ relaunchFailed NOTIFY relaunchStateChanged)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY busyChanged)
+    Q_PROPERTY(QString pendingVersion READ pendingVersion NOTIFY relaunchStateChanged)
     Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
     Q_PROPERTY(QString channelLine READ channelLine CONSTANT)
 
 public:
     // `relauncher` runs relaunch attempts; `logPath` is the rollback log; with `inspectResidue` the
-    // backups an interrupted update left beside the installed bundle are looked for (and logged by
-    // the installer) on the updater's worker and reported once found, while the flow is still idle.
+    // backups nobody accounts for beside the installed bundle are looked for (and logged by the
+    // installer) on the updater's worker and reported once found, while the flow is still idle, and
+    // an update installed there but not yet running is taken up, ready for "重新打开".
     UpdateFlowModel(std::unique_ptr<UpdateRelaunching> relauncher, QString logPath, bool inspectResidue,
                     UpdateFlowServices services = UpdateFlowServices::live(), QObject *parent = nullptr);
     ~UpdateFlowModel() override;
 
     // The application data folder's "update-rollback.log".
     static QString rollbackLogPath(const StandardLocations &locations = StandardLocations::live());
+    // What a launch of the running copy does for the updater, once it has reached ready: finishes or
+    // undoes an interrupted update beside `bundle` and removes stale attempt folders, logging to
+    // the rollback log below `locations`. Nothing without a bundle. Blocks; any thread.
+    static void finishAtLaunch(const ApplicationBundle &bundle, const StandardLocations &locations,
+                               const QDateTime &now);
     // The coordinator over the live host for `bundle`, with deadlines of 20 s and 5 s.
     static std::unique_ptr<UpdateRelaunching> defaultRelauncher(const ApplicationBundle &bundle);
 
@@ -60,6 +70,9 @@ public:
     bool isRelaunching() const;
     bool relaunchFailed() const;
     bool isBusy() const;
+    // The version installed at the installed path that takes effect after "重新打开"; empty when
+    // this process runs the installed build.
+    QString pendingVersion() const;
 
     QString phaseKind() const;
     QString version() const { return phase().version; }
@@ -97,6 +110,8 @@ private:
     static QCoro::Task<> runInstall(std::shared_ptr<UpdateFlowSession> session);
     static QCoro::Task<> runRelaunch(std::shared_ptr<UpdateFlowSession> session, qint64 build,
                                      QString version);
+    static QCoro::Task<> undoAfterFailedRelaunch(std::shared_ptr<UpdateFlowSession> session, qint64 build,
+                                                 QString version, UpdateRelaunchFailure failure);
 
     std::shared_ptr<UpdateFlowSession> m_session;
 };

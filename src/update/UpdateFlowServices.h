@@ -28,6 +28,9 @@ struct UpdateFlowServices
     UpdateInstaller::InstallServices install;
     Clock clock = systemClock();
 
-    // The live services: this process's bundle, the compiled-in signer key, the os-release version.
-    static UpdateFlowServices live();
+    // The live services over `bundle` (the one this process resolved at start), the compiled-in
+    // signer key and the os-release version.
+    static UpdateFlowServices live(const ApplicationBundle &bundle);
+    // The same over this process's bundle as its executable's path names it now.
+    static UpdateFlowServices live() { return live(ApplicationBundle::main()); }
 };

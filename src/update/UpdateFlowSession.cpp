@@ -9,9 +9,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-UpdateFlowServices UpdateFlowServices::live()
+UpdateFlowServices UpdateFlowServices::live(const ApplicationBundle &bundle)
 {
     UpdateFlowServices services;
+    services.bundle = bundle;
     services.signerPublicKeyRaw = UpdatePublicKey::rawData();
     services.systemVersion = OperatingSystemVersion::systemVersionString();
     return services;
@@ -60,6 +61,11 @@ UpdateChannel UpdateFlowSession::channel() const
 qint64 UpdateFlowSession::currentBuild() const
 {
     return info.buildNumberInt().value_or(0);
+}
+
+qint64 UpdateFlowSession::newestInstalledBuild() const
+{
+    return pending ? std::max(pending->build, currentBuild()) : currentBuild();
 }
 
 void UpdateFlowSession::prepareLogFolder()

@@ -39,6 +39,9 @@ public:
     // The build's channel, "internal" when the bundle names none, and its number, 0 when absent.
     UpdateChannel channel() const;
     qint64 currentBuild() const;
+    // The newest build on disk: the pending update's, else the running one's. A check compares a
+    // manifest with it, so an update already installed is not offered again.
+    qint64 newestInstalledBuild() const;
     // Makes the rollback log's folder (with its parents; an error is ignored) on the worker, before
     // any job queued after it, so that the lines of an action that may log, the installer's
     // included, have somewhere to go on a fresh account.
@@ -65,7 +68,9 @@ public:
     bool relaunchFailed = false;
     // An asynchronous action (check, download, install) is running.
     bool busy = false;
-    std::optional<qint64> installedBuild;
+    // The update installed at the installed path that this process does not run yet: set by an
+    // install, or found beside the bundle when the model is made; "重新打开" starts it.
+    std::optional<UpdateInstaller::PendingUpdate> pending;
     std::optional<QByteArray> manifestData;
     std::optional<UpdateManifest> verifiedManifest;
     std::optional<QString> stagingDirectory;

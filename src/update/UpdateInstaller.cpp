@@ -1,5 +1,6 @@
 #include "UpdateInstaller.h"
 
+#include "DescriptorTreeRemoval.h"
 #include "StandardizedPath.h"
 #include "UpdateFailureMessages.h"
 #include "UpdatePackageGuard.h"
@@ -36,6 +37,11 @@ private:
                                              const UpdateBackupJournal &journal) const;
     std::optional<QString> volumeOf(const QString &path) const;
     void log(const QString &category, const QString &reason) const;
+    void step(UpdateInstaller::ReplaceStep next) const
+    {
+        if (m_services.beforeStep)
+            m_services.beforeStep(next);
+    }
 
     const UpdateInstaller::InstallRequest &m_request;
     const UpdateInstaller::InstallServices &m_services;
@@ -57,11 +63,6 @@ bool installItemExists(const QString &path)
     {
     };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
-}
-
-QString installBackupKeptNote(const QString &backup)
-{
-    return QStringLiteral("；恢复失败：%1 保留待手动恢复").arg(QFileInfo(backup).fileName());
 }
 
 void InstallTransaction::log(const QString &category, const QString &reason) const
@@ -124,7 +125,8 @@ UpdateInstaller::Result<QString> InstallTransaction::refuseBeforeTouching(QStrin
     if (::mkdir(QFile::encodeName(extracted).constData(), 0777) != 0)
         return std::unexpected(InstallError::withText(UpdateInstallError::Kind::stagingCreateFailed,
                                                       SystemError::fromErrno(errno).description));
-    if (const auto unpacked = UpdateInstaller::extractZIP(m_request.zipFile, extracted); !unpacked)
+    if (const auto unpacked = UpdateInstaller::extractZIP(m_request.zipFile, extracted, m_services.writeBlock);
+        !unpacked)
         return std::unexpected(unpacked.error());
     const UpdatePackageGuard::Result<QString> layout = UpdatePackageGuard::verifyExtractedLayout(extracted);
     if (!layout)
@@ -149,49 +151,52 @@ UpdateInstaller::Result<QString> InstallTransaction::refuseBeforeTouching(QStrin
     return newBundle;
 }
 
-// Steps 12 to 15: backup, journal, replacement, cleanup; every failure puts the old bundle back or
-// says where it stays.
+// The journal, the new bundle beside the installed one, the exchange. The installed path holds a
+// whole bundle throughout; every failure leaves the old one there.
 UpdateInstaller::Result<QString> InstallTransaction::replace(const QString &newBundle,
                                                              const UpdateBackupJournal &journal) const
 {
     const QString &current = m_request.currentBundle;
     QString backup;
     try {
-        backup =
-            UpdateInstaller::stageBackup(current, journal.transactionID, m_request.date, m_services.move);
+        backup = UpdateInstaller::backupPathFor(current, journal.transactionID);
     } catch (...) {
         const QString text = UpdateInstaller::thrownDescription(std::current_exception());
         log(QStringLiteral("backup-failed"), text);
         return std::unexpected(InstallError::withText(UpdateInstallError::Kind::backupFailed, text));
     }
 
+    step(UpdateInstaller::ReplaceStep::journal);
     try {
         m_services.journalWriter(backup, journal);
     } catch (...) {
         const QString text = UpdateInstaller::thrownDescription(std::current_exception());
-        if (UpdateInstaller::stageRestoreBackup(backup, current, m_services.move)) {
-            log(QStringLiteral("journal-write-failed-restored"), text);
-            return std::unexpected(
-                InstallError::withText(UpdateInstallError::Kind::journalWriteFailedRestored, text));
-        }
-        log(QStringLiteral("journal-write-failed-restore-failed"), text + installBackupKeptNote(backup));
-        return std::unexpected(InstallError::withText(UpdateInstallError::Kind::restoreFailed,
-                                                      QStringLiteral("%1；备份保留于 %2").arg(text, backup)));
+        DescriptorTreeRemoval::remove(backup + u".journal");
+        log(QStringLiteral("journal-write-failed-restored"), text);
+        return std::unexpected(InstallError::withText(UpdateInstallError::Kind::journalWriteFailedRestored, text));
     }
 
-    const UpdateInstaller::ReplaceOutcome replaced =
-        UpdateInstaller::stageReplace(newBundle, current, backup, m_services.move);
-    if (replaced.error) {
-        const QString text = replaced.error->loggedTo(lcUpdate(), "Replacing the installed bundle failed").description;
-        if (replaced.restored) {
-            log(QStringLiteral("replace-failed-restored"), text);
-            return std::unexpected(InstallError::withText(UpdateInstallError::Kind::replaceFailed, text));
-        }
-        const QString kept = text + installBackupKeptNote(backup);
-        log(QStringLiteral("replace-failed-restore-failed"), kept);
-        return std::unexpected(InstallError::withText(UpdateInstallError::Kind::restoreFailed, kept));
+    step(UpdateInstaller::ReplaceStep::stageBeside);
+    try {
+        UpdateInstaller::stageBeside(newBundle, backup, m_services.move);
+    } catch (...) {
+        const QString text = UpdateInstaller::thrownDescription(std::current_exception());
+        DescriptorTreeRemoval::remove(backup + u".journal");
+        log(QStringLiteral("backup-failed"), text);
+        return std::unexpected(InstallError::withText(UpdateInstallError::Kind::backupFailed, text));
     }
-    UpdateInstaller::stageCleanup(backup);
+
+    step(UpdateInstaller::ReplaceStep::exchange);
+    if (const std::optional<SystemError> failure = UpdateInstaller::stageExchange(backup, current, m_services.exchange)) {
+        const QString text = failure->loggedTo(lcUpdate(), "Exchanging the bundles failed").description;
+        // The installed bundle never moved. The new one goes back to the attempt folder; where it
+        // cannot, the journal stays and the next launch removes it.
+        if (!m_services.move(backup, newBundle))
+            DescriptorTreeRemoval::remove(backup + u".journal");
+        log(QStringLiteral("replace-failed-restored"), text);
+        return std::unexpected(InstallError::withText(UpdateInstallError::Kind::replaceFailed, text));
+    }
+    step(UpdateInstaller::ReplaceStep::done);
     return current;
 }
 

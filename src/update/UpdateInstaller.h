@@ -17,16 +17,23 @@
 #include <optional>
 
 class CodeTrustChecking;
+struct archive;
 
 // Everything the updater does to files outside the network: the staging folders in the user's
-// cache, extraction of a verified package, the journaled replacement of the installed bundle with a
-// backup that is put back on failure, and the report of backups an interrupted update left. Every
-// refusal comes before the installed bundle is touched. Holds no state; every operation is
-// synchronous and may run on any thread (the update flow runs `install` off the UI thread).
+// cache, extraction of a verified package, the journaled replacement of the installed bundle, the
+// launch's finishing or undoing of an interrupted update, and the report of backups nobody can
+// account for. Every refusal comes before the installed bundle is touched, and the installed path
+// holds a whole bundle at every instant: the new bundle is moved beside the installed one and the
+// two are exchanged atomically; the old one stays as the backup until the new one has started and
+// reached ready. Holds no state; every operation is synchronous and may run on any thread (the
+// update flow runs `install` off the UI thread).
 namespace UpdateInstaller {
 
-// The name every backup of the installed bundle begins with; its journal adds ".journal".
+// The name the new bundle takes beside the installed one before the exchange and the old bundle
+// keeps after it; its journal adds ".journal".
 inline constexpr QStringView backupPrefix = u"Mirelune.app.backup-";
+// Attempt folders older than this are removed at launch.
+inline constexpr qint64 staleAttemptSeconds = 24 * 60 * 60;
 // The signing team a new bundle must carry where code signatures apply.
 inline constexpr QStringView expectedTeamIdentifier = u"MRLN7Q2K4D";
 // Room kept free beyond both bundles while the old one waits as a backup.
@@ -36,6 +43,8 @@ template <typename T> using Result = std::expected<T, UpdateInstallError>;
 
 // Moves an item, never replacing what is at the destination; the system's error when it fails.
 using MoveFunction = std::function<std::optional<SystemError>(const QString &from, const QString &to)>;
+// Swaps two items atomically; the system's error when it fails (then neither moved).
+using ExchangeFunction = std::function<std::optional<SystemError>(const QString &first, const QString &second)>;
 // Writes the journal beside a backup; throws UpdateInstallError or SystemError.
 using JournalWriter = std::function<void(const QString &backupPath, const UpdateBackupJournal &journal)>;
 using VolumeIdentifierFunction = std::function<std::optional<QString>(const QString &path)>;
@@ -43,6 +52,8 @@ using VolumeIdentifierFunction = std::function<std::optional<QString>(const QStr
 // renameat2(RENAME_NOREPLACE): a rename within one mount that fails with EEXIST rather than replace
 // even an empty folder; EXDEV and EINVAL are failures like any other.
 std::optional<SystemError> moveWithoutReplacing(const QString &from, const QString &to);
+// renameat2(RENAME_EXCHANGE): both items must exist on one mount.
+std::optional<SystemError> exchangeItems(const QString &first, const QString &second);
 // The journal as `backupPath` + ".journal", for a backup name only; throws UpdateInstallError
 // (boundaryViolation, journalWriteFailed).
 void writeJournal(const QString &backupPath, const UpdateBackupJournal &journal);
@@ -56,35 +67,33 @@ Result<QString> stagingRoot(const StandardLocations &locations = StandardLocatio
 // A new, empty attempt folder named by a fresh UUID below the staging root.
 Result<QString> makeStagingDirectory(const StandardLocations &locations = StandardLocations::live());
 
+// Writes one block of an entry's data through the extraction's disk writer; the library's status.
+using ExtractionBlockWriter =
+    std::function<ssize_t(struct archive *writer, const void *block, size_t size, int64_t offset)>;
+// The library's own block write.
+ssize_t writeExtractedBlock(struct archive *writer, const void *block, size_t size, int64_t offset);
+
 // Extracts a ZIP package into `destination` (an existing folder) on a thread of its own: regular
 // files and folders only, names that stay inside the folder, plain permissions without setuid,
-// setgid or sticky bits. The destination on success.
-Result<QString> extractZIP(const QString &packagePath, const QString &destination);
+// setgid or sticky bits. Any warning of the library (a failed write, a CRC or size mismatch) fails
+// the extraction. The destination on success.
+Result<QString> extractZIP(const QString &packagePath, const QString &destination,
+                           const ExtractionBlockWriter &writeBlock = writeExtractedBlock);
 
-// Moves the installed bundle aside to "Mirelune.app.backup-<transactionID>" beside it and returns
-// that path; throws UpdateInstallError (boundaryViolation) or the move's SystemError. `date` is
-// not used.
-QString stageBackup(const QString &currentBundle, const QString &transactionID, const QDateTime &date,
-                    const MoveFunction &move = moveWithoutReplacing);
-
-struct ReplaceOutcome
-{
-    // None when the new bundle is in place.
-    std::optional<SystemError> error;
-    // After an error: whether the backup went back to the installed location.
-    bool restored = false;
-
-    bool operator==(const ReplaceOutcome &) const = default;
-};
-
-// Moves the new bundle to the installed location; on failure moves the backup back.
-ReplaceOutcome stageReplace(const QString &newBundle, const QString &currentBundle, const QString &backupPath,
-                            const MoveFunction &move = moveWithoutReplacing);
+// The backup path of a transaction: "Mirelune.app.backup-<transactionID>" beside the installed
+// bundle; throws UpdateInstallError (boundaryViolation) when that name would lie elsewhere.
+QString backupPathFor(const QString &currentBundle, const QString &transactionID);
+// Moves the new bundle beside the installed one, to `backupPath`; throws the move's SystemError.
+void stageBeside(const QString &newBundle, const QString &backupPath, const MoveFunction &move = moveWithoutReplacing);
+// Exchanges the item at `backupPath` with the installed bundle; the exchange's error, if any.
+std::optional<SystemError> stageExchange(const QString &backupPath, const QString &currentBundle,
+                                         const ExchangeFunction &exchange = exchangeItems);
 // Moves a backup (by its name only) to `destination`; true when it got there.
 bool stageRestoreBackup(const QString &backupPath, const QString &destination,
                         const MoveFunction &move = moveWithoutReplacing);
-// Deletes the backup and then its journal, permanently and without following links; reports nothing.
-void stageCleanup(const QString &backupPath);
+// Deletes the backup and, once it is gone, its journal, permanently and without following links.
+// True when neither is left; a backup that stays keeps its journal.
+bool stageCleanup(const QString &backupPath);
 
 // Bytes of every item below the folder (folders add nothing); nothing when some part of the tree
 // cannot be listed or examined, so that a space test never counts low.
@@ -111,24 +120,81 @@ struct InstallRequest
     QDateTime date;
 };
 
+// The steps of the replacement, in order; `done` follows the exchange.
+enum class ReplaceStep
+{
+    journal,
+    stageBeside,
+    exchange,
+    done,
+};
+
 // The services `install` calls; each defaults to the live one.
 struct InstallServices
 {
     VolumeIdentifierFunction volumeIdentifier;
     JournalWriter journalWriter = writeJournal;
     MoveFunction move = moveWithoutReplacing;
+    ExchangeFunction exchange = exchangeItems;
+    // Called before each step of the replacement; tests end the process there.
+    std::function<void(ReplaceStep)> beforeStep;
     // This system's trust checker when none is given.
     const CodeTrustChecking *trust = nullptr;
     UpdateVerifier::AvailableBytesFunction availableBytes = UpdateVerifier::availableBytes;
+    ExtractionBlockWriter writeBlock = writeExtractedBlock;
 };
 
-// The fifteen steps: package, guard, extraction, layout, trust, sizes, space, volumes, backup,
-// journal, replacement, cleanup. The installed bundle's location on success. The attempt folder is
-// left as it is on every path; clearing it is the caller's.
+// Package, guard, extraction, layout, trust (which starts the new build once), sizes, space,
+// volumes; then the journal, the new bundle moved beside the installed one and the exchange. The
+// installed bundle's location on success, with the old bundle kept as the backup until the new
+// one reaches ready (see finishAtLaunch). The attempt folder is left as it is on every path;
+// clearing it is the caller's.
 Result<QString> install(const InstallRequest &request, const InstallServices &services = {});
 
-// Reports the backups beside the installed bundle, one rollback-log line each; moves, deletes and
-// reads nothing inside them.
+// A backup beside the installed bundle whose journal reads.
+struct JournaledBackup
+{
+    QString backupPath;
+    UpdateBackupJournal journal;
+};
+// The journaled backups beside the installed bundle, in listing order.
+QList<JournaledBackup> journaledBackups(const QString &currentBundle);
+
+// An update installed at the installed path that this process, another build, does not run yet.
+struct PendingUpdate
+{
+    QString version;
+    qint64 build = 0;
+
+    bool operator==(const PendingUpdate &) const = default;
+};
+std::optional<PendingUpdate> pendingRelaunch(const QString &currentBundle, std::optional<qint64> runningBuild);
+
+// Run once per launch of the running copy: finishes or undoes every journaled update beside the
+// installed bundle and removes attempt folders older than a day. With no bundle at the installed
+// path the backup is moved back; with the update in place and this process running its build (it
+// has reached ready) the backup and journal go; with the update not in place the unused new
+// bundle and the journal go. What cannot be done, a backup that cannot be removed included, is
+// logged with its path and keeps its journal, so that it is never taken for an unaccounted backup.
+void finishAtLaunch(const QString &currentBundle, std::optional<qint64> runningBuild,
+                    const UpdateRollbackLog &rollbackLog, const QDateTime &date, const StandardLocations &locations);
+
+struct UndoOutcome
+{
+    // The old bundle is back at the installed path, or the update was not in place.
+    bool restored = false;
+    // The backup the update's journal names; empty when there is none.
+    QString backupPath;
+    // The failed exchange.
+    std::optional<SystemError> error;
+};
+// Puts the old bundle back after the installed build `targetBuild` failed to relaunch: exchanges
+// the backup with the installed bundle, then removes the new bundle and the journal.
+UndoOutcome undoInstall(const QString &currentBundle, qint64 targetBuild,
+                        const ExchangeFunction &exchange = exchangeItems);
+
+// Reports the backups beside the installed bundle that no readable journal accounts for, one
+// rollback-log line each; moves, deletes and reads nothing inside them.
 UpdateResidueOutcome handleResidueAtLaunch(const QString &currentBundle, const UpdateRollbackLog &rollbackLog,
                                            std::optional<UpdateChannel> channel, const QDateTime &date);
 

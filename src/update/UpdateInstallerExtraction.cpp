@@ -52,13 +52,16 @@ UpdateInstallError extractionSystemFailure(int code)
         SystemError::fromErrno(code).loggedTo(lcUpdate(), "Extracting the update package failed").description);
 }
 
-bool extractionFailed(int status)
+// The library reports a failed write (a full disk or quota), a CRC mismatch and a size mismatch as
+// warnings; a warning on any step leaves a file that differs from the package, so it fails.
+bool extractionFailed(la_ssize_t status)
 {
-    return status != ARCHIVE_OK && status != ARCHIVE_WARN;
+    return status != ARCHIVE_OK;
 }
 
 // Copies one entry's data; the failing handle, or none.
-archive *extractionCopyData(archive *reader, archive *writer)
+archive *extractionCopyData(archive *reader, archive *writer,
+                            const UpdateInstaller::ExtractionBlockWriter &writeBlock)
 {
     for (;;) {
         const void *block = nullptr;
@@ -69,7 +72,7 @@ archive *extractionCopyData(archive *reader, archive *writer)
             return nullptr;
         if (extractionFailed(status))
             return reader;
-        if (extractionFailed(int(archive_write_data_block(writer, block, size, offset))))
+        if (extractionFailed(writeBlock(writer, block, size, offset)))
             return writer;
     }
 }
@@ -88,14 +91,15 @@ bool extractionEntryAllowed(archive *writer, archive_entry *entry)
 }
 
 // Runs on the extraction's own thread, whose working folder is the destination.
-std::optional<UpdateInstallError> extractionRun(int package)
+std::optional<UpdateInstallError> extractionRun(int package, const UpdateInstaller::ExtractionBlockWriter &writeBlock)
 {
     const ExtractionReader reader(archive_read_new());
     const ExtractionWriter writer(archive_write_disk_new());
     if (!reader || !writer)
         return extractionSystemFailure(ENOMEM);
     archive_read_support_format_zip_seekable(reader.get());
-    if (extractionFailed(archive_read_set_format_option(reader.get(), "zip", "hdrcharset", "UTF-8")))
+    const int charset = archive_read_set_format_option(reader.get(), "zip", "hdrcharset", "UTF-8");
+    if (charset != ARCHIVE_OK && charset != ARCHIVE_WARN)
         return extractionLibraryFailure(reader.get());
     archive_write_disk_set_options(writer.get(), extractionWriteOptions);
     if (archive_read_open_fd(reader.get(), package, 1 << 20) != ARCHIVE_OK)
@@ -110,7 +114,7 @@ std::optional<UpdateInstallError> extractionRun(int package)
         if (!extractionEntryAllowed(writer.get(), entry) ||
             extractionFailed(archive_write_header(writer.get(), entry)))
             return extractionLibraryFailure(writer.get());
-        if (archive *failing = extractionCopyData(reader.get(), writer.get()))
+        if (archive *failing = extractionCopyData(reader.get(), writer.get(), writeBlock))
             return extractionLibraryFailure(failing);
         if (extractionFailed(archive_write_finish_entry(writer.get())))
             return extractionLibraryFailure(writer.get());
@@ -124,7 +128,13 @@ std::optional<UpdateInstallError> extractionRun(int package)
 
 namespace UpdateInstaller {
 
-Result<QString> extractZIP(const QString &packagePath, const QString &destination)
+ssize_t writeExtractedBlock(archive *writer, const void *block, size_t size, int64_t offset)
+{
+    return archive_write_data_block(writer, block, size, offset);
+}
+
+Result<QString> extractZIP(const QString &packagePath, const QString &destination,
+                           const ExtractionBlockWriter &writeBlock)
 {
     const UniqueFileDescriptor package(
         ::open(QFile::encodeName(packagePath).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
@@ -138,13 +148,13 @@ Result<QString> extractZIP(const QString &packagePath, const QString &destinatio
     // The library resolves entry names against the working folder, which the process shares; this
     // thread takes a working folder and umask of its own first.
     std::optional<UpdateInstallError> failure;
-    std::thread worker([&failure, &package, &folder] {
+    std::thread worker([&failure, &package, &folder, &writeBlock] {
         if (::unshare(CLONE_FS) != 0 || ::fchdir(folder.get()) != 0) {
             failure = extractionSystemFailure(errno);
             return;
         }
         ::umask(022);
-        failure = extractionRun(package.get());
+        failure = extractionRun(package.get(), writeBlock);
     });
     worker.join();
     if (failure)

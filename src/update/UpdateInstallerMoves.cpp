@@ -57,6 +57,14 @@ std::optional<SystemError> moveWithoutReplacing(const QString &from, const QStri
     return std::nullopt;
 }
 
+std::optional<SystemError> exchangeItems(const QString &first, const QString &second)
+{
+    if (::renameat2(AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD,
+                    QFile::encodeName(second).constData(), RENAME_EXCHANGE) != 0)
+        return SystemError::fromErrno(errno);
+    return std::nullopt;
+}
+
 void writeJournal(const QString &backupPath, const UpdateBackupJournal &journal)
 {
     if (!movesIsBackupName(backupPath))
@@ -73,6 +81,10 @@ void writeJournal(const QString &backupPath, const UpdateBackupJournal &journal)
         throw UpdateInstallError::withText(UpdateInstallError::Kind::journalWriteFailed,
                                            SystemError::fromErrno(errno).description);
     movesWriteAll(file.get(), *data);
+    // The journal must be on disk before anything it describes moves.
+    if (::fsync(file.get()) != 0)
+        throw UpdateInstallError::withText(UpdateInstallError::Kind::journalWriteFailed,
+                                           SystemError::fromErrno(errno).description);
 }
 
 QString thrownDescription(const std::exception_ptr &thrown)
@@ -91,26 +103,26 @@ QString thrownDescription(const std::exception_ptr &thrown)
     }
 }
 
-QString stageBackup(const QString &currentBundle, const QString &transactionID, const QDateTime &,
-                    const MoveFunction &move)
+QString backupPathFor(const QString &currentBundle, const QString &transactionID)
 {
     const QString parent = movesParent(currentBundle);
     const QString backup = StandardizedPath::of(parent + u'/' + backupPrefix + transactionID);
     if (!movesIsBackupName(backup) || movesParent(backup) != parent)
         throw UpdateInstallError::withText(UpdateInstallError::Kind::boundaryViolation,
                                            QStringLiteral("backup path out of bounds: ") + backup);
-    if (const std::optional<SystemError> failure = move(currentBundle, backup))
-        throw *failure;
     return backup;
 }
 
-ReplaceOutcome stageReplace(const QString &newBundle, const QString &currentBundle, const QString &backupPath,
-                            const MoveFunction &move)
+void stageBeside(const QString &newBundle, const QString &backupPath, const MoveFunction &move)
 {
-    std::optional<SystemError> failure = move(newBundle, currentBundle);
-    if (!failure)
-        return {};
-    return {std::move(failure), !move(backupPath, currentBundle)};
+    if (const std::optional<SystemError> failure = move(newBundle, backupPath))
+        throw *failure;
+}
+
+std::optional<SystemError> stageExchange(const QString &backupPath, const QString &currentBundle,
+                                         const ExchangeFunction &exchange)
+{
+    return exchange(backupPath, currentBundle);
 }
 
 bool stageRestoreBackup(const QString &backupPath, const QString &destination, const MoveFunction &move)
@@ -118,10 +130,10 @@ bool stageRestoreBackup(const QString &backupPath, const QString &destination, c
     return movesIsBackupName(backupPath) && !move(backupPath, destination);
 }
 
-void stageCleanup(const QString &backupPath)
+bool stageCleanup(const QString &backupPath)
 {
-    DescriptorTreeRemoval::remove(backupPath);
-    DescriptorTreeRemoval::remove(backupPath + u".journal");
+    // A journal without its backup would let a backup that stayed pass for one nobody accounts for.
+    return DescriptorTreeRemoval::remove(backupPath) && DescriptorTreeRemoval::remove(backupPath + u".journal");
 }
 
 } // namespace UpdateInstaller

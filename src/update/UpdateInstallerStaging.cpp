@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,10 +93,15 @@ UpdateResidueOutcome handleResidueAtLaunch(const QString &currentBundle, const U
     if (!parent.isValid())
         return {};
     const QByteArray prefix = backupPrefix.toUtf8();
+    // A backup with a readable journal belongs to an update the launch finishes or undoes.
+    QSet<QByteArray> accounted;
+    for (const JournaledBackup &item : journaledBackups(currentBundle))
+        accounted.insert(QFile::encodeName(QFileInfo(item.backupPath).fileName()));
     QList<QByteArray> kept;
     DirectoryEntryReader reader(parent.get());
     while (const auto name = reader.next()) {
-        if (name->view().startsWith(prefix) && !name->view().endsWith(".journal"))
+        if (name->view().startsWith(prefix) && !name->view().endsWith(".journal") &&
+            !accounted.contains(name->view().toByteArray()))
             kept.append(name->view().toByteArray());
     }
     if (reader.errorCode() != 0 || kept.isEmpty())

@@ -46,11 +46,13 @@ struct ZIPSummary
 template <typename T> using Result = std::expected<T, UpdatePackageGuardError>;
 
 // The archive's entries in central-directory order when it is well formed, within the limits,
-// unencrypted, stored or deflated, free of links and escaping names, and holds only the bundle.
+// unencrypted, stored or deflated, free of links, FIFOs, devices, sockets, escaping names and
+// repeated names, and holds only the bundle.
 Result<ZIPSummary> inspectZIP(const QString &packagePath);
 
 // The bundle folder root/"Mirelune.app" when the extracted tree holds only it (and "__MACOSX"),
-// has no link anywhere inside, and stays within the limits. A folder or item that cannot be
+// has no link, hard-linked file, FIFO, device or socket anywhere inside, and stays within the
+// limits. A folder or item that cannot be
 // examined refuses the tree.
 Result<QString> verifyExtractedLayout(const QString &root);
 

@@ -68,9 +68,19 @@ Result<QString> verifyExtractedLayout(const QString &root)
     qint64 files = 0;
     qint64 total = 0;
     std::optional<QString> link;
+    std::optional<QString> special;
     const auto failure = DescriptorTreeWalk::walk(bundle.get(), bundlePath, [&](const QString &path, const struct stat &item) {
         if (S_ISLNK(item.st_mode)) {
             link = path;
+            return false;
+        }
+        // Like a link, a second name of a file or a FIFO, device or socket never belongs in a bundle.
+        if (S_ISREG(item.st_mode) && item.st_nlink > 1) {
+            special = QStringLiteral("hard link: ") + path;
+            return false;
+        }
+        if (!S_ISREG(item.st_mode) && !S_ISDIR(item.st_mode)) {
+            special = QStringLiteral("special file: ") + path;
             return false;
         }
         if (!S_ISDIR(item.st_mode)) {
@@ -84,6 +94,8 @@ Result<QString> verifyExtractedLayout(const QString &root)
             failure->kind == DescriptorTreeWalk::Failure::Kind::stat ? u"stat " : u"enumerate ", failure->path));
     if (link)
         return std::unexpected(UpdatePackageGuardError::withText(GuardLayoutErrorKind::walkSymlinkFound, *link));
+    if (special)
+        return std::unexpected(UpdatePackageGuardError::withText(GuardLayoutErrorKind::zipLayoutUnexpected, *special));
     if (files > entryLimit)
         return std::unexpected(UpdatePackageGuardError::withNumber(GuardLayoutErrorKind::walkTooManyFiles, files));
     if (total > byteLimit)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -81,7 +82,17 @@ QByteArray guardTopLevelName(QByteArrayView name)
     return {};
 }
 
-std::optional<UpdatePackageGuardError> guardEntryRefusal(const UpdatePackageGuard::ZIPEntry &entry)
+// The Unix file type in the top four bits of the external attributes: 0 where no Unix mode was
+// stored, 0x4 a folder, 0x8 a regular file, 0xA a link; anything else (a FIFO, a device, a socket)
+// never belongs in a bundle.
+bool guardIsSpecialType(quint32 attributes)
+{
+    const quint32 type = attributes >> 28;
+    return type != 0 && type != 0x4 && type != 0x8 && type != 0xA;
+}
+
+std::optional<UpdatePackageGuardError> guardEntryRefusal(const UpdatePackageGuard::ZIPEntry &entry,
+                                                         quint32 attributes, std::set<QString> &seen)
 {
     if (entry.encrypted)
         return UpdatePackageGuardError::withText(GuardZipErrorKind::zipEncryptedEntry, entry.name);
@@ -92,6 +103,13 @@ std::optional<UpdatePackageGuardError> guardEntryRefusal(const UpdatePackageGuar
     if (entry.name.startsWith(u'/') || entry.name.contains(QStringLiteral("../")) || entry.name.contains(QStringLiteral("..\\"))
         || entry.name.contains(QChar(0)))
         return UpdatePackageGuardError::withText(GuardZipErrorKind::zipPathEscape, entry.name);
+    if (guardIsSpecialType(attributes))
+        return UpdatePackageGuardError::withText(GuardZipErrorKind::zipLayoutUnexpected,
+                                                 QStringLiteral("special entry: ") + entry.name);
+    // A second entry of the same name would silently replace the first one on extraction.
+    if (!seen.insert(entry.name).second)
+        return UpdatePackageGuardError::withText(GuardZipErrorKind::zipLayoutUnexpected,
+                                                 QStringLiteral("duplicate name: ") + entry.name);
     return std::nullopt;
 }
 
@@ -134,6 +152,8 @@ Result<ZIPSummary> inspectZIP(const QString &packagePath)
 
     ZIPSummary summary;
     summary.entries.reserve(count);
+    std::vector<quint32> attributesOf;
+    attributesOf.reserve(std::size_t(count));
     quint64 at = directoryOffset;
     for (qint64 index = 0; index < count; ++index) {
         if (at + guardHeaderBytes > length || !package.hasSignature(at, 1, 2))
@@ -155,11 +175,13 @@ Result<ZIPSummary> inspectZIP(const QString &packagePath)
         entry.method = package.u16le(at + 10);
         entry.encrypted = (package.u16le(at + 8) & 1) != 0;
         summary.entries.append(std::move(entry));
+        attributesOf.push_back(attributes);
         at += guardHeaderBytes + nameLength + extraLength + commentLength;
     }
 
-    for (const ZIPEntry &entry : std::as_const(summary.entries))
-        if (auto refusal = guardEntryRefusal(entry))
+    std::set<QString> seen;
+    for (qsizetype index = 0; index < summary.entries.size(); ++index)
+        if (auto refusal = guardEntryRefusal(summary.entries.at(index), attributesOf[std::size_t(index)], seen))
             return std::unexpected(*refusal);
 
     std::set<QByteArray> topLevel;

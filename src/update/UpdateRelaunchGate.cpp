@@ -1,5 +1,6 @@
 #include "UpdateRelaunchGate.h"
 
+#include "ExecutableCheckRun.h"
 #include "PipeDescriptor.h"
 #include "ProcessExecutable.h"
 #include "UpdateRelaunchChild.h"
@@ -173,6 +174,11 @@ bool enter(const std::vector<std::string> &arguments, const ApplicationBundle &b
     } catch (...) {
         return false;
     }
+}
+
+bool isCheckRun(const std::vector<std::string> &arguments)
+{
+    return arguments.size() == 2 && arguments[1] == ExecutableCheckRun::checkModeFlag;
 }
 
 std::expected<void, UpdateRelaunchFailure> send(QByteArrayView data, int fd)

@@ -34,6 +34,11 @@ struct Timing
 bool enter(const std::vector<std::string> &arguments, const ApplicationBundle &bundle,
            const Timing &timing = {});
 
+// The check mode the updater runs a new build in before it installs it: exactly one argument after
+// the program path, the hidden switch. The process then ends with status 0 at once, having loaded
+// everything it links and touched nothing.
+bool isCheckRun(const std::vector<std::string> &arguments);
+
 // One write of at most 512 bytes; more data, a failed write or a short one give evidenceIO.
 std::expected<void, UpdateRelaunchFailure> send(QByteArrayView data, int fd);
 // One read of up to 4096 bytes: the bytes read, nothing when none are available yet (EAGAIN,

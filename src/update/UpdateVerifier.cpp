@@ -153,12 +153,8 @@ std::expected<UpdateManifest, UpdateRejection> verifyManifest(QByteArrayView man
     if (!parsed)
         return std::unexpected(rejected(R::MalformedManifest{parsed.error()}));
     const UpdateManifest &manifest = *parsed;
-    if (manifest.channel != channel)
-        return std::unexpected(
-            rejected(R::ChannelMismatch{storedForm(manifest.channel), storedForm(channel)}));
-    if (manifest.build <= currentBuild)
-        return std::unexpected(rejected(R::NotNewer{manifest.build, currentBuild}));
-
+    // Nothing an unsigned document says may decide what the user is told, so the signature comes
+    // before the channel, the build and the system version.
     const QByteArray signature = QByteArray::fromBase64(manifest.signatureBase64.toLatin1());
     const UpdateVerifierKey key = ed25519PublicKey(signerPublicKeyRaw);
     if (!key || signature.size() != 64)
@@ -167,6 +163,11 @@ std::expected<UpdateManifest, UpdateRejection> verifyManifest(QByteArrayView man
     if (!payload || !ed25519Verifies(key.get(), signature, *payload))
         return std::unexpected(rejected(R::SignatureMismatch{}));
 
+    if (manifest.channel != channel)
+        return std::unexpected(
+            rejected(R::ChannelMismatch{storedForm(manifest.channel), storedForm(channel)}));
+    if (manifest.build <= currentBuild)
+        return std::unexpected(rejected(R::NotNewer{manifest.build, currentBuild}));
     if (compareVersions(systemVersion, manifest.minSystemVersion) < 0)
         return std::unexpected(rejected(R::SystemTooOld{manifest.minSystemVersion, systemVersion}));
     return manifest;

@@ -12,8 +12,8 @@
 #include <functional>
 #include <optional>
 
-// Decides whether a downloaded package may be installed: re-reads the manifest, checks it against
-// the running build, proves its Ed25519 signature, then checks the package file (present, exact
+// Decides whether a downloaded package may be installed: re-reads the manifest, proves its Ed25519
+// signature, checks it against the running build, then checks the package file (present, exact
 // size, SHA-256) and the free space where the update is staged. The first failed check decides.
 // Holds no state, writes and logs nothing; synchronous, any thread (it blocks while it reads the
 // package).
@@ -31,19 +31,20 @@ std::optional<qint64> availableBytes(const QString &volume);
 // be opened. A read error ends the reading as if the file had ended.
 std::optional<QString> sha256(const QString &path);
 
-// The manifest's own checks, the first half of `verify`: it reads, names the build's channel, is
-// newer than the running build, carries a valid signature under the key, asks for no newer system
+// The manifest's own checks, the first half of `verify`: it reads, carries a valid signature under
+// the key, names the build's channel, is newer than the running build, asks for no newer system
 // than this one.
 std::expected<UpdateManifest, UpdateRejection> verifyManifest(QByteArrayView manifestData,
                                                               qint64 currentBuild, UpdateChannel channel,
                                                               const QByteArray &signerPublicKeyRaw,
                                                               const QString &systemVersion);
 
-// Checks in this order: the manifest reads, names the build's channel, is newer than the running
-// build, carries a valid signature under the key, asks for no newer system than this one; then
+// Checks in this order: the manifest reads, carries a valid signature under the key, names the
+// build's channel, is newer than the running build, asks for no newer system than this one; then
 // the package exists, can be examined, has the manifest's size and digest, and the staging volume
-// has room for it and the reserve. A manifest's system requirement is looked at only once its
-// signature is proven, so a forged manifest never gets its own text in front of the user.
+// has room for it and the reserve. Nothing in a manifest is looked at before its signature is
+// proven, so an unsigned or forged document never decides "up to date", the channel refusal or
+// its own text in front of the user.
 std::expected<UpdateManifest, UpdateRejection>
 verify(QByteArrayView manifestData, const QString &packagePath, qint64 currentBuild, UpdateChannel channel,
        const QByteArray &signerPublicKeyRaw, const QString &systemVersion, const QString &stagingVolume,

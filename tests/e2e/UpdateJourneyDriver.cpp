@@ -1,7 +1,9 @@
 // Plays the running application through a whole update for the relaunch journey: over the
 // installed bundle, the local HTTPS server and the test signer's key given as arguments, it
-// checks, downloads, installs and relaunches with the default relauncher, as the About page would,
-// then quits as the application does when the new copy has taken over. A failure is printed and
+// checks, downloads and installs as the About page would, answers "稍后", then, as an About page
+// opened later over the same running bundle, checks again (which must find nothing newer) and
+// relaunches with the default relauncher; it quits as the application does when the new copy has
+// taken over, printing whether the old bundle's backup was still there. A failure is printed and
 // ends the process with 1.
 //   arguments: <installed bundle> <proxy port> <authority PEM file> <signer key, hex>
 #include "UpdateFlowModel.h"
@@ -9,7 +11,12 @@
 #include "UpdateRelaunching.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <memory>
 
 #include <cstdio>
 
@@ -28,8 +35,8 @@ void fail(const QString &what)
     QCoreApplication::exit(1);
 }
 
-// Takes the next step once the model has settled after the last one.
-void advance(UpdateFlowModel &model)
+// Takes the next step of the first page once its model has settled after the last one.
+void advance(UpdateFlowModel &model, const std::function<void()> &later)
 {
     if (model.isBusy() || model.isRelaunching())
         return;
@@ -41,10 +48,8 @@ void advance(UpdateFlowModel &model)
         model.confirmInstall();
         break;
     case UpdatePhase::Kind::installed:
-        if (model.relaunchFailed())
-            fail(QStringLiteral("relaunch failed"));
-        else
-            model.relaunch();
+        model.resetToIdle();
+        later();
         break;
     case UpdatePhase::Kind::failed:
         fail(model.stage() + u": " + model.message());
@@ -52,6 +57,26 @@ void advance(UpdateFlowModel &model)
     default:
         break;
     }
+}
+
+// The page opened later: the installed update waits, the check answers, then "重新打开".
+void advanceLater(UpdateFlowModel &model)
+{
+    if (model.isBusy() || model.isRelaunching())
+        return;
+    if (model.relaunchFailed())
+        fail(QStringLiteral("relaunch failed: ") + model.message());
+    else if (model.phase().kind == UpdatePhase::Kind::upToDate)
+        model.relaunch();
+    else if (model.phase().kind != UpdatePhase::Kind::checking)
+        fail(QStringLiteral("the later page's check ended in ") + model.phaseKind() + u": " + model.message());
+}
+
+bool backupBeside(const QString &bundle)
+{
+    return !QDir(QFileInfo(bundle).path())
+                .entryList({QStringLiteral("Mirelune.app.backup-*")}, QDir::AllEntries | QDir::Hidden)
+                .isEmpty();
 }
 
 } // namespace
@@ -67,13 +92,30 @@ int main(int argc, char *argv[])
     const UpdateFlowServices services =
         updateJourneyServices(QString::fromLocal8Bit(argv[1]), quint16(QByteArray(argv[2]).toUInt()),
                               authority.readAll(), QByteArray::fromHex(argv[4]));
+    const QString installed = services.bundle.bundlePath();
+    const QString runningVersion = services.bundle.infoString(QStringLiteral("CFBundleShortVersionString"));
     UpdateFlowModel model(UpdateFlowModel::defaultRelauncher(services.bundle),
                           UpdateFlowModel::rollbackLogPath(services.locations), true, services);
+    std::unique_ptr<UpdateFlowModel> later;
+    const auto openLater = [&] {
+        later = std::make_unique<UpdateFlowModel>(UpdateFlowModel::defaultRelauncher(services.bundle),
+                                                  UpdateFlowModel::rollbackLogPath(services.locations), true,
+                                                  services);
+        if (later->pendingVersion().isEmpty() || !later->versionLine().contains(runningVersion))
+            return fail(QStringLiteral("the later page shows ") + later->versionLine() + u", pending \"" +
+                        later->pendingVersion() + u'"');
+        UpdateFlowModel *page = later.get();
+        QObject::connect(page, &UpdateFlowModel::busyChanged, page, [page] { advanceLater(*page); }, Qt::QueuedConnection);
+        QObject::connect(page, &UpdateFlowModel::relaunchStateChanged, page, [page] { advanceLater(*page); },
+                         Qt::QueuedConnection);
+        page->checkForUpdates();
+    };
     QObject::connect(
-        &model, &UpdateFlowModel::busyChanged, &model, [&model] { advance(model); }, Qt::QueuedConnection);
-    QObject::connect(
-        &model, &UpdateFlowModel::relaunchStateChanged, &model, [&model] { advance(model); },
-        Qt::QueuedConnection);
+        &model, &UpdateFlowModel::busyChanged, &model, [&] { advance(model, openLater); }, Qt::QueuedConnection);
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &application, [installed] {
+        std::fputs(backupBeside(installed) ? "backup present at quit\n" : "backup gone at quit\n", stdout);
+        std::fflush(stdout);
+    });
     model.checkForUpdates();
     return application.exec();
 }

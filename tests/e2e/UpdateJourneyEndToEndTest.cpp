@@ -5,6 +5,7 @@
 #include "UpdateJourneyFixture.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -23,7 +24,10 @@ protected:
     {
         MireluneApp::PlatformServices services;
         UpdateJourneyFixture *journey = m_journey.get();
-        services.updateServices = [journey] { return journey->services(); };
+        // The running copy's bundle is resolved once, at start: every About window's flow works
+        // with the installed copy as it was then.
+        const UpdateFlowServices atStart = journey->services();
+        services.updateServices = [atStart](const ApplicationBundle &) { return atStart; };
         return services;
     }
 
@@ -164,13 +168,45 @@ TEST_F(UpdateJourneyEndToEnd, UpdatesTheInstalledApplicationFromTheAboutWindow)
         about->update();
         return in(about, "about.updateArea")->property("item").value<QQuickItem *>()->opacity() == 1.0;
     }));
-    EXPECT_TRUE(about->grabWindow().save(testPicturePath(u"update-journey-installed.png"_qs)));
 
     EXPECT_EQ(UpdateJourneyFixture::snapshot(journey.installedBundle()),
               UpdateJourneyFixture::snapshot(journey.newBundle()));
-    EXPECT_EQ(journey.applicationsEntries(), QStringList{u"Mirelune.app"_qs});
+    // The old bundle waits beside the new one, with its journal, until the new build runs.
+    const QStringList entries = journey.applicationsEntries();
+    ASSERT_EQ(entries.size(), 3) << entries.join(u' ').toStdString();
+    EXPECT_EQ(entries.filter(QRegularExpression(u"^Mirelune\\.app\\.backup-[0-9A-F-]{36}(\\.journal)?$"_qs)).size(), 2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return journey.attemptFolders().isEmpty(); }))
         << journey.attemptFolders().join(u' ').toStdString();
+    EXPECT_EQ(journey.logLines(), QStringList{});
+
+    // "稍后", and an About window opened later: it shows the running build, says the installed one
+    // takes effect after "重新打开", and a check answers.
+    press(about, "about.updateRelaunchLater");
+    ASSERT_TRUE(waitForShown(about, "about.pendingRelaunch")) << flowState(about);
+    const QPointer<QQuickWindow> closing(about);
+    about->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }));
+    QQuickWindow *reopened = openAbout();
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reopened));
+    const QString runningVersion = journey.newVersion.chopped(2);
+    EXPECT_EQ(textOf(reopened, "about.version"),
+              u"版本 %1（构建 %2）"_qs.arg(runningVersion, QString::number(journey.currentBuild)));
+    ASSERT_TRUE(waitForShown(reopened, "about.pendingRelaunch")) << flowState(reopened);
+    EXPECT_EQ(textOf(reopened, "about.pendingUpdate"),
+              u"新版本 %1 已安装，“重新打开”后生效。"_qs.arg(journey.newVersion));
+    auto *presenter = in(reopened, "aboutView")->property("presenter").value<QObject *>();
+    if (presenter) {
+        QString licence;
+        QMetaObject::invokeMethod(presenter, "sheetText", Q_RETURN_ARG(QString, licence), Q_ARG(QString, u"LICENSE"_qs));
+        EXPECT_FALSE(licence.startsWith(u"随包文件缺失"_qs)) << licence.toStdString();
+    }
+    press(reopened, "about.checkUpdates");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(reopened, "about.updateStatus") == u"已是最新版本。"_qs; }, 120'000))
+        << flowState(reopened);
+    EXPECT_TRUE(in(reopened, "about.pendingRelaunch")->isVisible());
+    // Grabbed last: a window grabbed and then closed leaves the renderer's images behind.
+    EXPECT_TRUE(reopened->grabWindow().save(testPicturePath(u"update-journey-installed.png"_qs)));
     EXPECT_EQ(journey.logLines(), QStringList{});
 }
 

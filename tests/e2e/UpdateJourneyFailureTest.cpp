@@ -1,3 +1,4 @@
+#include "ExecutableCheckRun.h"
 #include "StandardLocations.h"
 #include "SystemError.h"
 #include "TemporaryHome.h"
@@ -46,7 +47,7 @@ const QString installStage = QStringLiteral("安装");
 void nothing(UpdateJourneyFixture &, UpdateFlowServices &) {}
 
 // Runs the flow as far as the case lets it and checks what it leaves: the old application byte for
-// byte (or, when only the relaunch is refused, the new one), no backup, no attempt folder and
+// byte (also after a refused relaunch, which exchanges it back), no backup, no attempt folder and
 // exactly the expected log lines in order.
 void expectFailureLeavesTheApplication(UpdateJourneyFixture &journey, const FailureCase &c)
 {
@@ -77,21 +78,21 @@ void expectFailureLeavesTheApplication(UpdateJourneyFixture &journey, const Fail
         EXPECT_EQ(journey.logLines().value(c.categories.size() - 1).section(u" reason="_qs, 1),
                   model.message());
     } else {
+        // Installed, then the relaunch fails: the old bundle is exchanged back.
         ASSERT_TRUE(settlesAt(model, Kind::installed)) << model.message().toStdString();
         model.relaunch();
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.relaunchFailed(); }, 60'000));
         EXPECT_FALSE(model.isRelaunching());
-        EXPECT_EQ(model.phase(), UpdatePhase::installed(journey.newVersion));
-        EXPECT_EQ(UpdateJourneyFixture::snapshot(journey.installedBundle()),
-                  UpdateJourneyFixture::snapshot(journey.newBundle()));
+        EXPECT_EQ(model.phase().kind, Kind::failed);
+        EXPECT_EQ(model.stage(), installStage);
+        EXPECT_EQ(UpdateJourneyFixture::snapshot(journey.installedBundle()), before);
         EXPECT_TRUE(journey.logLines().value(0).endsWith(u" reason=unsupportedTarget"_qs))
             << journey.logLines().join(u'\n').toStdString();
     }
     EXPECT_EQ(categoriesOf(journey.logLines()), c.categories) << journey.logLines().join(u'\n').toStdString();
-    // A restored replacement leaves its journal beside the bundle, as the installer does.
-    EXPECT_EQ(journey.applicationsEntries().filter(
-                  QRegularExpression(QStringLiteral("^Mirelune\\.app\\.backup-[0-9A-F-]+$"))),
-              QStringList{});
+    // The installed path holds a bundle that starts, with nothing beside it.
+    EXPECT_EQ(journey.applicationsEntries(), QStringList{u"Mirelune.app"_qs});
+    EXPECT_FALSE(ExecutableCheckRun::run(journey.installedBundle() + u"/Contents/MacOS/Mirelune").has_value());
     EXPECT_TRUE(QTest::qWaitFor([&] { return journey.attemptFolders().isEmpty(); }))
         << journey.attemptFolders().join(u' ').toStdString();
 }
@@ -158,14 +159,10 @@ TEST(UpdateJourneyFailures, InstallFailuresPutTheOldApplicationBack)
          },
          installStage,
          {QStringLiteral("journal-write-failed-restored"), QStringLiteral("install-failed")}},
-        {"the replacement fails",
-         [](UpdateJourneyFixture &f, UpdateFlowServices &s) {
-             const QString installed = f.installedBundle();
-             s.install.move = [installed](const QString &from,
-                                          const QString &to) -> std::optional<SystemError> {
-                 if (to == installed && from.endsWith(u"/extracted/Mirelune.app"))
-                     return SystemError::fromErrno(EIO);
-                 return UpdateInstaller::moveWithoutReplacing(from, to);
+        {"the exchange fails",
+         [](UpdateJourneyFixture &, UpdateFlowServices &s) {
+             s.install.exchange = [](const QString &, const QString &) {
+                 return std::optional<SystemError>(SystemError::fromErrno(EIO));
              };
          },
          installStage,
@@ -189,15 +186,16 @@ TEST(UpdateJourneyFailures, ABundleOfAnotherBuildIsRefused)
                   {QStringLiteral("trust-gate-rejected"), QStringLiteral("install-failed")}});
 }
 
-TEST(UpdateJourneyFailures, ANewBuildThatRefusesTheRelaunchStaysInstalled)
+TEST(UpdateJourneyFailures, ANewBuildThatFailsItsRelaunchIsExchangedBack)
 {
     const TemporaryHome home;
     UpdateJourneyFixture journey(
         [](QVariantMap &info) { info.remove(QStringLiteral("MireluneRelaunchProtocol")); });
-    expectFailureLeavesTheApplication(journey, {"the new build lacks the relaunch protocol key",
-                                                nothing,
-                                                std::nullopt,
-                                                {QStringLiteral("relaunch-failed")}});
+    expectFailureLeavesTheApplication(
+        journey, {"the new build lacks the relaunch protocol key",
+                  nothing,
+                  std::nullopt,
+                  {QStringLiteral("relaunch-failed"), QStringLiteral("relaunch-failed-restored")}});
 }
 
 } // namespace

@@ -21,9 +21,10 @@ QByteArray linkTarget(const QString &path)
     return QFile::encodeName(QFileInfo(path).symLinkTarget());
 }
 
-// A process whose parent is this one and whose executable is `executable`; 0 when there is none.
-pid_t childRunning(const QString &executable)
+// The processes whose parent is this one and whose executable is `executable`.
+QList<pid_t> childrenOf(const QString &executable)
 {
+    QList<pid_t> found;
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool number = false;
         const pid_t pid = pid_t(entry.toInt(&number));
@@ -37,9 +38,20 @@ pid_t childRunning(const QString &executable)
         const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
         if (fields.size() > 1 && fields.at(1).toInt() == ::getpid() &&
             QFileInfo(u"/proc/" + entry + u"/exe").symLinkTarget() == executable)
-            return pid;
+            found.append(pid);
     }
-    return 0;
+    return found;
+}
+
+// One such process; 0 when there is none.
+pid_t childRunning(const QString &executable)
+{
+    return childrenOf(executable).value(0, 0);
+}
+
+qsizetype childrenRunning(const QString &executable)
+{
+    return childrenOf(executable).size();
 }
 
 char stateOf(pid_t pid)
@@ -56,7 +68,7 @@ char stateOf(pid_t pid)
 // copy and relaunches into the new build, then exits; the new copy passes its gate and runs on from
 // the installed bundle. This process is a child subreaper, so the new copy becomes its child when
 // the driver ends, and the test ends it by its process id.
-TEST(UpdateRelaunchJourney, TheNewCopyPassesItsGateAndRunsFromTheInstalledBundle)
+TEST(UpdateRelaunchJourney, AfterLaterANewPageRelaunchesIntoOneNewCopyThatRemovesTheBackup)
 {
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     const TemporaryHome home;
@@ -87,6 +99,7 @@ TEST(UpdateRelaunchJourney, TheNewCopyPassesItsGateAndRunsFromTheInstalledBundle
         QFileInfo(journey.installedBundle() + u"/Contents/MacOS/Mirelune").canonicalFilePath();
     pid_t copy = 0;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (copy = childRunning(executable)) != 0; }, 60'000));
+    EXPECT_EQ(childrenRunning(executable), 1);
     const QString descriptors = QStringLiteral("/proc/%1/fd/").arg(copy);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
@@ -100,7 +113,13 @@ TEST(UpdateRelaunchJourney, TheNewCopyPassesItsGateAndRunsFromTheInstalledBundle
 
     EXPECT_EQ(UpdateJourneyFixture::snapshot(journey.installedBundle()),
               UpdateJourneyFixture::snapshot(journey.newBundle()));
-    EXPECT_EQ(journey.applicationsEntries(), QStringList{u"Mirelune.app"_qs});
+    // The old bundle stayed until the new copy had sent its ready line and the driver had gone; the
+    // new copy removes it once it runs.
+    QFile output(journey.root() + u"/driver.out");
+    ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+    EXPECT_EQ(output.readAll(), QByteArrayLiteral("backup present at quit\n"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return journey.applicationsEntries() == QStringList{u"Mirelune.app"_qs}; }, 60'000))
+        << journey.applicationsEntries().join(u' ').toStdString();
     EXPECT_TRUE(journey.attemptFolders().isEmpty()) << journey.attemptFolders().join(u' ').toStdString();
     EXPECT_EQ(journey.logLines(), QStringList{});
 

@@ -18,6 +18,18 @@ void zipWriterPut32(QByteArray &out, quint32 value)
     zipWriterPut16(out, value >> 16);
 }
 
+// CRC-32 as ZIP records it (reflected polynomial 0xEDB88320).
+quint32 zipWriterCrc32(const QByteArray &data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
 } // namespace
 
 ZipArchiveWriter &ZipArchiveWriter::add(Entry entry)
@@ -70,7 +82,7 @@ QByteArray ZipArchiveWriter::bytes(Layout *layout) const
         zipWriterPut16(out, entry.flags);
         zipWriterPut16(out, entry.method);
         zipWriterPut32(out, 0); // time and date
-        zipWriterPut32(out, 0); // CRC
+        zipWriterPut32(out, entry.crc.value_or(zipWriterCrc32(entry.data)));
         zipWriterPut32(out, quint32(entry.data.size()));
         zipWriterPut32(out, entry.uncompressedBytes.value_or(quint32(entry.data.size())));
         zipWriterPut16(out, quint32(entry.name.size()));
@@ -86,8 +98,8 @@ QByteArray ZipArchiveWriter::bytes(Layout *layout) const
         zipWriterPut16(out, 20);
         zipWriterPut16(out, entry.flags);
         zipWriterPut16(out, entry.method);
-        zipWriterPut32(out, 0);
-        zipWriterPut32(out, 0);
+        zipWriterPut32(out, 0); // time and date
+        zipWriterPut32(out, entry.crc.value_or(zipWriterCrc32(entry.data)));
         zipWriterPut32(out, quint32(entry.data.size()));
         zipWriterPut32(out, entry.uncompressedBytes.value_or(quint32(entry.data.size())));
         zipWriterPut16(out, quint32(entry.name.size()));

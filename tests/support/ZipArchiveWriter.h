@@ -8,7 +8,8 @@
 // Writes ZIP archives byte by byte for tests of code that reads them: local headers, the central
 // directory and the end record, with every field a test may want to bend (flags, method, external
 // attributes, recorded sizes, the end record's count and directory range, the archive comment).
-// Entry data is stored as given and never compressed; CRCs are left zero.
+// Entry data is stored as given and never compressed; each CRC is the data's own unless an entry
+// names another.
 class ZipArchiveWriter
 {
 public:
@@ -28,6 +29,8 @@ public:
         quint32 externalAttributes = quint32(0100644) << 16;
         // The uncompressed size recorded in the central directory; the data's size when unset.
         std::optional<quint32> uncompressedBytes;
+        // The CRC-32 recorded in both headers; the data's own when unset.
+        std::optional<quint32> crc = std::nullopt;
     };
 
     // Where the parts of the last archive written lie.

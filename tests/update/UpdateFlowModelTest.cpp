@@ -74,12 +74,15 @@ TEST(UpdateFlowModel, RunsOneUpdateFromCheckToRelaunchAttempt)
 
     const QMap<QString, QString> newBundle =
         UpdateInstallerFixture::snapshot(fixture.installer.newBundleSource());
+    const QMap<QString, QString> oldBundle = UpdateInstallerFixture::snapshot(fixture.installer.currentBundle());
     model->confirmInstall();
     ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, Kind::installed))
         << ::testing::PrintToString(model->phase());
     EXPECT_EQ(model->phase(), UpdatePhase::installed(QStringLiteral("2.1.0")));
+    EXPECT_EQ(model->pendingVersion(), QStringLiteral("2.1.0"));
     EXPECT_EQ(UpdateInstallerFixture::snapshot(fixture.installer.currentBundle()), newBundle);
-    EXPECT_TRUE(fixture.installer.backupNames().isEmpty());
+    // The old bundle stays as the backup until the new build has started.
+    EXPECT_EQ(fixture.installer.backupNames().size(), 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.attemptFolders().isEmpty(); }, 30'000));
     EXPECT_TRUE(logLines(fixture).isEmpty());
     const QList<HttpsRequest> requests = fixture.transport->requests();
@@ -87,7 +90,8 @@ TEST(UpdateFlowModel, RunsOneUpdateFromCheckToRelaunchAttempt)
     EXPECT_EQ(requests[0].url.toString(), UpdateFlowFixture::manifestAddress());
     EXPECT_EQ(requests[1].url.toString(), UpdateFlowFixture::packageAddress());
 
-    // A relaunch that times out: the phase stays, the flag says so, and one line is logged.
+    // A relaunch that times out: the old bundle is exchanged back, the page says so with the
+    // installer's restore sentence, and both events are logged.
     model->relaunch();
     EXPECT_TRUE(model->isRelaunching());
     model->relaunch();
@@ -99,10 +103,18 @@ TEST(UpdateFlowModel, RunsOneUpdateFromCheckToRelaunchAttempt)
     fixture.relaunches->answer->finish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isRelaunching(); }, 30'000));
     EXPECT_TRUE(model->relaunchFailed());
-    EXPECT_EQ(model->phase(), UpdatePhase::installed(QStringLiteral("2.1.0")));
+    EXPECT_EQ(model->phase(),
+              UpdatePhase::failed(QStringLiteral("安装"),
+                                  UpdateFailureMessages::describe(UpdateInstallError::withText(
+                                      UpdateInstallError::Kind::replaceFailed, QStringLiteral("preparationTimedOut")))));
+    EXPECT_EQ(model->pendingVersion(), QString());
+    EXPECT_EQ(UpdateInstallerFixture::snapshot(fixture.installer.currentBundle()), oldBundle);
+    EXPECT_TRUE(fixture.installer.backupNames().isEmpty());
     EXPECT_EQ(logLines(fixture),
-              QStringList{QStringLiteral("2026-12-14T09:30:00Z channel=release target=2.1.0(42) "
-                                         "category=relaunch-failed reason=preparationTimedOut")});
+              (QStringList{QStringLiteral("2026-12-14T09:30:00Z channel=release target=2.1.0(42) "
+                                          "category=relaunch-failed reason=preparationTimedOut"),
+                           QStringLiteral("2026-12-14T09:30:00Z channel=release target=2.1.0(42) "
+                                          "category=relaunch-failed-restored reason=preparationTimedOut")}));
 
     model->resetToIdle();
     EXPECT_EQ(model->phase(), UpdatePhase::idle());
@@ -110,6 +122,49 @@ TEST(UpdateFlowModel, RunsOneUpdateFromCheckToRelaunchAttempt)
     model->relaunch();
     EXPECT_FALSE(model->isRelaunching());
     EXPECT_EQ(fixture.relaunches->builds.size(), 1);
+}
+
+TEST(UpdateFlowModel, AnInstalledUpdateStaysReadyToReopenAfterLaterAndInANewModel)
+{
+    UpdateFlowFixture fixture;
+    fixture.writePackage();
+    fixture.serveManifest();
+    fixture.servePackage();
+    // The running copy's bundle, read once before the update replaces the folder.
+    const UpdateFlowServices running = fixture.services();
+    const auto makeModel = [&] {
+        return std::make_unique<UpdateFlowModel>(std::make_unique<ScriptedRelauncher>(fixture.relaunches),
+                                                 fixture.logPath(), true, running);
+    };
+    const std::unique_ptr<UpdateFlowModel> model = makeModel();
+    model->checkForUpdates();
+    ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, Kind::found));
+    model->downloadAndInstall();
+    ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, Kind::readyToInstall));
+    model->confirmInstall();
+    ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, Kind::installed));
+
+    // "稍后": the page goes back to idle, the installed update stays ready and is not offered again.
+    model->resetToIdle();
+    EXPECT_EQ(model->phase(), UpdatePhase::idle());
+    EXPECT_EQ(model->pendingVersion(), QStringLiteral("2.1.0"));
+    fixture.serveManifest();
+    model->checkForUpdates();
+    ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, Kind::upToDate)) << ::testing::PrintToString(model->phase());
+
+    // A page opened later runs the same build and finds the update on disk, not a leftover.
+    const std::unique_ptr<UpdateFlowModel> later = makeModel();
+    EXPECT_EQ(later->phase(), UpdatePhase::idle());
+    EXPECT_EQ(later->versionLine(), QStringLiteral("版本 2.0.0（构建 41）"));
+    EXPECT_EQ(later->pendingVersion(), QStringLiteral("2.1.0"));
+    later->relaunch();
+    EXPECT_TRUE(later->isRelaunching());
+    EXPECT_EQ(fixture.relaunches->builds, QList<qint64>{42});
+    EXPECT_TRUE(logLines(fixture).isEmpty());
+    fixture.relaunches->answer->addResult(UpdateRelaunchFailure::childExited);
+    fixture.relaunches->answer->finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !later->isRelaunching(); }, 30'000));
+    EXPECT_EQ(later->pendingVersion(), QString());
 }
 
 TEST(UpdateFlowModel, CheckEndsFoundUpToDateOrFailedWithItsLogLine)
@@ -142,13 +197,30 @@ TEST(UpdateFlowModel, CheckEndsFoundUpToDateOrFailedWithItsLogLine)
              f.serveManifest();
          },
          UpdatePhase::found(QStringLiteral("2.1.0"), 42, QStringLiteral("修复与改进")), std::nullopt},
+        {"the same build, signed", release, true,
+         [&](UpdateFlowFixture &f) {
+             signAgain(f, [](UpdateManifest &m) { m.build = 41; });
+             f.serveManifest();
+         },
+         UpdatePhase::upToDate(), std::nullopt},
         {"the same build, forged and asking for a newer system", release, true,
          [&](UpdateFlowFixture &f) {
              signAgain(f, [](UpdateManifest &m) { m.build = 41; });
              f.manifest.minSystemVersion = QStringLiteral("99.0");
              f.serveManifest();
          },
-         UpdatePhase::upToDate(), std::nullopt},
+         UpdatePhase::failed(QStringLiteral("检查"), UpdateFailureMessages::describe(R{R::SignatureMismatch{}})),
+         std::array{release, running, QStringLiteral("manifest-verify-failed")}},
+        {"a lower build of another channel under another key", release, true,
+         [](UpdateFlowFixture &f) {
+             const UpdateManifestSigner other;
+             f.manifest.build = 7;
+             f.manifest.channel = UpdateChannel::rc;
+             f.manifest = other.signedManifest(f.manifest);
+             f.serveManifest();
+         },
+         UpdatePhase::failed(QStringLiteral("检查"), UpdateFailureMessages::describe(R{R::SignatureMismatch{}})),
+         std::array{release, running, QStringLiteral("manifest-verify-failed")}},
         {"no manifest address", release, false, [](UpdateFlowFixture &) {},
          UpdatePhase::failed(QStringLiteral("检查"), UpdateFailureMessages::describe(
                                                        UpdateNetworkError::plain(NetworkKind::manifestURLMissing))),
@@ -385,14 +457,10 @@ TEST(UpdateFlowModel, FailedDownloadOrInstallLeavesTheOldBundleAndNoAttemptFolde
          install,
          {QStringLiteral("journal-write-failed-restored"), QStringLiteral("install-failed")},
          std::nullopt},
-        {"the replacement fails",
-         [](UpdateFlowFixture &f, UpdateFlowServices &s) {
-             const QString installed = f.installer.currentBundle();
-             s.install.move = [installed](const QString &from,
-                                          const QString &to) -> std::optional<SystemError> {
-                 if (to == installed && from.endsWith(u"/extracted/Mirelune.app"))
-                     return SystemError::fromErrno(EXDEV);
-                 return UpdateInstaller::moveWithoutReplacing(from, to);
+        {"the exchange fails",
+         [](UpdateFlowFixture &, UpdateFlowServices &s) {
+             s.install.exchange = [](const QString &, const QString &) {
+                 return std::optional<SystemError>(SystemError::fromErrno(EXDEV));
              };
          },
          serve,
@@ -430,10 +498,7 @@ TEST(UpdateFlowModel, FailedDownloadOrInstallLeavesTheOldBundleAndNoAttemptFolde
                   fixture.logLine(QStringLiteral("release"), QStringLiteral("2.1.0(42)"), c.categories.last(),
                                   phase.message));
         EXPECT_EQ(UpdateInstallerFixture::snapshot(fixture.installer.currentBundle()), before);
-        // A restored replacement leaves its journal beside the bundle, as the installer does.
-        EXPECT_EQ(fixture.installer.backupNames().filter(
-                      QRegularExpression(QStringLiteral("^Mirelune\\.app\\.backup-[0-9A-F-]+$"))),
-                  QStringList{});
+        EXPECT_EQ(fixture.installer.backupNames(), QStringList{});
         EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(fixture.stagingRoot()).isEmpty(); }, 30'000))
             << fixture.attemptFolders().join(u' ').toStdString();
     }

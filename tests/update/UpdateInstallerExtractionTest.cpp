@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <archive.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +84,47 @@ TEST(UpdateInstallerExtraction, WritesNothingOutsideItsFolderFromHostileArchives
         for (const QString &path : c.outside)
             EXPECT_FALSE(extractionTestExists(directory.path() + u'/' + path)) << path.toStdString();
         EXPECT_TRUE(QDir(victim).isEmpty());
+    }
+}
+
+TEST(UpdateInstallerExtraction, FailsOnEveryWarningOfTheLibrary)
+{
+    const QTemporaryDir directory;
+    ZipArchiveWriter::Entry badCrc("Mirelune.app/file", "contents");
+    badCrc.crc = 0x12345678;
+    ZipArchiveWriter::Entry shortSize("Mirelune.app/file", "contents", 0, 0, quint32(0100644) << 16, 4);
+    const auto failingWrites = [](struct archive *writer, const void *, size_t, int64_t) -> ssize_t {
+        archive_set_error(writer, ENOSPC, "Write failed");
+        return ARCHIVE_WARN;
+    };
+    const struct
+    {
+        const char *name;
+        ZipArchiveWriter archive;
+        UpdateInstaller::ExtractionBlockWriter writeBlock;
+        // Part of the failure text.
+        QString message;
+    } cases[] = {
+        {"a CRC that does not match the data", ZipArchiveWriter().add(badCrc),
+         UpdateInstaller::writeExtractedBlock, QStringLiteral("CRC")},
+        {"a recorded size other than the data's", ZipArchiveWriter().add(shortSize),
+         UpdateInstaller::writeExtractedBlock, {}},
+        {"writes that fail", ZipArchiveWriter().file("Mirelune.app/file", "contents"), failingWrites,
+         QStringLiteral("extract exit %1: Write failed").arg(ENOSPC)},
+    };
+    int index = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = directory.path() + u"/case" + QString::number(index) + u"/extracted";
+        const QString package = directory.path() + u"/case" + QString::number(index++) + u"/package.zip";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        c.archive.write(package);
+
+        const UpdateInstaller::Result<QString> result = UpdateInstaller::extractZIP(package, folder, c.writeBlock);
+
+        ASSERT_FALSE(result.has_value());
+        EXPECT_EQ(result.error().kind, UpdateInstallError::Kind::extractionFailed);
+        EXPECT_TRUE(result.error().text.contains(c.message)) << result.error().text.toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "UpdateInstallerFixture.h"
 
 #include "BundleTreeSnapshot.h"
+#include "ExecutableCheckRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,12 @@ QByteArray fixtureInfo(qint64 build)
            "<key>CFBundleExecutable</key><string>Mirelune</string>"
            "<key>CFBundleVersion</key><string>" +
            QByteArray::number(build) + "</string></dict></plist>\n";
+}
+
+// An executable that starts and exits 0, padded with a comment to `padding` more bytes.
+QByteArray fixtureExecutable(char filler, qsizetype padding)
+{
+    return "#!/bin/sh\nexit 0\n#" + QByteArray(padding, filler) + '\n';
 }
 
 // Writes a bundle of the given build below the tree's root; the bytes of its files.
@@ -41,7 +48,7 @@ qint64 fixtureBundle(FileTreeBuilder &tree, qint64 build, const QByteArray &exec
 UpdateInstallerFixture::UpdateInstallerFixture()
 {
     FileTreeBuilder applicationsTree(applications());
-    m_currentBytes = fixtureBundle(applicationsTree, 41, QByteArray(3000, 'o'));
+    m_currentBytes = fixtureBundle(applicationsTree, 41, fixtureExecutable('o', 3000));
     m_staging = root() + u"/Caches/Mirelune/Updates/6F1C2B0E-4B7A-4F3C-9D52-0A5E7C1B9D11";
     EXPECT_TRUE(QDir().mkpath(m_staging));
     trust.signingInformation.teamIdentifier = UpdateInstaller::expectedTeamIdentifier.toString();
@@ -53,7 +60,7 @@ void UpdateInstallerFixture::writePackage(const std::function<void(FileTreeBuild
     const QString source = root() + u"/source";
     std::filesystem::remove_all(QFile::encodeName(source).toStdString());
     FileTreeBuilder tree(source);
-    m_newBytes = fixtureBundle(tree, 42, QByteArray(5000, 'n'));
+    m_newBytes = fixtureBundle(tree, 42, fixtureExecutable('n', 5000));
     if (change)
         change(tree);
     QProcess zip;
@@ -63,6 +70,11 @@ void UpdateInstallerFixture::writePackage(const std::function<void(FileTreeBuild
                                       zipPath.isEmpty() ? package() : zipPath, QStringLiteral(".")});
     ASSERT_TRUE(zip.waitForFinished(60000)) << "zip did not finish";
     ASSERT_EQ(zip.exitCode(), 0) << zip.readAll().constData();
+}
+
+StandardLocations UpdateInstallerFixture::locations() const
+{
+    return StandardLocations(root(), root() + u"/data", root() + u"/Caches", root() + u"/config");
 }
 
 UpdateInstaller::InstallRequest UpdateInstallerFixture::request() const
@@ -112,6 +124,11 @@ QStringList UpdateInstallerFixture::backupNames() const
     return QDir(applications())
         .entryList({QStringLiteral("Mirelune.app.backup-*")}, QDir::AllEntries | QDir::Hidden | QDir::System,
                    QDir::Name);
+}
+
+bool UpdateInstallerFixture::starts(const QString &bundlePath)
+{
+    return !ExecutableCheckRun::run(bundlePath + u"/Contents/MacOS/Mirelune").has_value();
 }
 
 QMap<QString, QString> UpdateInstallerFixture::snapshot(const QString &folder)

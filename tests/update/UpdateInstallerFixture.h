@@ -12,7 +12,7 @@
 #include <ostream>
 
 // A fake installation for the installer's tests, all inside one temporary folder: the installed
-// bundle "Applications/Mirelune.app" (build 41), an attempt folder below "Caches/Mirelune/Updates",
+// bundle "Applications/Mirelune.app" (build 41, its executable a script that exits 0), an attempt folder below "Caches/Mirelune/Updates",
 // the rollback log, and update packages made from a new bundle (build 42) by `zip -r -y`. The
 // default services trust the new bundle through the double, put everything on one volume and
 // report plenty of free space.
@@ -35,6 +35,8 @@ public:
     // (default: package()).
     void writePackage(const std::function<void(FileTreeBuilder &)> &change = {}, const QString &zipPath = {});
 
+    // Folders below the fixture: the cache is "Caches", so the attempt folder lies in its staging root.
+    StandardLocations locations() const;
     UpdateInstaller::InstallRequest request() const;
     UpdateInstaller::InstallServices services() const;
     InjectedCodeTrustChecker trust;
@@ -44,6 +46,8 @@ public:
     QStringList logCategories() const;
     // The names beside the installed bundle that begin with the backup prefix.
     QStringList backupNames() const;
+    // Whether the bundle at `bundlePath` starts: its executable run in its check mode exits 0.
+    static bool starts(const QString &bundlePath);
 
     // Every item below `folder` by relative path: its kind, permission bits and content digest
     // (files) or target (links); nothing for a missing folder.

@@ -5,6 +5,9 @@
 #include "UpdateInstaller.h"
 #include "UpdateInstallerFixture.h"
 #include "UpdatePackageGuard.h"
+#include "ZipArchiveWriter.h"
+
+#include <archive.h>
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +28,30 @@ UpdateInstallError refusalGuardError(const QString &package)
     const auto inspected = UpdatePackageGuard::inspectZIP(package);
     return inspected ? UpdateInstallError::plain(UpdateInstallError::Kind::stagingRootUnavailable)
                      : UpdateInstallError::guardFailed(inspected.error());
+}
+
+// What extracting the package on its own reports; a stand-in that fails the comparison when it
+// extracts.
+UpdateInstallError refusalExtractionError(const QString &package)
+{
+    const QTemporaryDir elsewhere;
+    const auto extracted = UpdateInstaller::extractZIP(package, elsewhere.path());
+    return extracted ? UpdateInstallError::plain(UpdateInstallError::Kind::stagingRootUnavailable)
+                     : extracted.error();
+}
+
+// A package the guard accepts whose one file's recorded CRC does not match its data.
+void refusalWriteBadCrcPackage(const QString &path)
+{
+    ZipArchiveWriter::Entry executable("Mirelune.app/Contents/MacOS/Mirelune", "#!/bin/sh\nexit 0\n", 0, 0,
+                                       quint32(0100755) << 16);
+    executable.crc = 0x12345678;
+    ZipArchiveWriter()
+        .directory("Mirelune.app/")
+        .directory("Mirelune.app/Contents/")
+        .directory("Mirelune.app/Contents/MacOS/")
+        .add(executable)
+        .write(path);
 }
 
 QString refusalStrerror(int code)
@@ -102,6 +129,29 @@ TEST(UpdateInstallerRefusal, RefusesBeforeTouchingTheInstalledBundle)
              return UpdateInstallError::withText(UpdateInstallError::Kind::stagingCreateFailed,
                                                  refusalStrerror(EEXIST));
          },
+         {},
+         {}},
+        {"extraction writes failing with the quota exceeded",
+         [](UpdateInstallerFixture &f, InstallRequest &, InstallServices &s) {
+             f.writePackage();
+             // Writes half of the first block, then fails as a full quota does.
+             s.writeBlock = [](struct archive *writer, const void *block, size_t size, int64_t offset) -> ssize_t {
+                 UpdateInstaller::writeExtractedBlock(writer, block, size / 2, offset);
+                 archive_set_error(writer, EDQUOT, "Write failed");
+                 return ARCHIVE_WARN;
+             };
+         },
+         [](const UpdateInstallerFixture &) {
+             return UpdateInstallError::withText(UpdateInstallError::Kind::extractionFailed,
+                                                 QStringLiteral("extract exit %1: Write failed").arg(EDQUOT));
+         },
+         {},
+         {}},
+        {"a package whose CRC does not match",
+         [](UpdateInstallerFixture &f, InstallRequest &, InstallServices &) {
+             refusalWriteBadCrcPackage(f.package());
+         },
+         [](const UpdateInstallerFixture &f) { return refusalExtractionError(f.package()); },
          {},
          {}},
         {"a refused trust check",

@@ -45,6 +45,20 @@ TEST(UpdateInstallerResidue, ReportsEachBackupBesideTheInstalledBundleOnce)
          {a, b},
          {u"rc target=-(0) category=residue-notice reason=" + a + u" kind=directory" + note,
           u"rc target=-(0) category=residue-notice reason=" + b + u" kind=file" + note}},
+        {"a backup with a journal that reads, and one without",
+         [&](FileTreeBuilder &t) {
+             const UpdateBackupJournal journal{QStringLiteral("AAAAAAAA-0000-0000-0000-000000000001"),
+                                               t.path(QStringLiteral("Mirelune.app")), QStringLiteral("rc"),
+                                               QStringLiteral("2.1.0"), 42, QStringLiteral("2026-12-14T20:30:05Z"),
+                                               QStringLiteral("VOLUME-A"), QStringLiteral("VOLUME-A")};
+             t.file(QStringLiteral("Mirelune.app/Contents/Info.plist"))
+                 .file(a + u"/Contents/Info.plist")
+                 .file(a + u".journal", *journal.encoded())
+                 .file(b + u"/Contents/Info.plist");
+         },
+         UpdateChannel::rc,
+         {b},
+         {u"rc target=-(0) category=residue-notice reason=" + b + u" kind=directory" + note}},
         {"a journal whose backup is gone",
          [&](FileTreeBuilder &t) {
              t.file(QStringLiteral("Mirelune.app/Contents/Info.plist")).file(a + u".journal", "{}");

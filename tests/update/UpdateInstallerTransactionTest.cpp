@@ -1,3 +1,5 @@
+#include "ApplicationBundle.h"
+#include "ReleaseInfo.h"
 #include "UnprivilegedCall.h"
 #include "UpdateInstaller.h"
 #include "UpdateInstallerFixture.h"
@@ -6,10 +8,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,16 +34,9 @@ UpdateInstaller::MoveFunction transactionFailingMove(QString prefix, int code)
     };
 }
 
-// Fails the move of the new bundle into place and, when `restoreFails`, the move of the backup back.
-UpdateInstaller::MoveFunction transactionFailingReplace(const QString &newBundle, bool restoreFails)
+UpdateInstaller::ExchangeFunction transactionFailingExchange(int code)
 {
-    return [newBundle, restoreFails](const QString &from, const QString &to) -> std::optional<SystemError> {
-        if (from == newBundle)
-            return SystemError::fromErrno(EXDEV);
-        if (restoreFails && QFileInfo(from).fileName().startsWith(UpdateInstaller::backupPrefix))
-            return SystemError::fromErrno(EIO);
-        return UpdateInstaller::moveWithoutReplacing(from, to);
-    };
+    return [code](const QString &, const QString &) { return std::optional<SystemError>(SystemError::fromErrno(code)); };
 }
 
 QString transactionReason(const QString &line)
@@ -45,7 +46,7 @@ QString transactionReason(const QString &line)
 
 } // namespace
 
-TEST(UpdateInstallerTransaction, ReplacesTheInstalledBundleAndLeavesNoBackup)
+TEST(UpdateInstallerTransaction, ExchangesTheBundlesAndKeepsTheOldOneUntilTheNewOneRuns)
 {
     for (const bool liveTrust : {false, true}) {
         SCOPED_TRACE(liveTrust ? "through this system's trust checker" : "through the trust double");
@@ -56,29 +57,34 @@ TEST(UpdateInstallerTransaction, ReplacesTheInstalledBundleAndLeavesNoBackup)
             services.trust = nullptr;
         std::optional<UpdateBackupJournal> written;
         QString journalBytes;
+        bool installedWhileJournaling = false;
         services.journalWriter = [&](const QString &backup, const UpdateBackupJournal &journal) {
             written = journal;
+            // The journal is written before anything moves.
+            installedWhileJournaling = !QFileInfo::exists(backup) && UpdateInstallerFixture::starts(fixture.currentBundle());
             UpdateInstaller::writeJournal(backup, journal);
             QFile file(backup + u".journal");
             EXPECT_TRUE(file.open(QIODevice::ReadOnly));
             journalBytes = QString::fromUtf8(file.readAll());
             EXPECT_EQ(QFileInfo(backup).fileName(), UpdateInstaller::backupPrefix + journal.transactionID);
         };
+        const QMap<QString, QString> old = UpdateInstallerFixture::snapshot(fixture.currentBundle());
 
         const UpdateInstaller::Result<QString> result = UpdateInstaller::install(fixture.request(), services);
 
         ASSERT_TRUE(result.has_value()) << ::testing::PrintToString(result.error());
         EXPECT_EQ(*result, fixture.currentBundle());
+        EXPECT_TRUE(installedWhileJournaling);
         EXPECT_EQ(UpdateInstallerFixture::snapshot(fixture.currentBundle()),
                   UpdateInstallerFixture::snapshot(fixture.newBundleSource()));
-        EXPECT_EQ(
-            QDir(fixture.applications()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList{QStringLiteral("Mirelune.app")});
+        ASSERT_TRUE(written.has_value());
+        const QString backup = UpdateInstaller::backupPrefix + written->transactionID;
+        EXPECT_EQ(fixture.backupNames(), (QStringList{backup, backup + u".journal"}));
+        EXPECT_EQ(UpdateInstallerFixture::snapshot(fixture.applications() + u'/' + backup), old);
         EXPECT_TRUE(fixture.logLines().isEmpty());
         // The attempt folder keeps the package and the extracted tree (now without the bundle).
         EXPECT_TRUE(QFile::exists(fixture.package()));
         EXPECT_TRUE(QDir(fixture.staging() + u"/extracted").exists());
-        ASSERT_TRUE(written.has_value());
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$"))
                         .match(written->transactionID)
                         .hasMatch());
@@ -93,7 +99,20 @@ TEST(UpdateInstallerTransaction, ReplacesTheInstalledBundleAndLeavesNoBackup)
         if (!liveTrust) {
             EXPECT_EQ(*written, expected);
             EXPECT_EQ(journalBytes, QString::fromUtf8(*expected.encoded()));
+            EXPECT_EQ(UpdateBackupJournal::decoded(journalBytes.toUtf8()), expected);
         }
+        EXPECT_EQ(UpdateInstaller::pendingRelaunch(fixture.currentBundle(), 41),
+                  (UpdateInstaller::PendingUpdate{QStringLiteral("2.1.0"), 42}));
+
+        // The old copy still running keeps its backup; the new build's first start removes it.
+        const UpdateRollbackLog log(fixture.root() + u"/update-rollback.log");
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        UpdateInstaller::finishAtLaunch(fixture.currentBundle(), 41, log, now, fixture.locations());
+        EXPECT_EQ(fixture.backupNames(), (QStringList{backup, backup + u".journal"}));
+        UpdateInstaller::finishAtLaunch(fixture.currentBundle(), 42, log, now, fixture.locations());
+        EXPECT_TRUE(fixture.backupNames().isEmpty());
+        EXPECT_EQ(UpdateInstaller::pendingRelaunch(fixture.currentBundle(), 42), std::nullopt);
+        EXPECT_TRUE(fixture.logLines().isEmpty());
     }
 }
 
@@ -148,7 +167,7 @@ TEST(UpdateInstallerTransaction, RefusesABackupNameOutsideTheBundlesFolder)
         .file(QStringLiteral("Applications/Mirelune.app/Contents/Info.plist"), "x");
     const QString current = directory.path() + u"/Applications/Mirelune.app";
     try {
-        UpdateInstaller::stageBackup(current, QStringLiteral("../../escaped"), {});
+        UpdateInstaller::backupPathFor(current, QStringLiteral("../../escaped"));
         FAIL() << "no refusal";
     } catch (const UpdateInstallError &error) {
         EXPECT_EQ(error, UpdateInstallError::withText(UpdateInstallError::Kind::boundaryViolation,
@@ -159,89 +178,69 @@ TEST(UpdateInstallerTransaction, RefusesABackupNameOutsideTheBundlesFolder)
     EXPECT_FALSE(QFile::exists(directory.path() + u"/Applications/escaped"));
 }
 
-TEST(UpdateInstallerTransaction, PutsTheOldBundleBackOrNamesWhereItStays)
+TEST(UpdateInstallerTransaction, EveryFailureLeavesTheOldBundleInPlace)
 {
     using Kind = UpdateInstallError::Kind;
     const struct
     {
         const char *name;
-        // Given the fixture and the new bundle's extracted path.
-        std::function<void(UpdateInstallerFixture &, const QString &, InstallServices &)> arrange;
-        Kind kind;
-        // The expected text and log reason, given the backup's path ("%B") and name ("%N").
-        QString text;
+        std::function<void(InstallServices &)> arrange;
+        UpdateInstallError error;
         QString category;
         QString reason;
-        bool backupKept;
-        bool journalLeft;
+        // What the next launch of the old copy finds to tidy up: the unused new bundle and its
+        // journal beside the installed one.
+        bool leftForTheLaunch;
     } cases[] = {
-        {"the journal writer throws and the bundle goes back",
-         [](UpdateInstallerFixture &, const QString &, InstallServices &s) {
-             s.journalWriter = [](const QString &, const UpdateBackupJournal &) {
+        {"the journal writer throws",
+         [](InstallServices &s) {
+             s.journalWriter = [](const QString &backup, const UpdateBackupJournal &journal) {
+                 UpdateInstaller::writeJournal(backup, journal);
                  throw UpdateInstallError::withText(Kind::journalWriteFailed, QStringLiteral("disk full"));
              };
          },
-         Kind::journalWriteFailedRestored, QStringLiteral("UpdateInstallError.journalWriteFailed"),
-         QStringLiteral("journal-write-failed-restored"),
-         QStringLiteral("UpdateInstallError.journalWriteFailed"), false, false},
-        {"the journal writer throws a system error and the restore fails",
-         [](UpdateInstallerFixture &, const QString &, InstallServices &s) {
-             s.journalWriter = [](const QString &, const UpdateBackupJournal &) {
-                 throw SystemError::fromErrno(ENOSPC);
-             };
+         UpdateInstallError::withText(Kind::journalWriteFailedRestored, QStringLiteral("UpdateInstallError.journalWriteFailed")),
+         QStringLiteral("journal-write-failed-restored"), QStringLiteral("UpdateInstallError.journalWriteFailed"), false},
+        {"moving the new bundle beside the installed one fails",
+         [](InstallServices &s) { s.move = transactionFailingMove(QStringLiteral("Mirelune.app"), EIO); },
+         UpdateInstallError::withText(Kind::backupFailed, SystemError::fromErrno(EIO).description),
+         QStringLiteral("backup-failed"), SystemError::fromErrno(EIO).description, false},
+        {"the exchange fails",
+         [](InstallServices &s) { s.exchange = transactionFailingExchange(EXDEV); },
+         UpdateInstallError::withText(Kind::replaceFailed, SystemError::fromErrno(EXDEV).description),
+         QStringLiteral("replace-failed-restored"), SystemError::fromErrno(EXDEV).description, false},
+        {"the exchange fails and the new bundle cannot go back",
+         [](InstallServices &s) {
+             s.exchange = transactionFailingExchange(EXDEV);
              s.move = transactionFailingMove(UpdateInstaller::backupPrefix.toString(), EIO);
          },
-         Kind::restoreFailed, SystemError::fromErrno(ENOSPC).description + u"；备份保留于 %B",
-         QStringLiteral("journal-write-failed-restore-failed"),
-         SystemError::fromErrno(ENOSPC).description + u"；恢复失败：%N 保留待手动恢复", true, false},
-        {"the replacement fails and the bundle goes back",
-         [](UpdateInstallerFixture &, const QString &newBundle, InstallServices &s) {
-             s.move = transactionFailingReplace(newBundle, false);
-         },
-         Kind::replaceFailed, SystemError::fromErrno(EXDEV).description,
-         QStringLiteral("replace-failed-restored"), SystemError::fromErrno(EXDEV).description, false,
-         true},
-        {"the replacement and the restore fail",
-         [](UpdateInstallerFixture &, const QString &newBundle, InstallServices &s) {
-             s.move = transactionFailingReplace(newBundle, true);
-         },
-         Kind::restoreFailed,
-         SystemError::fromErrno(EXDEV).description + u"；恢复失败：%N 保留待手动恢复",
-         QStringLiteral("replace-failed-restore-failed"),
-         SystemError::fromErrno(EXDEV).description + u"；恢复失败：%N 保留待手动恢复", true, true},
+         UpdateInstallError::withText(Kind::replaceFailed, SystemError::fromErrno(EXDEV).description),
+         QStringLiteral("replace-failed-restored"), SystemError::fromErrno(EXDEV).description, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         UpdateInstallerFixture fixture;
         fixture.writePackage();
         InstallServices services = fixture.services();
-        c.arrange(fixture, fixture.staging() + u"/extracted/Mirelune.app", services);
+        c.arrange(services);
         const QMap<QString, QString> installed = UpdateInstallerFixture::snapshot(fixture.currentBundle());
 
         const UpdateInstaller::Result<QString> result = UpdateInstaller::install(fixture.request(), services);
 
         ASSERT_FALSE(result.has_value());
-        const QStringList backups = fixture.backupNames();
-        const QStringList folders =
-            backups.filter(QRegularExpression(QStringLiteral("^Mirelune\\.app\\.backup-[0-9A-F-]{36}$")));
-        const QStringList journals = backups.filter(QRegularExpression(QStringLiteral("\\.journal$")));
-        EXPECT_EQ(folders.size(), c.backupKept ? 1 : 0);
-        EXPECT_EQ(journals.size(), c.journalLeft ? 1 : 0);
-        const QString name = c.backupKept ? folders.value(0) : QString();
-        const auto filled = [&](QString text) {
-            return text.replace(QStringLiteral("%B"), fixture.applications() + u'/' + name)
-                .replace(QStringLiteral("%N"), name);
-        };
-        EXPECT_EQ(result.error(), UpdateInstallError::withText(c.kind, filled(c.text)));
-        ASSERT_EQ(fixture.logLines().size(), 1);
+        EXPECT_EQ(result.error(), c.error);
         EXPECT_EQ(fixture.logCategories(), QStringList{c.category});
-        EXPECT_EQ(transactionReason(fixture.logLines().constFirst()), filled(c.reason));
-        if (c.backupKept) {
-            EXPECT_FALSE(QFileInfo::exists(fixture.currentBundle()));
-            EXPECT_EQ(UpdateInstallerFixture::snapshot(fixture.applications() + u'/' + name), installed);
-        } else {
-            EXPECT_EQ(UpdateInstallerFixture::snapshot(fixture.currentBundle()), installed);
-        }
+        EXPECT_EQ(transactionReason(fixture.logLines().value(0)), c.reason);
+        EXPECT_EQ(UpdateInstallerFixture::snapshot(fixture.currentBundle()), installed);
+        EXPECT_TRUE(UpdateInstallerFixture::starts(fixture.currentBundle()));
+        EXPECT_EQ(fixture.backupNames().size(), c.leftForTheLaunch ? 2 : 0) << fixture.backupNames().join(u' ').toStdString();
+        EXPECT_EQ(UpdateInstaller::pendingRelaunch(fixture.currentBundle(), 41), std::nullopt);
+
+        UpdateInstaller::finishAtLaunch(fixture.currentBundle(), 41, UpdateRollbackLog(fixture.root() + u"/update-rollback.log"),
+                                        QDateTime::currentDateTimeUtc(), fixture.locations());
+        EXPECT_TRUE(fixture.backupNames().isEmpty());
+        EXPECT_EQ(UpdateInstallerFixture::snapshot(fixture.currentBundle()), installed);
+        EXPECT_EQ(fixture.logLines().size(), 1);
     }
 }
 
@@ -282,4 +281,88 @@ TEST(UpdateInstallerTransaction, NeverMovesOntoAnExistingFolder)
 
     EXPECT_EQ(failure, SystemError::fromErrno(EEXIST));
     EXPECT_TRUE(QFile::exists(directory.path() + u"/new/file"));
+}
+
+TEST(UpdateInstallerTransaction, ACrashAtAnyStepLeavesABundleThatStartsAndTheNextLaunchTidiesUp)
+{
+    using Step = UpdateInstaller::ReplaceStep;
+    for (const Step crashAt : {Step::journal, Step::stageBeside, Step::exchange, Step::done}) {
+        SCOPED_TRACE(int(crashAt));
+        UpdateInstallerFixture fixture;
+        fixture.writePackage();
+        InstallServices services = fixture.services();
+        services.beforeStep = [crashAt](Step step) {
+            if (step == crashAt)
+                std::abort();
+        };
+        const QMap<QString, QString> old = UpdateInstallerFixture::snapshot(fixture.currentBundle());
+        const QMap<QString, QString> next = UpdateInstallerFixture::snapshot(fixture.newBundleSource());
+
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            ::prctl(PR_SET_DUMPABLE, 0);
+            UpdateInstaller::install(fixture.request(), services);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
+        EXPECT_TRUE(UpdateInstallerFixture::starts(fixture.currentBundle()));
+
+        // The next launch is of whatever build the installed path holds.
+        const std::optional<qint64> running =
+            ReleaseInfo::current(ApplicationBundle::atPath(fixture.currentBundle())).buildNumberInt();
+        UpdateInstaller::finishAtLaunch(fixture.currentBundle(), running,
+                                        UpdateRollbackLog(fixture.root() + u"/update-rollback.log"),
+                                        QDateTime::currentDateTimeUtc(), fixture.locations());
+
+        EXPECT_TRUE(fixture.backupNames().isEmpty()) << fixture.backupNames().join(u' ').toStdString();
+        EXPECT_TRUE(UpdateInstallerFixture::starts(fixture.currentBundle()));
+        EXPECT_EQ(UpdateInstallerFixture::snapshot(fixture.currentBundle()), crashAt == Step::done ? next : old);
+        EXPECT_TRUE(fixture.logLines().isEmpty());
+    }
+}
+
+TEST(UpdateInstallerTransaction, NonStartingBuildsAreRefusedBeforeTheExchange)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(FileTreeBuilder &)> change;
+        QString detail;
+    } cases[] = {
+        {"no execute bit",
+         [](FileTreeBuilder &t) { t.mode(QStringLiteral("Mirelune.app/Contents/MacOS/Mirelune"), 0644); },
+         QStringLiteral("executable not executable: Mirelune")},
+        {"a script that exits 1",
+         [](FileTreeBuilder &t) { t.file(QStringLiteral("Mirelune.app/Contents/MacOS/Mirelune"), "#!/bin/sh\nexit 1\n"); },
+         QStringLiteral("check run exit 1")},
+        {"a program with a missing library",
+         [](FileTreeBuilder &t) {
+             QFile program(QStandardPaths::findExecutable(QStringLiteral("true")));
+             ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+             t.file(QStringLiteral("Mirelune.app/Contents/MacOS/Mirelune"),
+                    program.readAll().replace(QByteArrayLiteral("libc.so.6"), QByteArrayLiteral("libq.so.6")));
+         },
+         QStringLiteral("check run exit 127")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateInstallerFixture fixture;
+        fixture.writePackage(c.change);
+        InstallServices services = fixture.services();
+        services.trust = nullptr;
+        const QMap<QString, QString> installed = UpdateInstallerFixture::snapshot(fixture.currentBundle());
+
+        const UpdateInstaller::Result<QString> result = UpdateInstaller::install(fixture.request(), services);
+
+        ASSERT_FALSE(result.has_value());
+        EXPECT_EQ(result.error(), UpdateInstallError::guardFailed(UpdatePackageGuardError::withText(
+                                      UpdatePackageGuardError::Kind::signatureInvalid, c.detail)));
+        EXPECT_EQ(fixture.logCategories(), QStringList{QStringLiteral("trust-gate-rejected")});
+        EXPECT_EQ(UpdateInstallerFixture::snapshot(fixture.currentBundle()), installed);
+        EXPECT_TRUE(UpdateInstallerFixture::starts(fixture.currentBundle()));
+        EXPECT_TRUE(fixture.backupNames().isEmpty());
+    }
 }

@@ -58,6 +58,8 @@ TEST(UpdatePackageGuardTree, AcceptsOnlyTheBundleWithinTheLimitsAndWithoutLinks)
         // Paths in the expected refusal are relative to the root and made absolute below.
         std::optional<UpdatePackageGuardError> refusal;
         bool pathInText = false;
+        // Put before the absolute path.
+        const char *prefix = "";
     } cases[] = {
         {"the bundle", [](FileTreeBuilder &) {}, std::nullopt, false},
         {"with __MACOSX", [](FileTreeBuilder &t) { t.file(QStringLiteral("__MACOSX/Mirelune.app/._x")); }, std::nullopt, false},
@@ -70,6 +72,22 @@ TEST(UpdatePackageGuardTree, AcceptsOnlyTheBundleWithinTheLimitsAndWithoutLinks)
          treeGuardError(TreeGuardTestErrorKind::walkSymlinkFound, QStringLiteral("Mirelune.app/Contents/Resources/a/b/c/gone")), true},
         {"a link to a folder", [](FileTreeBuilder &t) { t.symlink(QStringLiteral("Mirelune.app/Contents/Frameworks"), QStringLiteral("/usr/lib")); },
          treeGuardError(TreeGuardTestErrorKind::walkSymlinkFound, QStringLiteral("Mirelune.app/Contents/Frameworks")), true},
+        {"a file with a second name outside the tree",
+         [](FileTreeBuilder &t) {
+             static const QTemporaryDir outside;
+             const QByteArray original = QFile::encodeName(outside.path() + u"/original");
+             ::unlink(original.constData());
+             ASSERT_TRUE(QFile(QFile::decodeName(original)).open(QIODevice::WriteOnly));
+             ASSERT_EQ(::link(original.constData(), QFile::encodeName(t.path(QStringLiteral("Mirelune.app/Contents/Resources/copy"))).constData()), 0);
+         },
+         treeGuardError(TreeGuardTestErrorKind::zipLayoutUnexpected, QStringLiteral("Mirelune.app/Contents/Resources/copy")), true,
+         "hard link: "},
+        {"a FIFO",
+         [](FileTreeBuilder &t) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(t.path(QStringLiteral("Mirelune.app/Contents/pipe"))).constData(), 0644), 0);
+         },
+         treeGuardError(TreeGuardTestErrorKind::zipLayoutUnexpected, QStringLiteral("Mirelune.app/Contents/pipe")), true,
+         "special file: "},
         {"exactly the byte limit",
          [](FileTreeBuilder &t) { treeGuardSparse(t.path(QStringLiteral("Mirelune.app/Contents/Resources/big")), 419'430'400 - 15); },
          std::nullopt, false},
@@ -90,7 +108,7 @@ TEST(UpdatePackageGuardTree, AcceptsOnlyTheBundleWithinTheLimitsAndWithoutLinks)
         }
         UpdatePackageGuardError expected = *c.refusal;
         if (c.pathInText)
-            expected.text = root.path() + u'/' + expected.text;
+            expected.text = QString::fromUtf8(c.prefix) + root.path() + u'/' + expected.text;
         EXPECT_EQ(result, UpdatePackageGuard::Result<QString>(std::unexpected(expected)));
     }
 }

@@ -1,3 +1,4 @@
+#include "ExecutableCheckRun.h"
 #include "FileTreeBuilder.h"
 #include "InjectedCodeTrustChecker.h"
 #include "InjectedVolumeIdentifier.h"
@@ -7,13 +8,16 @@
 #include "UpdatePackageGuardPrinters.h"
 #include "UnprivilegedCall.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -34,11 +38,28 @@ QByteArray trustInfo(const QByteArray &versionEntry, const QByteArray &identifie
 const QByteArray trustTicket(513, '\x30');
 const QByteArray trustBuild42 = QByteArrayLiteral("<key>CFBundleVersion</key><string>42</string>");
 
+// An executable that passes its check run only when started as the check mode is: with the one
+// hidden switch and the loader binding everything at start.
+const QByteArray trustCheckedScript = "#!/bin/sh\n"
+                                      "[ \"$#\" = 1 ] && [ \"$1\" = --mirelune-update-check ] && [ \"$LD_BIND_NOW\" = 1 ]\n";
+
+// A copy of a small system program whose C library is named "libq.so.6", which exists nowhere: the
+// loader refuses to start it.
+QByteArray trustProgramWithMissingLibrary()
+{
+    QFile program(QStandardPaths::findExecutable(QStringLiteral("true")));
+    if (!program.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = program.readAll();
+    bytes.replace(QByteArrayLiteral("libc.so.6"), QByteArrayLiteral("libq.so.6"));
+    return bytes;
+}
+
 // A bundle at root/Mirelune.app with the given Info.plist, its executable and a ticket.
 QString trustBundle(FileTreeBuilder &tree, const QByteArray &info, const QByteArray &ticket = QByteArray(513, '\x30'))
 {
     tree.file(QStringLiteral("Mirelune.app/Contents/Info.plist"), info)
-        .file(QStringLiteral("Mirelune.app/Contents/MacOS/Mirelune"), "binary")
+        .file(QStringLiteral("Mirelune.app/Contents/MacOS/Mirelune"), trustCheckedScript)
         .mode(QStringLiteral("Mirelune.app/Contents/MacOS/Mirelune"), 0755)
         .file(QStringLiteral("Mirelune.app/Contents/CodeResources"), ticket);
     return tree.path(QStringLiteral("Mirelune.app"));
@@ -158,6 +179,21 @@ TEST(UpdatePackageGuardTrust, ThisSystemRefusesEachGenericFaultAndAcceptsACleanB
              t.directory(QStringLiteral("Mirelune.app/Contents/MacOS/Mirelune"));
          },
          trustIdentifier, QStringLiteral("executable missing: Mirelune"), {}},
+        {"executable without its execute bit", trustInfo(trustBuild42),
+         [](FileTreeBuilder &t) { t.mode(QStringLiteral("Mirelune.app/Contents/MacOS/Mirelune"), 0644); }, trustIdentifier,
+         QStringLiteral("executable not executable: Mirelune"), {}},
+        {"a script that exits 1", trustInfo(trustBuild42),
+         [](FileTreeBuilder &t) { t.file(QStringLiteral("Mirelune.app/Contents/MacOS/Mirelune"), "#!/bin/sh\nexit 1\n"); },
+         trustIdentifier, QStringLiteral("check run exit 1"), {}},
+        {"a program with a missing library", trustInfo(trustBuild42),
+         [](FileTreeBuilder &t) { t.file(QStringLiteral("Mirelune.app/Contents/MacOS/Mirelune"), trustProgramWithMissingLibrary()); },
+         trustIdentifier, QStringLiteral("check run exit 127"), {}},
+        {"a file that is no program", trustInfo(trustBuild42),
+         [](FileTreeBuilder &t) { t.file(QStringLiteral("Mirelune.app/Contents/MacOS/Mirelune"), "binary"); },
+         trustIdentifier, QStringLiteral("check run not started: ") + QString::fromLocal8Bit(::strerror(ENOEXEC)), {}},
+        {"a program killed by a signal", trustInfo(trustBuild42),
+         [](FileTreeBuilder &t) { t.file(QStringLiteral("Mirelune.app/Contents/MacOS/Mirelune"), "#!/bin/sh\nkill -9 $$\n"); },
+         trustIdentifier, QStringLiteral("check run ended by signal 9"), {}},
         {"setuid", trustInfo(trustBuild42), [](FileTreeBuilder &t) { t.file(QStringLiteral("Mirelune.app/Contents/MacOS/helper")).mode(QStringLiteral("Mirelune.app/Contents/MacOS/helper"), 04755); },
          trustIdentifier, QStringLiteral("setuid or setgid: "), QStringLiteral("Mirelune.app/Contents/MacOS/helper")},
         {"setgid", trustInfo(trustBuild42), [](FileTreeBuilder &t) { t.mode(QStringLiteral("Mirelune.app/Contents/MacOS/Mirelune"), 02755); },
@@ -185,6 +221,18 @@ TEST(UpdatePackageGuardTrust, ThisSystemRefusesEachGenericFaultAndAcceptsACleanB
         const QString detail = c.detailPath.isEmpty() ? *c.detail : *c.detail + tree.path(c.detailPath);
         EXPECT_EQ(result, TrustResult(std::unexpected(trustError(TrustGuardTestErrorKind::signatureInvalid, detail))));
     }
+}
+
+TEST(UpdatePackageGuardTrust, ACheckRunThatDoesNotEndInTimeIsKilledAndRefused)
+{
+    QTemporaryDir root;
+    FileTreeBuilder tree(root.path());
+    tree.file(QStringLiteral("waits"), "#!/bin/sh\nexec sleep 60\n").mode(QStringLiteral("waits"), 0755);
+    QElapsedTimer timer;
+    timer.start();
+
+    EXPECT_EQ(ExecutableCheckRun::run(tree.path(QStringLiteral("waits")), 300), QStringLiteral("check run timed out"));
+    EXPECT_LT(timer.elapsed(), 30'000);
 }
 
 TEST(UpdatePackageGuardVolume, NamesTheMountOfALocation)

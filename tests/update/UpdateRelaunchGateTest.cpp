@@ -2,6 +2,7 @@
 #include "ScriptedParent.h"
 #include "TemporaryHome.h"
 #include "UpdateRelaunchChild.h"
+#include "UpdateRelaunchGate.h"
 #include "UpdateRelaunchPrinters.h"
 #include "UpdateRelaunchProtocol.h"
 
@@ -13,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -166,5 +169,27 @@ TEST_F(RelaunchGateProbe, ChecksItsOwnBundleBeforeSayingReady)
         }
         parent.exitParent();
         EXPECT_EQ(parent.childExitStatus(10s), testCase.accepted ? 0 : 64);
+    }
+}
+
+TEST(RelaunchGateCheckMode, AnswersOnlyTheHiddenSwitchAlone)
+{
+    const std::string flag = "--mirelune-update-check";
+    const struct
+    {
+        const char *name;
+        std::vector<std::string> arguments;
+        bool checkRun;
+    } cases[] = {
+        {"the switch alone", {"Mirelune", flag}, true},
+        {"a normal start", {"Mirelune"}, false},
+        {"another argument after it", {"Mirelune", flag, "x"}, false},
+        {"another argument before it", {"Mirelune", "x", flag}, false},
+        {"the relaunch flag", {"Mirelune", std::string(UpdateRelaunchProtocol::flag)}, false},
+        {"a different case", {"Mirelune", "--Mirelune-update-check"}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UpdateRelaunchGate::isCheckRun(c.arguments), c.checkRun);
     }
 }

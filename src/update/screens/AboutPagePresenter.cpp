@@ -73,6 +73,13 @@ bool AboutPagePresenter::relaunchFailed() const
     return m_model && m_model->relaunchFailed();
 }
 
+QString AboutPagePresenter::pendingLine() const
+{
+    if (!m_model || m_model->pendingVersion().isEmpty() || phase().kind == UpdatePhase::Kind::installed)
+        return {};
+    return AboutPageTexts::pendingLine(m_model->pendingVersion());
+}
+
 QString AboutPagePresenter::relaunchFailure() const
 {
     return AboutPageTexts::relaunchFailure();

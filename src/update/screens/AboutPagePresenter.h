@@ -26,6 +26,7 @@ class AboutPagePresenter : public QObject
     Q_PROPERTY(bool isRelaunching READ isRelaunching NOTIFY stateChanged)
     Q_PROPERTY(bool relaunchFailed READ relaunchFailed NOTIFY stateChanged)
     Q_PROPERTY(QString relaunchFailure READ relaunchFailure CONSTANT)
+    Q_PROPERTY(QString pendingLine READ pendingLine NOTIFY stateChanged)
     Q_PROPERTY(QString versionLine READ versionLine NOTIFY modelChanged)
     Q_PROPERTY(QString channelLine READ channelLine NOTIFY modelChanged)
     Q_PROPERTY(QString copyright READ copyright NOTIFY modelChanged)
@@ -46,6 +47,9 @@ public:
     bool isRelaunching() const;
     bool relaunchFailed() const;
     QString relaunchFailure() const;
+    // While an installed update waits for "重新打开" and the update area does not show it already;
+    // empty otherwise.
+    QString pendingLine() const;
     QString versionLine() const;
     // Empty when the build has no channel line.
     QString channelLine() const;

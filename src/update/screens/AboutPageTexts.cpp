@@ -95,6 +95,11 @@ QString confirmationMessage(const UpdatePhase &phase)
         .arg(phase.version, QString::number(phase.build));
 }
 
+QString pendingLine(const QString &version)
+{
+    return text("新版本 %1 已安装，“重新打开”后生效。").arg(version);
+}
+
 QString relaunchFailure()
 {
     return text("无法重新打开新版本，当前应用已保留。请稍后重试。");

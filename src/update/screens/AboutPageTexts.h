@@ -26,6 +26,8 @@ qint64 progressTotal(qint64 expected);
 // The install confirmation's message, only while the package waits for it.
 QString confirmationMessage(const UpdatePhase &phase);
 // Shown under the relaunch buttons after a failed relaunch.
+// The line under the update area while an installed update waits for "重新打开".
+QString pendingLine(const QString &version);
 QString relaunchFailure();
 
 // The bundle's "<name>.txt" as strict UTF-8, or nothing when it is missing, unreadable, not a

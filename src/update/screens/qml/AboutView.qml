@@ -116,6 +116,11 @@ Item {
             presenter: pagePresenter
             onConfirmationRequested: view.showsInstallConfirm = true
         }
+        AboutPendingRelaunch {
+            Layout.alignment: Qt.AlignHCenter
+            model: view.model
+            presenter: pagePresenter
+        }
     }
 
     BundledTextView {

@@ -1,0 +1,100 @@
+#include "ExecutableCheckRun.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+// This process's environment with the loader told to bind everything at start.
+std::vector<std::string> checkRunEnvironment()
+{
+    std::vector<std::string> entries;
+    for (char **entry = environ; entry && *entry; ++entry) {
+        if (std::strncmp(*entry, "LD_BIND_NOW=", 12) != 0)
+            entries.emplace_back(*entry);
+    }
+    entries.emplace_back("LD_BIND_NOW=1");
+    return entries;
+}
+
+double checkRunNow()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+// The child's end: its status, or nothing when it still ran after the time limit (it is killed).
+std::optional<int> checkRunWait(pid_t child, int timeLimitMilliseconds)
+{
+    const double deadline = checkRunNow() + timeLimitMilliseconds;
+    for (;;) {
+        int status = 0;
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child)
+            return status;
+        if (ended == -1 && errno != EINTR)
+            return std::nullopt;
+        if (checkRunNow() >= deadline) {
+            ::kill(child, SIGKILL);
+            while (::waitpid(child, &status, 0) == -1 && errno == EINTR) {
+            }
+            return std::nullopt;
+        }
+        const timespec pause{0, 10'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+} // namespace
+
+namespace ExecutableCheckRun {
+
+std::optional<QString> run(const QString &executablePath, int timeLimitMilliseconds)
+{
+    const QByteArray path = QFile::encodeName(executablePath);
+    std::string flag = checkModeFlag;
+    std::vector<std::string> environment = checkRunEnvironment();
+    std::vector<char *> environmentPointers;
+    for (std::string &entry : environment)
+        environmentPointers.push_back(entry.data());
+    environmentPointers.push_back(nullptr);
+    std::string program = path.toStdString();
+    char *arguments[] = {program.data(), flag.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0)
+        return QStringLiteral("check run not started");
+    for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        ::posix_spawn_file_actions_addopen(&actions, descriptor, "/dev/null",
+                                           descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, path.constData(), &actions, nullptr, arguments,
+                                      environmentPointers.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return QStringLiteral("check run not started: ") + QString::fromLocal8Bit(std::strerror(spawned));
+
+    const std::optional<int> status = checkRunWait(child, timeLimitMilliseconds);
+    if (!status)
+        return QStringLiteral("check run timed out");
+    if (WIFSIGNALED(*status))
+        return QStringLiteral("check run ended by signal ") + QString::number(WTERMSIG(*status));
+    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
+        return QStringLiteral("check run exit ") + QString::number(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1);
+    return std::nullopt;
+}
+
+} // namespace ExecutableCheckRun

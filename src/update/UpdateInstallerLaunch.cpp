@@ -1,0 +1,215 @@
+#include "UpdateInstaller.h"
+
+#include "ApplicationBundle.h"
+#include "DescriptorTreeRemoval.h"
+#include "DirectoryEntryReader.h"
+#include "ReleaseInfo.h"
+#include "UniqueFileDescriptor.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype launchJournalByteLimit = 64 * 1024;
+
+bool launchItemExists(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+// A journal's bytes; nothing when it cannot be read or is far longer than any journal.
+std::optional<QByteArray> launchReadJournal(int file)
+{
+    QByteArray bytes;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t count = ::read(file, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return std::nullopt;
+        if (count == 0)
+            return bytes;
+        bytes.append(chunk, qsizetype(count));
+        if (bytes.size() > launchJournalByteLimit)
+            return std::nullopt;
+    }
+}
+
+// The build a bundle's Info.plist declares; nothing without a readable bundle or a decimal build.
+std::optional<qint64> launchBuildAt(const QString &bundlePath)
+{
+    const ApplicationBundle bundle = ApplicationBundle::atPath(bundlePath);
+    if (!bundle.isValid())
+        return std::nullopt;
+    return ReleaseInfo::current(bundle).buildNumberInt();
+}
+
+// Writes the launch's lines under the journal's channel and target.
+class LaunchLog
+{
+public:
+    LaunchLog(const UpdateRollbackLog &log, const QDateTime &date) : m_log(log), m_date(date) {}
+
+    void record(const UpdateBackupJournal &journal, const QString &category, const QString &reason) const
+    {
+        const UpdateChannel channel = fromStoredForm<UpdateChannel>(journal.channel).value_or(UpdateChannel::internal);
+        m_log.record(channel, journal.targetVersion, journal.targetBuild, category, reason, m_date);
+    }
+
+private:
+    const UpdateRollbackLog &m_log;
+    const QDateTime &m_date;
+};
+
+void launchRemoveBackup(const UpdateInstaller::JournaledBackup &item, const LaunchLog &log, const QString &category)
+{
+    if (!UpdateInstaller::stageCleanup(item.backupPath))
+        log.record(item.journal, category, QStringLiteral("无法删除 %1").arg(item.backupPath));
+}
+
+// One journaled update, seen from a launch of the copy that runs `runningBuild`.
+void launchResolve(const UpdateInstaller::JournaledBackup &item, const QString &currentBundle,
+                   std::optional<qint64> runningBuild, const LaunchLog &log)
+{
+    const qint64 target = item.journal.targetBuild;
+    const QString journalPath = item.backupPath + u".journal";
+    if (!launchItemExists(currentBundle)) {
+        if (!launchItemExists(item.backupPath)) {
+            DescriptorTreeRemoval::remove(journalPath);
+            return;
+        }
+        if (UpdateInstaller::stageRestoreBackup(item.backupPath, currentBundle)) {
+            DescriptorTreeRemoval::remove(journalPath);
+            log.record(item.journal, QStringLiteral("launch-restored"), QFileInfo(item.backupPath).fileName());
+        } else {
+            log.record(item.journal, QStringLiteral("launch-restore-failed"),
+                       QStringLiteral("%1 保留待手动恢复").arg(item.backupPath));
+        }
+        return;
+    }
+    if (launchBuildAt(currentBundle) == target) {
+        // The update is in place; its backup goes once the new build itself has started.
+        if (runningBuild == target)
+            launchRemoveBackup(item, log, QStringLiteral("backup-remove-failed"));
+        return;
+    }
+    // The exchange never happened or was undone: what waits under the backup name is the unused
+    // new build. Anything else there is left for a person, without a journal, so it is reported.
+    if (launchItemExists(item.backupPath) && launchBuildAt(item.backupPath) != target) {
+        DescriptorTreeRemoval::remove(journalPath);
+        return;
+    }
+    launchRemoveBackup(item, log, QStringLiteral("unused-update-remove-failed"));
+}
+
+void launchSweepAttempts(const StandardLocations &locations, const QDateTime &date)
+{
+    const UpdateInstaller::Result<QString> root = UpdateInstaller::stagingRoot(locations);
+    if (!root)
+        return;
+    const UniqueFileDescriptor folder(
+        ::open(QFile::encodeName(*root).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.isValid())
+        return;
+    const qint64 cutoff = date.toSecsSinceEpoch() - UpdateInstaller::staleAttemptSeconds;
+    QList<QByteArray> stale;
+    DirectoryEntryReader reader(folder.get());
+    while (const auto name = reader.next()) {
+        struct stat status
+        {
+        };
+        if (::fstatat(folder.get(), name->bytes, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode) &&
+            qint64(status.st_mtim.tv_sec) < cutoff)
+            stale.append(name->view().toByteArray());
+    }
+    for (const QByteArray &name : std::as_const(stale))
+        DescriptorTreeRemoval::remove(*root + u'/' + QFile::decodeName(name));
+}
+
+} // namespace
+
+namespace UpdateInstaller {
+
+QList<JournaledBackup> journaledBackups(const QString &currentBundle)
+{
+    const QString parentPath = QFileInfo(currentBundle).path();
+    const UniqueFileDescriptor parent(
+        ::open(QFile::encodeName(parentPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.isValid())
+        return {};
+    const QByteArray prefix = backupPrefix.toUtf8();
+    QList<QByteArray> journals;
+    DirectoryEntryReader reader(parent.get());
+    while (const auto name = reader.next()) {
+        if (name->view().startsWith(prefix) && name->view().endsWith(".journal"))
+            journals.append(name->view().toByteArray());
+    }
+    QList<JournaledBackup> found;
+    for (const QByteArray &name : std::as_const(journals)) {
+        const UniqueFileDescriptor file(::openat(parent.get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat status
+        {
+        };
+        if (!file.isValid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        const std::optional<QByteArray> bytes = launchReadJournal(file.get());
+        const std::optional<UpdateBackupJournal> journal = bytes ? UpdateBackupJournal::decoded(*bytes) : std::nullopt;
+        if (!journal)
+            continue;
+        const QString backup = parentPath + u'/' + QFile::decodeName(name.chopped(8));
+        // The journal must name the backup it lies beside.
+        if (QFileInfo(backup).fileName() != backupPrefix + journal->transactionID)
+            continue;
+        found.append({backup, *journal});
+    }
+    return found;
+}
+
+std::optional<PendingUpdate> pendingRelaunch(const QString &currentBundle, std::optional<qint64> runningBuild)
+{
+    const std::optional<qint64> installed = launchBuildAt(currentBundle);
+    if (!installed || installed == runningBuild)
+        return std::nullopt;
+    for (const JournaledBackup &item : journaledBackups(currentBundle)) {
+        if (item.journal.targetBuild == *installed)
+            return PendingUpdate{item.journal.targetVersion, item.journal.targetBuild};
+    }
+    return std::nullopt;
+}
+
+void finishAtLaunch(const QString &currentBundle, std::optional<qint64> runningBuild,
+                    const UpdateRollbackLog &rollbackLog, const QDateTime &date, const StandardLocations &locations)
+{
+    const LaunchLog log(rollbackLog, date);
+    for (const JournaledBackup &item : journaledBackups(currentBundle))
+        launchResolve(item, currentBundle, runningBuild, log);
+    launchSweepAttempts(locations, date);
+}
+
+UndoOutcome undoInstall(const QString &currentBundle, qint64 targetBuild, const ExchangeFunction &exchange)
+{
+    for (const JournaledBackup &item : journaledBackups(currentBundle)) {
+        if (item.journal.targetBuild != targetBuild)
+            continue;
+        if (launchBuildAt(currentBundle) != targetBuild || !launchItemExists(item.backupPath))
+            return {true, item.backupPath, std::nullopt};
+        if (std::optional<SystemError> failure = exchange(item.backupPath, currentBundle))
+            return {false, item.backupPath, std::move(failure)};
+        // The new build now waits under the backup name; removing it is housekeeping that the next
+        // launch repeats if it fails here.
+        stageCleanup(item.backupPath);
+        return {true, item.backupPath, std::nullopt};
+    }
+    return {};
+}
+
+} // namespace UpdateInstaller

@@ -1,0 +1,183 @@
+#include "UnprivilegedCall.h"
+#include "UpdateInstaller.h"
+#include "UpdateInstallerFixture.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace {
+
+const QString launchTransaction = QStringLiteral("0D6E3A4C-1F2B-4C5D-8E9F-A0B1C2D3E4F5");
+
+// An installation in one of the states an update passes through, with the journal of the update
+// to build 42 beside it; the new bundle is made by the fixture's package source.
+class LaunchState
+{
+public:
+    LaunchState() { fixture.writePackage(); }
+
+    UpdateInstallerFixture fixture;
+
+    QString backup() const { return fixture.applications() + u'/' + UpdateInstaller::backupPrefix + launchTransaction; }
+    QString logPath() const { return fixture.root() + u"/update-rollback.log"; }
+
+    void writeJournal() const
+    {
+        UpdateInstaller::writeJournal(backup(), {launchTransaction, fixture.currentBundle(), QStringLiteral("rc"),
+                                                 QStringLiteral("2.1.0"), 42, QStringLiteral("2026-12-14T20:30:05Z"),
+                                                 QStringLiteral("VOLUME-A"), QStringLiteral("VOLUME-A")});
+    }
+    // Copies the new bundle (build 42) to `path`.
+    void copyNewBundle(const QString &path) const
+    {
+        std::filesystem::copy(QFile::encodeName(fixture.newBundleSource()).toStdString(),
+                              QFile::encodeName(path).toStdString(), std::filesystem::copy_options::recursive);
+    }
+    void moveInstalledTo(const QString &path) const
+    {
+        ASSERT_FALSE(UpdateInstaller::moveWithoutReplacing(fixture.currentBundle(), path).has_value());
+    }
+};
+
+QStringList launchCategories(const QString &logPath)
+{
+    QFile file(logPath);
+    QStringList categories;
+    if (!file.open(QIODevice::ReadOnly))
+        return categories;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype start = line.indexOf(u" category=") + 10;
+        categories.append(line.mid(start, line.indexOf(u" reason=") - start));
+    }
+    return categories;
+}
+
+} // namespace
+
+TEST(UpdateInstallerLaunch, FinishesOrUndoesTheJournaledUpdate)
+{
+    enum class Installed { old, next };
+    const struct
+    {
+        const char *name;
+        std::function<void(const LaunchState &)> arrange;
+        std::optional<qint64> runningBuild;
+        // What the installed path holds afterwards, and whether the backup and journal stay.
+        Installed installed;
+        bool backupStays;
+        QStringList categories;
+    } cases[] = {
+        {"no bundle at the installed path",
+         [](const LaunchState &s) {
+             s.writeJournal();
+             s.moveInstalledTo(s.backup());
+         },
+         41, Installed::old, false, {QStringLiteral("launch-restored")}},
+        {"the update in place and its build running",
+         [](const LaunchState &s) {
+             s.writeJournal();
+             s.moveInstalledTo(s.backup());
+             s.copyNewBundle(s.fixture.currentBundle());
+         },
+         42, Installed::next, false, {}},
+        {"the update in place and the old copy still running",
+         [](const LaunchState &s) {
+             s.writeJournal();
+             s.moveInstalledTo(s.backup());
+             s.copyNewBundle(s.fixture.currentBundle());
+         },
+         41, Installed::next, true, {}},
+        {"the update never exchanged",
+         [](const LaunchState &s) {
+             s.writeJournal();
+             s.copyNewBundle(s.backup());
+         },
+         41, Installed::old, false, {}},
+        {"a journal without its backup",
+         [](const LaunchState &s) { s.writeJournal(); },
+         41, Installed::old, false, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LaunchState state;
+        const QMap<QString, QString> old = UpdateInstallerFixture::snapshot(state.fixture.currentBundle());
+        const QMap<QString, QString> next = UpdateInstallerFixture::snapshot(state.fixture.newBundleSource());
+        c.arrange(state);
+
+        UpdateInstaller::finishAtLaunch(state.fixture.currentBundle(), c.runningBuild, UpdateRollbackLog(state.logPath()),
+                                        QDateTime::currentDateTimeUtc(), state.fixture.locations());
+
+        EXPECT_EQ(UpdateInstallerFixture::snapshot(state.fixture.currentBundle()),
+                  c.installed == Installed::old ? old : next);
+        EXPECT_TRUE(UpdateInstallerFixture::starts(state.fixture.currentBundle()));
+        EXPECT_EQ(state.fixture.backupNames().size(), c.backupStays ? 2 : 0);
+        EXPECT_EQ(launchCategories(state.logPath()), c.categories);
+        // A journaled backup is never reported as one nobody accounts for.
+        EXPECT_FALSE(UpdateInstaller::handleResidueAtLaunch(state.fixture.currentBundle(), UpdateRollbackLog(state.logPath()),
+                                                            UpdateChannel::rc, QDateTime::currentDateTimeUtc())
+                         .found());
+    }
+}
+
+TEST(UpdateInstallerLaunch, ABackupThatCannotBeRemovedIsLoggedWithItsPathAndKeepsItsJournal)
+{
+    LaunchState state;
+    state.writeJournal();
+    state.moveInstalledTo(state.backup());
+    state.copyNewBundle(state.fixture.currentBundle());
+    // As when the old bundle belongs to another user: its folders are root's, the folder beside it
+    // and the log are anyone's.
+    ASSERT_EQ(::chmod(QFile::encodeName(state.fixture.root()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(state.fixture.applications()).constData(), 0777), 0);
+    {
+        QFile log(state.logPath());
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(state.logPath()).constData(), 0666), 0);
+
+    UnprivilegedCall::run([&] {
+        UpdateInstaller::finishAtLaunch(state.fixture.currentBundle(), 42, UpdateRollbackLog(state.logPath()),
+                                        QDateTime::currentDateTimeUtc(), state.fixture.locations());
+    });
+
+    EXPECT_TRUE(QFile::exists(state.backup() + u".journal"));
+    EXPECT_EQ(launchCategories(state.logPath()), QStringList{QStringLiteral("backup-remove-failed")});
+    EXPECT_TRUE(state.fixture.logLines().value(0).endsWith(u"reason=无法删除 " + state.backup()))
+        << state.fixture.logLines().value(0).toStdString();
+    EXPECT_FALSE(UpdateInstaller::handleResidueAtLaunch(state.fixture.currentBundle(), UpdateRollbackLog(state.logPath()),
+                                                        UpdateChannel::rc, QDateTime::currentDateTimeUtc())
+                     .found());
+
+    // Once it can be removed, the next launch finishes the update.
+    UpdateInstaller::finishAtLaunch(state.fixture.currentBundle(), 42, UpdateRollbackLog(state.logPath()),
+                                    QDateTime::currentDateTimeUtc(), state.fixture.locations());
+    EXPECT_TRUE(state.fixture.backupNames().isEmpty());
+}
+
+TEST(UpdateInstallerLaunch, RemovesAttemptFoldersOlderThanADay)
+{
+    UpdateInstallerFixture fixture;
+    const QString root = fixture.root() + u"/Caches/Mirelune/Updates";
+    const QString stale = root + u"/11111111-0000-0000-0000-000000000000";
+    ASSERT_TRUE(QDir().mkpath(stale + u"/extracted"));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const qint64 dayAndAMinute = now.toSecsSinceEpoch() - UpdateInstaller::staleAttemptSeconds - 60;
+    const struct utimbuf old{dayAndAMinute, dayAndAMinute};
+    ASSERT_EQ(::utime(QFile::encodeName(stale).constData(), &old), 0);
+    const StandardLocations locations(fixture.root(), fixture.root() + u"/data", fixture.root() + u"/Caches",
+                                      fixture.root() + u"/config");
+
+    UpdateInstaller::finishAtLaunch(fixture.currentBundle(), 41, UpdateRollbackLog(fixture.root() + u"/update-rollback.log"),
+                                    now, locations);
+
+    EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{fixture.staging().section(u'/', -1)});
+}
