@@ -101,14 +101,26 @@ int main(int argc, char *argv[])
         later = std::make_unique<UpdateFlowModel>(UpdateFlowModel::defaultRelauncher(services.bundle),
                                                   UpdateFlowModel::rollbackLogPath(services.locations), true,
                                                   services);
-        if (later->pendingVersion().isEmpty() || !later->versionLine().contains(runningVersion))
-            return fail(QStringLiteral("the later page shows ") + later->versionLine() + u", pending \"" +
-                        later->pendingVersion() + u'"');
+        if (!later->versionLine().contains(runningVersion))
+            return fail(QStringLiteral("the later page shows ") + later->versionLine());
         UpdateFlowModel *page = later.get();
-        QObject::connect(page, &UpdateFlowModel::busyChanged, page, [page] { advanceLater(*page); }, Qt::QueuedConnection);
-        QObject::connect(page, &UpdateFlowModel::relaunchStateChanged, page, [page] { advanceLater(*page); },
-                         Qt::QueuedConnection);
-        page->checkForUpdates();
+        // The installed update is found on the updater's worker; the page checks once it shows it.
+        const auto checkOnceFound = [page] {
+            if (page->pendingVersion().isEmpty() || page->phase().kind != UpdatePhase::Kind::idle ||
+                page->isBusy() || page->isRelaunching())
+                return;
+            QObject::connect(page, &UpdateFlowModel::busyChanged, page, [page] { advanceLater(*page); },
+                             Qt::QueuedConnection);
+            QObject::connect(page, &UpdateFlowModel::relaunchStateChanged, page, [page] { advanceLater(*page); },
+                             Qt::QueuedConnection);
+            page->checkForUpdates();
+        };
+        if (!page->pendingVersion().isEmpty()) {
+            checkOnceFound();
+        } else {
+            QObject::connect(page, &UpdateFlowModel::relaunchStateChanged, page, checkOnceFound,
+                             Qt::SingleShotConnection);
+        }
     };
     QObject::connect(
         &model, &UpdateFlowModel::busyChanged, &model, [&] { advance(model, openLater); }, Qt::QueuedConnection);

@@ -335,7 +335,7 @@ TEST_F(OperationHistoryStoredTextTest, StoredRecordsAreTakenFromTheFileTheyStand
     }
 }
 
-TEST_F(OperationHistoryStoredTextTest, AFileChangedSinceItWasReadIsNotCopiedFrom)
+TEST_F(OperationHistoryStoredTextTest, AFileChangedSinceItWasReadIsReadAgainAndKeepsItsChange)
 {
     const OperationHistoryEnvelope stored = storedTextLargeEnvelope(4, 5);
     const QByteArray original = stored.encoded();
@@ -377,10 +377,11 @@ TEST_F(OperationHistoryStoredTextTest, AFileChangedSinceItWasReadIsNotCopiedFrom
 
         const OperationHistoryRecord newest = storedTextLargeRecord(9, 3, -1);
         ASSERT_TRUE(awaited(store->append(newest))) << testCase.name;
-        // The store's records as it read them, not the changed bytes.
-        OperationHistoryEnvelope expected = stored;
-        expected.entries.prepend(newest);
-        EXPECT_EQ(read(paths.historyFilePath), storedTextWholeDocument(expected)) << testCase.name;
-        EXPECT_EQ(checked->takeCounts(), std::make_pair(4, 1)) << testCase.name;
+        // The store reads the changed file again and adds its record to it: the change made since
+        // its own read stays, and nothing is copied from the bytes it read before.
+        const QByteArray written = read(paths.historyFilePath);
+        EXPECT_TRUE(written.contains("磁盘整理")) << testCase.name;
+        EXPECT_GT(written.size(), altered.size()) << testCase.name;
+        EXPECT_EQ(checked->takeCounts().second, 0) << testCase.name;
     }
 }

@@ -18,7 +18,8 @@ QtMessageHandler previousHandler = nullptr;
 
 void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type >= QtWarningMsg) {
+    // QtInfoMsg numbers above the warning levels; information is not a warning.
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
         for (QStringList *warnings : std::as_const(activeWarningLists))
             warnings->append(message);
     }

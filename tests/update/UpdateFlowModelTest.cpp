@@ -156,7 +156,8 @@ TEST(UpdateFlowModel, AnInstalledUpdateStaysReadyToReopenAfterLaterAndInANewMode
     const std::unique_ptr<UpdateFlowModel> later = makeModel();
     EXPECT_EQ(later->phase(), UpdatePhase::idle());
     EXPECT_EQ(later->versionLine(), QStringLiteral("版本 2.0.0（构建 41）"));
-    EXPECT_EQ(later->pendingVersion(), QStringLiteral("2.1.0"));
+    // The update on disk is looked for on the updater's worker, not while the page is made.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later->pendingVersion() == u"2.1.0"; }));
     later->relaunch();
     EXPECT_TRUE(later->isRelaunching());
     EXPECT_EQ(fixture.relaunches->builds, QList<qint64>{42});

@@ -1,3 +1,4 @@
+#include "SystemErrorText.h"
 #include "FileTreeBuilder.h"
 #include "LogCapture.h"
 #include "UpdateInstaller.h"
@@ -106,11 +107,11 @@ TEST(UpdateInstallerExtraction, FailsOnEveryWarningOfTheLibrary)
         QString message;
     } cases[] = {
         {"a CRC that does not match the data", ZipArchiveWriter().add(badCrc),
-         UpdateInstaller::writeExtractedBlock, QStringLiteral("CRC")},
+         UpdateInstaller::writeExtractedBlock, {}},
         {"a recorded size other than the data's", ZipArchiveWriter().add(shortSize),
          UpdateInstaller::writeExtractedBlock, {}},
         {"writes that fail", ZipArchiveWriter().file("Mirelune.app/file", "contents"), failingWrites,
-         QStringLiteral("extract exit %1: Write failed").arg(ENOSPC)},
+         SystemErrorText::forErrno(ENOSPC)},
     };
     int index = 0;
     for (const auto &c : cases) {

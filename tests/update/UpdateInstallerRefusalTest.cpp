@@ -1,3 +1,4 @@
+#include "SystemErrorText.h"
 #include "FileTreeBuilder.h"
 #include "MountPoint.h"
 #include "SystemVolumeIdentifier.h"
@@ -143,7 +144,7 @@ TEST(UpdateInstallerRefusal, RefusesBeforeTouchingTheInstalledBundle)
          },
          [](const UpdateInstallerFixture &) {
              return UpdateInstallError::withText(UpdateInstallError::Kind::extractionFailed,
-                                                 QStringLiteral("extract exit %1: Write failed").arg(EDQUOT));
+                                                 SystemErrorText::forErrno(EDQUOT));
          },
          {},
          {}},

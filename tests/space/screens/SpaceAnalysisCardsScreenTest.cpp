@@ -364,7 +364,7 @@ TEST_F(SpaceCardsScreenTest, DiagnosisSamplesLookAgainAfterTheManualTrashAndOnAc
     caches->setProperty("isExpanded", false);
     caches->setProperty("isExpanded", true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return revealable(blob); }));
-    EXPECT_EQ(value(sampleRow(blob)), blob + u"，可在访达中显示");
+    EXPECT_EQ(value(sampleRow(blob)), blob + u"，可在文件管理器中显示");
 }
 
 TEST_F(SpaceCardsScreenTest, DiagnosisCardPicturesEveryVerdict)
