@@ -548,7 +548,9 @@ TEST(UpdateFlowModel, ADownloadWhosePageHasGoneFinishesAndClearsItsFolder)
         model.reset();
         ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.transport->requests().size() == 2; }, 30'000));
         EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(fixture.stagingRoot()).isEmpty(); }, 30'000));
-        EXPECT_EQ(logLines(fixture).size(), served ? 0 : 1);
+        // Log lines are written on the updater's worker, which may finish after the folder is gone.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return logLines(fixture).size() == (served ? 0 : 1); }, 30'000))
+            << logLines(fixture).size();
     }
 }
 
