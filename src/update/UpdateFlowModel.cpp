@@ -65,14 +65,14 @@ QCoro::Task<> UpdateFlowModel::runResidueInspection(std::shared_ptr<UpdateFlowSe
     const UpdateRollbackLog log = session->rollbackLog;
     const std::optional<UpdateChannel> channel = session->info.updateChannel;
     const QDateTime now = session->services.clock();
-    const QFuture<UpdateResidueOutcome> inspected = session->worker.run([bundlePath, log, channel, now] {
-        return UpdateInstaller::handleResidueAtLaunch(bundlePath, log, channel, now);
-    });
-    const UpdateResidueOutcome residue = co_await inspected;
     const std::optional<qint64> runningBuild = session->info.buildNumberInt();
-    const QFuture<std::optional<UpdateInstaller::PendingUpdate>> lookedUp = session->worker.run(
-        [bundlePath, runningBuild] { return UpdateInstaller::pendingRelaunch(bundlePath, runningBuild); });
-    std::optional<UpdateInstaller::PendingUpdate> found = co_await lookedUp;
+    // The backups beside the bundle and an installed update waiting to run, in one job on the worker.
+    using Found = std::pair<UpdateResidueOutcome, std::optional<UpdateInstaller::PendingUpdate>>;
+    const QFuture<Found> inspected = session->worker.run([bundlePath, log, channel, now, runningBuild] {
+        UpdateResidueOutcome residue = UpdateInstaller::handleResidueAtLaunch(bundlePath, log, channel, now);
+        return Found(std::move(residue), UpdateInstaller::pendingRelaunch(bundlePath, runningBuild));
+    });
+    auto [residue, found] = co_await inspected;
     // An update installed by this page meanwhile is the one to reopen.
     if (found && !session->pending) {
         session->pending = std::move(found);
