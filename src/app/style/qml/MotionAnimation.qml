@@ -1,7 +1,8 @@
 import QtQuick
 import Mirelune.Style
 
-// A number animation with one of the named motions of AppTheme; a 0.01 s linear step under Reduce Motion.
+// A number animation with one of the named motions of AppTheme; none under Reduce Motion, where the
+// value lands at once, in the same frame as the change that moved it.
 NumberAnimation {
     property string motion: "selection"
     duration: AppTheme.motionDuration(motion)
