@@ -221,11 +221,14 @@ int healthBenchApplication(int argc, char *argv[])
     panel->close();
     healthBenchRunFor(2'000);
     const qsizetype consumersClosed = model->consumers().size();
+    QByteArray consumerKinds;
+    for (const SystemHealthSamplingConsumer &consumer : model->consumers())
+        consumerKinds += consumer.kind == SystemHealthSamplingConsumer::Kind::dashboard ? " (dashboard)" : " (tray panel)";
     healthBenchMeasure(minutes[2], counter, frames);
 
     if (!panelStayedOpen)
         std::printf("note: the tray panel closed itself during its minute (it closes when it loses focus)\n");
-    std::printf("consumers once both are closed: %lld\n", qlonglong(consumersClosed));
+    std::printf("consumers once both are closed: %lld%s\n", qlonglong(consumersClosed), consumerKinds.constData());
     for (const HealthBenchMinute &minute : minutes) {
         const double share = healthBenchShare(minute.processorSeconds);
         std::printf("%-19s processor %.3f s, %.3f %% of one core (aim at most %.1f %%: %s); %d passes, %d frames,"

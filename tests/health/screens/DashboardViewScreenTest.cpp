@@ -249,3 +249,17 @@ TEST_F(DashboardViewScreenTest, ANewSampleUpdatesTheCardsInPlaceAndAnOpenedCardS
     EXPECT_NE(WidgetScreenSupport::findText(m_page, u"当前负载 61% · 采样中"_qs), nullptr);
     savePicture(u"dashboard-opened-card"_qs);
 }
+
+TEST_F(DashboardViewScreenTest, AWindowClosedToTheTrayOrMinimisedStopsSamplingUntilShownAgain)
+{
+    ASSERT_TRUE(showSettledPage());
+    QQuickWindow *window = m_qml.window();
+    const QList expected{presenter()->consumer()};
+    for (const auto hide : {+[](QQuickWindow *w) { w->hide(); }, +[](QQuickWindow *w) { w->showMinimized(); }}) {
+        hide(window);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_health.model()->consumers().isEmpty(); }, 5000))
+            << "a page nobody sees is no consumer";
+        window->showNormal();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_health.model()->consumers() == expected; }, 5000));
+    }
+}

@@ -26,7 +26,9 @@ Item {
         viewModel: page.viewModel
         settings: page.settings
         spaceAnalysisResults: page.spaceAnalysisResults
-        shown: page.visible
+        // A window closed to the tray or minimised shows nothing, so the page samples no more.
+        shown: page.visible && page.Window.visibility !== Window.Hidden
+               && page.Window.visibility !== Window.Minimized
     }
 
     Flickable {
