@@ -59,6 +59,8 @@ Item {
                         color: AppTheme.primaryText
                         font.pixelSize: 20
                         font.weight: Font.Bold
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
                     Text {
                         text: qsTr("查看可清理项目，或配置空间分析范围。")
@@ -74,6 +76,9 @@ Item {
                     implicitHeight: switchRow.implicitHeight + 6
                     radius: 14
                     color: AppTheme.recessedSurface
+                    // The two pages read as the tabs of one tab list, the shown one selected.
+                    Accessible.role: Accessible.PageTabList
+                    Accessible.name: qsTr("空间清理子页面")
                     RowLayout {
                         id: switchRow
                         x: 3
@@ -91,7 +96,7 @@ Item {
                                 implicitHeight: 34
                                 hoverEnabled: true
                                 focusPolicy: Qt.TabFocus
-                                Accessible.role: Accessible.Button
+                                Accessible.role: Accessible.PageTab
                                 Accessible.name: modelData.accessibleLabel
                                 Accessible.description: modelData.accessibleHint + "，" + SpaceCleanupPageSwitch.accessibleValue(current)
                                 Accessible.selected: current

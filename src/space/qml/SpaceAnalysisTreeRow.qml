@@ -6,7 +6,9 @@ import Mirelune.Space
 
 // One visible directory of the tree: indented by its depth, a chevron that expands or collapses it
 // when it has subdirectories (a dashed circle otherwise), its folder symbol, name, the "不可读" badge
-// when it could not be listed, its file count and its total.
+// when it could not be listed, its file count and its total. The indentation stops growing at a third
+// of the row's width, so that the name of a deep folder keeps its room; rows deeper than that show
+// their depth instead ("第 40 层"), on screen and to assistive technology.
 Item {
     id: row
     required property int index
@@ -23,11 +25,17 @@ Item {
     required property SpaceAnalysisResultsPresenter presenter
     signal toggled(string path)
 
+    readonly property int indentStep: 14
+    readonly property int deepestIndentedDepth: Math.floor(width / 3 / indentStep)
+    readonly property bool indentCapped: depth > deepestIndentedDepth
+    readonly property string depthText: indentCapped ? qsTr("第 %1 层").arg(depth) : ""
+
     objectName: "treeRow" + index
     implicitHeight: layout.implicitHeight + 4
     Accessible.role: Accessible.ListItem
     Accessible.name: qsTr("目录 %1").arg(displayName)
     Accessible.description: presenter.treeRowValue(isReadable, totalBytes, fileCount, childDirectoryCount)
+                            + (indentCapped ? "，" + depthText : "")
 
     RowLayout {
         id: layout
@@ -37,7 +45,7 @@ Item {
 
         Item {
             objectName: "treeRowIndent"
-            Layout.preferredWidth: row.depth * 14
+            Layout.preferredWidth: Math.min(row.depth, row.deepestIndentedDepth) * row.indentStep
             visible: row.depth > 0
             implicitHeight: 1
         }
@@ -57,6 +65,8 @@ Item {
             implicitWidth: 18
             implicitHeight: 18
             focusPolicy: Qt.TabFocus
+            // Assistive technology reads the chevron as expandable, expanded or collapsed.
+            readonly property bool expanded: row.isExpanded
             Accessible.role: Accessible.Button
             Accessible.name: (row.isExpanded ? qsTr("折叠 %1") : qsTr("展开 %1")).arg(row.displayName)
             Accessible.description: (row.isExpanded ? qsTr("已展开") : qsTr("已折叠")) + "，" + qsTr("只改变展示，不重新扫描")
@@ -71,6 +81,15 @@ Item {
             FocusRing { radius: 5 }
         }
 
+        Text {
+            objectName: "treeRowDepth"
+            visible: row.indentCapped
+            text: row.depthText
+            textFormat: Text.PlainText
+            color: AppTheme.secondaryText
+            font.pixelSize: 11
+            Accessible.ignored: true
+        }
         SymbolImage {
             objectName: "treeRowFolder"
             name: row.isReadable ? "folder" : "folder.badge.questionmark"
@@ -78,6 +97,7 @@ Item {
             size: 15
         }
         Text {
+            objectName: "treeRowName"
             text: row.displayName
             textFormat: Text.PlainText
             color: AppTheme.primaryText
