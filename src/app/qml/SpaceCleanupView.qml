@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Mirelune.Style
 import Mirelune.AppModel
 import Mirelune.App
@@ -87,7 +88,7 @@ Item {
                         spacing: 4
                         Repeater {
                             model: SpaceCleanupPageSwitch.pages
-                            delegate: AbstractButton {
+                            delegate: T.TabButton {
                                 id: switchButton
                                 required property var modelData
                                 readonly property bool current: root.currentPage === modelData.id
@@ -96,11 +97,15 @@ Item {
                                 implicitHeight: 34
                                 hoverEnabled: true
                                 focusPolicy: Qt.TabFocus
-                                Accessible.role: Accessible.PageTab
+                                checked: current
                                 Accessible.name: modelData.accessibleLabel
                                 Accessible.description: modelData.accessibleHint + "，" + SpaceCleanupPageSwitch.accessibleValue(current)
                                 Accessible.selected: current
-                                onClicked: root.navigation.spaceCleanupPage = modelData.id
+                                onClicked: {
+                                    root.navigation.spaceCleanupPage = modelData.id
+                                    // A press checks the tab by itself; the page shown decides from here on.
+                                    checked = Qt.binding(() => switchButton.current)
+                                }
 
                                 HelpTip { text: switchButton.modelData.toolTip }
                                 FocusRing { radius: 13 }
