@@ -1,12 +1,14 @@
 #include "SpaceAnalysisWindowFixture.h"
 
 #include "AccessibleTree.h"
+#include "FocusScroller.h"
 #include "FileTreeBuilder.h"
 #include "PrivateSessionBus.h"
 #include "QmlTestHarness.h"
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceAnalysisScopeViewModel.h"
 
+#include <QAccessibleInterface>
 #include <QFileInfo>
 #include <QImage>
 #include <QQuickItem>
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -235,6 +238,167 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, TheOwnFolderChooserReadsWholeTake
     ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == opener; }))
         << "the focus went to " << (focused() ? focused()->objectName().toStdString() : "nothing");
     EXPECT_TRUE(scopes()->selectedScopes().isEmpty());
+}
+
+// The focused control by its name, after the name of the row it lies in.
+QString spaceStopLabel(const QQuickItem *control)
+{
+    if (!control)
+        return QStringLiteral("(nothing)");
+    for (const QQuickItem *row = control->parentItem(); row; row = row->parentItem()) {
+        if (row->objectName().startsWith(u"scopeRow") || row->objectName().startsWith(u"trashItemRow") ||
+            row->objectName().startsWith(u"treeRow"))
+            return row->objectName() + u'/' + control->objectName();
+    }
+    return control->objectName();
+}
+
+TEST_F(SpaceAnalysisAccessibilityEndToEndTest, TabWalksThePageInReadingOrderAndReturnPressesWhatHasTheFocus)
+{
+    openSpaceAnalysisPage();
+    chooseAndScan({u"下载"_qs});
+    ASSERT_TRUE(waitForItem("segmentPicker_0"));
+
+    // Tab goes through both columns, the scope column first, each top to bottom, and shows each stop.
+    item("sectionRow-overview")->forceActiveFocus(Qt::TabFocusReason);
+    QStringList stops{u"sectionRow-overview"_qs};
+    for (int step = 0; step < 120; ++step) {
+        press(Qt::Key_Tab);
+        const QString label = spaceStopLabel(focused());
+        if (!stops.isEmpty() && label == stops.first())
+            break;
+        stops.append(label);
+        EXPECT_TRUE(FocusScroller::isInView(focused())) << label.toStdString() << " is scrolled out of view";
+    }
+    const QStringList inOrder{u"sectionRow-overview"_qs, u"operationHistoryEntry"_qs, u"pageSwitch_cleanableItems"_qs, u"pageSwitch_spaceAnalysis"_qs,
+                              u"commonScope_0"_qs,             u"commonScope_1"_qs,
+                              u"commonScope_2"_qs,             u"commonScope_3"_qs,
+                              u"chooseOtherDirectories"_qs,    u"clearAllScopes"_qs,
+                              u"startScan"_qs,                 u"clearResult"_qs,
+                              u"segmentPicker_0"_qs,           u"segmentPicker_1"_qs,
+                              u"segmentPicker_2"_qs};
+    qsizetype previous = -1;
+    for (const QString &expected : inOrder) {
+        const qsizetype at = stops.indexOf(expected);
+        EXPECT_GT(at, previous) << expected.toStdString() << " out of order in: " << stops.join(u", ").toStdString();
+        previous = std::max(previous, at);
+    }
+
+    // Return presses the focused option: the tree shows, a folder closes, the sort order changes.
+    focusByKeyboard(item("segmentPicker_1"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitForItem("treeSection")) << "Return did not pick the tree";
+    ASSERT_TRUE(waitForItem("treeRow0"));
+    const QString rowsBefore = item("treeHeaderCount")->property("text").toString();
+    focusByKeyboard(itemIn("treeRow0", "treeRowDisclosure"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item("treeHeaderCount")->property("text").toString() != rowsBefore; }))
+        << "Return did not close the first folder";
+    EXPECT_EQ(results()->phaseId(), u"finished"_qs) << "Return started a scan";
+
+    focusByKeyboard(item("segmentPicker_2"));
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(waitForItem("largeFileSection")) << "Enter did not pick the large files";
+    focusByKeyboard(item("sortKeyPicker_2"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return results()->sortKeyId() == u"name"; })) << results()->sortKeyId().toStdString();
+    focusByKeyboard(item("sortDirectionPicker_1"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return results()->sortAscending(); }));
+    EXPECT_EQ(results()->phaseId(), u"finished"_qs) << "Return started a scan";
+
+    // On a common folder Return adds that folder (here refused as chosen already), not a scan.
+    focusByKeyboard(commonScope(u"下载"_qs));
+    const quint64 refusals = scopes()->feedbackRevision();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scopes()->feedbackRevision() == refusals + 1; }));
+    EXPECT_EQ(results()->phaseId(), u"finished"_qs) << "Return started a scan";
+
+    // The preview's own close button, pressed with Return, gives the focus back to the eye button.
+    results()->setLargeFileMinimumBytes(52'428'800);
+    ASSERT_TRUE(waitForItem("trashItemRow0"));
+    QQuickItem *eye = itemIn("trashItemRow0", "trashItemPreview");
+    focusByKeyboard(eye);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitForItem("filePreviewClose"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("filePreviewClose")); }));
+    item("filePreviewClose")->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntilHidden("filePreviewClose"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == eye; }))
+        << "the focus went to " << spaceStopLabel(focused()).toStdString();
+}
+
+// The row of the tree that shows the folder `name`, once the list has built it.
+QQuickItem *spaceTreeRowNamed(QQuickItem *list, const QString &name)
+{
+    QList<QQuickItem *> pending{list};
+    while (!pending.isEmpty()) {
+        QQuickItem *current = pending.takeFirst();
+        if (current->objectName().startsWith(u"treeRow") && current->property("displayName").toString() == name &&
+            current->isVisible())
+            return current;
+        pending.append(current->childItems());
+    }
+    return nullptr;
+}
+
+TEST_F(SpaceAnalysisAccessibilityEndToEndTest, TheDeepestRowOfASeventyLevelTreeDrawsItsName)
+{
+    QStringList chain;
+    for (int level = 1; level <= 70; ++level)
+        chain.append(u"层%1"_qs.arg(level, 2, 10, QLatin1Char('0')));
+    FileTreeBuilder(m_home.locations().desktopDirectory()).fileOfSize(chain.join(u'/') + u"/底.txt", 4'000);
+    openSpaceAnalysisPage();
+    chooseAndScan({u"桌面"_qs});
+    clickInView(item("segmentPicker_1"));
+    ASSERT_TRUE(waitForItem("expandAllButton"));
+    clickInView(item("expandAllButton"));
+    // The scan lists 64 levels below the folder and reports the 65th as unreadable without
+    // entering it: the root and 65 folders are rows.
+    QQuickItem *list = item("treeList");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 66; }))
+        << list->property("count").toInt();
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    scrollIntoView(list);
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = spaceTreeRowNamed(list, u"层65"_qs)) != nullptr; }));
+    const QRectF inWindow(0, 0, window()->width(), window()->height());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        scrollIntoView(list);
+        return inWindow.contains(row->mapRectToScene(QRectF(0, 0, row->width(), row->height())));
+    })) << "the deepest row cannot be scrolled into the window";
+
+    QQuickItem *name = QmlTestHarness::findItem(row, u"treeRowName"_qs);
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_GT(name->width(), 0);
+    const QRectF nameRect = name->mapRectToScene(QRectF(0, 0, name->width(), name->height()));
+    const QRectF rowRect = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+    const QRectF listRect = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    EXPECT_TRUE(rowRect.contains(nameRect)) << "the name lies outside its row";
+    EXPECT_TRUE(listRect.contains(nameRect)) << "the name lies outside the list";
+    // The depth the indentation no longer shows is told on screen and to the screen reader.
+    QQuickItem *depth = QmlTestHarness::findItem(row, u"treeRowDepth"_qs);
+    ASSERT_NE(depth, nullptr);
+    EXPECT_TRUE(depth->isVisible());
+    EXPECT_EQ(depth->property("text").toString(), u"第 65 层");
+    QAccessibleInterface *reading = QAccessible::queryAccessibleInterface(row);
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(reading->text(QAccessible::Name), u"目录 层65");
+    EXPECT_TRUE(reading->text(QAccessible::Description).endsWith(u"，第 65 层")) << reading->text(QAccessible::Description).toStdString();
+
+    // The picture has the name's light text where the name lies.
+    savePicture(u"e2e-space-access-7-deep-tree.png"_qs);
+    const QImage picture = window()->grabWindow();
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect inPicture((nameRect.topLeft() * ratio).toPoint(), (nameRect.size() * ratio).toSize());
+    int textPixels = 0;
+    for (int y = inPicture.top(); y <= inPicture.bottom(); ++y) {
+        for (int x = inPicture.left(); x <= inPicture.right(); ++x)
+            textPixels += qGray(picture.pixel(x, y)) > 170;
+    }
+    EXPECT_GT(textPixels, 20) << "nothing drawn where the name lies";
 }
 
 } // namespace
