@@ -130,11 +130,21 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, EveryStateOfThePageReadsWholeBefo
         ASSERT_NE(header, nullptr) << explanation;
         clickInView(header);
     }
+    // Both cards above the result open their details; the diagnosis opens its first category too.
+    for (const char *card : {"spaceAnalysisDiagnosisView", "spaceAnalysisChangeView"}) {
+        QQuickItem *toggle = itemIn(card, "detailToggle");
+        ASSERT_NE(toggle, nullptr) << card;
+        clickInView(toggle);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return toggle->property("expanded").toBool(); })) << card;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return itemIn("spaceAnalysisDiagnosisView", "disclosureHeader") != nullptr; }));
+    clickInView(itemIn("spaceAnalysisDiagnosisView", "disclosureHeader"));
     expectReading("the overview, both explanations open",
                   {{u"容量分布"_qs, QAccessible::Heading},
                    {u"分析结果视图"_qs, QAccessible::Grouping},
                    {u"概览"_qs, QAccessible::RadioButton, spaceReadingChecked, "checked"},
                    {u"目录树"_qs, QAccessible::RadioButton, spaceReadingUnchecked, "unchecked"}});
+    scrollIntoView(item("capacityExplanation"));
     savePicture(u"e2e-space-access-2-overview.png"_qs);
 
     clickInView(item("segmentPicker_1"));
