@@ -168,6 +168,13 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, EveryStateOfThePageReadsWholeBefo
                    {u"快速查看 旅行.mov"_qs, QAccessible::Button}});
     savePicture(u"e2e-space-access-4-large-files.png"_qs);
 
+    // With no file manager on the bus, showing the file fails; the reason is read as an alert.
+    clickInView(itemIn("trashItemRow0", "trashItemReveal"));
+    ASSERT_TRUE(waitForItem("trashFileActionNotice"));
+    const QString notice = item("trashFileActionNotice")->property("text").toString();
+    EXPECT_TRUE(notice.contains(u"没有文件管理器响应"_qs)) << notice.toStdString();
+    expectReading("the failed reveal", {{notice, QAccessible::AlertMessage}});
+
     // The preview opened from the keyboard reads as a dialog; closing it gives the focus back.
     QQuickItem *eye = itemIn("trashItemRow0", "trashItemPreview");
     focusByKeyboard(eye);
