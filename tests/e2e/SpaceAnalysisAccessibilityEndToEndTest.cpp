@@ -188,6 +188,24 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, EveryStateOfThePageReadsWholeBefo
     press(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == eye; }))
         << "the focus went to " << (focused() ? focused()->objectName().toStdString() : "nothing");
+
+    // Opened and closed with the mouse after the start button was clicked, the focus comes back to
+    // the eye button too, not to the start button.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        window()->update();
+        return shownItem("filePreviewPane") == nullptr;
+    }));
+    item("startScan")->forceActiveFocus(Qt::MouseFocusReason);
+    clickInView(eye);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownItem("filePreviewClose") != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(shownItem("filePreviewClose")); }));
+    click(shownItem("filePreviewClose"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        window()->update();
+        return shownItem("filePreviewClose") == nullptr;
+    }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == eye; }))
+        << "the focus went to " << (focused() ? focused()->objectName().toStdString() : "nothing");
 }
 
 TEST_F(SpaceAnalysisAccessibilityEndToEndTest, TheOwnFolderChooserReadsWholeTakesSeveralFoldersByCtrlClickAndGivesTheFocusBack)
@@ -337,11 +355,14 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, TabWalksThePageInReadingOrderAndR
     QQuickItem *eye = itemIn("trashItemRow0", "trashItemPreview");
     focusByKeyboard(eye);
     press(Qt::Key_Return);
-    ASSERT_TRUE(waitForItem("filePreviewClose"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("filePreviewClose")); }));
-    item("filePreviewClose")->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownItem("filePreviewClose") != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(shownItem("filePreviewClose")); }));
+    shownItem("filePreviewClose")->forceActiveFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntilHidden("filePreviewClose"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        window()->update();
+        return shownItem("filePreviewClose") == nullptr;
+    }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == eye; }))
         << "the focus went to " << spaceStopLabel(focused()).toStdString();
 }

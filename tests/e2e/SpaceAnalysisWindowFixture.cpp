@@ -34,6 +34,20 @@ void SpaceAnalysisWindowFixture::openSpaceAnalysisPage()
     ASSERT_TRUE(waitForItem("commonScopeGrid"));
 }
 
+QQuickItem *SpaceAnalysisWindowFixture::shownItem(const char *name) const
+{
+    QList<QQuickItem *> pending{window()->contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem *current = pending.takeFirst();
+        if (!current->isVisible())
+            continue;
+        if (current->objectName() == QLatin1String(name))
+            return current;
+        pending.append(current->childItems());
+    }
+    return nullptr;
+}
+
 QQuickItem *SpaceAnalysisWindowFixture::commonScope(const QString &name) const
 {
     for (int index = 0;; ++index) {

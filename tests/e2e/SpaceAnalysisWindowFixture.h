@@ -17,6 +17,8 @@ protected:
 
     // Opens the cleanup section at its space-analysis page.
     void openSpaceAnalysisPage();
+    // The visible item with this name, where another page keeps a hidden one of the same name.
+    QQuickItem *shownItem(const char *name) const;
     // The button of the common folder shown with this name.
     QQuickItem *commonScope(const QString &name) const;
     // Scrolls the nearest scrolling column around `target` so that the target is in view.
