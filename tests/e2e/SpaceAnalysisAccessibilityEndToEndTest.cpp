@@ -268,6 +268,20 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, TheOwnFolderChooserReadsWholeTake
     EXPECT_GT(light, 30) << "no text drawn in the path bar";
     EXPECT_GT(dark, light) << "the path bar's field is not darker than its text";
 
+    // From the keyboard: entering the list focuses a row, Space ticks it, Return opens it.
+    item("folderChooserList")->forceActiveFocus(Qt::TabFocusReason);
+    QQuickItem *row = focused();
+    ASSERT_TRUE(row && row->objectName().startsWith(u"folderChooserRow"))
+        << (row ? row->objectName().toStdString() : "nothing focused");
+    const bool wasTicked = row->property("selected").toBool();
+    press(Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row->property("selected").toBool() != wasTicked; }));
+    EXPECT_EQ(focused(), row) << "ticking took the focus from the row";
+    const QString opened = row->property("modelData").toMap().value(u"path"_qs).toString();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item("folderChooserPath")->property("text").toString() == opened; }))
+        << item("folderChooserPath")->property("text").toString().toStdString();
+
     press(Qt::Key_Escape);
     ASSERT_TRUE(waitUntilHidden("folderChooserList"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == opener; }))
