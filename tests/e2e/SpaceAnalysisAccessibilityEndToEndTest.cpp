@@ -152,7 +152,7 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, EveryStateOfThePageReadsWholeBefo
     expectReading("the tree",
                   {{u"目录树"_qs, QAccessible::Heading},
                    {u"目录树"_qs, QAccessible::RadioButton, spaceReadingChecked, "checked"},
-                   {u"目录树"_qs, QAccessible::List}});
+                   {u"目录树列表"_qs, QAccessible::List}});
     savePicture(u"e2e-space-access-3-tree.png"_qs);
 
     clickInView(item("segmentPicker_2"));

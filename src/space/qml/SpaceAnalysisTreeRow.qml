@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Mirelune.Style
 import Mirelune.Space
 
@@ -8,8 +9,9 @@ import Mirelune.Space
 // when it has subdirectories (a dashed circle otherwise), its folder symbol, name, the "不可读" badge
 // when it could not be listed, its file count and its total. The indentation stops growing at a third
 // of the row's width, so that the name of a deep folder keeps its room; rows deeper than that show
-// their depth instead ("第 40 层"), on screen and to assistive technology.
-Item {
+// their depth instead ("第 40 层"), on screen and to assistive technology. The keyboard reaches a
+// row at its chevron, or at the row itself when it has none, so that every row can be read.
+T.ItemDelegate {
     id: row
     required property int index
     required property string path
@@ -30,8 +32,12 @@ Item {
     readonly property bool indentCapped: depth > deepestIndentedDepth
     readonly property string depthText: indentCapped ? qsTr("第 %1 层").arg(depth) : ""
 
+    readonly property Item focusTarget: hasChildren ? disclosure : row
+
     objectName: "treeRow" + index
     implicitHeight: layout.implicitHeight + 4
+    padding: 0
+    focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.ListItem
     Accessible.name: qsTr("目录 %1").arg(displayName)
     Accessible.description: presenter.treeRowValue(isReadable, totalBytes, fileCount, childDirectoryCount)
@@ -134,4 +140,6 @@ Item {
             Accessible.ignored: true
         }
     }
+
+    FocusRing { radius: 8 }
 }
