@@ -51,8 +51,8 @@ protected:
 
     void SetUp() override
     {
-        AccessibleTree::activate();
         SpaceAnalysisWindowFixture::SetUp();
+        AccessibleTree::activate();
         FileTreeBuilder downloads(m_home.locations().downloadsDirectory());
         downloads.allocatedFile(QStringLiteral("影片/旅行.mov"), 60 * 1024 * 1024)
             .fileOfSize(QStringLiteral("影片/预告.mov"), 300'000);
@@ -348,9 +348,13 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, TabWalksThePageInReadingOrderAndR
     focusByKeyboard(item("segmentPicker_2"));
     press(Qt::Key_Enter, Qt::KeypadModifier);
     ASSERT_TRUE(waitForItem("largeFileSection")) << "Enter did not pick the large files";
-    focusByKeyboard(item("sortKeyPicker_2"));
+    QQuickItem *byName = item("sortKeyPicker_2");
+    ASSERT_NE(byName, nullptr);
+    const QString name = byName->property("modelData").toMap().value(u"value"_qs).toString();
+    ASSERT_NE(results()->sortKeyId(), name);
+    focusByKeyboard(byName);
     press(Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return results()->sortKeyId() == u"name"; })) << results()->sortKeyId().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return results()->sortKeyId() == name; })) << results()->sortKeyId().toStdString();
     focusByKeyboard(item("sortDirectionPicker_1"));
     press(Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return results()->sortAscending(); }));

@@ -3,10 +3,13 @@
 #include "AccessibilityPreferences.h"
 #include "AccessibleTree.h"
 #include "ChineseLocale.h"
+#include "ControlAccessibleInterface.h"
 #include "QmlTestHarness.h"
+#include "ReturnKeyPress.h"
 #include "SpaceAnalysisGatedScanner.h"
 #include "SpaceAnalysisOutcomeBuilder.h"
 #include "TestPictures.h"
+#include "TextAccessibility.h"
 
 #include <QAccessibleInterface>
 #include <QQmlComponent>
@@ -75,6 +78,10 @@ class SpaceResultsViewScreenTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // As the application does: controls read their states, Return presses, every text is read.
+        ControlAccessibleInterface::install();
+        ReturnKeyPress::install();
+        TextAccessibility::install();
         m_screen = m_harness.create(resultsScreen, {{QStringLiteral("model"), QVariant::fromValue(&m_model)}},
                                     QSize(980, 1400));
         ASSERT_NE(m_screen, nullptr);
