@@ -57,9 +57,7 @@ QVariantList SpaceFolderChooserPresenter::folders() const
     for (const QString &name : m_names) {
         const QString path = m_currentPath.endsWith(u'/') ? QString(m_currentPath + name)
                                                           : QString(m_currentPath + u'/' + name);
-        rows.append(QVariantMap{{QStringLiteral("name"), name},
-                                {QStringLiteral("path"), path},
-                                {QStringLiteral("selected"), m_selected.contains(path)}});
+        rows.append(QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("path"), path}});
     }
     return rows;
 }
@@ -108,8 +106,8 @@ void SpaceFolderChooserPresenter::toggle(const QString &path)
 {
     if (!m_selected.removeOne(path))
         m_selected.append(path);
+    // The listing stays as it is, so that the rows keep the focus and the list its place.
     Q_EMIT selectionChanged();
-    Q_EMIT listingChanged();
 }
 
 QList<QUrl> SpaceFolderChooserPresenter::chosenUrls() const

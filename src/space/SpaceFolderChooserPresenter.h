@@ -22,7 +22,7 @@ class SpaceFolderChooserPresenter : public QObject
     // The folder "个人文件夹" and "~" stand for; the user's home folder when none is given.
     Q_PROPERTY(QString homePath READ homePath WRITE setHomePath NOTIFY homePathChanged)
     Q_PROPERTY(QString currentPath READ currentPath NOTIFY listingChanged)
-    // [{name, path, selected}] in the file manager's order.
+    // [{name, path}] in the file manager's order; which are ticked is `selectedPaths`.
     Q_PROPERTY(QVariantList folders READ folders NOTIFY listingChanged)
     Q_PROPERTY(QString listingProblem READ listingProblem NOTIFY listingChanged)
     Q_PROPERTY(bool canGoUp READ canGoUp NOTIFY listingChanged)

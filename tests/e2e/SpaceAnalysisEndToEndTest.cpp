@@ -1,4 +1,4 @@
-#include "ApplicationWindowFixture.h"
+#include "SpaceAnalysisWindowFixture.h"
 
 #include "AppEnvironment.h"
 #include "AppNavigationState.h"
@@ -30,12 +30,12 @@ constexpr qint64 spaceEndToEndBigFileBytes = 60 * 1024 * 1024;
 
 // The space-analysis page of the real window over a home with generated trees in Downloads and
 // Documents, one file of which occupies 60 MiB.
-class SpaceAnalysisEndToEndTest : public ApplicationWindowFixture
+class SpaceAnalysisEndToEndTest : public SpaceAnalysisWindowFixture
 {
 protected:
     void SetUp() override
     {
-        ApplicationWindowFixture::SetUp();
+        SpaceAnalysisWindowFixture::SetUp();
         const StandardLocations locations = m_home.locations();
         FileTreeBuilder downloads(locations.downloadsDirectory());
         downloads.allocatedFile(QStringLiteral("影片/旅行.mov"), spaceEndToEndBigFileBytes)
@@ -46,46 +46,6 @@ protected:
         for (int i = 0; i < 12; ++i)
             documents.fileOfSize(QStringLiteral("项目 %1/说明.txt").arg(i), 2'000 + i);
         documents.fileOfSize(QStringLiteral("报告/2026/季度.pdf"), 80'000);
-    }
-
-    SpaceAnalysisResultsViewModel *results() const { return m_app->environment()->spaceAnalysisResults(); }
-    SpaceAnalysisScopeViewModel *scopes() const { return m_app->environment()->spaceAnalysisScope(); }
-    SpaceAnalysisTrashViewModel *trash() const { return m_app->environment()->spaceAnalysisTrash(); }
-
-    // The button of the common folder shown with this name.
-    QQuickItem *commonScope(const QString &name) const
-    {
-        for (int index = 0;; ++index) {
-            QQuickItem *button = item(u"commonScope_%1"_qs.arg(index));
-            if (!button)
-                return nullptr;
-            if (button->property("text").toString() == name)
-                return button;
-        }
-    }
-
-    // Scrolls the nearest scrolling column around `target` so that the target is in view.
-    void scrollIntoView(QQuickItem *target)
-    {
-        ASSERT_NE(target, nullptr);
-        QQuickItem *scroller = target->parentItem();
-        // A list that stands at its full height inside the page does not scroll itself.
-        while (scroller &&
-               !(scroller->inherits("QQuickFlickable") && scroller->property("interactive").toBool()))
-            scroller = scroller->parentItem();
-        ASSERT_NE(scroller, nullptr);
-        QQuickItem *content = scroller->property("contentItem").value<QQuickItem *>();
-        const qreal top = target->mapToItem(content, QPointF()).y();
-        const qreal maximum =
-            std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height());
-        scroller->setProperty("contentY", std::clamp(top - 80, 0.0, maximum));
-        QTest::qWait(50);
-    }
-
-    void clickInView(QQuickItem *target)
-    {
-        scrollIntoView(target);
-        click(target);
     }
 
     bool showsResultItem(const char *name) const { return waitForItem(name); }

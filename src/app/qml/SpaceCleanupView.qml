@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Mirelune.Style
 import Mirelune.AppModel
 import Mirelune.App
@@ -59,6 +60,8 @@ Item {
                         color: AppTheme.primaryText
                         font.pixelSize: 20
                         font.weight: Font.Bold
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
                     Text {
                         text: qsTr("查看可清理项目，或配置空间分析范围。")
@@ -74,6 +77,9 @@ Item {
                     implicitHeight: switchRow.implicitHeight + 6
                     radius: 14
                     color: AppTheme.recessedSurface
+                    // The two pages read as the tabs of one tab list, the shown one selected.
+                    Accessible.role: Accessible.PageTabList
+                    Accessible.name: qsTr("空间清理子页面")
                     RowLayout {
                         id: switchRow
                         x: 3
@@ -82,7 +88,7 @@ Item {
                         spacing: 4
                         Repeater {
                             model: SpaceCleanupPageSwitch.pages
-                            delegate: AbstractButton {
+                            delegate: T.TabButton {
                                 id: switchButton
                                 required property var modelData
                                 readonly property bool current: root.currentPage === modelData.id
@@ -91,11 +97,15 @@ Item {
                                 implicitHeight: 34
                                 hoverEnabled: true
                                 focusPolicy: Qt.TabFocus
-                                Accessible.role: Accessible.Button
+                                checked: current
                                 Accessible.name: modelData.accessibleLabel
                                 Accessible.description: modelData.accessibleHint + "，" + SpaceCleanupPageSwitch.accessibleValue(current)
                                 Accessible.selected: current
-                                onClicked: root.navigation.spaceCleanupPage = modelData.id
+                                onClicked: {
+                                    root.navigation.spaceCleanupPage = modelData.id
+                                    // A press checks the tab by itself; the page shown decides from here on.
+                                    checked = Qt.binding(() => switchButton.current)
+                                }
 
                                 HelpTip { text: switchButton.modelData.toolTip }
                                 FocusRing { radius: 13 }

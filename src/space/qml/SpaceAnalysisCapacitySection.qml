@@ -28,6 +28,8 @@ SpaceAnalysisCard {
         color: AppTheme.primaryText
         font.pixelSize: 15
         font.weight: Font.DemiBold
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
 
     Text {

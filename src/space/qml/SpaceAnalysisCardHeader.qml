@@ -4,7 +4,7 @@ import Mirelune.Style
 import Mirelune.Space
 
 // The head of a space-analysis card: its title with a capsule naming the state, and the line under
-// them. Read as one element: the title, then the state and the line.
+// them. Read as the card's heading: the title, then the state and the line.
 ColumnLayout {
     id: header
     property string title
@@ -13,7 +13,7 @@ ColumnLayout {
 
     Layout.fillWidth: true
     spacing: 4
-    Accessible.role: Accessible.StaticText
+    Accessible.role: Accessible.Heading
     Accessible.name: title
     Accessible.description: stateTitle + "，" + metaLine
 

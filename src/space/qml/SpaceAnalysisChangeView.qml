@@ -101,6 +101,7 @@ SpaceAnalysisCard {
     SpaceAnalysisDetailButton {
         text: change.controlTitle
         symbol: change.controlSymbol
+        expanded: change.showsDetail
         accessibleValue: change.controlAccessibleValue
         accessibleHint: qsTr("只查看说明，不重新扫描，不选择任何项目")
         onClicked: change.toggleDetail()

@@ -3,8 +3,9 @@ import QtQuick.Layouts
 import Mirelune.Cleanup.Widgets
 
 // The button at the foot of a space-analysis card that opens or closes its detail part. It only
-// changes what is shown.
+// changes what is shown; assistive technology reads it as expanded or collapsed with the part.
 SymbolButton {
+    property bool expanded: false
     property string accessibleValue
     property string accessibleHint
 

@@ -123,6 +123,7 @@ SpaceAnalysisCard {
     SpaceAnalysisDetailButton {
         text: diagnosis.controlTitle
         symbol: diagnosis.controlSymbol
+        expanded: diagnosis.showsDetail
         enabled: diagnosis.controlEnabled
         accessibleValue: diagnosis.controlAccessibleValue
         accessibleHint: qsTr("只改变展示，不重新扫描，不选择任何项目")

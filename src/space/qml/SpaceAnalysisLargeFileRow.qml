@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Mirelune.Style
 import Mirelune.Space
 
 // One large file: its name with the placeholder and hard-link badges, the full path cut in the
-// middle when too long, its allocated size and its modification time. No action of its own.
-Item {
+// middle when too long, its allocated size and its modification time. No action of its own: the
+// keyboard stops on it so that it can be read, and pressing it does nothing.
+T.ItemDelegate {
     id: row
     required property int index
     required property string path
@@ -21,6 +23,8 @@ Item {
 
     objectName: "largeFileRow" + index
     implicitHeight: layout.implicitHeight + 4
+    padding: 0
+    focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.ListItem
     Accessible.name: qsTr("大文件 %1").arg(displayName)
     Accessible.description: presenter.largeFileValue(path, allocatedBytes, logicalBytes, isDatalessPlaceholder,
@@ -109,4 +113,6 @@ Item {
             }
         }
     }
+
+    FocusRing { radius: 8 }
 }

@@ -27,6 +27,8 @@ SpaceAnalysisCard {
             color: AppTheme.primaryText
             font.pixelSize: 15
             font.weight: Font.DemiBold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Text {
             objectName: "largeFileThreshold"
@@ -113,7 +115,7 @@ SpaceAnalysisCard {
         wrapMode: Text.Wrap
     }
 
-    ListView {
+    KeyboardListView {
         id: list
         objectName: "largeFileList"
         readonly property real rowPitch: 40 + spacing
@@ -126,7 +128,7 @@ SpaceAnalysisCard {
         reuseItems: true
         model: section.results ? section.results.shownLargeFiles : null
         Accessible.role: Accessible.List
-        Accessible.name: qsTr("大文件")
+        Accessible.name: qsTr("大文件列表")
         ScrollBar.vertical: ScrollBar { policy: list.count > section.visibleRowLimit ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
         delegate: SpaceAnalysisLargeFileRow {
             width: ListView.view.width

@@ -69,6 +69,8 @@ ColumnLayout {
                 color: AppTheme.primaryText
                 font.pixelSize: TextStyle.title3
                 font.weight: Font.Bold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Text {
                 Layout.fillWidth: true

@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Mirelune.Style
 import Mirelune.Space
 
-// A segmented picker: a group of buttons, one per option ({value, title}), the current one marked.
-// Picking an option emits `picked` with its value; the owner writes it where it belongs.
+// A segmented picker: a group of radio buttons, one per option ({value, title}), the current one
+// checked. Picking an option (a click, Space or Return) emits `picked` with its value; the owner
+// writes it where it belongs, and the checked option always follows the owner's `currentValue`.
 Rectangle {
     id: picker
     property var options: []
@@ -20,7 +22,7 @@ Rectangle {
     color: Qt.rgba(1, 1, 1, 0.06)
     border.width: 1
     border.color: Qt.rgba(1, 1, 1, 0.10)
-    Accessible.role: Accessible.PageTabList
+    Accessible.role: Accessible.Grouping
     Accessible.name: accessibleName
 
     RowLayout {
@@ -30,7 +32,7 @@ Rectangle {
         spacing: 2
         Repeater {
             model: picker.options
-            delegate: AbstractButton {
+            delegate: T.RadioButton {
                 id: option
                 required property var modelData
                 required property int index
@@ -41,11 +43,14 @@ Rectangle {
                 implicitHeight: 26
                 hoverEnabled: true
                 focusPolicy: Qt.TabFocus
-                Accessible.role: Accessible.Button
+                checked: current
                 Accessible.name: modelData.title
                 Accessible.description: picker.accessibleHint
-                Accessible.selected: current
-                onClicked: picker.picked(modelData.value)
+                onClicked: {
+                    picker.picked(modelData.value)
+                    // A press checks the option by itself; the owner's value decides from here on.
+                    checked = Qt.binding(() => option.current)
+                }
 
                 background: Rectangle {
                     radius: 7
@@ -63,6 +68,7 @@ Rectangle {
                     verticalAlignment: Text.AlignVCenter
                     Accessible.ignored: true
                 }
+                indicator: null
                 FocusRing { radius: 7 }
             }
         }

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Mirelune.Style
 
-// A borderless button showing only a symbol; assistive technology reads its own name and hint.
+// A borderless button showing only a symbol; assistive technology reads its own name and hint. A
+// click focuses it as Tab does, so that what it opens gives the focus back to it when it closes.
 AbstractButton {
     id: button
     property string symbol
@@ -12,7 +13,7 @@ AbstractButton {
     implicitWidth: 28
     implicitHeight: 28
     hoverEnabled: true
-    focusPolicy: Qt.TabFocus
+    focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
     Accessible.description: accessibleHint

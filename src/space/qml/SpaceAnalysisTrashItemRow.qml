@@ -1,14 +1,16 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 import Mirelune.Space
 
 // One large file of the manual-trash panel: its tick box (disabled for an ignored file and while a
 // move runs), name, path and scope root, allocated size, and the preview and reveal buttons, which
-// stay available at all times.
-Item {
+// stay available at all times. The keyboard stops on the row itself, read as the list item with the
+// file's name, before its tick box and buttons; pressing the row does nothing.
+T.ItemDelegate {
     id: row
     required property int index
     required property string path
@@ -22,6 +24,8 @@ Item {
 
     objectName: "trashItemRow" + index
     implicitHeight: layout.implicitHeight
+    padding: 0
+    focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.ListItem
     Accessible.name: displayName
 
@@ -102,4 +106,6 @@ Item {
             onClicked: row.fileActions.revealFile(row.path, row.pathIsExact)
         }
     }
+
+    FocusRing { radius: 8 }
 }

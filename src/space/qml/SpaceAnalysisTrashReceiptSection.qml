@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 import Mirelune.Space
@@ -34,6 +35,8 @@ Rectangle {
                 color: AppTheme.primaryText
                 font.pixelSize: TextStyle.headline
                 font.weight: Font.DemiBold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Text {
                 objectName: "trashReceiptCounts"
@@ -64,76 +67,86 @@ Rectangle {
             Accessible.role: Accessible.StaticText
             Accessible.name: qsTr("执行已取消说明")
         }
+        // One row per frozen file; the keyboard stops on each so that its outcome can be read.
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 4
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("执行收据项目")
             Repeater {
                 model: section.presenter.receiptRows
-                delegate: RowLayout {
+                delegate: T.ItemDelegate {
                     id: receiptRow
                     required property var modelData
                     required property int index
                     objectName: "trashReceiptRow" + index
                     Layout.fillWidth: true
-                    spacing: 8
+                    implicitHeight: receiptLine.implicitHeight
+                    padding: 0
+                    focusPolicy: Qt.TabFocus
                     Accessible.role: Accessible.ListItem
                     Accessible.name: qsTr("收据项目 %1").arg(modelData.displayName)
                     Accessible.description: modelData.accessibleValue
+                    FocusRing { radius: 6 }
 
-                    SymbolImage {
-                        objectName: "trashReceiptSymbol"
-                        Layout.alignment: Qt.AlignTop
-                        name: receiptRow.modelData.moved ? "checkmark.circle" : "exclamationmark.circle"
-                        size: 16
-                        color: receiptRow.modelData.moved ? AppTheme.healthy : AppTheme.warning
-                        Accessible.ignored: true
-                    }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        Layout.minimumWidth: 80
-                        spacing: 2
-                        Text {
-                            Layout.fillWidth: true
-                            text: receiptRow.modelData.displayName
-                            textFormat: Text.PlainText
-                            color: AppTheme.primaryText
-                            font.pixelSize: TextStyle.callout
-                            font.weight: Font.DemiBold
-                            elide: Text.ElideRight
+                    contentItem: RowLayout {
+                        id: receiptLine
+                        spacing: 8
+                        SymbolImage {
+                            objectName: "trashReceiptSymbol"
+                            Layout.alignment: Qt.AlignTop
+                            name: receiptRow.modelData.moved ? "checkmark.circle" : "exclamationmark.circle"
+                            size: 16
+                            color: receiptRow.modelData.moved ? AppTheme.healthy : AppTheme.warning
                             Accessible.ignored: true
                         }
-                        Text {
-                            objectName: "trashReceiptText"
+                        ColumnLayout {
                             Layout.fillWidth: true
-                            text: receiptRow.modelData.text
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            color: AppTheme.secondaryText
-                            font.pixelSize: TextStyle.caption
-                            Accessible.ignored: true
+                            Layout.minimumWidth: 80
+                            spacing: 2
+                            Text {
+                                Layout.fillWidth: true
+                                text: receiptRow.modelData.displayName
+                                textFormat: Text.PlainText
+                                color: AppTheme.primaryText
+                                font.pixelSize: TextStyle.callout
+                                font.weight: Font.DemiBold
+                                elide: Text.ElideRight
+                                Accessible.ignored: true
+                            }
+                            Text {
+                                objectName: "trashReceiptText"
+                                Layout.fillWidth: true
+                                text: receiptRow.modelData.text
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                color: AppTheme.secondaryText
+                                font.pixelSize: TextStyle.caption
+                                Accessible.ignored: true
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: receiptRow.modelData.path
+                                textFormat: Text.PlainText
+                                color: AppTheme.secondaryText
+                                font.pixelSize: TextStyle.caption2
+                                font.family: TextStyle.monospaceFamily
+                                maximumLineCount: 1
+                                elide: Text.ElideMiddle
+                                Accessible.ignored: true
+                            }
                         }
                         Text {
-                            Layout.fillWidth: true
-                            text: receiptRow.modelData.path
+                            objectName: "trashReceiptCode"
+                            Layout.alignment: Qt.AlignTop
+                            Layout.leftMargin: 8
+                            text: receiptRow.modelData.reasonCode
                             textFormat: Text.PlainText
                             color: AppTheme.secondaryText
                             font.pixelSize: TextStyle.caption2
                             font.family: TextStyle.monospaceFamily
-                            maximumLineCount: 1
-                            elide: Text.ElideMiddle
                             Accessible.ignored: true
                         }
-                    }
-                    Text {
-                        objectName: "trashReceiptCode"
-                        Layout.alignment: Qt.AlignTop
-                        Layout.leftMargin: 8
-                        text: receiptRow.modelData.reasonCode
-                        textFormat: Text.PlainText
-                        color: AppTheme.secondaryText
-                        font.pixelSize: TextStyle.caption2
-                        font.family: TextStyle.monospaceFamily
-                        Accessible.ignored: true
                     }
                 }
             }

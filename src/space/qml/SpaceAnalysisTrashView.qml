@@ -147,15 +147,11 @@ Rectangle {
                 Accessible.name: qsTr("手动处理能力说明")
                 Accessible.description: text + "，" + qsTr("本区不提供永久删除，也不会自动移动任何文件")
             }
-            Text {
+            ActionFailureNote {
                 objectName: "trashFileActionNotice"
-                visible: actions.notice !== ""
                 Layout.fillWidth: true
                 text: actions.notice
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: AppTheme.warning
-                font.pixelSize: TextStyle.caption
+                pixelSize: TextStyle.caption
             }
         }
 

@@ -1,13 +1,17 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Mirelune.Style
 import Mirelune.Space
 
 // One visible directory of the tree: indented by its depth, a chevron that expands or collapses it
 // when it has subdirectories (a dashed circle otherwise), its folder symbol, name, the "不可读" badge
-// when it could not be listed, its file count and its total.
-Item {
+// when it could not be listed, its file count and its total. The indentation stops growing at a third
+// of the row's width, so that the name of a deep folder keeps its room; rows deeper than that show
+// their depth instead ("第 40 层"), on screen and to assistive technology. The keyboard reaches a
+// row at its chevron, or at the row itself when it has none, so that every row can be read.
+T.ItemDelegate {
     id: row
     required property int index
     required property string path
@@ -23,11 +27,21 @@ Item {
     required property SpaceAnalysisResultsPresenter presenter
     signal toggled(string path)
 
+    readonly property int indentStep: 14
+    readonly property int deepestIndentedDepth: Math.floor(width / 3 / indentStep)
+    readonly property bool indentCapped: depth > deepestIndentedDepth
+    readonly property string depthText: indentCapped ? qsTr("第 %1 层").arg(depth) : ""
+
+    readonly property Item focusTarget: hasChildren ? disclosure : row
+
     objectName: "treeRow" + index
     implicitHeight: layout.implicitHeight + 4
+    padding: 0
+    focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.ListItem
     Accessible.name: qsTr("目录 %1").arg(displayName)
     Accessible.description: presenter.treeRowValue(isReadable, totalBytes, fileCount, childDirectoryCount)
+                            + (indentCapped ? "，" + depthText : "")
 
     RowLayout {
         id: layout
@@ -37,7 +51,7 @@ Item {
 
         Item {
             objectName: "treeRowIndent"
-            Layout.preferredWidth: row.depth * 14
+            Layout.preferredWidth: Math.min(row.depth, row.deepestIndentedDepth) * row.indentStep
             visible: row.depth > 0
             implicitHeight: 1
         }
@@ -57,6 +71,8 @@ Item {
             implicitWidth: 18
             implicitHeight: 18
             focusPolicy: Qt.TabFocus
+            // Assistive technology reads the chevron as expandable, expanded or collapsed.
+            readonly property bool expanded: row.isExpanded
             Accessible.role: Accessible.Button
             Accessible.name: (row.isExpanded ? qsTr("折叠 %1") : qsTr("展开 %1")).arg(row.displayName)
             Accessible.description: (row.isExpanded ? qsTr("已展开") : qsTr("已折叠")) + "，" + qsTr("只改变展示，不重新扫描")
@@ -71,6 +87,15 @@ Item {
             FocusRing { radius: 5 }
         }
 
+        Text {
+            objectName: "treeRowDepth"
+            visible: row.indentCapped
+            text: row.depthText
+            textFormat: Text.PlainText
+            color: AppTheme.secondaryText
+            font.pixelSize: 11
+            Accessible.ignored: true
+        }
         SymbolImage {
             objectName: "treeRowFolder"
             name: row.isReadable ? "folder" : "folder.badge.questionmark"
@@ -78,6 +103,7 @@ Item {
             size: 15
         }
         Text {
+            objectName: "treeRowName"
             text: row.displayName
             textFormat: Text.PlainText
             color: AppTheme.primaryText
@@ -114,4 +140,6 @@ Item {
             Accessible.ignored: true
         }
     }
+
+    FocusRing { radius: 8 }
 }

@@ -26,6 +26,8 @@ SpaceAnalysisCard {
             color: AppTheme.primaryText
             font.pixelSize: 15
             font.weight: Font.DemiBold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Text {
             objectName: "treeHeaderCount"
@@ -51,7 +53,7 @@ SpaceAnalysisCard {
         }
     }
 
-    ListView {
+    KeyboardListView {
         id: list
         objectName: "treeList"
         readonly property real rowPitch: 26 + spacing
@@ -63,7 +65,7 @@ SpaceAnalysisCard {
         reuseItems: true
         model: section.results ? section.results.treeRows : null
         Accessible.role: Accessible.List
-        Accessible.name: qsTr("目录树")
+        Accessible.name: qsTr("目录树列表")
         ScrollBar.vertical: ScrollBar { policy: list.count > section.visibleRowLimit ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
         delegate: SpaceAnalysisTreeRow {
             width: ListView.view.width

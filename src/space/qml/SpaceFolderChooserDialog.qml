@@ -166,6 +166,7 @@ Popup {
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 delegate: SpaceFolderChooserRow {
                     width: folderList.width
+                    selectedPaths: folders.selectedPaths
                     onTickRequested: folders.toggle(modelData.path)
                     onOpenRequested: folders.open(modelData.path)
                 }

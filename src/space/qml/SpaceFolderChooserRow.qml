@@ -5,13 +5,17 @@ import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 import Mirelune.Space
 
-// One folder of the folder chooser's list: its tick box, its name, and a button that opens it.
-// Clicking the row, or Space on its tick box, ticks it; its button, or Return on its tick box, opens it.
+// One folder of the folder chooser's list: its tick box, its name, and a button that opens it. The
+// row is what the keyboard focuses: clicking it (with or without Ctrl, since the chooser takes several
+// folders) or Space ticks or unticks it; Return, or its button, opens it. Assistive technology reads
+// it as a list item, selected while ticked.
 T.ItemDelegate {
     id: row
     required property var modelData
     required property int index
-    readonly property Item focusTarget: tick
+    // The ticked folders of the chooser.
+    property var selectedPaths: []
+    readonly property bool selected: selectedPaths.indexOf(modelData.path) >= 0
     signal tickRequested()
     signal openRequested()
 
@@ -19,16 +23,20 @@ T.ItemDelegate {
     implicitHeight: 34
     padding: 0
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.ListItem
     Accessible.name: modelData.name
     Accessible.description: modelData.path
-    Accessible.selected: modelData.selected
+    Accessible.selectable: true
+    Accessible.selected: selected
+    Accessible.focusable: true
     onClicked: row.tickRequested()
+    Keys.onReturnPressed: row.openRequested()
+    Keys.onEnterPressed: row.openRequested()
 
     background: Rectangle {
         radius: 7
-        color: row.modelData.selected ? Qt.alpha(AppTheme.accent, 0.16)
+        color: row.selected ? Qt.alpha(AppTheme.accent, 0.16)
              : row.hovered ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
     }
     contentItem: RowLayout {
@@ -37,14 +45,11 @@ T.ItemDelegate {
             id: tick
             objectName: "folderChooserTick"
             Layout.leftMargin: 6
-            checkState: row.modelData.selected ? Qt.Checked : Qt.Unchecked
-            focusPolicy: Qt.ClickFocus
+            checkState: row.selected ? Qt.Checked : Qt.Unchecked
+            focusPolicy: Qt.NoFocus
             Accessible.name: qsTr("勾选 %1").arg(row.modelData.name)
             Accessible.description: row.modelData.path
             onClicked: row.tickRequested()
-            Keys.onReturnPressed: row.openRequested()
-            Keys.onEnterPressed: row.openRequested()
-            FocusRing { radius: 6 }
         }
         SymbolImage {
             name: "folder.fill"
@@ -69,4 +74,6 @@ T.ItemDelegate {
             onClicked: row.openRequested()
         }
     }
+
+    FocusRing { radius: 7 }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 import Mirelune.Space
@@ -26,9 +27,14 @@ SpaceAnalysisCard {
         onClicked: root.presenter.startScan()
     }
 
+    // Return starts the scan unless the keyboard has put the focus on a control that Return presses
+    // itself (a button, option, tick box or row, its focus ring showing): then the key is that
+    // control's. A control focused by a click leaves Return to the scan.
     Shortcut {
+        readonly property Item focused: root.Window.activeFocusItem
         sequence: "Return"
         enabled: root.visible && root.presenter.canStartScan
+                 && !(focused instanceof T.AbstractButton && focused.visualFocus)
         onActivated: root.presenter.startScan()
     }
 

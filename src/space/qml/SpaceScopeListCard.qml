@@ -24,6 +24,8 @@ SpaceAnalysisCard {
                 color: AppTheme.primaryText
                 font.pixelSize: TextStyle.headline
                 font.weight: Font.DemiBold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 wrapMode: Text.Wrap
             }
             Text {

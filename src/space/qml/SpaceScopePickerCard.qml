@@ -21,6 +21,8 @@ SpaceAnalysisCard {
             color: AppTheme.primaryText
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Text {
             Layout.fillWidth: true

@@ -3,10 +3,13 @@
 #include "AccessibilityPreferences.h"
 #include "AccessibleTree.h"
 #include "ChineseLocale.h"
+#include "ControlAccessibleInterface.h"
 #include "QmlTestHarness.h"
+#include "ReturnKeyPress.h"
 #include "SpaceAnalysisGatedScanner.h"
 #include "SpaceAnalysisOutcomeBuilder.h"
 #include "TestPictures.h"
+#include "TextAccessibility.h"
 
 #include <QAccessibleInterface>
 #include <QQmlComponent>
@@ -75,6 +78,10 @@ class SpaceResultsViewScreenTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // As the application does: controls read their states, Return presses, every text is read.
+        ControlAccessibleInterface::install();
+        ReturnKeyPress::install();
+        TextAccessibility::install();
         m_screen = m_harness.create(resultsScreen, {{QStringLiteral("model"), QVariant::fromValue(&m_model)}},
                                     QSize(980, 1400));
         ASSERT_NE(m_screen, nullptr);
@@ -532,9 +539,19 @@ TEST_F(SpaceResultsViewScreenTest, EverySegmentKeepsTheScreenReaderRules)
         EXPECT_TRUE(problems.isEmpty()) << segment << ": " << problems.join(u'\n').toStdString();
     }
     const QList<AccessibleNode> nodes = AccessibleTree::collect(m_harness.window()->contentItem());
-    ASSERT_NE(AccessibleTree::find(nodes, u"大文件"_qs, QAccessible::Button), nullptr);
-    EXPECT_TRUE(AccessibleTree::find(nodes, u"大文件"_qs, QAccessible::Button)
-                    ->description.startsWith(u"当前 大文件，"_qs));
+    // The segments and the sort options are radio buttons, the one in force checked.
+    const AccessibleNode *segment = AccessibleTree::find(nodes, u"大文件"_qs, QAccessible::RadioButton);
+    ASSERT_NE(segment, nullptr);
+    EXPECT_TRUE(segment->description.startsWith(u"当前 大文件，"_qs));
+    EXPECT_TRUE(segment->state.checked);
+    EXPECT_FALSE(AccessibleTree::find(nodes, u"概览"_qs, QAccessible::RadioButton)->state.checked);
+    for (const auto &[name, checked] : {std::pair{u"大小"_qs, true}, {u"名称"_qs, false}, {u"降序"_qs, true}}) {
+        const AccessibleNode *option = AccessibleTree::find(nodes, name, QAccessible::RadioButton);
+        ASSERT_NE(option, nullptr) << name.toStdString();
+        EXPECT_EQ(option->state.checked, checked) << name.toStdString();
+    }
+    EXPECT_EQ(AccessibleTree::find(nodes, u"大文件排序键"_qs, QAccessible::PageTabList), nullptr);
+    ASSERT_NE(AccessibleTree::find(nodes, u"大文件排序键"_qs, QAccessible::Grouping), nullptr);
     ASSERT_NE(AccessibleTree::find(nodes, u"大文件阈值"_qs), nullptr);
     EXPECT_EQ(AccessibleTree::find(nodes, u"大文件阈值"_qs)->description, u"104.9 MB"_qs);
     ASSERT_NE(AccessibleTree::find(nodes, u"大文件 报告.pdf"_qs), nullptr);

@@ -359,7 +359,7 @@ TEST(SpaceScopeViewScreen, WithoutAPortalTheOwnChooserTakesSeveralFoldersAtOnce)
     EXPECT_EQ(text("folderChooserPath"), screen.home() + u"/Documents");
     screen.click(QmlTestHarness::findItem(rowNamed(u"Projects"_qs), u"folderChooserTick"_qs));
     EXPECT_EQ(text("folderChooserSelection"), u"已勾选 3 个目录");
-    EXPECT_TRUE(rowNamed(u"Projects"_qs)->property("modelData").toMap().value(u"selected"_qs).toBool());
+    EXPECT_TRUE(rowNamed(u"Projects"_qs)->property("selected").toBool());
     const QStringList problems = AccessibleTree::problems(screen.window()->contentItem());
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
     screen.savePicture(u"space-scope-own-folder-chooser.png"_qs);
