@@ -35,6 +35,9 @@ protected:
     {
         AccessibleTree::activate();
         ApplicationWindowFixture::SetUp();
+        // Once more for what the application set up to follow assistive technology's arrival (every
+        // shown text read); the controls built above already publish their roles.
+        AccessibleTree::activate();
     }
 
     // The screen, once every expected item has faded in, keeps every rule and shows each expected

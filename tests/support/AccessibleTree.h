@@ -30,7 +30,10 @@ struct AccessibleNode
 namespace AccessibleTree {
 
 // Turns accessibility on as a screen reader's arrival does, so that the controls already built
-// publish their roles and states. Call it once the screen is built.
+// publish their roles and states and the application's followers of that arrival (every shown text
+// read, TextAccessibility) start. Offscreen nothing remembers the arrival for what is installed
+// later: call it once the application's accessibility helpers are installed and the screen is
+// built (again, if it was called before).
 void activate();
 
 QList<AccessibleNode> collect(QQuickItem *root);
