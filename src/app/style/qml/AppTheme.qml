@@ -53,7 +53,7 @@ QtObject {
     })
 
     function motionDuration(name) {
-        return reduceMotion ? 0 : motions[name].duration
+        return reduceMotion ? 10 : motions[name].duration
     }
     function motionEasing(name) {
         return reduceMotion ? Easing.Linear : motions[name].easing

@@ -33,7 +33,7 @@ Item {
             ParallelAnimation {
                 NumberAnimation {
                     target: holder; properties: "opacity,y"
-                    duration: root.reduceMotion ? 0 : AppTheme.motions.scanReveal.duration
+                    duration: root.reduceMotion ? 10 : AppTheme.motions.scanReveal.duration
                     easing.type: root.reduceMotion ? Easing.Linear : AppTheme.motions.scanReveal.easing
                 }
             }

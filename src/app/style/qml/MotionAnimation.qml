@@ -1,8 +1,7 @@
 import QtQuick
 import Mirelune.Style
 
-// A number animation with one of the named motions of AppTheme; none under Reduce Motion, where the
-// value lands at once, in the same frame as the change that moved it.
+// A number animation with one of the named motions of AppTheme; a 0.01 s linear step under Reduce Motion.
 NumberAnimation {
     property string motion: "selection"
     duration: AppTheme.motionDuration(motion)

@@ -107,7 +107,7 @@ Item {
                     target: phaseLoader.item
                     property: "opacity"
                     to: 1
-                    duration: root.reduceMotion ? 0 : AppTheme.motions.scanReveal.duration
+                    duration: root.reduceMotion ? 10 : AppTheme.motions.scanReveal.duration
                     easing.type: root.reduceMotion ? Easing.Linear : AppTheme.motions.scanReveal.easing
                 }
             }

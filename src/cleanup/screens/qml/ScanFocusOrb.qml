@@ -20,7 +20,7 @@ Item {
 
     Behavior on shownFraction {
         NumberAnimation {
-            duration: root.reduceMotion ? 0 : 340
+            duration: root.reduceMotion ? 10 : 340
             easing.type: root.reduceMotion ? Easing.Linear : Easing.OutBack
             easing.overshoot: 0.6
         }

@@ -96,7 +96,7 @@ LiquidGlassSurface {
             Accessible.description: root.texts.percentText
             Behavior on value {
                 NumberAnimation {
-                    duration: root.reduceMotion ? 0 : 200
+                    duration: root.reduceMotion ? 10 : 200
                     easing.type: root.reduceMotion ? Easing.Linear : Easing.OutQuad
                 }
             }

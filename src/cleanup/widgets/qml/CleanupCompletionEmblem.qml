@@ -13,7 +13,7 @@ Item {
     property bool isRevealed: false
     property bool reduceMotion: AppTheme.reduceMotion
 
-    readonly property int revealDuration: reduceMotion ? 0 : AppTheme.motions.completion.duration
+    readonly property int revealDuration: reduceMotion ? 10 : AppTheme.motions.completion.duration
     readonly property int revealEasing: reduceMotion ? Easing.Linear : AppTheme.motions.completion.easing
     property real trim: isRevealed ? 1 : 0.02
     property real glow: isRevealed ? 0.34 : 0

@@ -50,7 +50,7 @@ Item {
 
     ParallelAnimation {
         id: roll
-        readonly property int duration: AppTheme.reduceMotion ? 0 : 180
+        readonly property int duration: AppTheme.reduceMotion ? 10 : 180
         readonly property int easing: AppTheme.reduceMotion ? Easing.Linear : Easing.OutQuad
         NumberAnimation { target: leaving; property: "y"; from: 0; to: -root.height; duration: roll.duration; easing.type: roll.easing }
         NumberAnimation { target: leaving; property: "opacity"; from: 1; to: 0; duration: roll.duration; easing.type: roll.easing }

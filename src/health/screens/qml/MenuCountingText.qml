@@ -22,7 +22,7 @@ Text {
             property: "rollOffset"
             from: 6
             to: 0
-            duration: AppTheme.reduceMotion ? 0 : 220
+            duration: AppTheme.reduceMotion ? 10 : 220
             easing.type: AppTheme.reduceMotion ? Easing.Linear : Easing.OutCubic
         }
         NumberAnimation {
@@ -30,7 +30,7 @@ Text {
             property: "opacity"
             from: 0.35
             to: 1
-            duration: AppTheme.reduceMotion ? 0 : 220
+            duration: AppTheme.reduceMotion ? 10 : 220
         }
     }
 }

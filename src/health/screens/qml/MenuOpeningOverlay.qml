@@ -15,7 +15,7 @@ Item {
     Accessible.ignored: true
 
     component SweepAnimation: NumberAnimation {
-        duration: root.reduceMotion ? 0 : 280
+        duration: root.reduceMotion ? 10 : 280
         easing.type: root.reduceMotion ? Easing.Linear : Easing.OutQuad
     }
 

@@ -32,7 +32,7 @@ Item {
             target: root
             property: "drawProgress"
             to: 1
-            duration: root.reduceMotion ? 0 : AppTheme.motions.chartDraw.duration
+            duration: root.reduceMotion ? 10 : AppTheme.motions.chartDraw.duration
             easing.type: root.reduceMotion ? Easing.Linear : AppTheme.motions.chartDraw.easing
         }
     }
