@@ -3,16 +3,24 @@ import Mirelune.Style
 import Mirelune.App
 import Mirelune.Health
 
-// The tray panel: a frameless window holding the menu-bar panel, closed when it loses focus. The
-// panel asks for a section; this window then brings the main window forward, or builds a new one.
+// The tray panel: a frameless window holding the menu-bar panel, closed when it loses focus or on
+// Escape. The panel asks for a section; this window then brings the main window forward, or builds
+// a new one. Assistive technology reads the window by the application's name.
 Window {
     id: panel
+    objectName: "menuBarPanelWindow"
+    title: qsTr("Mire Lune")
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
     width: 452
     height: 760
     color: "transparent"
 
     onActiveChanged: if (!active) close()
+
+    Shortcut {
+        sequence: "Escape"
+        onActivated: panel.close()
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -24,6 +24,13 @@ Item {
     // Tall enough for the detail area and for the whole sidebar, down to its footer.
     readonly property int minimumContentHeight: Math.max(detailMinimumHeight, sidebarContent.implicitHeight + 24)
     readonly property alias state: viewState
+    // The first sidebar entry: where the focus goes when nothing else holds it.
+    readonly property Item firstSidebarEntry: rowRepeater.count > 0 ? rowRepeater.itemAt(0) : null
+
+    function focusFirstSidebarEntry(reason) {
+        if (firstSidebarEntry)
+            firstSidebarEntry.forceActiveFocus(reason ?? Qt.OtherFocusReason)
+    }
 
     RootViewState {
         id: viewState
@@ -42,6 +49,41 @@ Item {
     Connections {
         target: root.navigation
         function onRequestRevisionChanged() { viewState.select(root.navigation.requestedSection) }
+    }
+
+    // When the focused control goes away (its page is replaced, its popup closes) and no other one
+    // takes the focus by the next turn of the event loop, the focus goes to the first sidebar entry,
+    // with its ring when the control had been reached by the keyboard.
+    Connections {
+        id: focusKeeper
+        target: root.Window.window
+        property Item lastFocused: null
+        property bool hadFocus: false
+        property bool lastFromKeyboard: false
+
+        // A control, Tab stop or text field holds the focus; a bare container or scope does not.
+        function holds(item) {
+            return item !== null && item !== root.Window.contentItem && item.visible
+                && (item.activeFocusOnTab || item.focusPolicy !== undefined || item.cursorVisible !== undefined)
+        }
+        function onActiveFocusItemChanged() {
+            const item = root.Window.activeFocusItem
+            if (focusKeeper.holds(item)) {
+                focusKeeper.lastFocused = item
+                focusKeeper.hadFocus = true
+                focusKeeper.lastFromKeyboard = item.visualFocus === true
+                return
+            }
+            const lost = focusKeeper.lastFocused
+            if (focusKeeper.hadFocus && (lost === null || !lost.visible))
+                Qt.callLater(focusKeeper.settle, focusKeeper.lastFromKeyboard)
+        }
+        function settle(fromKeyboard) {
+            const window = root.Window.window
+            if (guideLayer.visible || !window || !window.active || focusKeeper.holds(window.activeFocusItem))
+                return
+            root.focusFirstSidebarEntry(fromKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        }
     }
 
     AuroraBackground { anchors.fill: parent }
@@ -108,6 +150,8 @@ Item {
                         color: AppTheme.primaryText
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                 }
 

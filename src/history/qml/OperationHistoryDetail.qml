@@ -31,11 +31,14 @@ ScrollView {
                 Layout.alignment: Qt.AlignTop
                 spacing: 4
                 Text {
+                    objectName: "detailDomain"
                     text: root.detail.domainTitle
                     textFormat: Text.PlainText
                     color: AppTheme.accent
                     font.pixelSize: TextStyle.caption
                     font.weight: Font.DemiBold
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
                 Text {
                     objectName: "detailTitle"
@@ -46,12 +49,17 @@ ScrollView {
                     font.pixelSize: TextStyle.title2
                     font.weight: Font.Bold
                     wrapMode: Text.Wrap
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 Text {
+                    objectName: "detailCompletedAt"
                     text: root.detail.completedAtText
                     textFormat: Text.PlainText
                     color: AppTheme.secondaryText
                     font.pixelSize: TextStyle.callout
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
             RowLayout {
@@ -64,6 +72,8 @@ ScrollView {
                     color: AppTheme.healthy
                     font.pixelSize: TextStyle.caption
                     font.weight: Font.DemiBold
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }
@@ -81,6 +91,7 @@ ScrollView {
                 spacing: 8
                 SymbolImage { name: "hand.raised.fill"; color: AppTheme.healthy; size: TextStyle.callout + 4 }
                 Text {
+                    objectName: "reviewStatement"
                     Layout.fillWidth: true
                     text: qsTr("此页只保存审阅快照，不包含执行入口，也不会恢复过去的选择。")
                     textFormat: Text.PlainText
@@ -88,6 +99,8 @@ ScrollView {
                     font.pixelSize: TextStyle.callout
                     font.weight: Font.Medium
                     wrapMode: Text.Wrap
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }

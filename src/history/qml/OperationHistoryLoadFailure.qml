@@ -11,6 +11,7 @@ Item {
     signal clearRequested()
 
     Accessible.role: Accessible.Grouping
+    Accessible.name: qsTr("操作记录加载失败")
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -30,6 +31,8 @@ Item {
             color: AppTheme.primaryText
             font.pixelSize: TextStyle.title2
             font.weight: Font.Bold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         SelectableText {
             objectName: "loadFailureMessage"
@@ -37,6 +40,8 @@ Item {
             text: root.message
             horizontalAlignment: Text.AlignHCenter
             color: AppTheme.secondaryText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Text {
             Layout.fillWidth: true
@@ -46,6 +51,8 @@ Item {
             color: AppTheme.secondaryText
             font.pixelSize: TextStyle.callout
             wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         RowLayout {
             Layout.alignment: Qt.AlignHCenter

@@ -28,6 +28,8 @@ Rectangle {
             color: AppTheme.primaryText
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
 
         ColumnLayout {
@@ -59,6 +61,8 @@ Rectangle {
                     color: AppTheme.primaryText
                     font.pixelSize: TextStyle.caption
                     font.family: TextStyle.monospaceFamily
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }
@@ -78,6 +82,8 @@ Rectangle {
                     color: AppTheme.primaryText
                     font.pixelSize: TextStyle.caption
                     font.family: TextStyle.monospaceFamily
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }
@@ -96,6 +102,9 @@ Rectangle {
                     radius: 11
                     color: AppTheme.recessedSurface
                     implicitHeight: card.implicitHeight + 16
+                    // One snapshot is read as one line, with its three parts in order.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: [modelData.heading, modelData.path, modelData.counts].join("，")
                     ColumnLayout {
                         id: card
                         x: 8
@@ -137,6 +146,8 @@ Rectangle {
                 color: AppTheme.primaryText
                 font.pixelSize: TextStyle.headline
                 font.weight: Font.DemiBold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Repeater {
                 model: root.detail.items

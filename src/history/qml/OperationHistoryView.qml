@@ -34,6 +34,16 @@ Item {
         recordList.positionViewAtIndex(selectedIndex, ListView.Contain)
     }
 
+    // Once the focus has left the list, Tab and Shift+Tab enter it again at the selected record, not
+    // at the row walked to last.
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            if (root.selectedIndex >= 0 && recordList.rowIndexOf(root.Window.activeFocusItem) < 0)
+                recordList.focusIndex = root.selectedIndex
+        }
+    }
+
     Component.onCompleted: {
         if (viewModel && viewModel.loadState === "idle")
             viewModel.load()
@@ -155,19 +165,25 @@ Item {
                         color: AppTheme.secondaryText
                     }
                     Text {
+                        objectName: "emptyStateTitle"
                         Layout.alignment: Qt.AlignHCenter
                         text: qsTr("暂无操作记录")
                         textFormat: Text.PlainText
                         color: AppTheme.primaryText
                         font.pixelSize: TextStyle.title2
                         font.weight: Font.Bold
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
                     Text {
+                        objectName: "emptyStateDescription"
                         Layout.alignment: Qt.AlignHCenter
                         text: qsTr("完成磁盘清理或应用卸载后，只读记录会保存在这台电脑上。")
                         textFormat: Text.PlainText
                         color: AppTheme.secondaryText
                         font.pixelSize: TextStyle.callout
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                     Item { Layout.fillHeight: true }
                 }
@@ -306,6 +322,8 @@ Item {
                                 color: AppTheme.primaryText
                                 font.pixelSize: TextStyle.title3
                                 font.weight: Font.Bold
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                             }
                         }
                     }

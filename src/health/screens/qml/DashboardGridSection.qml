@@ -37,6 +37,8 @@ ColumnLayout {
             textFormat: Text.PlainText
             color: AppTheme.secondaryText
             font.pixelSize: 10
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 

@@ -10,6 +10,8 @@ GlassHoverEffect {
     signal openRequested()
 
     implicitHeight: 72
+    Accessible.role: Accessible.Grouping
+    Accessible.name: qsTr("外置驱动器")
 
     MenuGlassSurface {
         anchors.fill: parent
@@ -36,6 +38,8 @@ GlassHoverEffect {
                 color: MenuPalette.primary
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Text {
                 objectName: "externalDriveDetail"
@@ -43,6 +47,8 @@ GlassHoverEffect {
                 textFormat: Text.PlainText
                 color: MenuPalette.secondary
                 font.pixelSize: 11
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
         MenuPanelButton {

@@ -35,6 +35,8 @@ Item {
                 textFormat: Text.PlainText
                 color: parent.stateColor
                 font.pixelSize: 11
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
         MenuPanelButton {

@@ -31,6 +31,8 @@ RowLayout {
             color: MenuPalette.secondary
             font.pixelSize: 12
             font.weight: Font.Medium
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Text {
             objectName: "panelHeadline"
@@ -42,6 +44,8 @@ RowLayout {
             maximumLineCount: 1
             elide: Text.ElideRight
             Layout.fillWidth: true
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
     }
     Item {

@@ -11,7 +11,8 @@ Item {
 
     implicitHeight: 128
     Accessible.role: Accessible.StaticText
-    Accessible.name: [qsTr("处理器实时负载"), presenter.sustainedLoadTitle, presenter.processorLoadText].join("，")
+    Accessible.name: [qsTr("处理器实时负载"), presenter.sustainedLoadTitle, presenter.processorLoadText, qsTr("过去 60 秒")]
+                     .join("，")
 
     MenuGlassSurface {
         anchors.fill: parent

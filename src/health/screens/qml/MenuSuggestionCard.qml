@@ -10,6 +10,8 @@ GlassHoverEffect {
     signal openRequested()
 
     implicitHeight: 108
+    Accessible.role: Accessible.Grouping
+    Accessible.name: presenter.suggestionTitle
 
     MenuGlassSurface {
         anchors.fill: parent
@@ -38,6 +40,8 @@ GlassHoverEffect {
                 color: MenuPalette.primary
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Text {
                 objectName: "suggestionText"
@@ -47,6 +51,8 @@ GlassHoverEffect {
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
         MenuPanelButton {

@@ -43,6 +43,8 @@ Rectangle {
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
                 Layout.alignment: Qt.AlignVCenter
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
             Text {
@@ -52,6 +54,8 @@ Rectangle {
                 color: AppTheme.secondaryText
                 font.pixelSize: 10
                 Layout.alignment: Qt.AlignVCenter
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
 
@@ -64,6 +68,8 @@ Rectangle {
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
             Layout.fillWidth: true
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
 
         Text {
@@ -74,12 +80,16 @@ Rectangle {
             font.weight: Font.Medium
             wrapMode: Text.Wrap
             Layout.fillWidth: true
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
 
         InformationDisclosure {
             id: limits
             objectName: "limitsDisclosure"
             title: qsTr("判断依据与限制")
+            // Every card has one; each reads with its card's name.
+            accessibleName: root.card.category ? AccessibleText.targeted(root.card.category, title) : title
             summary: qsTr("持续时间、能解决什么、不能解决什么")
             symbol: "doc.text.magnifyingglass"
             tint: AppTheme.accent
@@ -89,6 +99,7 @@ Rectangle {
                 objectName: "basisLine"
                 title: qsTr("判断依据")
                 value: root.card.basisMarkup ?? ""
+                plainValue: root.card.basis ?? ""
                 styled: true
                 Layout.fillWidth: true
             }
@@ -104,6 +115,8 @@ Rectangle {
                 font.pixelSize: 11
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Text {
                 text: root.card.cannotSolveLine ?? ""
@@ -112,6 +125,8 @@ Rectangle {
                 font.pixelSize: 11
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Text {
                 text: root.card.targetLine ?? ""
@@ -120,6 +135,8 @@ Rectangle {
                 font.pixelSize: 10
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
     }

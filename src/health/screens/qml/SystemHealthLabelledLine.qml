@@ -9,6 +9,8 @@ ColumnLayout {
     property string title
     property string value
     property bool styled: false
+    // The value as assistive technology reads it: without the styling of a styled value.
+    property string plainValue: value
 
     spacing: 2
 
@@ -19,6 +21,8 @@ ColumnLayout {
         font.pixelSize: 11
         font.weight: Font.DemiBold
         Layout.fillWidth: true
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
     Text {
         objectName: "lineValue"
@@ -28,5 +32,7 @@ ColumnLayout {
         font.pixelSize: 11
         wrapMode: Text.Wrap
         Layout.fillWidth: true
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.plainValue
     }
 }

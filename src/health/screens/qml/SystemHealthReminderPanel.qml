@@ -39,6 +39,8 @@ Rectangle {
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
                 Layout.alignment: Qt.AlignVCenter
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Text {
                 objectName: "enabledLine"
@@ -47,6 +49,8 @@ Rectangle {
                 color: AppTheme.secondaryText
                 font.pixelSize: 11
                 Layout.alignment: Qt.AlignVCenter
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Item { Layout.fillWidth: true }
         }

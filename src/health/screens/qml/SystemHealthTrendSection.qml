@@ -42,6 +42,8 @@ Rectangle {
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
                 Layout.alignment: Qt.AlignBaseline
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
             Text {
@@ -50,6 +52,8 @@ Rectangle {
                 color: AppTheme.secondaryText
                 font.pixelSize: 10
                 Layout.alignment: Qt.AlignBaseline
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
 
