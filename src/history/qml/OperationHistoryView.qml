@@ -35,12 +35,16 @@ Item {
     }
 
     // Once the focus has left the list, Tab and Shift+Tab enter it again at the selected record, not
-    // at the row walked to last.
+    // at the row walked to last: the selected row becomes the one the list hands its focus to.
     Connections {
         target: root.Window.window
         function onActiveFocusItemChanged() {
-            if (root.selectedIndex >= 0 && recordList.rowIndexOf(root.Window.activeFocusItem) < 0)
-                recordList.focusIndex = root.selectedIndex
+            if (root.selectedIndex < 0 || recordList.activeFocus)
+                return
+            recordList.focusIndex = root.selectedIndex
+            const row = recordList.itemAtIndex(root.selectedIndex)
+            if (row !== null)
+                row.focus = true
         }
     }
 
