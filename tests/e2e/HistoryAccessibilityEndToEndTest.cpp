@@ -112,23 +112,6 @@ protected:
         return title && title->isVisible() && title->property("text").toString() == record.summary.title &&
                (record.plan.has_value() || (unavailable && unavailable->isVisible()));
     }
-    // The visible texts under `root` that a sighted user reads (symbols aside).
-    static QStringList readableTexts(QQuickItem *root)
-    {
-        QStringList texts;
-        QList<QQuickItem *> pending{root};
-        while (!pending.isEmpty()) {
-            QQuickItem *current = pending.takeFirst();
-            if (!current->isVisible() || current->opacity() <= 0)
-                continue;
-            const bool isText = current->inherits("QQuickText") || current->inherits("QQuickTextEdit");
-            const bool isSymbol = QByteArrayView(current->metaObject()->className()).startsWith("SymbolImage");
-            if (isText && !isSymbol && !current->property("text").toString().trimmed().isEmpty())
-                texts.append(current->property("text").toString());
-            pending.append(current->childItems());
-        }
-        return texts;
-    }
     void expectRulesKept(const char *state)
     {
         const QStringList problems = AccessibleTree::problems(window()->contentItem());
@@ -136,7 +119,8 @@ protected:
     }
     void expectReadable(const char *state, const QStringList &texts)
     {
-        EXPECT_EQ(missingFromTree(window(), texts).join(u'\n').toStdString(), "") << state;
+        const QStringList missing = missingFromTree(window(), texts);
+        EXPECT_TRUE(missing.isEmpty()) << state << ", not in the tree:\n" << missing.join(u'\n').toStdString();
     }
 
     QList<OperationHistoryRecord> m_records;

@@ -16,6 +16,14 @@ Window {
     color: "transparent"
 
     onActiveChanged: if (!active) close()
+    // Each opening starts the keyboard from the top of the panel: the control focused last time
+    // gives its focus up.
+    property Item lastFocused: null
+    onActiveFocusItemChanged: if (activeFocusItem && activeFocusItem !== contentItem) lastFocused = activeFocusItem
+    onVisibleChanged: {
+        if (visible && lastFocused)
+            lastFocused.focus = false
+    }
 
     Shortcut {
         sequence: "Escape"
