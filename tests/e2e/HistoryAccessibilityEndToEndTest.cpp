@@ -1,10 +1,8 @@
-#include "ApplicationWindowFixture.h"
+#include "ScreenReaderWindowFixture.h"
 
-#include "AccessibleTree.h"
 #include "HistoryFixtures.h"
 #include "OperationHistoryStore.h"
 #include "QmlTestHarness.h"
-#include "ScreenReaderExpectations.h"
 #include "UuidText.h"
 
 #include <QQuickItem>
@@ -19,24 +17,11 @@ using namespace HistoryFixtures;
 
 namespace {
 
-std::string historyWalkLabels(const QStringList &labels)
-{
-    return labels.join(u", ").toStdString();
-}
-
 // The history page of the real window over records put in the application's own store, read as a
 // screen reader reads it and walked with the keyboard.
-class HistoryAccessibilityEndToEndTest : public ApplicationWindowFixture
+class HistoryAccessibilityEndToEndTest : public ScreenReaderWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        AccessibleTree::activate();
-        ApplicationWindowFixture::SetUp();
-        window()->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
-    }
-
     // Three records, newest first: two with their frozen plan and receipt, one old summary.
     void storeThreeRecords()
     {
@@ -91,8 +76,6 @@ protected:
         }
         return nullptr;
     }
-    QQuickItem *focused() const { return window()->activeFocusItem(); }
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(window(), key, modifiers); }
     // What a stop of the Tab walk is: a record by its title, else the control's object name.
     QString labelOf(const QQuickItem *control) const
     {
@@ -111,16 +94,6 @@ protected:
         QQuickItem *unavailable = item("unavailableTitle");
         return title && title->isVisible() && title->property("text").toString() == record.summary.title &&
                (record.plan.has_value() || (unavailable && unavailable->isVisible()));
-    }
-    void expectRulesKept(const char *state)
-    {
-        const QStringList problems = AccessibleTree::problems(window()->contentItem());
-        EXPECT_TRUE(problems.isEmpty()) << state << ":\n" << problems.join(u'\n').toStdString();
-    }
-    void expectReadable(const char *state, const QStringList &texts)
-    {
-        const QStringList missing = missingFromTree(window(), texts);
-        EXPECT_TRUE(missing.isEmpty()) << state << ", not in the tree:\n" << missing.join(u'\n').toStdString();
     }
 
     QList<OperationHistoryRecord> m_records;
@@ -208,7 +181,7 @@ TEST_F(HistoryAccessibilityEndToEndTest, TabEntersTheListAtTheSelectedRecordAndR
         press(Qt::Key_Tab);
         stops.append(labelOf(focused()));
     }
-    EXPECT_EQ(historyWalkLabels(stops.mid(0, 3)),
+    EXPECT_EQ(walkLabels(stops.mid(0, 3)),
               "row:磁盘清理 2 项, row:磁盘清理 上周, row:旧版清理");
     EXPECT_TRUE(rowRecordOf(focused()).isEmpty()) << "Tab leaves the list after its last row";
     EXPECT_EQ(selectedID().toStdString(), idOf(m_records.first()).toStdString()) << "walking the rows selects none";

@@ -1,11 +1,9 @@
-#include "ApplicationWindowFixture.h"
+#include "ScreenReaderWindowFixture.h"
 
-#include "AccessibleTree.h"
 #include "AppSettings.h"
 #include "FileKeyValueStore.h"
 #include "FocusScroller.h"
 #include "QmlTestHarness.h"
-#include "ScreenReaderExpectations.h"
 #include "SystemHealthDashboardViewModel.h"
 
 #include <QQuickItem>
@@ -16,24 +14,16 @@
 
 namespace {
 
-std::string overviewWalkLabels(const QStringList &labels)
-{
-    return labels.join(u", ").toStdString();
-}
-
 // The overview of the real window once the health model has its first sample, read as a screen
 // reader reads it and walked with the keyboard. Automatic refresh is off, so that every sample comes
 // from the page's registration or its button.
-class OverviewAccessibilityEndToEndTest : public ApplicationWindowFixture
+class OverviewAccessibilityEndToEndTest : public ScreenReaderWindowFixture
 {
 protected:
     void SetUp() override
     {
-        AccessibleTree::activate();
         FileKeyValueStore().set(AppSettings::autoRefreshDashboardKey, false);
-        ApplicationWindowFixture::SetUp();
-        window()->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+        ScreenReaderWindowFixture::SetUp();
         ASSERT_TRUE(waitForItem("dashboardView"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return model()->sample().has_value() && !model()->isSampling(); }, 20000));
         ASSERT_TRUE(
@@ -62,8 +52,6 @@ protected:
         });
         return toggles;
     }
-    QQuickItem *focused() const { return window()->activeFocusItem(); }
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(window(), key, modifiers); }
     // A Tab stop by its object name, or by what assistive technology reads for a disclosure.
     static QString labelOf(QQuickItem *control)
     {
@@ -72,16 +60,6 @@ protected:
         if (control->objectName() == u"disclosureHeader")
             return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
         return control->objectName();
-    }
-    void expectRulesKept(const char *state)
-    {
-        const QStringList problems = AccessibleTree::problems(window()->contentItem());
-        EXPECT_TRUE(problems.isEmpty()) << state << ":\n" << problems.join(u'\n').toStdString();
-    }
-    void expectReadable(const char *state, const QStringList &texts)
-    {
-        const QStringList missing = missingFromTree(window(), texts);
-        EXPECT_TRUE(missing.isEmpty()) << state << ", not in the tree:\n" << missing.join(u'\n').toStdString();
     }
 };
 
@@ -144,7 +122,7 @@ TEST_F(OverviewAccessibilityEndToEndTest, TabReachesEveryControlInReadingOrderAn
     for (const QVariant &card : evidenceCards())
         expected.append(card.toMap().value(QStringLiteral("category")).toString() + u"：判断依据与限制");
     expected.append(u"指标说明"_qs);
-    EXPECT_EQ(overviewWalkLabels(stops), overviewWalkLabels(expected));
+    EXPECT_EQ(walkLabels(stops), walkLabels(expected));
 
     // Return opens the focused disclosure, and closes it again.
     QQuickItem *limits = disclosureToggles().at(1);

@@ -1,9 +1,7 @@
-#include "ApplicationWindowFixture.h"
+#include "ScreenReaderWindowFixture.h"
 
-#include "AccessibleTree.h"
 #include "AppNavigationState.h"
 #include "QmlTestHarness.h"
-#include "ScreenReaderExpectations.h"
 #include "SystemHealthDashboardViewModel.h"
 #include "TestPictures.h"
 
@@ -17,15 +15,9 @@ namespace {
 
 // The tray panel over the real application with its main window open, read as a screen reader reads
 // it and walked with the keyboard.
-class TrayPanelAccessibilityEndToEndTest : public ApplicationWindowFixture
+class TrayPanelAccessibilityEndToEndTest : public ScreenReaderWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        AccessibleTree::activate();
-        ApplicationWindowFixture::SetUp();
-    }
-
     // Opens the panel as the tray item does, and gives it the keyboard.
     QQuickWindow *openPanel()
     {

@@ -1,11 +1,18 @@
 #pragma once
 
+#include "AccessibleTree.h"
+#include "ApplicationWindowFixture.h"
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QStringList>
+#include <QTest>
 #include <QTextDocumentFragment>
 #include <QWindow>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -55,3 +62,32 @@ inline QStringList missingFromTree(QWindow *window, const QStringList &expected)
     }
     return missing;
 }
+
+// The application window with assistive technology present from the start and the keyboard in the
+// window: the fixture of the screens read as a screen reader reads them and walked with the keyboard.
+class ScreenReaderWindowFixture : public ApplicationWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        AccessibleTree::activate();
+        ApplicationWindowFixture::SetUp();
+        window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    }
+
+    QQuickItem *focused() const { return window()->activeFocusItem(); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(window(), key, modifiers); }
+    static std::string walkLabels(const QStringList &labels) { return labels.join(u", ").toStdString(); }
+    // The screen keeps the rules every screen keeps.
+    void expectRulesKept(const char *state)
+    {
+        const QStringList problems = AccessibleTree::problems(window()->contentItem());
+        EXPECT_TRUE(problems.isEmpty()) << state << ":\n" << problems.join(u'\n').toStdString();
+    }
+    void expectReadable(const char *state, const QStringList &texts)
+    {
+        const QStringList missing = missingFromTree(window(), texts);
+        EXPECT_TRUE(missing.isEmpty()) << state << ", not in the tree:\n" << missing.join(u'\n').toStdString();
+    }
+};
