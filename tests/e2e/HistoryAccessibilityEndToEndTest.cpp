@@ -43,7 +43,8 @@ protected:
     void openHistory()
     {
         click(item("operationHistoryEntry"));
-        ASSERT_TRUE(waitForItem("historyBrowser") || waitForItem("emptyState"));
+        const auto shown = [&](const char *name) { return item(name) && item(name)->isVisible(); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown("historyBrowser") || shown("emptyState"); }, 20000));
     }
     QObject *pageViewModel() const { return historyPage()->property("viewModel").value<QObject *>(); }
     QQuickItem *historyPage() const
