@@ -74,15 +74,18 @@ Item {
                 focusKeeper.lastFromKeyboard = item.visualFocus === true
                 return
             }
-            const lost = focusKeeper.lastFocused
-            if (focusKeeper.hadFocus && (lost === null || !lost.visible))
-                Qt.callLater(focusKeeper.settle, focusKeeper.lastFromKeyboard)
+            if (focusKeeper.hadFocus)
+                Qt.callLater(focusKeeper.settle)
         }
-        function settle(fromKeyboard) {
+        // Once the turn that moved the focus is over: when the control that held it is gone from
+        // the window and nothing holds the focus now, the first sidebar entry takes it.
+        function settle() {
             const window = root.Window.window
-            if (guideLayer.visible || !window || !window.active || focusKeeper.holds(window.activeFocusItem))
+            const lost = focusKeeper.lastFocused
+            const gone = lost === null || !lost.visible || lost.Window.window !== window
+            if (!gone || guideLayer.visible || !window || !window.active || focusKeeper.holds(window.activeFocusItem))
                 return
-            root.focusFirstSidebarEntry(fromKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+            root.focusFirstSidebarEntry(focusKeeper.lastFromKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
         }
     }
 
