@@ -45,7 +45,7 @@ TEST_F(ShellAccessibilityEndToEndTest, SidebarEntriesAreNamedSelectedAndReachedF
     EXPECT_EQ(item("rootView")->property("firstSidebarEntry").value<QQuickItem *>(), item("sectionRow-overview"));
 }
 
-TEST_F(ShellAccessibilityEndToEndTest, WhenTheFocusedControlGoesAwayTheFocusGoesToTheFirstSidebarEntry)
+TEST_F(ShellAccessibilityEndToEndTest, WhenTheControlFocusedFromTheKeyboardGoesAwayTheFirstSidebarEntryTakesTheFocus)
 {
     m_app->navigation()->request(AppSection::cleanup);
     ASSERT_TRUE(waitForItem("startScanButton"));
@@ -62,6 +62,11 @@ TEST_F(ShellAccessibilityEndToEndTest, WhenTheFocusedControlGoesAwayTheFocusGoes
     item("sectionRow-settings")->forceActiveFocus(Qt::TabFocusReason);
     QTest::qWait(50);
     EXPECT_EQ(focused(), item("sectionRow-settings"));
+
+    // A control focused by a click leaves the focus where it falls when it goes.
+    scanToResults(); // clicks "开始扫描", which goes with the introduction
+    QTest::qWait(50);
+    EXPECT_NE(focused(), item("sectionRow-overview"));
 }
 
 } // namespace

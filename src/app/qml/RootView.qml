@@ -51,14 +51,13 @@ Item {
         function onRequestRevisionChanged() { viewState.select(root.navigation.requestedSection) }
     }
 
-    // When the focused control goes away (its page is replaced, its popup closes) and no other one
-    // takes the focus by the next turn of the event loop, the focus goes to the first sidebar entry,
-    // with its ring when the control had been reached by the keyboard.
+    // When the control focused from the keyboard goes away (its page is replaced, its popup closes)
+    // and no other one takes the focus by the next turn of the event loop, the focus goes to the
+    // first sidebar entry, with its ring. A control focused by a click leaves the focus as it is.
     Connections {
         id: focusKeeper
         target: root.Window.window
         property Item lastFocused: null
-        property bool hadFocus: false
         property bool lastFromKeyboard: false
 
         // A control, Tab stop or text field holds the focus; a bare container or scope does not.
@@ -70,11 +69,10 @@ Item {
             const item = root.Window.activeFocusItem
             if (focusKeeper.holds(item)) {
                 focusKeeper.lastFocused = item
-                focusKeeper.hadFocus = true
                 focusKeeper.lastFromKeyboard = item.visualFocus === true
                 return
             }
-            if (focusKeeper.hadFocus)
+            if (focusKeeper.lastFromKeyboard)
                 Qt.callLater(focusKeeper.settle)
         }
         // Once the turn that moved the focus is over: when the control that held it is gone from
@@ -85,7 +83,7 @@ Item {
             const gone = lost === null || !lost.visible || lost.Window.window !== window
             if (!gone || guideLayer.visible || !window || !window.active || focusKeeper.holds(window.activeFocusItem))
                 return
-            root.focusFirstSidebarEntry(focusKeeper.lastFromKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+            root.focusFirstSidebarEntry(Qt.TabFocusReason)
         }
     }
 
