@@ -140,6 +140,7 @@ TEST_F(HistoryAccessibilityEndToEndTest, RecordsAreSelectableListItemsAndTheDeta
     EXPECT_TRUE(AccessibleTree::find(nodes, u"冻结计划摘要"_qs, QAccessible::Heading));
     expectReadable("detail", {item("detailCompletedAt")->property("text").toString(), u"只读"_qs,
                               u"此页只保存审阅快照，不包含执行入口，也不会恢复过去的选择。"_qs});
+    expectReadable("detail", readableTexts(item("historyDetail")));
     savePicture(QStringLiteral("history-accessibility-2-detail.png"));
 
     // Each group says it is collapsed; opened, it says so and what it shows can be read.

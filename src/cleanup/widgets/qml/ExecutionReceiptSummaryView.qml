@@ -44,6 +44,8 @@ ColumnLayout {
             color: AppTheme.primaryText
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         GridLayout {
             id: statusGrid
@@ -169,6 +171,8 @@ ColumnLayout {
             color: AppTheme.primaryText
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Repeater {
             objectName: "receiptItemRows"
