@@ -3,8 +3,6 @@
 #include "AccessibleTree.h"
 #include "ApplicationWindowFixture.h"
 
-#include <QAccessible>
-#include <QAccessibleInterface>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
@@ -38,40 +36,29 @@ inline QStringList readableTexts(QQuickItem *root)
     return texts;
 }
 
-// The texts of `expected` that a screen reader cannot find in the window: none of the names and
-// descriptions reachable from the window's accessible interface contains them.
-inline QStringList missingFromTree(QWindow *window, const QStringList &expected)
+// The texts of `expected` that a screen reader cannot find in the window: none of the names,
+// descriptions and texts reachable from the window's accessible interface contains them.
+inline QStringList missingFromTree(QQuickWindow *window, const QStringList &expected)
 {
-    QStringList texts;
-    QList<QAccessibleInterface *> pending{QAccessible::queryAccessibleInterface(window)};
-    while (!pending.isEmpty()) {
-        QAccessibleInterface *iface = pending.takeFirst();
-        if (!iface || iface->state().invisible)
-            continue;
-        for (QAccessible::Text kind : {QAccessible::Name, QAccessible::Description}) {
-            if (!iface->text(kind).isEmpty())
-                texts.append(iface->text(kind));
-        }
-        for (int index = 0; index < iface->childCount(); ++index)
-            pending.append(iface->child(index));
-    }
+    const QStringList texts = AccessibleTree::interfaceTreeTexts(window->contentItem());
     QStringList missing;
     for (const QString &text : expected) {
-        if (std::none_of(texts.cbegin(), texts.cend(), [&](const QString &read) { return read.contains(text); }))
+        const QString words = text.simplified();
+        if (std::none_of(texts.cbegin(), texts.cend(), [&](const QString &read) { return read.contains(words); }))
             missing.append(text);
     }
     return missing;
 }
 
-// The application window with assistive technology present from the start and the keyboard in the
-// window: the fixture of the screens read as a screen reader reads them and walked with the keyboard.
+// The application window with assistive technology present and the keyboard in the window: the fixture of the screens read as a screen reader reads them and walked with the keyboard.
 class ScreenReaderWindowFixture : public ApplicationWindowFixture
 {
 protected:
     void SetUp() override
     {
-        AccessibleTree::activate();
         ApplicationWindowFixture::SetUp();
+        // Assistive technology arrives once the application has put its accessibility in place.
+        AccessibleTree::activate();
         window()->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     }

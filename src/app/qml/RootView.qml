@@ -151,8 +151,6 @@ Item {
                         color: AppTheme.primaryText
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
                     }
                 }
 

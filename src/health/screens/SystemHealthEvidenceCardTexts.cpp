@@ -69,7 +69,6 @@ QVariantMap toVariantMap(const HealthEvidenceCard &card)
         {QStringLiteral("symbol"), card.symbol},
         {QStringLiteral("value"), evidence.value},
         {QStringLiteral("basisMarkup"), basisMarkup(evidence.basis)},
-        {QStringLiteral("basis"), plainBasis(evidence.basis)},
         {QStringLiteral("duration"), evidence.duration},
         {QStringLiteral("updatedTime"),
          DisplayDate::timeOfDay(evidence.updatedAt, DisplayDate::TimeStyle::standard)},

@@ -37,8 +37,6 @@ ScrollView {
                     color: AppTheme.accent
                     font.pixelSize: TextStyle.caption
                     font.weight: Font.DemiBold
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                 }
                 Text {
                     objectName: "detailTitle"
@@ -50,7 +48,6 @@ ScrollView {
                     font.weight: Font.Bold
                     wrapMode: Text.Wrap
                     Accessible.role: Accessible.Heading
-                    Accessible.name: text
                 }
                 Text {
                     objectName: "detailCompletedAt"
@@ -58,8 +55,6 @@ ScrollView {
                     textFormat: Text.PlainText
                     color: AppTheme.secondaryText
                     font.pixelSize: TextStyle.callout
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                 }
             }
             RowLayout {
@@ -72,8 +67,6 @@ ScrollView {
                     color: AppTheme.healthy
                     font.pixelSize: TextStyle.caption
                     font.weight: Font.DemiBold
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                 }
             }
         }
@@ -99,8 +92,6 @@ ScrollView {
                     font.pixelSize: TextStyle.callout
                     font.weight: Font.Medium
                     wrapMode: Text.Wrap
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                 }
             }
         }

@@ -32,7 +32,6 @@ Item {
             font.pixelSize: TextStyle.title2
             font.weight: Font.Bold
             Accessible.role: Accessible.Heading
-            Accessible.name: text
         }
         SelectableText {
             objectName: "loadFailureMessage"
@@ -51,8 +50,6 @@ Item {
             color: AppTheme.secondaryText
             font.pixelSize: TextStyle.callout
             wrapMode: Text.Wrap
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
         }
         RowLayout {
             Layout.alignment: Qt.AlignHCenter

@@ -29,7 +29,6 @@ Rectangle {
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold
             Accessible.role: Accessible.Heading
-            Accessible.name: text
         }
 
         ColumnLayout {
@@ -61,6 +60,7 @@ Rectangle {
                     color: AppTheme.primaryText
                     font.pixelSize: TextStyle.caption
                     font.family: TextStyle.monospaceFamily
+                    // Read as the line it shows, like every text of the detail.
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
@@ -82,6 +82,7 @@ Rectangle {
                     color: AppTheme.primaryText
                     font.pixelSize: TextStyle.caption
                     font.family: TextStyle.monospaceFamily
+                    // Read as the line it shows, like every text of the detail.
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
@@ -102,9 +103,6 @@ Rectangle {
                     radius: 11
                     color: AppTheme.recessedSurface
                     implicitHeight: card.implicitHeight + 16
-                    // One snapshot is read as one line, with its three parts in order.
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: [modelData.heading, modelData.path, modelData.counts].join("，")
                     ColumnLayout {
                         id: card
                         x: 8
@@ -125,6 +123,8 @@ Rectangle {
                             color: AppTheme.primaryText
                             font.pixelSize: TextStyle.caption
                             font.family: TextStyle.monospaceFamily
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                         }
                         Text {
                             text: modelData.counts
@@ -147,7 +147,6 @@ Rectangle {
                 font.pixelSize: TextStyle.headline
                 font.weight: Font.DemiBold
                 Accessible.role: Accessible.Heading
-                Accessible.name: text
             }
             Repeater {
                 model: root.detail.items

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
@@ -177,7 +176,6 @@ Item {
                         font.pixelSize: TextStyle.title2
                         font.weight: Font.Bold
                         Accessible.role: Accessible.Heading
-                        Accessible.name: text
                     }
                     Text {
                         objectName: "emptyStateDescription"
@@ -186,8 +184,6 @@ Item {
                         textFormat: Text.PlainText
                         color: AppTheme.secondaryText
                         font.pixelSize: TextStyle.callout
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
                     }
                     Item { Layout.fillHeight: true }
                 }
@@ -232,20 +228,18 @@ Item {
                             Accessible.role: Accessible.List
                             Accessible.name: root.presenter.listAccessibleName
                             onRowChosenByKeyboard: index => root.viewModel.selectedID = root.presenter.rows[index].id
-                            delegate: T.ItemDelegate {
+                            delegate: ListRow {
                                 id: rowCell
                                 objectName: "recordRow"
                                 required property var modelData
-                                readonly property bool selected: modelData.id === root.viewModel.selectedID
+                                selected: modelData.id === root.viewModel.selectedID
                                 width: recordList.width
                                 implicitHeight: rowContent.implicitHeight + 8
                                 padding: 0
-                                hoverEnabled: true
                                 // Reached through the list's own Tab walk.
                                 focusPolicy: Qt.ClickFocus
-                                Accessible.name: modelData.accessibleName
+                                accessibleName: modelData.accessibleName
                                 Accessible.description: qsTr("选择后显示只读详情")
-                                Accessible.selected: selected
                                 onClicked: root.viewModel.selectedID = modelData.id
                                 // Ctrl+click and Ctrl+Space toggle the row: the selected record is
                                 // deselected (the detail column then asks for a record), another
@@ -281,7 +275,6 @@ Item {
                                         row: rowCell.modelData
                                     }
                                 }
-                                FocusRing { radius: 11 }
                             }
                         }
                     }
@@ -326,8 +319,6 @@ Item {
                                 color: AppTheme.primaryText
                                 font.pixelSize: TextStyle.title3
                                 font.weight: Font.Bold
-                                Accessible.role: Accessible.StaticText
-                                Accessible.name: text
                             }
                         }
                     }

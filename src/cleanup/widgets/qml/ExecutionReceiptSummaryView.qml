@@ -45,7 +45,6 @@ ColumnLayout {
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold
             Accessible.role: Accessible.Heading
-            Accessible.name: text
         }
         GridLayout {
             id: statusGrid
@@ -172,7 +171,6 @@ ColumnLayout {
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold
             Accessible.role: Accessible.Heading
-            Accessible.name: text
         }
         Repeater {
             objectName: "receiptItemRows"

@@ -37,8 +37,6 @@ ColumnLayout {
             textFormat: Text.PlainText
             color: AppTheme.secondaryText
             font.pixelSize: 10
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
         }
     }
 

@@ -27,7 +27,6 @@ InformationDisclosure {
             font.weight: modelData.heading ? Font.DemiBold : Font.Normal
             wrapMode: Text.Wrap
             Accessible.role: modelData.heading ? Accessible.Heading : Accessible.StaticText
-            Accessible.name: text
         }
     }
 }

@@ -39,7 +39,6 @@ GlassHoverEffect {
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
                 Accessible.role: Accessible.Heading
-                Accessible.name: text
             }
             Text {
                 objectName: "externalDriveDetail"
@@ -47,8 +46,6 @@ GlassHoverEffect {
                 textFormat: Text.PlainText
                 color: MenuPalette.secondary
                 font.pixelSize: 11
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
         }
         MenuPanelButton {

@@ -35,8 +35,6 @@ Item {
                 textFormat: Text.PlainText
                 color: parent.stateColor
                 font.pixelSize: 11
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
         }
         MenuPanelButton {

@@ -31,8 +31,6 @@ RowLayout {
             color: MenuPalette.secondary
             font.pixelSize: 12
             font.weight: Font.Medium
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
         }
         Text {
             objectName: "panelHeadline"
@@ -45,7 +43,6 @@ RowLayout {
             elide: Text.ElideRight
             Layout.fillWidth: true
             Accessible.role: Accessible.Heading
-            Accessible.name: text
         }
     }
     Item {

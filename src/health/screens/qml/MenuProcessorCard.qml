@@ -4,6 +4,7 @@ import Mirelune.Style
 import Mirelune.Health
 
 // The processor card: the sustained-load state, the load now and its sparkline of the last minute.
+// Read as one element, its texts within it.
 Item {
     id: root
     required property MenuBarPanelPresenter presenter
@@ -31,6 +32,7 @@ Item {
                 font.pixelSize: 12
                 font.weight: Font.Medium
                 Layout.fillWidth: true
+                Accessible.ignored: true
             }
             Row {
                 spacing: 4
@@ -48,6 +50,7 @@ Item {
                     color: parent.stateColor
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
+                    Accessible.ignored: true
                 }
             }
         }
@@ -58,6 +61,7 @@ Item {
                 text: root.presenter.processorLoadText
                 font.pixelSize: 38
                 Layout.fillWidth: true
+                Accessible.ignored: true
             }
             Text {
                 text: qsTr("过去 60 秒")
@@ -65,6 +69,7 @@ Item {
                 color: MenuPalette.secondary
                 font.pixelSize: 11
                 Layout.alignment: Qt.AlignBaseline
+                Accessible.ignored: true
             }
         }
         MenuSparkline {

@@ -41,7 +41,6 @@ GlassHoverEffect {
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
                 Accessible.role: Accessible.Heading
-                Accessible.name: text
             }
             Text {
                 objectName: "suggestionText"
@@ -51,8 +50,6 @@ GlassHoverEffect {
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
         }
         MenuPanelButton {

@@ -44,7 +44,6 @@ Rectangle {
                 font.weight: Font.DemiBold
                 Layout.alignment: Qt.AlignVCenter
                 Accessible.role: Accessible.Heading
-                Accessible.name: text
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
             Text {
@@ -54,8 +53,6 @@ Rectangle {
                 color: AppTheme.secondaryText
                 font.pixelSize: 10
                 Layout.alignment: Qt.AlignVCenter
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
         }
 
@@ -68,8 +65,6 @@ Rectangle {
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
             Layout.fillWidth: true
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
         }
 
         Text {
@@ -80,8 +75,6 @@ Rectangle {
             font.weight: Font.Medium
             wrapMode: Text.Wrap
             Layout.fillWidth: true
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
         }
 
         InformationDisclosure {
@@ -99,7 +92,6 @@ Rectangle {
                 objectName: "basisLine"
                 title: qsTr("判断依据")
                 value: root.card.basisMarkup ?? ""
-                plainValue: root.card.basis ?? ""
                 styled: true
                 Layout.fillWidth: true
             }
@@ -115,8 +107,6 @@ Rectangle {
                 font.pixelSize: 11
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
             Text {
                 text: root.card.cannotSolveLine ?? ""
@@ -125,8 +115,6 @@ Rectangle {
                 font.pixelSize: 11
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
             Text {
                 text: root.card.targetLine ?? ""
@@ -135,8 +123,6 @@ Rectangle {
                 font.pixelSize: 10
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
         }
     }

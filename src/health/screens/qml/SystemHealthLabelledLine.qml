@@ -9,8 +9,6 @@ ColumnLayout {
     property string title
     property string value
     property bool styled: false
-    // The value as assistive technology reads it: without the styling of a styled value.
-    property string plainValue: value
 
     spacing: 2
 
@@ -21,8 +19,6 @@ ColumnLayout {
         font.pixelSize: 11
         font.weight: Font.DemiBold
         Layout.fillWidth: true
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
     }
     Text {
         objectName: "lineValue"
@@ -32,7 +28,5 @@ ColumnLayout {
         font.pixelSize: 11
         wrapMode: Text.Wrap
         Layout.fillWidth: true
-        Accessible.role: Accessible.StaticText
-        Accessible.name: root.plainValue
     }
 }

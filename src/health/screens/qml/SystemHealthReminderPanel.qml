@@ -40,7 +40,6 @@ Rectangle {
                 font.weight: Font.DemiBold
                 Layout.alignment: Qt.AlignVCenter
                 Accessible.role: Accessible.Heading
-                Accessible.name: text
             }
             Text {
                 objectName: "enabledLine"
@@ -49,8 +48,6 @@ Rectangle {
                 color: AppTheme.secondaryText
                 font.pixelSize: 11
                 Layout.alignment: Qt.AlignVCenter
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
             Item { Layout.fillWidth: true }
         }

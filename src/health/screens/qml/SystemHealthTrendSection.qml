@@ -43,7 +43,6 @@ Rectangle {
                 font.weight: Font.DemiBold
                 Layout.alignment: Qt.AlignBaseline
                 Accessible.role: Accessible.Heading
-                Accessible.name: text
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
             Text {
@@ -52,8 +51,6 @@ Rectangle {
                 color: AppTheme.secondaryText
                 font.pixelSize: 10
                 Layout.alignment: Qt.AlignBaseline
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
         }
 
