@@ -162,6 +162,13 @@ TEST_F(HistoryAccessibilityEndToEndTest, RecordsAreSelectableListItemsAndTheDeta
     expectRulesKept("groups open");
     savePicture(QStringLiteral("history-accessibility-3-groups-open.png"));
 
+    // A screen reader's press on a row opens its record.
+    QAccessibleInterface *lastWeek = QAccessible::queryAccessibleInterface(rowOf(m_records.at(1)));
+    ASSERT_TRUE(lastWeek && lastWeek->actionInterface());
+    EXPECT_TRUE(lastWeek->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    lastWeek->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return detailShows(m_records.at(1)); }));
+
     // A record without trusted detail reads why.
     click(rowOf(m_records.last()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return detailShows(m_records.last()); }));
