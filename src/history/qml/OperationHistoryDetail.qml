@@ -31,7 +31,6 @@ ScrollView {
                 Layout.alignment: Qt.AlignTop
                 spacing: 4
                 Text {
-                    objectName: "detailDomain"
                     text: root.detail.domainTitle
                     textFormat: Text.PlainText
                     color: AppTheme.accent
@@ -84,7 +83,6 @@ ScrollView {
                 spacing: 8
                 SymbolImage { name: "hand.raised.fill"; color: AppTheme.healthy; size: TextStyle.callout + 4 }
                 Text {
-                    objectName: "reviewStatement"
                     Layout.fillWidth: true
                     text: qsTr("此页只保存审阅快照，不包含执行入口，也不会恢复过去的选择。")
                     textFormat: Text.PlainText

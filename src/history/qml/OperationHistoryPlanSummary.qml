@@ -60,7 +60,7 @@ Rectangle {
                     color: AppTheme.primaryText
                     font.pixelSize: TextStyle.caption
                     font.family: TextStyle.monospaceFamily
-                    // Read as the line it shows, like every text of the detail.
+                    // A selectable line is not read on its own: it reads as the words it shows.
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
@@ -82,7 +82,7 @@ Rectangle {
                     color: AppTheme.primaryText
                     font.pixelSize: TextStyle.caption
                     font.family: TextStyle.monospaceFamily
-                    // Read as the line it shows, like every text of the detail.
+                    // A selectable line is not read on its own: it reads as the words it shows.
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }

@@ -168,7 +168,6 @@ Item {
                         color: AppTheme.secondaryText
                     }
                     Text {
-                        objectName: "emptyStateTitle"
                         Layout.alignment: Qt.AlignHCenter
                         text: qsTr("暂无操作记录")
                         textFormat: Text.PlainText
@@ -178,7 +177,6 @@ Item {
                         Accessible.role: Accessible.Heading
                     }
                     Text {
-                        objectName: "emptyStateDescription"
                         Layout.alignment: Qt.AlignHCenter
                         text: qsTr("完成磁盘清理或应用卸载后，只读记录会保存在这台电脑上。")
                         textFormat: Text.PlainText
