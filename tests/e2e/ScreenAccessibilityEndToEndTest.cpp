@@ -33,8 +33,9 @@ class ScreenAccessibilityEndToEndTest : public ApplicationWindowFixture
 protected:
     void SetUp() override
     {
-        AccessibleTree::activate();
         ApplicationWindowFixture::SetUp();
+        // Assistive technology arrives once the application has put its accessibility in place.
+        AccessibleTree::activate();
     }
 
     // The screen, once every expected item has faded in, keeps every rule and shows each expected
