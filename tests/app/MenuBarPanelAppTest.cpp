@@ -60,11 +60,15 @@ protected:
         QMetaObject::invokeMethod(found, "clicked");
     }
 
+    // The tray panel carries the application's name too; it is not a main window.
     static int visibleMainWindows()
     {
         int count = 0;
         for (QWindow *window : QGuiApplication::topLevelWindows())
-            count += window->isVisible() && window->title() == u"Mire Lune"_qs ? 1 : 0;
+            count += window->isVisible() && window->title() == u"Mire Lune"_qs &&
+                             window->objectName() != u"menuBarPanelWindow"
+                         ? 1
+                         : 0;
         return count;
     }
 

@@ -33,10 +33,8 @@ class ScreenAccessibilityEndToEndTest : public ApplicationWindowFixture
 protected:
     void SetUp() override
     {
-        AccessibleTree::activate();
         ApplicationWindowFixture::SetUp();
-        // Once more for what the application set up to follow assistive technology's arrival (every
-        // shown text read); the controls built above already publish their roles.
+        // Assistive technology arrives once the application has put its accessibility in place.
         AccessibleTree::activate();
     }
 

@@ -274,4 +274,16 @@ OperationHistoryRecord record(const char *id, const QString &domain, const QDate
     return record;
 }
 
+OperationHistoryRecord completeRecord(const char *id, const QDateTime &completedAt, const QString &title)
+{
+    OperationHistoryRecord complete = record(id, QStringLiteral("cleanup"), completedAt);
+    complete.summary.title = title;
+    complete.summary.statusCounts = {1, 0, 1, 0, 0};
+    complete.summary.actualSucceededBytes = 4096;
+    complete.detailAvailability = OperationHistoryDetailAvailability::complete;
+    complete.plan = OperationHistoryPlanSnapshot::of(cleanupPlan());
+    complete.receipt = OperationHistoryReceiptSnapshot::of(cleanupReceipt());
+    return complete;
+}
+
 } // namespace HistoryFixtures

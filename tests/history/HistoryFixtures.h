@@ -42,4 +42,8 @@ UninstallHistoryEntry uninstallEntry();
 OperationHistoryRecord record(const char *id, const QString &domain, const QDateTime &completedAt,
                               const char *planID = nullptr, const char *receiptID = nullptr);
 
+// A cleanup record with the frozen plan of cleanupPlan() and a receipt that rebuilds: every part of
+// the detail shows, its warnings, scan contexts and coverage snapshots included.
+OperationHistoryRecord completeRecord(const char *id, const QDateTime &completedAt, const QString &title);
+
 } // namespace HistoryFixtures

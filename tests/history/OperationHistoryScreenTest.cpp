@@ -28,14 +28,9 @@ const QByteArray pageSource = "import Mirelune.History\nOperationHistoryView {}\
 // out of plan order; the item with order 0 has a modification time 5 nanoseconds past the second.
 OperationHistoryRecord completeRecord()
 {
-    OperationHistoryRecord record = HistoryFixtures::record("00000000-0000-4000-8000-000000000004",
-                                                            QStringLiteral("cleanup"), utc(2026, 3, 4, 9, 0, 0));
-    record.summary.title = QStringLiteral("磁盘清理 2 项");
-    record.summary.statusCounts = {1, 0, 1, 0, 0};
-    record.summary.actualSucceededBytes = 4096;
-    record.detailAvailability = OperationHistoryDetailAvailability::complete;
-    record.plan = OperationHistoryPlanSnapshot::of(cleanupPlan());
-    record.receipt = OperationHistoryReceiptSnapshot::of(cleanupReceipt());
+    OperationHistoryRecord record = HistoryFixtures::completeRecord("00000000-0000-4000-8000-000000000004",
+                                                                    utc(2026, 3, 4, 9, 0, 0),
+                                                                    QStringLiteral("磁盘清理 2 项"));
     std::swap(record.plan->items[0], record.plan->items[1]);
     record.plan->items[1].identity.modifiedNanoseconds = 5;
     return record;

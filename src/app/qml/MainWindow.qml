@@ -48,6 +48,7 @@ ApplicationWindow {
 
     RootView {
         id: rootView
+        objectName: "rootView"
         anchors.fill: parent
         navigation: AppEnvironment.navigation
         brandMarkUrl: AppEnvironment.brandMarkUrl

@@ -24,6 +24,13 @@ Item {
     // Tall enough for the detail area and for the whole sidebar, down to its footer.
     readonly property int minimumContentHeight: Math.max(detailMinimumHeight, sidebarContent.implicitHeight + 24)
     readonly property alias state: viewState
+    // The first sidebar entry: where the focus goes when nothing else holds it.
+    readonly property Item firstSidebarEntry: rowRepeater.count > 0 ? rowRepeater.itemAt(0) : null
+
+    function focusFirstSidebarEntry(reason) {
+        if (firstSidebarEntry)
+            firstSidebarEntry.forceActiveFocus(reason ?? Qt.OtherFocusReason)
+    }
 
     RootViewState {
         id: viewState
@@ -42,6 +49,42 @@ Item {
     Connections {
         target: root.navigation
         function onRequestRevisionChanged() { viewState.select(root.navigation.requestedSection) }
+    }
+
+    // When the control focused from the keyboard goes away (its page is replaced, its popup closes)
+    // and no other one takes the focus by the next turn of the event loop, the focus goes to the
+    // first sidebar entry, with its ring. A control focused by a click leaves the focus as it is.
+    Connections {
+        id: focusKeeper
+        target: root.Window.window
+        property Item lastFocused: null
+        property bool lastFromKeyboard: false
+
+        // A control, Tab stop or text field holds the focus; a bare container or scope does not.
+        function holds(item) {
+            return item !== null && item !== root.Window.contentItem && item.visible
+                && (item.activeFocusOnTab || item.focusPolicy !== undefined || item.cursorVisible !== undefined)
+        }
+        function onActiveFocusItemChanged() {
+            const item = root.Window.activeFocusItem
+            if (focusKeeper.holds(item)) {
+                focusKeeper.lastFocused = item
+                focusKeeper.lastFromKeyboard = item.visualFocus === true
+                return
+            }
+            if (focusKeeper.lastFromKeyboard)
+                Qt.callLater(focusKeeper.settle)
+        }
+        // Once the turn that moved the focus is over: when the control that held it is gone from
+        // the window and nothing holds the focus now, the first sidebar entry takes it.
+        function settle() {
+            const window = root.Window.window
+            const lost = focusKeeper.lastFocused
+            const gone = lost === null || !lost.visible || lost.Window.window !== window
+            if (!gone || guideLayer.visible || !window || !window.active || focusKeeper.holds(window.activeFocusItem))
+                return
+            root.focusFirstSidebarEntry(Qt.TabFocusReason)
+        }
     }
 
     AuroraBackground { anchors.fill: parent }

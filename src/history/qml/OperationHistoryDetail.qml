@@ -46,8 +46,10 @@ ScrollView {
                     font.pixelSize: TextStyle.title2
                     font.weight: Font.Bold
                     wrapMode: Text.Wrap
+                    Accessible.role: Accessible.Heading
                 }
                 Text {
+                    objectName: "detailCompletedAt"
                     text: root.detail.completedAtText
                     textFormat: Text.PlainText
                     color: AppTheme.secondaryText

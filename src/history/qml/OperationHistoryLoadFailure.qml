@@ -11,6 +11,7 @@ Item {
     signal clearRequested()
 
     Accessible.role: Accessible.Grouping
+    Accessible.name: qsTr("操作记录加载失败")
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -30,6 +31,7 @@ Item {
             color: AppTheme.primaryText
             font.pixelSize: TextStyle.title2
             font.weight: Font.Bold
+            Accessible.role: Accessible.Heading
         }
         SelectableText {
             objectName: "loadFailureMessage"
@@ -37,6 +39,8 @@ Item {
             text: root.message
             horizontalAlignment: Text.AlignHCenter
             color: AppTheme.secondaryText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Text {
             Layout.fillWidth: true

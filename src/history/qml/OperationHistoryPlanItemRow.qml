@@ -21,7 +21,7 @@ Rectangle {
         x: 16
         y: 16
         width: root.width - 32
-        accessibleName: root.item.positionText + " " + root.item.path
+        accessibleName: [root.item.positionText, root.item.path, root.item.estimatedText].join(" ")
 
         label: [
             Text {

@@ -28,6 +28,7 @@ Rectangle {
             color: AppTheme.primaryText
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold
+            Accessible.role: Accessible.Heading
         }
 
         ColumnLayout {
@@ -59,6 +60,9 @@ Rectangle {
                     color: AppTheme.primaryText
                     font.pixelSize: TextStyle.caption
                     font.family: TextStyle.monospaceFamily
+                    // A selectable line is not read on its own: it reads as the words it shows.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }
@@ -78,6 +82,9 @@ Rectangle {
                     color: AppTheme.primaryText
                     font.pixelSize: TextStyle.caption
                     font.family: TextStyle.monospaceFamily
+                    // A selectable line is not read on its own: it reads as the words it shows.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }
@@ -116,6 +123,8 @@ Rectangle {
                             color: AppTheme.primaryText
                             font.pixelSize: TextStyle.caption
                             font.family: TextStyle.monospaceFamily
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                         }
                         Text {
                             text: modelData.counts
@@ -137,6 +146,7 @@ Rectangle {
                 color: AppTheme.primaryText
                 font.pixelSize: TextStyle.headline
                 font.weight: Font.DemiBold
+                Accessible.role: Accessible.Heading
             }
             Repeater {
                 model: root.detail.items

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
@@ -32,6 +31,20 @@ Item {
             return
         recordList.focusIndex = selectedIndex
         recordList.positionViewAtIndex(selectedIndex, ListView.Contain)
+    }
+
+    // Once the focus has left the list, Tab and Shift+Tab enter it again at the selected record, not
+    // at the row walked to last: the selected row becomes the one the list hands its focus to.
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            if (root.selectedIndex < 0 || recordList.activeFocus)
+                return
+            recordList.focusIndex = root.selectedIndex
+            const row = recordList.itemAtIndex(root.selectedIndex)
+            if (row !== null)
+                row.focus = true
+        }
     }
 
     Component.onCompleted: {
@@ -161,6 +174,7 @@ Item {
                         color: AppTheme.primaryText
                         font.pixelSize: TextStyle.title2
                         font.weight: Font.Bold
+                        Accessible.role: Accessible.Heading
                     }
                     Text {
                         Layout.alignment: Qt.AlignHCenter
@@ -212,20 +226,18 @@ Item {
                             Accessible.role: Accessible.List
                             Accessible.name: root.presenter.listAccessibleName
                             onRowChosenByKeyboard: index => root.viewModel.selectedID = root.presenter.rows[index].id
-                            delegate: T.ItemDelegate {
+                            delegate: ListRow {
                                 id: rowCell
                                 objectName: "recordRow"
                                 required property var modelData
-                                readonly property bool selected: modelData.id === root.viewModel.selectedID
+                                selected: modelData.id === root.viewModel.selectedID
                                 width: recordList.width
                                 implicitHeight: rowContent.implicitHeight + 8
                                 padding: 0
-                                hoverEnabled: true
                                 // Reached through the list's own Tab walk.
                                 focusPolicy: Qt.ClickFocus
-                                Accessible.name: modelData.accessibleName
+                                accessibleName: modelData.accessibleName
                                 Accessible.description: qsTr("选择后显示只读详情")
-                                Accessible.selected: selected
                                 onClicked: root.viewModel.selectedID = modelData.id
                                 // Ctrl+click and Ctrl+Space toggle the row: the selected record is
                                 // deselected (the detail column then asks for a record), another
@@ -261,7 +273,6 @@ Item {
                                         row: rowCell.modelData
                                     }
                                 }
-                                FocusRing { radius: 11 }
                             }
                         }
                     }

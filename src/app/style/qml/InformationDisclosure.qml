@@ -10,6 +10,8 @@ Rectangle {
     property string summary
     property string symbol: "info.circle"
     property color tint: AppTheme.accent
+    // What assistive technology reads for the title; a block repeated on a screen names what it explains.
+    property string accessibleName: title
     property alias isExpanded: header.expanded
     default property alias content: body.data
 
@@ -29,7 +31,7 @@ Rectangle {
             id: header
             objectName: "disclosureHeader"
             Layout.fillWidth: true
-            accessibleName: root.title
+            accessibleName: root.accessibleName
             expandHint: qsTr("展开查看完整说明")
             collapseHint: qsTr("收起完整说明")
 

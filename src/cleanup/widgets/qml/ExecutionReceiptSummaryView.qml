@@ -44,6 +44,7 @@ ColumnLayout {
             color: AppTheme.primaryText
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold
+            Accessible.role: Accessible.Heading
         }
         GridLayout {
             id: statusGrid
@@ -169,6 +170,7 @@ ColumnLayout {
             color: AppTheme.primaryText
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold
+            Accessible.role: Accessible.Heading
         }
         Repeater {
             objectName: "receiptItemRows"

@@ -26,6 +26,7 @@ InformationDisclosure {
             font.pixelSize: modelData.heading ? 14 : 12
             font.weight: modelData.heading ? Font.DemiBold : Font.Normal
             wrapMode: Text.Wrap
+            Accessible.role: modelData.heading ? Accessible.Heading : Accessible.StaticText
         }
     }
 }

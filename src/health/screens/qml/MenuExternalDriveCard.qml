@@ -10,6 +10,8 @@ GlassHoverEffect {
     signal openRequested()
 
     implicitHeight: 72
+    Accessible.role: Accessible.Grouping
+    Accessible.name: qsTr("外置驱动器")
 
     MenuGlassSurface {
         anchors.fill: parent
@@ -36,6 +38,7 @@ GlassHoverEffect {
                 color: MenuPalette.primary
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
+                Accessible.role: Accessible.Heading
             }
             Text {
                 objectName: "externalDriveDetail"

@@ -4,7 +4,8 @@ import Mirelune.Style
 import Mirelune.Health
 
 // One metric card of the menu-bar panel (disk, memory, battery): symbol, title and status, a large
-// value, a detail line and, when there is a progress, a thin bar. Read as one element.
+// value, a detail line and, when there is a progress, a thin bar. Read as one element, its texts
+// within it.
 Item {
     id: root
     property string title
@@ -59,6 +60,7 @@ Item {
                 elide: Text.ElideRight
                 Layout.fillWidth: true
                 Layout.minimumWidth: 20
+                Accessible.ignored: true
             }
             Text {
                 objectName: "metricStatus"
@@ -69,6 +71,7 @@ Item {
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
                 Layout.maximumWidth: 96
+                Accessible.ignored: true
             }
         }
         MenuCountingText {
@@ -83,6 +86,7 @@ Item {
             maximumLineCount: 1
             elide: Text.ElideRight
             Layout.fillWidth: true
+            Accessible.ignored: true
         }
         Text {
             objectName: "metricDetail"
@@ -95,6 +99,7 @@ Item {
             maximumLineCount: 1
             elide: Text.ElideRight
             Layout.fillWidth: true
+            Accessible.ignored: true
         }
         MenuProgressBar {
             objectName: "metricBar"

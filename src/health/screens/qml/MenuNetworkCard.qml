@@ -4,7 +4,7 @@ import Mirelune.Style
 import Mirelune.Health
 
 // The network card: whether the machine is connected, the rates up and down, and the interface with
-// a sparkline of the recent throughput.
+// a sparkline of the recent throughput. Read as one element, its texts within it.
 Item {
     id: root
     required property MenuBarPanelPresenter presenter
@@ -48,6 +48,7 @@ Item {
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
                 Layout.fillWidth: true
+                Accessible.ignored: true
             }
             Text {
                 objectName: "networkStatus"
@@ -56,6 +57,7 @@ Item {
                 color: root.presenter.networkConnected ? AppTheme.healthy : AppTheme.warning
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
+                Accessible.ignored: true
             }
         }
         RowLayout {
@@ -67,6 +69,7 @@ Item {
                 color: MenuPalette.primary
                 font.pixelSize: 11
                 Layout.fillWidth: true
+                Accessible.ignored: true
             }
             Text {
                 objectName: "downloadRate"
@@ -74,6 +77,7 @@ Item {
                 textFormat: Text.PlainText
                 color: MenuPalette.primary
                 font.pixelSize: 11
+                Accessible.ignored: true
             }
         }
         RowLayout {
@@ -87,6 +91,7 @@ Item {
                 font.pixelSize: 10
                 elide: Text.ElideRight
                 Layout.maximumWidth: 110
+                Accessible.ignored: true
             }
             MenuSparkline {
                 id: line

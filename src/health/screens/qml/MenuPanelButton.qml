@@ -17,6 +17,7 @@ Button {
     implicitHeight: filled ? 34 : contentItem.implicitHeight
     font.pixelSize: 12
     font.weight: Font.DemiBold
+    Accessible.name: text
     Accessible.description: hint
 
     contentItem: Text {

@@ -42,6 +42,7 @@ RowLayout {
             maximumLineCount: 1
             elide: Text.ElideRight
             Layout.fillWidth: true
+            Accessible.role: Accessible.Heading
         }
     }
     Item {

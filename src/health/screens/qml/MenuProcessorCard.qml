@@ -4,6 +4,7 @@ import Mirelune.Style
 import Mirelune.Health
 
 // The processor card: the sustained-load state, the load now and its sparkline of the last minute.
+// Read as one element, its texts within it.
 Item {
     id: root
     required property MenuBarPanelPresenter presenter
@@ -11,7 +12,8 @@ Item {
 
     implicitHeight: 128
     Accessible.role: Accessible.StaticText
-    Accessible.name: [qsTr("处理器实时负载"), presenter.sustainedLoadTitle, presenter.processorLoadText].join("，")
+    Accessible.name: [qsTr("处理器实时负载"), presenter.sustainedLoadTitle, presenter.processorLoadText, qsTr("过去 60 秒")]
+                     .join("，")
 
     MenuGlassSurface {
         anchors.fill: parent
@@ -30,6 +32,7 @@ Item {
                 font.pixelSize: 12
                 font.weight: Font.Medium
                 Layout.fillWidth: true
+                Accessible.ignored: true
             }
             Row {
                 spacing: 4
@@ -47,6 +50,7 @@ Item {
                     color: parent.stateColor
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
+                    Accessible.ignored: true
                 }
             }
         }
@@ -57,6 +61,7 @@ Item {
                 text: root.presenter.processorLoadText
                 font.pixelSize: 38
                 Layout.fillWidth: true
+                Accessible.ignored: true
             }
             Text {
                 text: qsTr("过去 60 秒")
@@ -64,6 +69,7 @@ Item {
                 color: MenuPalette.secondary
                 font.pixelSize: 11
                 Layout.alignment: Qt.AlignBaseline
+                Accessible.ignored: true
             }
         }
         MenuSparkline {

@@ -10,6 +10,8 @@ GlassHoverEffect {
     signal openRequested()
 
     implicitHeight: 108
+    Accessible.role: Accessible.Grouping
+    Accessible.name: presenter.suggestionTitle
 
     MenuGlassSurface {
         anchors.fill: parent
@@ -38,6 +40,7 @@ GlassHoverEffect {
                 color: MenuPalette.primary
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
+                Accessible.role: Accessible.Heading
             }
             Text {
                 objectName: "suggestionText"

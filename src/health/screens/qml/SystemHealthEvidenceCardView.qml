@@ -43,6 +43,7 @@ Rectangle {
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
                 Layout.alignment: Qt.AlignVCenter
+                Accessible.role: Accessible.Heading
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
             Text {
@@ -80,6 +81,8 @@ Rectangle {
             id: limits
             objectName: "limitsDisclosure"
             title: qsTr("判断依据与限制")
+            // Every card has one; each reads with its card's name.
+            accessibleName: root.card.category ? AccessibleText.targeted(root.card.category, title) : title
             summary: qsTr("持续时间、能解决什么、不能解决什么")
             symbol: "doc.text.magnifyingglass"
             tint: AppTheme.accent

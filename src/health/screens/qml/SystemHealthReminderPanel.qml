@@ -39,6 +39,7 @@ Rectangle {
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
                 Layout.alignment: Qt.AlignVCenter
+                Accessible.role: Accessible.Heading
             }
             Text {
                 objectName: "enabledLine"

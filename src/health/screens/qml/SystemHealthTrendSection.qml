@@ -42,6 +42,7 @@ Rectangle {
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
                 Layout.alignment: Qt.AlignBaseline
+                Accessible.role: Accessible.Heading
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
             Text {
