@@ -140,10 +140,16 @@ void TextAccessibility::makeReadable(QQuickItem *text)
         attached = textAccessibilityAttached(text, true);
     if (!attached)
         return;
-    if (textAccessibilityIsReadOnlyArea(text))
-        return; // read through its text, as the area's content
+    // A read-only text area gets no role of its own and so no text to read: it reads as the static
+    // text it is.
+    if (textAccessibilityIsReadOnlyArea(text) && attached->property("role").toInt() == QAccessible::NoRole)
+        attached->setProperty("role", int(QAccessible::StaticText));
     auto *name = new TextAccessibleName(text, attached, ownAttached);
-    connect(text, SIGNAL(textChanged(QString)), name, SLOT(follow()));
+    // A Text says what it shows now; a text area only that it changed.
+    const char *changed = text->metaObject()->indexOfSignal("textChanged(QString)") >= 0
+                              ? SIGNAL(textChanged(QString))
+                              : SIGNAL(textChanged());
+    connect(text, changed, name, SLOT(follow()));
     name->follow();
 }
 

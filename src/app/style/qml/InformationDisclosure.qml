@@ -32,8 +32,9 @@ Rectangle {
             objectName: "disclosureHeader"
             Layout.fillWidth: true
             accessibleName: root.accessibleName
-            expandHint: qsTr("展开查看完整说明")
-            collapseHint: qsTr("收起完整说明")
+            // The summary shown under the title is read with it.
+            expandHint: root.summary.length > 0 ? root.summary : qsTr("展开查看完整说明")
+            collapseHint: expandHint
 
             contentItem: RowLayout {
                 spacing: 8
