@@ -40,6 +40,7 @@ Rectangle {
                 font.pixelSize: TextStyle.headline
                 font.weight: Font.DemiBold
                 Accessible.name: qsTr("占用全景")
+                Accessible.role: Accessible.Heading
             }
             Item { Layout.fillWidth: true }
             Rectangle {

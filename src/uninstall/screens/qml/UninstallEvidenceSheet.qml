@@ -63,6 +63,8 @@ Popup {
                 Text {
                     text: qsTr("扫描证据")
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     color: AppTheme.primaryText
                     font.pixelSize: TextStyle.title2
                     font.weight: Font.Bold

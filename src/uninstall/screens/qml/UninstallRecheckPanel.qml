@@ -44,6 +44,7 @@ Rectangle {
                 font.pixelSize: TextStyle.headline
                 font.weight: Font.DemiBold
                 Accessible.name: qsTr("卸载后复查")
+                Accessible.role: Accessible.Heading
             }
             Item { Layout.fillWidth: true }
             Text {

@@ -44,6 +44,8 @@ ColumnLayout {
                     Layout.fillWidth: true
                     text: qsTr("扫描已安装应用")
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     color: AppTheme.primaryText
                     font.pixelSize: TextStyle.title2
                     font.weight: Font.Bold
