@@ -204,6 +204,7 @@ Popup {
                     color: AppTheme.secondaryText
                     font.pixelSize: TextStyle.caption
                     Accessible.name: qsTr("扫描证据不构成删除授权或安全保证")
+                    Accessible.description: text
                 }
             }
         }
