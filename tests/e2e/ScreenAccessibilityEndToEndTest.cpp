@@ -20,8 +20,8 @@ class ScreenAccessibilityEndToEndTest : public ApplicationWindowFixture
 protected:
     void SetUp() override
     {
-        AccessibleTree::activate();
         ApplicationWindowFixture::SetUp();
+        AccessibleTree::activate();
     }
 
     void expectScreen(const char *state, std::initializer_list<ScreenReaderExpectation> expectations)

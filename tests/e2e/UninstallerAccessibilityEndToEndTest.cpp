@@ -34,8 +34,10 @@ class UninstallerAccessibilityEndToEndTest : public UninstallerWindowFixture
 protected:
     void SetUp() override
     {
-        AccessibleTree::activate();
         UninstallerWindowFixture::SetUp();
+        // As a screen reader's arrival does, once the application runs: what it builds from then on
+        // is read as it comes.
+        AccessibleTree::activate();
         FileTreeBuilder applications(m_home.locations().userApplicationsDirectory());
         FakeApplicationBuilder(applications, u"Atlas Maps.app"_qs).standardInfo(u"org.fixture.atlas"_qs, u"Atlas Maps"_qs);
         FakeApplicationBuilder(applications, u"Jotter.app"_qs)
@@ -63,9 +65,7 @@ protected:
     // Every text in `texts` can be read somewhere in the window's accessibility tree.
     void expectReadable(const char *state, const QStringList &texts) const
     {
-        QStringList read;
-        for (const AccessibleNode &node : AccessibleTree::collect(window()->contentItem()))
-            read << node.name << node.description;
+        const QStringList read = AccessibleTree::interfaceTreeTexts(window()->contentItem());
         for (const QString &text : texts) {
             EXPECT_TRUE(std::ranges::any_of(read, [&](const QString &one) { return one.contains(text); }))
                 << state << ": " << text.toStdString() << " is not in the tree";
@@ -115,19 +115,33 @@ protected:
         }
         return control->objectName();
     }
-    // Presses Tab from the window's start until the focus comes back to where it began.
+    // Presses Tab from the sidebar's first entry until the focus comes back to it.
     QStringList tabRound()
     {
-        window()->contentItem()->forceActiveFocus();
-        QStringList stops;
+        item("sectionRow-overview")->forceActiveFocus(Qt::TabFocusReason);
+        QStringList stops{labelOf(focused())};
         for (int step = 0; step < 60; ++step) {
             press(Qt::Key_Tab);
             const QString label = labelOf(focused());
-            if (!stops.isEmpty() && label == stops.first())
+            if (label == stops.first())
                 break;
             stops.append(label);
         }
         return stops;
+    }
+    // The kinds of the leftover rows, top to bottom.
+    QStringList leftoverKinds() const
+    {
+        QList<QQuickItem *> rows;
+        for (QQuickItem *row : item("residueSection")->childItems()) {
+            if (row->objectName() == u"residueRow")
+                rows.append(row);
+        }
+        std::ranges::sort(rows, {}, [](const QQuickItem *row) { return row->y(); });
+        QStringList kinds;
+        for (const QQuickItem *row : rows)
+            kinds.append(row->property("residue").toMap().value(u"kindName"_qs).toString());
+        return kinds;
     }
     // Gives `control` the keyboard focus, as Tab does, and presses Return.
     void returnOn(QQuickItem *control)
@@ -285,29 +299,35 @@ TEST_F(UninstallerAccessibilityEndToEndTest, TabFollowsReadingOrderReturnActsAnd
     // Coming back into the list, the focus lands on the selected row, not on the one focused last.
     press(Qt::Key_Up);
     EXPECT_EQ(labelOf(focused()).toStdString(), "applicationRow_Atlas Maps");
-    press(Qt::Key_Tab);
-    EXPECT_EQ(labelOf(focused()).toStdString(), "rescanApplicationsButton");
     press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(labelOf(focused()).toStdString(), "sortOption_modified");
+    press(Qt::Key_Tab);
     EXPECT_EQ(labelOf(focused()).toStdString(), "applicationRow_Fake Viewer");
 
     // Tab walks the sidebar, the list pane and the detail in reading order, entering the list at
     // the selected row.
-    QStringList expected{u"sectionRow-overview"_qs,     u"sectionRow-cleanup"_qs,     u"sectionRow-uninstaller"_qs,
-                         u"sectionRow-settings"_qs,     u"operationHistoryEntry"_qs,  u"applicationSearchField"_qs,
-                         u"sortOption_name"_qs,         u"sortOption_size"_qs,        u"sortOption_modified"_qs,
-                         u"applicationRow_Fake Viewer"_qs, u"rescanApplicationsButton"_qs, u"applicationIgnoreButton"_qs,
-                         u"bundleEvidenceButton"_qs,    u"footprintScope/disclosureToggle"_qs};
-    QList<QQuickItem *> leftovers;
-    for (QQuickItem *row : item("residueSection")->childItems()) {
-        if (row->objectName() == u"residueRow")
-            leftovers.append(row);
-    }
-    std::ranges::sort(leftovers, {}, [](const QQuickItem *row) { return row->y(); });
-    ASSERT_EQ(leftovers.size(), 3);
-    for (const QQuickItem *row : leftovers) {
-        const QString kind = row->property("residue").toMap().value(u"kindName"_qs).toString();
+    // Tab walks the sidebar, the ignore-list banner, the list pane and the detail in reading order;
+    // it enters the list at the selected row and goes on row by row.
+    QStringList expected{u"sectionRow-overview"_qs,
+                         u"sectionRow-cleanup"_qs,
+                         u"sectionRow-uninstaller"_qs,
+                         u"sectionRow-settings"_qs,
+                         u"operationHistoryEntry"_qs,
+                         u"manageIgnoreListButton"_qs,
+                         u"applicationSearchField"_qs,
+                         u"sortOption_name"_qs,
+                         u"sortOption_size"_qs,
+                         u"sortOption_modified"_qs,
+                         u"applicationRow_Fake Viewer"_qs,
+                         u"applicationRow_Jotter"_qs,
+                         u"rescanApplicationsButton"_qs,
+                         u"applicationIgnoreButton"_qs,
+                         u"bundleEvidenceButton"_qs,
+                         u"footprintScope/disclosureToggle"_qs};
+    const QStringList kinds = leftoverKinds();
+    ASSERT_EQ(kinds.size(), 3);
+    for (const QString &kind : kinds)
         expected << u"residueRow:" + kind + u"/residueTickBox" << u"residueRow:" + kind + u"/residueEvidenceButton";
-    }
     const QQuickItem *agent = QmlTestHarness::findItem(item("associationSection"), u"associationRow"_qs);
     ASSERT_NE(agent, nullptr);
     expected << u"associationRow:" + agent->property("item").toMap().value(u"kindName"_qs).toString() +
@@ -322,14 +342,13 @@ TEST_F(UninstallerAccessibilityEndToEndTest, TabFollowsReadingOrderReturnActsAnd
     EXPECT_FALSE(item("sortOption_name")->property("checked").toBool());
     returnOn(itemIn("footprintScope", "disclosureToggle"));
     EXPECT_TRUE(item("footprintScope")->property("expanded").toBool());
-    QQuickItem *firstTick = QmlTestHarness::findItem(leftovers.first(), u"residueTickBox"_qs);
-    returnOn(firstTick);
+    returnOn(QmlTestHarness::findItem(rowOf("residueRow", kinds.first()), u"residueTickBox"_qs));
     EXPECT_EQ(model()->selectedResidueCount(), 1);
 
     // The evidence opened from the keyboard closes with Escape, or with Return on "关闭", and gives
     // the focus back to the button that opened it.
     for (const Qt::Key closing : {Qt::Key_Escape, Qt::Key_Return}) {
-        QQuickItem *opener = QmlTestHarness::findItem(leftovers.last(), u"residueEvidenceButton"_qs);
+        QQuickItem *opener = QmlTestHarness::findItem(rowOf("residueRow", kinds.last()), u"residueEvidenceButton"_qs);
         returnOn(opener);
         ASSERT_TRUE(waitForItem("evidenceCloseButton"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("evidenceCloseButton")); }));

@@ -217,6 +217,7 @@ ColumnLayout {
                     objectName: "applicationList"
                     Accessible.role: Accessible.List
                     Accessible.name: qsTr("已安装应用")
+                    selectedIndex: filtered.selectedRow
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.minimumHeight: 200
