@@ -359,6 +359,22 @@ TEST_F(UninstallerAccessibilityEndToEndTest, TabFollowsReadingOrderReturnActsAnd
         EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == opener; }))
             << "the focus is on " << labelOf(focused()).toStdString();
     }
+    // An ignore request made in the evidence asks for confirmation; cancelled with Escape, the
+    // focus goes back to the button that opened the evidence.
+    QQuickItem *opener = QmlTestHarness::findItem(rowOf("residueRow", kinds.last()), u"residueEvidenceButton"_qs);
+    returnOn(opener);
+    ASSERT_TRUE(waitForItem("ignoreCandidateButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("ignoreCandidateButton")); }));
+    item("ignoreCandidateButton")->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitForItem("ignoreCancelButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("ignoreCancelButton")); }));
+    EXPECT_FALSE(item("evidenceCloseButton") && item("evidenceCloseButton")->isVisible());
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntilHidden("ignoreCancelButton"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == opener; }))
+        << "the focus is on " << labelOf(focused()).toStdString();
+    EXPECT_EQ(leftoverKinds(), kinds) << "a cancelled request ignores nothing";
     savePicture(u"uninstaller-keyboard-1-focus-back.png"_qs);
 
     // Return on the uninstall button opens the confirmation, which starts on "取消"; Escape closes it
