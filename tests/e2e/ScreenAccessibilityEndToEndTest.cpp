@@ -3,6 +3,7 @@
 #include "AccessibleTree.h"
 #include "CleanupViewModel.h"
 #include "QmlTestHarness.h"
+#include "ScreenReaderExpectation.h"
 
 #include <QFile>
 #include <QQuickItem>
@@ -11,21 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace {
-
-// What a screen reader should find on one screen: an item by its name, its role and, where given,
-// its states (1 set, 0 clear, -1 not checked) and description.
-struct ScreenAccessibilityExpectation
-{
-    QString name;
-    QAccessible::Role role;
-    int checked = -1;
-    int mixed = -1;
-    int disabled = -1;
-    QString description = {};
-};
 
 // Every state of the screens the application builds today, read as a screen reader reads them.
 class ScreenAccessibilityEndToEndTest : public ApplicationWindowFixture
@@ -38,41 +25,9 @@ protected:
         AccessibleTree::activate();
     }
 
-    // The screen, once every expected item has faded in, keeps every rule and shows each expected
-    // item as expected.
-    void expectScreen(const char *state, std::initializer_list<ScreenAccessibilityExpectation> expectations)
+    void expectScreen(const char *state, std::initializer_list<ScreenReaderExpectation> expectations)
     {
-        QList<AccessibleNode> nodes;
-        const bool allShown = QTest::qWaitFor([&] {
-            nodes = AccessibleTree::collect(window()->contentItem());
-            return std::all_of(expectations.begin(), expectations.end(), [&](const auto &expected) {
-                return AccessibleTree::find(nodes, expected.name, expected.role) != nullptr;
-            });
-        });
-        Q_UNUSED(allShown); // the items missing are named below
-        const QStringList problems = AccessibleTree::problems(window()->contentItem());
-        EXPECT_TRUE(problems.isEmpty()) << state << ":\n" << problems.join(u'\n').toStdString();
-        for (const ScreenAccessibilityExpectation &expected : expectations) {
-            const AccessibleNode *node = AccessibleTree::find(nodes, expected.name, expected.role);
-            if (!node) {
-                ADD_FAILURE() << state << ": nothing named " << expected.name.toStdString() << " with role "
-                              << int(expected.role);
-                continue;
-            }
-            const std::string what = std::string(state) + ": " + expected.name.toStdString();
-            if (expected.checked >= 0) {
-                EXPECT_EQ(bool(node->state.checked), bool(expected.checked)) << what;
-            }
-            if (expected.mixed >= 0) {
-                EXPECT_EQ(bool(node->state.checkStateMixed), bool(expected.mixed)) << what;
-            }
-            if (expected.disabled >= 0) {
-                EXPECT_EQ(bool(node->state.disabled), bool(expected.disabled)) << what;
-            }
-            if (!expected.description.isEmpty()) {
-                EXPECT_EQ(node->description.toStdString(), expected.description.toStdString()) << what;
-            }
-        }
+        expectReadableScreen(window(), state, expectations);
     }
     QObject *pagePopup(const char *property) const
     {

@@ -1,8 +1,7 @@
-#include "ApplicationWindowFixture.h"
+#include "UninstallerWindowFixture.h"
 
 #include "AppNavigationState.h"
 #include "FakeApplicationBuilder.h"
-#include "OperationPlanSaveSession.h"
 #include "QmlTestHarness.h"
 #include "TestPictures.h"
 #include "TrashTool.h"
@@ -25,92 +24,8 @@ namespace {
 const QString viewerIdentifier = QStringLiteral("org.fixture.fakeviewer");
 const QString busyIdentifier = QStringLiteral("org.fixture.busytool");
 
-// The uninstaller section of the real main window over a temporary home whose "Applications"
-// holds the fixture applications; neither the system's application folder nor any other is made up.
-class UninstallRoadEndToEndTest : public ApplicationWindowFixture
+class UninstallRoadEndToEndTest : public UninstallerWindowFixture
 {
-protected:
-    QObject *page() const { return item("uninstallerView"); }
-    UninstallerViewModel *model() const
-    {
-        return page() ? page()->property("viewModel").value<UninstallerViewModel *>() : nullptr;
-    }
-    QString sectionKey() const { return page() ? page()->property("presentationKey").toString() : QString(); }
-    QString library(const QString &inside) const
-    {
-        return m_home.locations().libraryDirectory() + u'/' + inside;
-    }
-
-    // Opens the section, scans, and waits until `name` is selected with its leftovers, background
-    // items and footprint gathered.
-    void scanAndSelect(const QString &name)
-    {
-        m_app->navigation()->request(AppSection::uninstaller);
-        ASSERT_TRUE(waitForItem("startApplicationScanButton"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model() && model()->ignoreList().isOperational(); }, 10000));
-        savePicture(u"e2e-uninstall-" + name + u"-1-introduction.png");
-        click(item("startApplicationScanButton"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sectionKey() == u"browser"; }, 30000))
-            << sectionKey().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const auto selected = model()->selectedApplication();
-                return selected && selected->name == name &&
-                       model()->residuePhase() == UninstallerViewModel::ResiduePhase::completed &&
-                       model()->associationPhase() == UninstallerViewModel::AssociationPhase::completed &&
-                       model()->footprintReport();
-            },
-            30000));
-        savePicture(u"e2e-uninstall-" + name + u"-2-selected.png");
-    }
-
-    // The leftover row of the detail pane that shows `path`.
-    QQuickItem *leftoverRow(const QString &path) const
-    {
-        QList<QQuickItem *> pending{window()->contentItem()};
-        while (!pending.isEmpty()) {
-            QQuickItem *next = pending.takeFirst();
-            if (next->objectName() == u"residueRow" &&
-                next->property("residue").toMap().value(u"path"_qs).toString() == path)
-                return next;
-            pending.append(next->childItems());
-        }
-        return nullptr;
-    }
-
-    void tickLeftover(const QString &path)
-    {
-        QQuickItem *tick = QmlTestHarness::findItem(leftoverRow(path), u"residueTickBox"_qs);
-        ASSERT_NE(tick, nullptr) << path.toStdString();
-        reveal(tick);
-        click(tick);
-    }
-
-    // Exports the plan and answers the save panel with `file`.
-    void exportPlanTo(const QString &file)
-    {
-        reveal(item("exportPlanButton"));
-        click(item("exportPlanButton"));
-        QObject *exportUI = page()->property("exportUI").value<QObject *>();
-        OperationPlanSaveSession *session = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            session = exportUI->findChild<OperationPlanSaveSession *>();
-            return session && session->pending();
-        }));
-        session->accept(QUrl::fromLocalFile(file));
-    }
-
-    void confirmUninstall()
-    {
-        reveal(item("uninstallButton"));
-        click(item("uninstallButton"));
-        ASSERT_TRUE(waitForItem("confirmationMoveToTrash"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("confirmationMoveToTrash")); }));
-        click(item("confirmationMoveToTrash"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sectionKey() == u"completion"; }, 30000))
-            << sectionKey().toStdString();
-        ASSERT_TRUE(waitForItem("uninstallCompletionCard"));
-    }
 };
 
 TEST_F(UninstallRoadEndToEndTest, ScanExportConfirmAndRecheckMovesTheBundleAndTheTwoTickedLeftovers)

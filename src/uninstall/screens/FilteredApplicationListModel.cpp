@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 QString trBrowser(const char *text)
@@ -88,14 +90,27 @@ void FilteredApplicationListModel::refresh()
     if (m_viewModel)
         rows = ApplicationBrowserFilter::filteredApplications(m_viewModel->applications(), m_searchText,
                                                               m_order);
-    if (rows == m_rows)
+    if (rows != m_rows) {
+        const int before = count();
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+        if (count() != before)
+            Q_EMIT countChanged();
+    }
+    findSelectedRow();
+}
+
+void FilteredApplicationListModel::findSelectedRow()
+{
+    const std::optional<QString> selected = m_viewModel ? m_viewModel->selectedApplicationID() : std::nullopt;
+    const auto found = std::ranges::find_if(
+        m_rows, [&selected](const InstalledApplication &application) { return application.id == selected; });
+    const int row = found == m_rows.end() ? -1 : int(found - m_rows.begin());
+    if (row == m_selectedRow)
         return;
-    const int before = count();
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-    if (count() != before)
-        Q_EMIT countChanged();
+    m_selectedRow = row;
+    Q_EMIT selectedRowChanged();
 }
 
 int FilteredApplicationListModel::rowCount(const QModelIndex &parent) const

@@ -12,8 +12,8 @@
 
 // The application browser's list: the view model's visible applications filtered by the section's
 // search text and sorted by its sort order (ApplicationBrowserFilter), with the texts of each row.
-// Follows every change of the view model, the search text and the order; never changes the view
-// model or its selection.
+// Follows every change of the view model, the search text and the order, and tells where the
+// selected application is listed; never changes the view model or its selection.
 //
 // Created by the browser; UI thread only.
 class FilteredApplicationListModel : public QAbstractListModel
@@ -25,6 +25,8 @@ class FilteredApplicationListModel : public QAbstractListModel
     // "name", "size" or "modified".
     Q_PROPERTY(QString sortOption READ sortOption WRITE setSortOption NOTIFY sortOptionChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // The row of the view model's selected application, or -1 while it is not listed.
+    Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged)
     // [{id, title}] in the picker's order.
     Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
 
@@ -48,6 +50,7 @@ public:
     QString sortOption() const;
     void setSortOption(const QString &option);
     int count() const { return int(m_rows.size()); }
+    int selectedRow() const { return m_selectedRow; }
     QVariantList sortOptions() const;
 
     const QList<InstalledApplication> &applications() const { return m_rows; }
@@ -66,12 +69,15 @@ Q_SIGNALS:
     void searchTextChanged();
     void sortOptionChanged();
     void countChanged();
+    void selectedRowChanged();
 
 private:
     void refresh();
+    void findSelectedRow();
 
     QPointer<UninstallerViewModel> m_viewModel;
     QString m_searchText;
     ApplicationSortOption m_order = ApplicationSortOption::name;
     QList<InstalledApplication> m_rows;
+    int m_selectedRow = -1;
 };

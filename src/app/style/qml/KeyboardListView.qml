@@ -2,7 +2,8 @@ import QtQuick
 import Mirelune.Style
 
 // A list the keyboard walks row by row. The list is one stop of the Tab chain: entering it focuses
-// the row focused last (the first one at start); Tab and Shift+Tab then go from row to row in list
+// the selected row (`selectedIndex`) where the owner keeps one, else the row focused last (the first
+// one at start); Tab and Shift+Tab then go from row to row in list
 // order, also to rows not built yet, and leave the list past its ends; the arrow keys move to the
 // row above or below and report it (`rowChosenByKeyboard`) so that the owner can select it. A
 // delegate names the control that takes the focus as `focusTarget` (else the delegate itself takes
@@ -11,6 +12,8 @@ ListView {
     id: list
     // The row that holds, or last held, the focus.
     property int focusIndex: 0
+    // The row the owner keeps selected, or -1.
+    property int selectedIndex: -1
     signal rowChosenByKeyboard(int index)
 
     activeFocusOnTab: count > 0
@@ -45,10 +48,18 @@ ListView {
 
     onCountChanged: focusIndex = Math.max(0, Math.min(focusIndex, count - 1))
 
-    // Entered by Tab while no row keeps the focus: hand it to the row focused last.
+    // Entered by Tab or Shift+Tab: the selected row takes the focus, else the row focused last (the
+    // list hands the focus to the row that had it, which need not be the selected one).
     onActiveFocusChanged: {
-        if (activeFocus && Window.activeFocusItem === list && count > 0)
-            focusRow(Math.min(focusIndex, count - 1), Qt.TabFocusReason)
+        const focused = Window.activeFocusItem
+        if (!activeFocus || !focused || count === 0)
+            return
+        const byTab = focused.focusReason === Qt.TabFocusReason || focused.focusReason === Qt.BacktabFocusReason
+        if (focused !== list && !byTab)
+            return
+        const wanted = selectedIndex >= 0 && selectedIndex < count ? selectedIndex : Math.min(focusIndex, count - 1)
+        if (focused === list || rowIndexOf(focused) !== wanted)
+            focusRow(wanted, byTab ? focused.focusReason : Qt.TabFocusReason)
     }
 
     Connections {

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Mirelune.Style
 
-// Read-only text the user can select and copy (paths, identifiers, error texts), always plain text.
-// With `maximumLineCount` above 0 the text is cut after that many lines.
+// Read-only text the user can select and copy (paths, identifiers, error texts), always plain text,
+// read by assistive technology as the text it shows. With `maximumLineCount` above 0 the text is
+// cut after that many lines.
 TextEdit {
     id: root
     property int maximumLineCount: 0
@@ -17,6 +18,8 @@ TextEdit {
     selectionColor: Qt.alpha(AppTheme.accent, 0.4)
     selectedTextColor: AppTheme.primaryText
     font.pixelSize: TextStyle.body
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
     clip: maximumLineCount > 0
     Layout.maximumHeight: maximumLineCount > 0 ? Math.ceil(lineHeight * maximumLineCount) : Number.POSITIVE_INFINITY
 

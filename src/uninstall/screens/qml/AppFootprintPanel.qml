@@ -40,6 +40,7 @@ Rectangle {
                 font.pixelSize: TextStyle.headline
                 font.weight: Font.DemiBold
                 Accessible.name: qsTr("占用全景")
+                Accessible.role: Accessible.Heading
             }
             Item { Layout.fillWidth: true }
             Rectangle {
@@ -71,6 +72,7 @@ Rectangle {
             spacing: 8
             Accessible.role: Accessible.StaticText
             Accessible.name: qsTr("占用全景正在汇总")
+            Accessible.description: waitingText.text
             BusyIndicator {
                 running: parent.visible
                 implicitWidth: 18
@@ -78,6 +80,7 @@ Rectangle {
                 Accessible.ignored: true
             }
             Text {
+                id: waitingText
                 text: qsTr("正在汇总应用占用全景…")
                 textFormat: Text.PlainText
                 color: AppTheme.secondaryText

@@ -23,6 +23,8 @@ ColumnLayout {
         Text {
             text: qsTr("登录项与后台关联")
             textFormat: Text.PlainText
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             color: AppTheme.primaryText
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold

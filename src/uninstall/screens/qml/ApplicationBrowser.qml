@@ -83,6 +83,8 @@ ColumnLayout {
                     Text {
                         text: qsTr("已安装应用")
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         color: AppTheme.primaryText
                         font.pixelSize: TextStyle.headline
                         font.weight: Font.DemiBold
@@ -159,7 +161,8 @@ ColumnLayout {
                     implicitHeight: 30
                     radius: 8
                     color: AppTheme.recessedSurface
-                    Accessible.role: Accessible.PageTabList
+                    // A group of radio buttons, one per order; the current one reads as checked.
+                    Accessible.role: Accessible.Grouping
                     Accessible.name: qsTr("排序")
                     Accessible.description: qsTr("调整应用列表的排序方式")
                     RowLayout {
@@ -168,7 +171,7 @@ ColumnLayout {
                         spacing: 2
                         Repeater {
                             model: filtered.sortOptions
-                            delegate: AbstractButton {
+                            delegate: T.RadioButton {
                                 id: segment
                                 required property var modelData
                                 readonly property bool current: root.sortOption === modelData.id
@@ -178,10 +181,16 @@ ColumnLayout {
                                 Layout.fillHeight: true
                                 hoverEnabled: true
                                 focusPolicy: Qt.StrongFocus
-                                Accessible.role: Accessible.PageTab
+                                // The order is the section's: a click asks for it and `checked`
+                                // follows what the section holds.
+                                checked: current
+                                autoExclusive: false
                                 Accessible.name: modelData.title
-                                Accessible.selected: current
-                                onClicked: root.sortChosen(modelData.id)
+                                Accessible.description: qsTr("调整应用列表的排序方式")
+                                onClicked: {
+                                    root.sortChosen(modelData.id)
+                                    checked = Qt.binding(() => segment.current)
+                                }
                                 background: Rectangle {
                                     radius: 6
                                     color: segment.current ? Qt.alpha(AppTheme.indigo, 0.45)
@@ -203,9 +212,12 @@ ColumnLayout {
                     }
                 }
 
-                ListView {
+                KeyboardListView {
                     id: list
                     objectName: "applicationList"
+                    Accessible.role: Accessible.List
+                    Accessible.name: qsTr("已安装应用")
+                    selectedIndex: filtered.selectedRow
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.minimumHeight: 200

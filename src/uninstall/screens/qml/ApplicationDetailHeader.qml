@@ -33,6 +33,8 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: root.content.name ?? ""
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 elide: Text.ElideRight
                 color: AppTheme.primaryText
                 font.pixelSize: TextStyle.title2

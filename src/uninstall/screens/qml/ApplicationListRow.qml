@@ -1,14 +1,14 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 import Mirelune.Uninstall
 
 // One application of the browser's list: its icon, the name and the version line,
-// and a check mark while it is the selected one. The whole row is one button that emits `chooseAction`;
-// assistive technology reads the name, "，" and the version.
-AbstractButton {
+// and a check mark while it is the selected one. The whole row is one list row that emits
+// `chooseAction` when pressed (a click, Space, Return); assistive technology reads the name, "，"
+// and the version, and whether it is the selected one.
+ListRow {
     id: root
     property string name
     property string path
@@ -17,20 +17,17 @@ AbstractButton {
     property bool isSelected
     signal chooseAction()
 
-    implicitHeight: row.implicitHeight + 16
-    hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
-    Accessible.role: Accessible.Button
-    Accessible.name: accessibleLabel
-    Accessible.selected: isSelected
-    Accessible.selectable: true
+    padding: 8
+    // The list is the Tab stop and hands the focus to its rows.
+    focusPolicy: Qt.ClickFocus
+    selected: isSelected
+    accessibleName: accessibleLabel
     onClicked: root.chooseAction()
 
     background: Rectangle {
         radius: 8
         color: root.isSelected ? Qt.alpha(AppTheme.indigo, 0.12)
              : root.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent"
-        FocusRing { control: root; radius: 10 }
     }
 
     contentItem: RowLayout {

@@ -24,6 +24,8 @@ ColumnLayout {
         Text {
             text: qsTr("精确关联的残留")
             textFormat: Text.PlainText
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             color: AppTheme.primaryText
             font.pixelSize: TextStyle.headline
             font.weight: Font.DemiBold

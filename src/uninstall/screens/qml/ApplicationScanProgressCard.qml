@@ -46,6 +46,8 @@ LiquidGlassSurface {
                     Layout.fillWidth: true
                     text: qsTr("正在检查应用")
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     color: AppTheme.primaryText
                     font.pixelSize: TextStyle.title2
                     font.weight: Font.Bold

@@ -41,6 +41,8 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: root.texts.title
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 color: AppTheme.primaryText
                 font.pixelSize: TextStyle.title2
                 font.weight: Font.Bold

@@ -63,6 +63,8 @@ Popup {
                 Text {
                     text: qsTr("扫描证据")
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     color: AppTheme.primaryText
                     font.pixelSize: TextStyle.title2
                     font.weight: Font.Bold
@@ -202,6 +204,7 @@ Popup {
                     color: AppTheme.secondaryText
                     font.pixelSize: TextStyle.caption
                     Accessible.name: qsTr("扫描证据不构成删除授权或安全保证")
+                    Accessible.description: text
                 }
             }
         }

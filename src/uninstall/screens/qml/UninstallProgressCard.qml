@@ -29,6 +29,8 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: qsTr("正在移到废纸篓")
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 color: AppTheme.primaryText
                 font.pixelSize: TextStyle.title2
                 font.weight: Font.Bold

@@ -44,6 +44,7 @@ Rectangle {
                 font.pixelSize: TextStyle.headline
                 font.weight: Font.DemiBold
                 Accessible.name: qsTr("卸载后复查")
+                Accessible.role: Accessible.Heading
             }
             Item { Layout.fillWidth: true }
             Text {
@@ -63,6 +64,7 @@ Rectangle {
             spacing: 8
             Accessible.role: Accessible.StaticText
             Accessible.name: qsTr("复查正在进行")
+            Accessible.description: runningText.text
             BusyIndicator {
                 running: parent.visible
                 implicitWidth: 18
@@ -70,6 +72,7 @@ Rectangle {
                 Accessible.ignored: true
             }
             Text {
+                id: runningText
                 Layout.fillWidth: true
                 text: qsTr("正在以卸载时的应用身份重新核对精确路径与只读关联…")
                 textFormat: Text.PlainText

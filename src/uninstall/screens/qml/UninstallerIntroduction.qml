@@ -5,8 +5,9 @@ import Mirelune.Cleanup.Widgets
 import Mirelune.Uninstall
 
 // What the uninstaller section shows before the first application scan: what the scan does, the
-// button that starts it (Return starts it too), the exact-match promise and the five steps of an
-// uninstall behind a disclosure that starts collapsed. Keeps no state beyond the disclosure's.
+// button that starts it (Return starts it too, unless another control has the keyboard focus), the
+// exact-match promise and the five steps of an uninstall behind a disclosure that starts collapsed.
+// Keeps no state beyond the disclosure's.
 ColumnLayout {
     id: root
     // Looked up once, when the introduction is built.
@@ -21,9 +22,12 @@ ColumnLayout {
 
     spacing: 24
 
+    // Return starts the scan unless another control holds the focus from the keyboard: that control
+    // takes Return itself.
     Shortcut {
+        readonly property Item focusedControl: root.Window.activeFocusItem
         sequences: ["Return", "Enter"]
-        enabled: root.visible
+        enabled: root.visible && (focusedControl === startButton || focusedControl?.visualFocus !== true)
         onActivated: root.startAction()
     }
 
@@ -44,6 +48,8 @@ ColumnLayout {
                     Layout.fillWidth: true
                     text: qsTr("扫描已安装应用")
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     color: AppTheme.primaryText
                     font.pixelSize: TextStyle.title2
                     font.weight: Font.Bold
@@ -60,6 +66,7 @@ ColumnLayout {
             }
             Item { Layout.minimumWidth: 16 }
             SymbolButton {
+                id: startButton
                 objectName: "startApplicationScanButton"
                 text: qsTr("开始扫描")
                 symbol: "magnifyingglass"

@@ -35,6 +35,8 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: root.title
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 color: AppTheme.primaryText
                 font.pixelSize: TextStyle.title2
                 font.weight: Font.Bold
