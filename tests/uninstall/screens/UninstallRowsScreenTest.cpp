@@ -3,6 +3,8 @@
 #include "QmlTestHarness.h"
 #include "Symbols.h"
 #include "TestPictures.h"
+#include "ControlAccessibleInterface.h"
+#include "TextAccessibility.h"
 #include "UninstallEvidenceFixtures.h"
 #include "UninstallItemRowText.h"
 #include "UninstallScreenTestSupport.h"
@@ -119,6 +121,9 @@ TEST(UninstallRowsTest, RowTextsNameTheKindInEveryLabel)
 TEST(UninstallRowsScreenTest, TheTickBoxOnlyAsksAndTheEvidenceButtonLeavesTheSelection)
 {
     ChineseLocale chinese;
+    // Assistive technology is read as the application sets it up.
+    ControlAccessibleInterface::install();
+    TextAccessibility::install();
     QmlTestHarness harness;
     AppResidueCandidate leftover = residue();
     leftover.path = u"/home/u/Library/Caches/"_qs + QString(160, u'x') + u"/com.example.notes"_qs;

@@ -18,8 +18,6 @@ TextEdit {
     selectionColor: Qt.alpha(AppTheme.accent, 0.4)
     selectedTextColor: AppTheme.primaryText
     font.pixelSize: TextStyle.body
-    Accessible.role: Accessible.StaticText
-    Accessible.name: text
     clip: maximumLineCount > 0
     Layout.maximumHeight: maximumLineCount > 0 ? Math.ceil(lineHeight * maximumLineCount) : Number.POSITIVE_INFINITY
 
