@@ -212,13 +212,23 @@ Item {
     }
 
     // The first-run guide over the whole window, on a backdrop that takes every click and key meant
-    // for the content below. It comes and goes without animation.
+    // for the content below. It comes and goes without animation. When it ends, the focus goes back
+    // to the control that asked for it again while that control's window is in front, else to the
+    // first sidebar entry.
     FocusScope {
         id: guideLayer
         objectName: "onboardingLayer"
         anchors.fill: parent
         visible: root.onboarding !== null && root.onboarding.isPresented
         focus: visible
+        onVisibleChanged: {
+            if (visible)
+                return
+            const focused = root.Window.activeFocusItem
+            const reason = focused !== null && focused.visualFocus === true ? Qt.TabFocusReason
+                                                                            : Qt.OtherFocusReason
+            Qt.callLater(root.focusAfterGuide, reason)
+        }
 
         Rectangle {
             anchors.fill: parent
@@ -242,6 +252,15 @@ Item {
                 viewModel: root.onboarding
             }
         }
+    }
+
+    function focusAfterGuide(reason) {
+        const opener = OnboardingOpener.control
+        OnboardingOpener.control = null
+        if (opener !== null && opener.visible && opener.enabled && opener.Window.active)
+            opener.forceActiveFocus(reason)
+        else if (rowRepeater.count > 0)
+            rowRepeater.itemAt(0).forceActiveFocus(reason)
     }
 
     Component {

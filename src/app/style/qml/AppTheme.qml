@@ -20,6 +20,10 @@ QtObject {
                                                     0.18 * 0.96 + 0.09 * 0.04, 1)
     // The translucent fill that stands in for the system's ultra-thin material.
     readonly property color ultraThinMaterial: Qt.rgba(0.16, 0.15, 0.26, 0.55)
+    // The same material under the text of an overlay that stands over a screen (the first-run
+    // guide): its tint at the card surface's opacity, so that nothing of the screen below can be read
+    // through it.
+    readonly property color overlayMaterial: Qt.alpha(ultraThinMaterial, cardSurface.a)
 
     // The sheen laid over every glass surface, top-leading to bottom-trailing.
     readonly property var glassWashStops: [

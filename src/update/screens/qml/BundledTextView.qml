@@ -28,39 +28,48 @@ Window {
         onActivated: sheet.close()
     }
 
-    ColumnLayout {
+    // Read as a dialog named by its title.
+    Item {
         anchors.fill: parent
-        anchors.margins: 20
-        spacing: 12
+        Accessible.role: Accessible.Dialog
+        Accessible.name: sheet.title
 
-        Text {
-            objectName: "bundledTextTitle"
-            text: sheet.title
-            textFormat: Text.PlainText
-            color: AppTheme.primaryText
-            font.pixelSize: TextStyle.headline
-            font.weight: Font.Bold
-        }
-        ScrollView {
-            id: scroll
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
-            SelectableText {
-                objectName: "bundledText"
-                width: scroll.availableWidth
-                text: sheet.shownText
-                horizontalAlignment: TextEdit.AlignLeft
-                font.family: TextStyle.monospaceFamily
-                font.pixelSize: TextStyle.body
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.margins: 20
+            spacing: 12
+
+            Text {
+                objectName: "bundledTextTitle"
+                text: sheet.title
+                textFormat: Text.PlainText
+                color: AppTheme.primaryText
+                font.pixelSize: TextStyle.headline
+                font.weight: Font.Bold
             }
-        }
-        RowLayout {
-            Item { Layout.fillWidth: true }
-            SymbolButton {
-                objectName: "bundledTextClose"
-                text: qsTr("关闭")
-                onClicked: sheet.close()
+            ScrollView {
+                id: scroll
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+                // The scroll bar lies over the view's right edge: the text keeps clear of it.
+                rightPadding: ScrollBar.vertical.width + 8
+                SelectableText {
+                    objectName: "bundledText"
+                    width: scroll.availableWidth
+                    text: sheet.shownText
+                    horizontalAlignment: TextEdit.AlignLeft
+                    font.family: TextStyle.monospaceFamily
+                    font.pixelSize: TextStyle.body
+                }
+            }
+            RowLayout {
+                Item { Layout.fillWidth: true }
+                SymbolButton {
+                    objectName: "bundledTextClose"
+                    text: qsTr("关闭")
+                    onClicked: sheet.close()
+                }
             }
         }
     }
