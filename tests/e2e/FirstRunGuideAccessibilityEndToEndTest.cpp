@@ -17,10 +17,43 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 namespace {
+
+// How far two pictures of one card differ: the mean over every pixel and channel, and the largest
+// difference of one channel, both as a share of the full range.
+struct GuideCardDifference
+{
+    double mean = 0;
+    double largest = 0;
+};
+
+GuideCardDifference guideCardDifference(const QImage &first, const QImage &second)
+{
+    GuideCardDifference difference;
+    const QImage a = first.convertToFormat(QImage::Format_RGB32);
+    const QImage b = second.convertToFormat(QImage::Format_RGB32);
+    if (a.size() != b.size() || a.isNull())
+        return {1, 1};
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *lineA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *lineB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            for (const int channel : {std::abs(qRed(lineA[x]) - qRed(lineB[x])),
+                                      std::abs(qGreen(lineA[x]) - qGreen(lineB[x])),
+                                      std::abs(qBlue(lineA[x]) - qBlue(lineB[x]))}) {
+                total += channel;
+                difference.largest = std::max(difference.largest, channel / 255.0);
+            }
+        }
+    }
+    difference.mean = total / (255.0 * 3 * a.width() * a.height());
+    return difference;
+}
 
 // The first-run guide over the real main window, from the first launch on.
 class FirstRunGuideAccessibilityEndToEndTest : public InjectedServicesWindowFixture
@@ -44,6 +77,41 @@ protected:
         InjectedServicesWindowFixture::TearDown();
     }
 
+    // A page of one colour over the whole window content below the guide, with large dark text on it
+    // when `withText`; null to show the overview again.
+    void coverPage(const char *colour, bool withText)
+    {
+        m_cover.reset();
+        if (!colour)
+            return;
+        QQuickItem *layer = item("onboardingLayer");
+        QQmlComponent component(qmlEngine(layer));
+        component.setData(QByteArray("import QtQuick\nRectangle {\n    color: \"") + colour +
+                              "\"\n    Column {\n        visible: " + (withText ? "true" : "false") +
+                              "\n        anchors.centerIn: parent\n"
+                              "        Text { text: \"96\"; color: \"black\"; font.pixelSize: 200; font.bold: true }\n"
+                              "        Text { text: \"内存压力 正常 判断依据与限制\"; color: \"black\"; font.pixelSize: 40 }\n"
+                              "    }\n}\n",
+                          QUrl());
+        m_cover.reset(qobject_cast<QQuickItem *>(component.create()));
+        ASSERT_NE(m_cover, nullptr) << component.errorString().toStdString();
+        m_cover->setParentItem(layer->parentItem());
+        m_cover->setSize(layer->size());
+        m_cover->stackBefore(layer);
+    }
+    QImage card()
+    {
+        QTest::qWait(100);
+        // Inside the rounded corners, where the backdrop shows.
+        QQuickItem *guide = item("onboardingView");
+        const qreal radius = guide->property("radius").toReal();
+        const QRect area =
+            guide->mapRectToScene(QRectF(radius, radius, guide->width() - 2 * radius, guide->height() - 2 * radius))
+                .toAlignedRect();
+        return window()->grabWindow().copy(area);
+    }
+
+    std::unique_ptr<QQuickItem> m_cover;
     QQuickItem *focused() const { return window()->activeFocusItem(); }
     QString focusedName() const { return focused() ? focused()->objectName() : u"(nothing)"_qs; }
     void press(QWindow *in, Qt::Key key) { QTest::keyClick(in, key); }
@@ -163,6 +231,31 @@ TEST_F(FirstRunGuideAccessibilityEndToEndTest, ReturnAdvancesAndTheFocusEndsWher
             << focusedName().toStdString();
         if (qstrcmp(row.opener, "window") == 0)
             m_app->settingsWindow()->close();
+    }
+}
+
+// Nothing of the page below can be read through the guide's card, with its material or under Reduce
+// Transparency: its pixels barely move between the dark overview and a white page with large black
+// text, and not at all between that page and the same page without its text.
+TEST_F(FirstRunGuideAccessibilityEndToEndTest, NothingOfThePageBelowShowsThroughTheCard)
+{
+    for (const bool reduceTransparency : {false, true}) {
+        SCOPED_TRACE(reduceTransparency ? "reduce transparency" : "material");
+        AccessibilityPreferences::instance()->setReduceTransparency(reduceTransparency);
+        const QString suffix = reduceTransparency ? u"-solid.png"_qs : u".png"_qs;
+        coverPage(nullptr, false);
+        const QImage overOverview = card();
+        savePicture(u"guide-over-overview"_qs + suffix);
+        coverPage("white", true);
+        const QImage overText = card();
+        savePicture(u"guide-over-bright-text"_qs + suffix);
+        coverPage("white", false);
+        const QImage overPlain = card();
+
+        const GuideCardDifference darkToBright = guideCardDifference(overOverview, overText);
+        EXPECT_LT(darkToBright.mean, 0.03);
+        const GuideCardDifference textToPlain = guideCardDifference(overText, overPlain);
+        EXPECT_LE(textToPlain.largest, 1 / 255.0) << "the text of the page below shows in the card";
     }
 }
 
