@@ -56,6 +56,8 @@ Item {
             color: AppTheme.primaryText
             font.pixelSize: TextStyle.title2
             font.weight: Font.DemiBold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Text {
             objectName: "about.version"

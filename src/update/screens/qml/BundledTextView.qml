@@ -46,6 +46,8 @@ Window {
                 color: AppTheme.primaryText
                 font.pixelSize: TextStyle.headline
                 font.weight: Font.Bold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             ScrollView {
                 id: scroll
