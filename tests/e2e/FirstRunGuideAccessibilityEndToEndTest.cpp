@@ -174,11 +174,13 @@ TEST_F(FirstRunGuideAccessibilityEndToEndTest, ReturnAdvancesAndTheFocusEndsWher
         // Where "重新查看首次使用" is pressed: nowhere (the first launch), the settings section of the
         // main window, or the settings window.
         const char *opener;
+        // Whether the second screen is left through "跳过", which is then disabled, or "下一步".
+        bool skips;
         const char *focusAfter;
     } cases[]{
-        {"first launch", "", "sectionRow-overview"},
-        {"reopened from the settings section", "section", "reopenOnboardingButton"},
-        {"reopened from the settings window", "window", "sectionRow-overview"},
+        {"first launch", "", false, "sectionRow-overview"},
+        {"reopened from the settings section", "section", true, "reopenOnboardingButton"},
+        {"reopened from the settings window", "window", false, "sectionRow-overview"},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
@@ -217,6 +219,8 @@ TEST_F(FirstRunGuideAccessibilityEndToEndTest, ReturnAdvancesAndTheFocusEndsWher
         }
         EXPECT_EQ(stops.join(u", ").toStdString(), "onboardingBack, onboardingSkip, onboardingNext");
 
+        if (row.skips)
+            press(window(), Qt::Key_Backtab);
         press(window(), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->onboarding()->stepIndex() == 2; }));
         EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == u"onboardingFinish"; })) << focusedName().toStdString();

@@ -27,17 +27,32 @@ Rectangle {
     Accessible.name: OnboardingScreen.title(step)
     Accessible.description: OnboardingScreen.subtitle(step)
 
+    // How the focus last reached one of the guide's buttons, so that focus moved on by a change of
+    // screen keeps showing its ring when it came from the keyboard.
+    property int buttonFocusReason: Qt.OtherFocusReason
+    Connections {
+        target: guide.Window.window
+        function onActiveFocusItemChanged() {
+            const focused = guide.Window.activeFocusItem
+            if (guide.holds(focused) && focused.visualFocus !== undefined)
+                guide.buttonFocusReason = focused.focusReason
+        }
+    }
     onStepChanged: Qt.callLater(guide.keepFocusOnShownButton)
+
+    function holds(item) {
+        for (let up = item; up !== null; up = up.parent) {
+            if (up === guide)
+                return true
+        }
+        return false
+    }
     function keepFocusOnShownButton() {
         const focused = guide.Window.activeFocusItem
-        let inside = false
-        for (let item = focused; item !== null && !inside; item = item.parent)
-            inside = item === guide
-        if (inside && focused.visible && focused.enabled)
+        if (guide.holds(focused) && focused.visible && focused.enabled)
             return
-        const reason = focused !== null && focused.visualFocus === true ? Qt.TabFocusReason : Qt.OtherFocusReason
         const forward = finishButton.visible ? finishButton : nextButton
-        forward.forceActiveFocus(reason)
+        forward.forceActiveFocus(guide.buttonFocusReason)
     }
 
     ColumnLayout {
