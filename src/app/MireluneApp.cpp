@@ -6,6 +6,8 @@
 #include "CleanupOperationHistoryAdapter.h"
 #include "UninstallOperationHistoryAdapter.h"
 #include "ControlAccessibleInterface.h"
+#include "ReturnKeyPress.h"
+#include "TextAccessibility.h"
 #include "DBusNotificationAuthorizationCenter.h"
 #include "DesktopReduceMotion.h"
 #include "DesktopSystemSettingsOpener.h"
@@ -96,6 +98,8 @@ MireluneApp::MireluneApp(PlatformServices services, QObject *parent)
     connect(desktopMotion, &DesktopReduceMotion::reduceMotionChanged, AccessibilityPreferences::instance(),
             &AccessibilityPreferences::setReduceMotion);
     ControlAccessibleInterface::install();
+    ReturnKeyPress::install();
+    TextAccessibility::install();
 }
 
 MireluneApp::~MireluneApp()

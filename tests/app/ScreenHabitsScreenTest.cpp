@@ -2,6 +2,8 @@
 #include "AppEnvironment.h"
 #include "AccessibleTree.h"
 #include "ControlAccessibleInterface.h"
+#include "ReturnKeyPress.h"
+#include "TextAccessibility.h"
 #include "FocusScroller.h"
 #include "QmlTestHarness.h"
 
@@ -24,9 +26,11 @@ public:
     explicit ScreenHabitsScreen(const QByteArray &source, QSize size = QSize(640, 480))
     {
         ControlAccessibleInterface::install();
+        ReturnKeyPress::install();
+        TextAccessibility::install();
+        AccessibleTree::activate();
         m_root = m_harness.create(source, {}, size);
         EXPECT_TRUE(m_root);
-        AccessibleTree::activate();
         m_harness.window()->requestActivate();
         EXPECT_TRUE(QTest::qWaitForWindowActive(m_harness.window()));
     }
@@ -401,6 +405,16 @@ TEST(ScreenHabitsAccessibility, TheScreenWalkNamesEachBrokenRule)
         {"Popup { id: popup; visible: true; contentItem: Text { text: \"消息\" }\n"
          "  OverlayPresence { popup: popup; name: \"确认？\" } }",
          "a dialog without its title as name and its message as description"},
+        {"Text { text: \"，，，\"; Accessible.role: Accessible.StaticText; Accessible.name: text }",
+         "an empty or punctuation-only text"},
+        {"ListView { width: 200; height: 100; model: 2; Accessible.role: Accessible.List; Accessible.name: "
+         "\"记录\"\n"
+         "  delegate: Rectangle { width: 200; height: 30; TapHandler {}\n"
+         "    Accessible.role: Accessible.Button; Accessible.name: \"记录 \" + index } }",
+         "a row of the list \"记录\" that takes clicks but is not a list item"},
+        {"Item { property bool expanded: true; width: 20; height: 20; activeFocusOnTab: true\n"
+         "  Accessible.role: Accessible.Button; Accessible.name: \"说明\" }",
+         "a disclosure that does not read as expanded or collapsed"},
     };
     for (const Case &c : cases) {
         const QByteArray source =
@@ -432,4 +446,171 @@ TEST(ScreenHabitsOverlays, EscapeClosesTheAboutAndSettingsWindows)
         EXPECT_FALSE(shown->isVisible()) << window;
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
     }
+}
+
+TEST(ScreenHabitsKeyboard, ReturnAndEnterPressTheFocusedControlUnlessSomethingTakesThemFirst)
+{
+    ScreenHabitsScreen screen(R"(
+import QtQuick
+import QtQuick.Controls.Basic
+import Mirelune.Style
+Column {
+    property int rowClicks: 0
+    property int tickClicks: 0
+    property int guardedClicks: 0
+    property int fieldAccepted: 0
+    ListRow {
+        objectName: "row"; text: "记录"; width: 200; height: 30
+        onClicked: parent.rowClicks += 1
+    }
+    TickBox { objectName: "tick"; Accessible.name: "勾选"; onClicked: parent.tickClicks += 1 }
+    // A confirmation that refuses to be confirmed by Return.
+    Item {
+        width: 200; height: 40
+        Keys.onReturnPressed: event => event.accepted = true
+        Button { objectName: "guarded"; text: "移到废纸篓"; onClicked: parent.parent.guardedClicks += 1 }
+    }
+    TextField { objectName: "field"; onAccepted: parent.fieldAccepted += 1 }
+    DisclosureToggle { objectName: "disclosure"; text: "计划警告" }
+}
+)");
+    QQuickItem *root = screen.window()->contentItem()->childItems().constFirst();
+    auto count = [&](const char *property) { return root->property(property).toInt(); };
+    auto focusAndPress = [&](const char *name, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QQuickItem *target = screen.item(QString::fromLatin1(name));
+        target->forceActiveFocus(Qt::TabFocusReason);
+        screen.press(key, modifiers);
+    };
+
+    focusAndPress("row", Qt::Key_Return);
+    focusAndPress("row", Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(count("rowClicks"), 2) << "Return and keypad Enter open the focused row";
+    focusAndPress("tick", Qt::Key_Return);
+    EXPECT_EQ(count("tickClicks"), 1);
+    focusAndPress("row", Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(count("rowClicks"), 2) << "a Return with a modifier is left alone";
+
+    focusAndPress("guarded", Qt::Key_Return);
+    EXPECT_EQ(count("guardedClicks"), 0) << "a Return taken by the screen is not pressed as Space";
+    focusAndPress("field", Qt::Key_Return);
+    EXPECT_EQ(count("fieldAccepted"), 1);
+    EXPECT_EQ(count("rowClicks") + count("tickClicks") + count("guardedClicks"), 3);
+
+    QQuickItem *disclosure = screen.item(QStringLiteral("disclosure"));
+    QAccessibleInterface *reader = screenHabitsReader(disclosure);
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(reader->state().expandable && reader->state().collapsed && !reader->state().expanded);
+    focusAndPress("disclosure", Qt::Key_Return);
+    EXPECT_TRUE(disclosure->property("expanded").toBool());
+    EXPECT_TRUE(reader->state().expanded && !reader->state().collapsed);
+}
+
+TEST(ScreenHabitsAccessibility, AListRowReadsAsASelectableItemThatAssistiveTechnologyCanOpen)
+{
+    ScreenHabitsScreen screen(R"(
+import QtQuick
+import Mirelune.Style
+ListView {
+    property int opened: -1
+    width: 300; height: 200
+    model: 3
+    Accessible.role: Accessible.List
+    Accessible.name: "操作记录"
+    delegate: ListRow {
+        objectName: "row" + index
+        width: 300; height: 40
+        text: "记录 " + index
+        selected: index === 1
+        onClicked: ListView.view.opened = index
+    }
+}
+)");
+    EXPECT_TRUE(AccessibleTree::problems(screen.window()->contentItem()).isEmpty())
+        << AccessibleTree::problems(screen.window()->contentItem()).join(u'\n').toStdString();
+    QQuickItem *row = screen.item(QStringLiteral("row1"));
+    QAccessibleInterface *reader = screenHabitsReader(row);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->role(), QAccessible::ListItem);
+    EXPECT_TRUE(reader->state().selectable && reader->state().selected && reader->state().focusable);
+    EXPECT_FALSE(screenHabitsReader(screen.item(QStringLiteral("row2")))->state().selected);
+    QAccessibleActionInterface *actions = reader->actionInterface();
+    ASSERT_TRUE(actions);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QQuickItem *list = screen.window()->contentItem()->childItems().constFirst();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("opened").toInt() == 1; }));
+}
+
+TEST(ScreenHabitsOverlays, ClosingAPopupGivesTheFocusBackToTheControlThatOpenedIt)
+{
+    ScreenHabitsScreen screen(R"(
+import QtQuick
+import QtQuick.Controls.Basic
+import Mirelune.Style
+Column {
+    Button { objectName: "first"; text: "开始扫描" }
+    Button { objectName: "opener"; text: "预览"; onClicked: sheet.open() }
+    Popup {
+        id: sheet
+        objectName: "sheet"
+        width: 300; height: 150
+        modal: true
+        focus: true
+        background: OverlaySurface {}
+        contentItem: Button { objectName: "inside"; text: "完成"; focus: true; onClicked: sheet.close() }
+        OverlayPresence { popup: sheet; name: "预览"; description: "文件内容" }
+    }
+}
+)");
+    QQuickItem *opener = screen.item(QStringLiteral("opener"));
+    QObject *sheet = opener->parentItem()->findChild<QObject *>(QStringLiteral("sheet"));
+    ASSERT_TRUE(sheet);
+    for (Qt::Key closing : {Qt::Key_Escape, Qt::Key_Return}) {
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        screen.press(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }));
+        EXPECT_EQ(screen.focusedName(), u"inside");
+        screen.press(closing);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return screen.focusedName() == u"opener"; }))
+            << "focus went to " << screen.focusedName().toStdString();
+        EXPECT_TRUE(opener->property("visualFocus").toBool())
+            << "opened from the keyboard, the focus shows again";
+    }
+}
+
+TEST(ScreenHabitsAccessibility, EveryShownTextIsReadByItsWordsAsItAppearsAndChanges)
+{
+    ScreenHabitsScreen screen(R"(
+import QtQuick
+import QtQuick.Controls.Basic
+import Mirelune.Style
+Column {
+    property alias later: later
+    property alias changing: changing
+    Text { text: "暂无操作记录" }
+    Text { text: "<b>指标</b>说明"; textFormat: Text.StyledText; Accessible.role: Accessible.Heading }
+    Text { text: "显示的文字"; Accessible.name: "屏幕阅读器的文字" }
+    Text { objectName: "empty"; text: "" }
+    Text { id: changing; text: "" }
+    Button { text: "清空历史"; Accessible.name: text }
+    SymbolImage { name: "internaldrive" }
+    Loader { id: later; active: false; sourceComponent: Text { text: "扫描覆盖快照" } }
+}
+)");
+    QQuickItem *root = screen.window()->contentItem()->childItems().constFirst();
+    const QStringList texts = AccessibleTree::interfaceTreeTexts(root);
+    for (const char *expected : {"暂无操作记录", "指标说明", "屏幕阅读器的文字"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(texts.contains(u"显示的文字"_qs)) << "a name the screen gives stays";
+    EXPECT_EQ(texts.count(u"清空历史"_qs), 1) << "a button's label is read once, in the button's name";
+    EXPECT_EQ(screenHabitsReader(screen.item(QStringLiteral("empty")))->role(), QAccessible::StaticText);
+    EXPECT_TRUE(AccessibleTree::problems(root).isEmpty())
+        << "an empty text is left out: " << AccessibleTree::problems(root).join(u'\n').toStdString();
+
+    root->property("later").value<QObject *>()->setProperty("active", true);
+    root->property("changing").value<QObject *>()->setProperty("text", u"计划警告"_qs);
+    const QStringList after = AccessibleTree::interfaceTreeTexts(root);
+    EXPECT_TRUE(after.contains(u"扫描覆盖快照"_qs)) << "a text loaded later is read too";
+    EXPECT_TRUE(after.contains(u"计划警告"_qs)) << "a text is read by what it shows now";
 }

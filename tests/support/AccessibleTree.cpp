@@ -3,7 +3,11 @@
 #include <QAccessibleInterface>
 #include <QHash>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QTextDocumentFragment>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -34,15 +38,112 @@ bool accessibleTreeTakesClicks(const QQuickItem *item)
     return false;
 }
 
+// Whether the item says, through its Accessible attached object, that assistive technology skips it.
+bool accessibleTreeIgnores(const QQuickItem *item)
+{
+    for (const QObject *child : item->children()) {
+        if (child->inherits("QQuickAccessibleAttached"))
+            return child->property("ignored").toBool();
+    }
+    return false;
+}
+
+// Whether assistive technology finds the item in the tree: it has an Accessible attached object that
+// does not ignore it.
+bool accessibleTreeExposes(const QQuickItem *item)
+{
+    for (const QObject *child : item->children()) {
+        if (child->inherits("QQuickAccessibleAttached"))
+            return !child->property("ignored").toBool();
+    }
+    return false;
+}
+
+bool accessibleTreeNamed(const QQuickItem *item)
+{
+    for (const QObject *child : item->children()) {
+        if (child->inherits("QQuickAccessibleAttached"))
+            return !child->property("name").toString().isEmpty() &&
+                   child->property("name").toString() != item->property("text").toString();
+    }
+    return false;
+}
+
+bool accessibleTreeIsText(const QQuickItem *item)
+{
+    return item->inherits("QQuickText") || item->inherits("QQuickTextEdit") ||
+           item->inherits("QQuickTextInput");
+}
+
+// The text an item shows, as plain text on one line.
+QString accessibleTreeShownText(const QQuickItem *item)
+{
+    QString text = item->property("text").toString();
+    enum { plainTextFormat = 0 };
+    if (item->property("textFormat").toInt() != plainTextFormat && Qt::mightBeRichText(text))
+        text = QTextDocumentFragment::fromHtml(text).toPlainText();
+    return text.simplified();
+}
+
+// A name made only of the separators that join parts of a sentence: what is left of a label whose
+// parts are all empty.
+bool accessibleTreeIsEmptyText(const QString &name)
+{
+    static const QString separators = QStringLiteral("，,、；;。.：:·-/ ");
+    return std::all_of(name.cbegin(), name.cend(),
+                       [](QChar c) { return c.isSpace() || separators.contains(c); });
+}
+
+// A click area that spans the row of a list, rather than a control inside the row.
+bool accessibleTreeSpansRow(const QQuickItem *item, const QQuickItem *listItem)
+{
+    return listItem && item->width() >= 0.8 * listItem->width();
+}
+
+struct AccessibleTreeShownText
+{
+    QQuickItem *item;
+    QString text;
+};
+
 struct AccessibleTreeWalk
 {
     QList<AccessibleNode> nodes;
     QStringList unreadable;
+    QList<AccessibleTreeShownText> texts;
+    QStringList misread;
+
+    struct Scope
+    {
+        QString list;
+        QString dialog;
+        bool insideInteractive = false;
+        bool ignored = false;
+        QQuickItem *listItem = nullptr;
+        bool insideRow = false;
+    };
 
     void visit(QQuickItem *item, QString list, QString dialog, bool insideInteractive)
     {
+        visit(item, Scope{list, dialog, insideInteractive});
+    }
+
+    void visit(QQuickItem *item, Scope scope)
+    {
         if (!accessibleTreeShows(item))
             return;
+        QString &list = scope.list;
+        QString &dialog = scope.dialog;
+        const bool insideInteractive = scope.insideInteractive;
+        scope.ignored = scope.ignored || accessibleTreeIgnores(item);
+        // A text the screen names itself for assistive technology is read by that name; a label
+        // inside a control is read in the control's name.
+        if (!scope.ignored && !insideInteractive && accessibleTreeIsText(item) && item->width() > 0 &&
+            item->height() > 0 && !accessibleTreeNamed(item)) {
+            const QString text = accessibleTreeShownText(item);
+            if (!text.isEmpty())
+                texts.append({item, text});
+        }
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
         bool interactive = false;
         if (iface) {
@@ -55,21 +156,86 @@ struct AccessibleTreeWalk
                                 dialog};
             interactive = node.isInteractive();
             nodes.append(node);
-            if (node.role == QAccessible::List)
+            checkNode(node, scope);
+            if (node.role == QAccessible::List) {
                 list = node.name.isEmpty() ? accessibleTreeLabel(item, {}) : node.name;
+                scope.listItem = item;
+                scope.insideRow = false;
+            }
             if (node.role == QAccessible::Dialog) {
                 dialog = node.name.isEmpty() ? accessibleTreeLabel(item, {}) : node.name;
                 list.clear();
+                scope.listItem = nullptr;
             }
+            if (node.role == QAccessible::ListItem)
+                scope.insideRow = true;
         }
+        const bool takesClicks = accessibleTreeTakesClicks(item) || item->inherits("QQuickAbstractButton");
         const bool reachable = item->activeFocusOnTab() || accessibleTreeTakesClicks(item);
         if (reachable && !interactive && !insideInteractive)
             unreadable.append(u"no role or name for a Tab stop or click area: " +
                               accessibleTreeLabel(item, {}));
+        if (takesClicks && !scope.insideRow && accessibleTreeSpansRow(item, scope.listItem)) {
+            if (!iface || iface->role() != QAccessible::ListItem)
+                misread.append(u"a row of the list \"" + list + u"\" that takes clicks but is not a list item: " +
+                               accessibleTreeLabel(item, iface ? iface->text(QAccessible::Name) : QString()));
+            scope.insideRow = true;
+        }
+        scope.insideInteractive = insideInteractive || interactive;
         for (QQuickItem *child : item->childItems())
-            visit(child, list, dialog, insideInteractive || interactive);
+            visit(child, scope);
+    }
+
+    void checkNode(const AccessibleNode &node, const Scope &scope)
+    {
+        const QString where = accessibleTreeLabel(node.item, node.name);
+        if (node.role == QAccessible::StaticText && !scope.ignored && accessibleTreeExposes(node.item) &&
+            accessibleTreeIsEmptyText(node.name))
+            misread.append(u"an empty or punctuation-only text: " + where);
+        if (node.role == QAccessible::ListItem) {
+            if (!node.state.focusable)
+                misread.append(u"a list item that is not focusable: " + where);
+            const QVariant selected = node.item->property("selected");
+            if (selected.isValid() && (!node.state.selectable || bool(node.state.selected) != selected.toBool()))
+                misread.append(u"a list item whose selectable or selected state differs from what it shows: " +
+                               where);
+        }
+        const QVariant expanded = node.item->property("expanded");
+        if (node.isInteractive() && expanded.metaType().id() == QMetaType::Bool &&
+            (!node.state.expandable || bool(node.state.expanded) != expanded.toBool() ||
+             bool(node.state.collapsed) == expanded.toBool()))
+            misread.append(u"a disclosure that does not read as expanded or collapsed as it shows: " + where);
+        if (node.item->inherits("QQuickPopupItem")) {
+            static const QList<QAccessible::Role> popupRoles = {QAccessible::Dialog, QAccessible::AlertMessage,
+                                                                QAccessible::PopupMenu, QAccessible::ToolTip};
+            if (!popupRoles.contains(node.role))
+                misread.append(u"a popup that does not read as a dialog: " + where);
+        }
     }
 };
+
+void accessibleTreeCollectInterfaceTexts(QAccessibleInterface *iface, QStringList &texts,
+                                         QSet<QAccessible::Id> &seen, int depth)
+{
+    if (!iface || !iface->isValid() || depth > 256 || seen.size() > 50'000)
+        return;
+    const QAccessible::Id id = QAccessible::uniqueId(iface);
+    if (seen.contains(id))
+        return;
+    seen.insert(id);
+    for (const QAccessible::Text kind : {QAccessible::Name, QAccessible::Description, QAccessible::Value}) {
+        const QString text = iface->text(kind).simplified();
+        if (!text.isEmpty())
+            texts.append(text);
+    }
+    if (QAccessibleTextInterface *text = iface->textInterface()) {
+        const QString content = text->text(0, text->characterCount()).simplified();
+        if (!content.isEmpty())
+            texts.append(content);
+    }
+    for (int index = 0; index < iface->childCount(); ++index)
+        accessibleTreeCollectInterfaceTexts(iface->child(index), texts, seen, depth + 1);
+}
 
 } // namespace
 
@@ -110,7 +276,14 @@ QStringList AccessibleTree::problems(QQuickItem *root)
 {
     AccessibleTreeWalk walk;
     walk.visit(root, {}, {}, false);
-    QStringList found = walk.unreadable;
+    QStringList found = walk.unreadable + walk.misread;
+    const QString readable = interfaceTreeTexts(root).join(QChar(0x1));
+    for (const AccessibleTreeShownText &shown : std::as_const(walk.texts)) {
+        // A long text is found by its beginning.
+        if (!readable.contains(shown.text.left(200)))
+            found.append(u"a text shown but not in the accessibility tree: \"" + shown.text.left(80) + u"\" (" +
+                         accessibleTreeLabel(shown.item, {}) + u')');
+    }
     QHash<std::pair<QString, QString>, int> namesInScope;
     for (const AccessibleNode &node : std::as_const(walk.nodes)) {
         const QString where = accessibleTreeLabel(node.item, node.name);
@@ -144,6 +317,15 @@ QStringList AccessibleTree::problems(QQuickItem *root)
             found.append(u"the name \"" + node.name + u"\" repeats in the " + scope);
     }
     return found;
+}
+
+QStringList AccessibleTree::interfaceTreeTexts(QQuickItem *root)
+{
+    QStringList texts;
+    QSet<QAccessible::Id> seen;
+    if (root && root->window())
+        accessibleTreeCollectInterfaceTexts(QAccessible::queryAccessibleInterface(root->window()), texts, seen, 0);
+    return texts;
 }
 
 const AccessibleNode *AccessibleTree::find(const QList<AccessibleNode> &nodes, const QString &name,

@@ -35,13 +35,27 @@ void activate();
 
 QList<AccessibleNode> collect(QQuickItem *root);
 
-// One sentence per break of the rules every screen keeps: every interactive item (and every Tab stop
-// and click area) has a role and a name; interactive names are unique within their list, else their
-// dialog, else the screen; a tick box is a check box control, read with its checked and mixed
-// state; a disabled item says so and an enabled one does not; a dialog has a name and a description.
+// One sentence per break of the rules every screen keeps:
+// - every interactive item (and every Tab stop and click area) has a role and a name; interactive
+//   names are unique within their list, else their dialog, else the screen;
+// - every text shown outside a control (and not marked Accessible.ignored or named otherwise for
+//   assistive technology) can be read somewhere in the window's accessibility tree, as the name,
+//   description or text of an item; a label inside a control is read in the control's name; no item
+//   reads as an empty or punctuation-only text;
+// - a row of a list that takes clicks is a list item, focusable, and selectable where it keeps a
+//   `selected` state;
+// - a control with an `expanded` property reads as expandable, expanded or collapsed as it shows;
+// - a popup reads as a dialog (a menu as a menu, a tip as a tip); a dialog has a name and a
+//   description;
+// - a tick box is a check box control, read with its checked and mixed state; a disabled item says so
+//   and an enabled one does not.
 // Controls built after activate() that set none of their Accessible properties are only seen as
 // Tab stops: offscreen, Qt Quick attaches nothing to them.
 QStringList problems(QQuickItem *root);
+
+// Every name, description and text that assistive technology can reach from the accessibility
+// interface of `root`'s window, walking the interfaces' children as a screen reader does.
+QStringList interfaceTreeTexts(QQuickItem *root);
 
 // The first node named `name` (with `role`, unless NoRole), or nullptr.
 const AccessibleNode *find(const QList<AccessibleNode> &nodes, const QString &name,

@@ -1,5 +1,10 @@
 #include "ControlAccessibleInterface.h"
 
+#include "AccessibleStateNotifier.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMetaProperty>
 #include <QQuickItem>
 
 namespace {
@@ -45,11 +50,18 @@ ControlAccessibleInterface::ControlAccessibleInterface(QQuickItem *control,
         QAccessibleStateChangeEvent event(control, changed);
         QAccessible::updateAccessibility(&event);
     });
+    if (hasExpandedState()) {
+        QAccessible::State changed;
+        changed.expanded = true;
+        changed.collapsed = true;
+        m_expandedWatch = AccessibleStateNotifier::watch(control, "expanded", changed);
+    }
 }
 
 ControlAccessibleInterface::~ControlAccessibleInterface()
 {
     QObject::disconnect(m_enabledWatch);
+    delete m_expandedWatch;
     // Qt Quick's interface stays registered under the control until it is deleted here.
     QAccessible::deleteAccessibleInterface(m_quickId);
 }
@@ -132,6 +144,12 @@ QAccessible::State ControlAccessibleInterface::state() const
         state.disabled = true;
         state.focusable = false;
     }
+    if (hasExpandedState()) {
+        const bool expanded = m_control->property("expanded").toBool();
+        state.expandable = true;
+        state.expanded = expanded;
+        state.collapsed = !expanded;
+    }
     return state;
 }
 
@@ -147,5 +165,59 @@ QColor ControlAccessibleInterface::backgroundColor() const
 
 void *ControlAccessibleInterface::interface_cast(QAccessible::InterfaceType type)
 {
+    if (type == QAccessible::ActionInterface)
+        return static_cast<QAccessibleActionInterface *>(this);
     return m_quick->interface_cast(type);
+}
+
+bool ControlAccessibleInterface::hasExpandedState() const
+{
+    if (!m_control)
+        return false;
+    const QMetaObject *meta = m_control->metaObject();
+    const int index = meta->indexOfProperty("expanded");
+    return index >= 0 && meta->property(index).metaType().id() == QMetaType::Bool;
+}
+
+QAccessibleActionInterface *ControlAccessibleInterface::quickActions() const
+{
+    return m_quick->actionInterface();
+}
+
+QStringList ControlAccessibleInterface::actionNames() const
+{
+    QStringList names = quickActions() ? quickActions()->actionNames() : QStringList();
+    // Qt Quick offers no action on a list row; opening it is a press, as on a button.
+    if (role() == QAccessible::ListItem && !names.contains(pressAction()) && m_control &&
+        m_control->isEnabled())
+        names.prepend(pressAction());
+    return names;
+}
+
+QString ControlAccessibleInterface::localizedActionDescription(const QString &name) const
+{
+    return quickActions() ? quickActions()->localizedActionDescription(name)
+                          : QAccessibleActionInterface::localizedActionDescription(name);
+}
+
+void ControlAccessibleInterface::doAction(const QString &actionName)
+{
+    if (!m_control || !actionNames().contains(actionName))
+        return;
+    // A list row is pressed as Space presses it, so that it opens as from the keyboard; Qt Quick's
+    // interface runs every other action.
+    if (actionName == pressAction() && role() == QAccessible::ListItem) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(m_control, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(m_control, &release);
+        return;
+    }
+    if (quickActions())
+        quickActions()->doAction(actionName);
+}
+
+QStringList ControlAccessibleInterface::keyBindingsForAction(const QString &actionName) const
+{
+    return quickActions() ? quickActions()->keyBindingsForAction(actionName) : QStringList();
 }

@@ -5,13 +5,18 @@
 
 class QQuickItem;
 
-// What assistive technology reads of a Qt Quick control, with its disabled state. Qt Quick 6.4
-// reports every item as enabled, so a greyed-out button sounds usable; this interface takes Qt
-// Quick's own one for the control and answers everything through it, adding only "disabled" (and
-// "not focusable") while the control or an item around it is disabled, and telling assistive
-// technology when that changes. install() puts it in place for every control of the process; call
-// it once before the first window. UI thread only, like the controls.
-class ControlAccessibleInterface : public QAccessibleInterface
+// What assistive technology reads of a Qt Quick control, with the states Qt Quick 6.4 leaves out.
+// This interface takes Qt Quick's own one for the control and answers everything through it,
+// adding:
+// - "disabled" (and "not focusable") while the control or an item around it is disabled: Qt Quick
+//   reports every item as enabled, so a greyed-out button would sound usable;
+// - "expandable" with "expanded" or "collapsed" for a control with a bool `expanded` property (a
+//   disclosure);
+// - the press action for a list row (role ListItem), which clicks it as a button press does.
+// Assistive technology is told when the disabled or expanded state changes. install() puts it in
+// place for every control of the process; call it once before the first window. UI thread only,
+// like the controls.
+class ControlAccessibleInterface : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
     static void install();
@@ -39,9 +44,18 @@ public:
     QColor backgroundColor() const override;
     void *interface_cast(QAccessible::InterfaceType type) override;
 
+    QStringList actionNames() const override;
+    QString localizedActionDescription(const QString &name) const override;
+    void doAction(const QString &actionName) override;
+    QStringList keyBindingsForAction(const QString &actionName) const override;
+
 private:
     QPointer<QQuickItem> m_control;
     QAccessibleInterface *m_quick;
     QAccessible::Id m_quickId;
     QMetaObject::Connection m_enabledWatch;
+    QPointer<QObject> m_expandedWatch;
+
+    bool hasExpandedState() const;
+    QAccessibleActionInterface *quickActions() const;
 };

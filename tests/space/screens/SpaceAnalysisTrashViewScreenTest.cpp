@@ -6,6 +6,8 @@
 #include "AccessibleTree.h"
 #include "ChineseLocale.h"
 #include "ControlAccessibleInterface.h"
+#include "ReturnKeyPress.h"
+#include "TextAccessibility.h"
 #include "FileTreeBuilder.h"
 #include "IgnoreListStore.h"
 #include "InMemoryIgnoreRuleRepository.h"
@@ -72,6 +74,8 @@ protected:
     {
         // As the application does: controls read as disabled for as long as they are.
         ControlAccessibleInterface::install();
+        ReturnKeyPress::install();
+        TextAccessibility::install();
         m_mover->setBeforeMove([this](const QString &) {
             ++m_started;
             m_gate.acquire();

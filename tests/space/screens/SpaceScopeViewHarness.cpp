@@ -1,6 +1,8 @@
 #include "SpaceScopeViewHarness.h"
 
 #include "ControlAccessibleInterface.h"
+#include "ReturnKeyPress.h"
+#include "TextAccessibility.h"
 #include "SpaceAnalysisScopeValidator.h"
 #include "StandardLocations.h"
 
@@ -38,6 +40,8 @@ SpaceScopeViewHarness::SpaceScopeViewHarness(std::shared_ptr<SpaceAnalysisDirect
     results = std::make_unique<SpaceAnalysisResultsViewModel>(scanner, nullptr);
     // Disabled controls read as disabled, as in the application.
     ControlAccessibleInterface::install();
+    ReturnKeyPress::install();
+    TextAccessibility::install();
     m_view = m_qml.create("import Mirelune.Space\nSpaceAnalysisScopeView {}\n",
                           {{QStringLiteral("scopeModel"), QVariant::fromValue<QObject *>(scopes.get())},
                            {QStringLiteral("resultsModel"), QVariant::fromValue<QObject *>(results.get())},

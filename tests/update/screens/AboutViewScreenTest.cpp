@@ -1,5 +1,7 @@
 #include "AccessibleTree.h"
 #include "ControlAccessibleInterface.h"
+#include "ReturnKeyPress.h"
+#include "TextAccessibility.h"
 #include "InfoPlistFixture.h"
 #include "QmlTestHarness.h"
 #include "TestPictures.h"
@@ -48,6 +50,8 @@ protected:
         model = flow.makeModel();
         // Disabled controls read as disabled, as in the application.
         ControlAccessibleInterface::install();
+        ReturnKeyPress::install();
+        TextAccessibility::install();
         view = harness.create("import Mirelune.Update\nAboutView {}\n",
                               {{u"model"_qs, QVariant::fromValue(model.get())}}, QSize(560, 560));
         ASSERT_NE(view, nullptr);

@@ -5,8 +5,9 @@ import Mirelune.Style
 // How a sheet, dialog, menu or preview presents itself over the screen: assistive technology reads
 // it with `role` (a dialog unless told) named `name`, with `description` (its message), and the help
 // tips of the screen below hide as it opens. A popup opened from the keyboard gives its first focus
-// with `initialFocusReason`, so that the focus ring shows there too. Declare one inside the popup
-// with `popup` set.
+// with `initialFocusReason`, so that the focus ring shows there too. When the popup has closed, the
+// focus goes back to the item that held it as the popup opened, if that item is still shown and
+// enabled. Declare one inside the popup with `popup` set.
 QtObject {
     id: presence
     required property T.Popup popup
@@ -17,14 +18,43 @@ QtObject {
     readonly property Item surface: popup.contentItem ? popup.contentItem.parent : null
     // A keyboard reason when the control that opened the popup had the focus from the keyboard.
     property int initialFocusReason: Qt.OtherFocusReason
+    // The item that held the focus as the popup opened.
+    property Item opener: null
+
+    // Whether `item` lies on a popup (a menu, a dialog) rather than on the screen below.
+    function onPopup(item) {
+        for (let current = item; current; current = current.parent) {
+            if (String(current).startsWith("QQuickPopupItem"))
+                return true
+        }
+        return false
+    }
 
     readonly property Connections openingWatch: Connections {
         target: presence.popup
         function onAboutToShow() {
             const window = presence.popup.parent ? presence.popup.parent.Window.window : null
-            const opener = window ? window.activeFocusItem : null
+            const focused = window ? window.activeFocusItem : null
+            // Opened from a menu, the popup goes back to the control that opened the menu.
+            const opener = focused && presence.onPopup(focused) ? OverlayState.screenOpener : focused
             presence.initialFocusReason = opener && opener.visualFocus === true ? Qt.TabFocusReason : Qt.OtherFocusReason
+            presence.opener = opener
+            if (focused && !presence.onPopup(focused))
+                OverlayState.screenOpener = focused
             OverlayState.noteOpening()
+        }
+        function onClosed() {
+            const opener = presence.opener
+            presence.opener = null
+            const window = opener ? opener.Window.window : null
+            // Another popup that has taken the focus since (a dialog opened from a menu) keeps it.
+            if (!opener || !opener.visible || !opener.enabled || (window && presence.onPopup(window.activeFocusItem)))
+                return
+            opener.forceActiveFocus(presence.initialFocusReason)
+            // The window may have handed the focus back already, for another reason: the ring shows
+            // as it did before the popup opened.
+            if (opener.focusReason !== undefined)
+                opener.focusReason = presence.initialFocusReason
         }
     }
     readonly property Binding roleBinding: Binding {

@@ -28,6 +28,8 @@ Item {
     Accessible.role: Accessible.ListItem
     Accessible.name: fileName
     Accessible.selected: highlighted
+    Accessible.selectable: true
+    Accessible.focusable: true
 
     Rectangle {
         id: backdrop

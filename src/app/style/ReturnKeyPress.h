@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QQuickWindow;
+
+// Return and keypad Enter act on the focused control as Space does: they press the focused button,
+// flip the focused tick box or switch and open the focused row. A Return that the focused item or
+// an item around it takes for itself (a text field, a dialog that refuses to confirm on Return) is
+// left to it; only a Return nobody takes is delivered again as Space, press and release alike.
+// install() puts the filter on the application once, before the first window. UI thread only.
+class ReturnKeyPress : public QObject
+{
+public:
+    static void install();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using QObject::QObject;
+
+    // Set while the filter hands a Return on to the window itself.
+    bool m_delivering = false;
+    // The last object the Return was offered to while the filter handed it on.
+    QPointer<QObject> m_lastOffered;
+    // The window whose Return press went on as Space; its release goes the same way.
+    QPointer<QQuickWindow> m_pressedAsSpace;
+};
