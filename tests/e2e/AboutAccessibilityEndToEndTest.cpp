@@ -23,8 +23,9 @@ class AboutAccessibilityEndToEndTest : public ApplicationWindowFixture
 protected:
     void SetUp() override
     {
-        AccessibleTree::activate();
         ApplicationWindowFixture::SetUp();
+        // As a screen reader arrives: the texts already shown are taken into the tree.
+        AccessibleTree::activate();
         m_app->openWindow(u"about"_qs);
         ASSERT_NE(about(), nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(about()));
@@ -104,11 +105,11 @@ TEST_F(AboutAccessibilityEndToEndTest, ThePageAndBothSheetsReadTheirTexts)
         const QList<AccessibleNode> nodes = AccessibleTree::collect(sheet->contentItem());
         const AccessibleNode *dialog = AccessibleTree::find(nodes, title, QAccessible::Dialog);
         ASSERT_NE(dialog, nullptr);
-        bool textRead = false;
-        for (const AccessibleNode &node : nodes)
-            textRead = textRead || (node.item == text && node.role == QAccessible::EditableText &&
-                                    !node.isInteractive());
-        EXPECT_TRUE(textRead) << "the text reads as read-only text";
+        const auto textNode = std::find_if(nodes.begin(), nodes.end(),
+                                           [&](const AccessibleNode &node) { return node.item == text; });
+        ASSERT_NE(textNode, nodes.end());
+        EXPECT_EQ(int(textNode->role), int(QAccessible::EditableText));
+        EXPECT_FALSE(textNode->isInteractive()) << "the text reads as read-only text";
         expectReadable(sheet->contentItem(), "sheet", {u"关闭"_qs});
 
         // The text ends left of the scroll bar that lies over the view.

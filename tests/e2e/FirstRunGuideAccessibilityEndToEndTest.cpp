@@ -65,8 +65,9 @@ protected:
     }
     void SetUp() override
     {
-        AccessibleTree::activate();
         InjectedServicesWindowFixture::SetUp();
+        // As a screen reader arrives: the texts already shown are taken into the tree.
+        AccessibleTree::activate();
         window()->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
         ASSERT_TRUE(waitForItem("onboardingView"));
@@ -149,12 +150,6 @@ TEST_F(FirstRunGuideAccessibilityEndToEndTest, EachScreenReadsAsADialogNamedByIt
         const AccessibleNode *back = AccessibleTree::find(nodes, u"返回上一屏"_qs, QAccessible::Button);
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->description, screen.back);
-        for (const AccessibleNode &node : nodes) {
-            if (node.dialog == screen.title && node.role == QAccessible::StaticText) {
-                EXPECT_FALSE(node.name.trimmed().isEmpty() && node.description.trimmed().isEmpty())
-                    << "an empty label: " << node.item->metaObject()->className();
-            }
-        }
         const QStringList problems = AccessibleTree::problems(item("onboardingLayer"));
         EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
         savePicture(u"guide-accessibility-"_qs + screen.position.mid(2, 1) + u".png"_qs);

@@ -24,8 +24,9 @@ class SettingsAccessibilityEndToEndTest : public InjectedServicesWindowFixture
 protected:
     void SetUp() override
     {
-        AccessibleTree::activate();
         InjectedServicesWindowFixture::SetUp();
+        // As a screen reader arrives: the texts already shown are taken into the tree.
+        AccessibleTree::activate();
         window()->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
         m_app->navigation()->request(AppSection::settings);

@@ -211,8 +211,8 @@ Item {
         }
     }
 
-    // The first-run guide over the whole window, on a backdrop that takes every click and key meant
-    // for the content below. It comes and goes without animation. When it ends, the focus goes back
+    // The first-run guide over the whole window, on a backdrop; the content below takes no click or
+    // key meanwhile. It comes and goes without animation. When it ends, the focus goes back
     // to the control that asked for it again while that control's window is in front, else to the
     // first sidebar entry.
     FocusScope {
@@ -230,16 +230,11 @@ Item {
             Qt.callLater(root.focusAfterGuide, reason)
         }
 
+        // The content below is disabled while the guide stands, so the backdrop only has to be seen.
         Rectangle {
             anchors.fill: parent
             color: Qt.alpha(AppTheme.obsidian, 0.72)
             Accessible.ignored: true
-            MouseArea {
-                anchors.fill: parent
-                acceptedButtons: Qt.AllButtons
-                hoverEnabled: true
-                onWheel: wheel => wheel.accepted = true
-            }
         }
 
         Loader {

@@ -16,6 +16,7 @@ Window {
     readonly property string shownText: presenter && visible ? presenter.sheetText(resourceName) : ""
 
     flags: Qt.Dialog
+    SheetWindowPresence { sheetWindow: sheet }
     modality: Qt.WindowModal
     color: AppTheme.obsidian
     width: 560
@@ -28,11 +29,12 @@ Window {
         onActivated: sheet.close()
     }
 
-    // Read as a dialog named by its title.
+    // Read as a dialog named by its title, with the text it shows as its message.
     Item {
         anchors.fill: parent
         Accessible.role: Accessible.Dialog
         Accessible.name: sheet.title
+        Accessible.description: sheet.shownText
 
         ColumnLayout {
             anchors.fill: parent
@@ -59,6 +61,11 @@ Window {
                 SelectableText {
                     objectName: "bundledText"
                     width: scroll.availableWidth
+                    // Read as the sheet's read-only text, named by the sheet's title.
+                    Accessible.role: Accessible.EditableText
+                    Accessible.readOnly: true
+                    Accessible.multiLine: true
+                    Accessible.name: sheet.title
                     text: sheet.shownText
                     horizontalAlignment: TextEdit.AlignLeft
                     font.family: TextStyle.monospaceFamily
