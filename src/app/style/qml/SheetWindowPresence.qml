@@ -12,7 +12,8 @@ QtObject {
     property Item opener: null
     property int reason: Qt.OtherFocusReason
     property bool returning: false
-    readonly property Window host: sheetWindow.transientParent
+    // The window the sheet stands over; a plain Qt Quick window where a test hosts the page.
+    readonly property QtObject host: sheetWindow.transientParent
 
     function giveBack() {
         if (presence.opener !== null && presence.opener.visible && presence.opener.enabled) {
