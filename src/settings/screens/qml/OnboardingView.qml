@@ -41,7 +41,7 @@ Rectangle {
     onStepChanged: Qt.callLater(guide.keepFocusOnShownButton)
 
     function holds(item) {
-        for (let up = item; up !== null; up = up.parent) {
+        for (let up = item; up; up = up.parent) {
             if (up === guide)
                 return true
         }
