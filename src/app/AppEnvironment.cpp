@@ -236,7 +236,8 @@ SettingsPageServices *AppEnvironment::createSettingsPageServices(QObject *owner)
     ApplicationActivation *activation = givenActivation().get();
     auto *services =
         new SettingsPageServices(permissions, createReminderSettingsServices(nullptr, permissions),
-                                 givenSettingsOpener(), activation, owner);
+                                 givenSettingsOpener(), activation,
+                                 std::make_shared<DesktopAccessibilityAnnouncer>(), owner);
     QJSEngine::setObjectOwnership(services, QJSEngine::CppOwnership);
     return services;
 }

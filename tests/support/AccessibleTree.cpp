@@ -290,12 +290,15 @@ QStringList AccessibleTree::problems(QQuickItem *root)
         if (node.role == QAccessible::Dialog && (node.name.isEmpty() || node.description.isEmpty()))
             found.append(u"a dialog without its title as name and its message as description: " + where);
         // Qt Quick gives a button its own role back once a screen reader is there, so only a check
-        // box control stays a check box.
+        // box control stays a check box; a switch is one by its own role, read with its position.
         const bool isCheckBoxControl = node.item->inherits("QQuickCheckBox");
+        const bool isSwitch = node.item->inherits("QQuickSwitch");
         if (node.role == QAccessible::CheckBox && node.item->inherits("QQuickAbstractButton") &&
-            !isCheckBoxControl)
+            !isCheckBoxControl && !isSwitch)
             found.append(u"a tick box built on a button, which screen readers hear as a push button: " +
                          where);
+        if (isSwitch && bool(node.state.checked) != node.item->property("checked").toBool())
+            found.append(u"a switch whose state differs from the position it shows: " + where);
         if (isCheckBoxControl) {
             const auto checkState = node.item->property("checkState").toInt();
             if (bool(node.state.checked) != (checkState == Qt::Checked) ||

@@ -254,25 +254,30 @@ Item {
         }
     }
 
-    // The first-run guide over the whole window, on a backdrop that takes every click and key meant
-    // for the content below. It comes and goes without animation.
+    // The first-run guide over the whole window, on a backdrop; the content below takes no click or
+    // key meanwhile. It comes and goes without animation. When it ends, the focus goes back
+    // to the control that asked for it again while that control's window is in front, else to the
+    // first sidebar entry.
     FocusScope {
         id: guideLayer
         objectName: "onboardingLayer"
         anchors.fill: parent
         visible: root.onboarding !== null && root.onboarding.isPresented
         focus: visible
+        onVisibleChanged: {
+            if (visible)
+                return
+            const focused = root.Window.activeFocusItem
+            const reason = focused !== null && focused.visualFocus === true ? Qt.TabFocusReason
+                                                                            : Qt.OtherFocusReason
+            Qt.callLater(root.focusAfterGuide, reason)
+        }
 
+        // The content below is disabled while the guide stands, so the backdrop only has to be seen.
         Rectangle {
             anchors.fill: parent
             color: Qt.alpha(AppTheme.obsidian, 0.72)
             Accessible.ignored: true
-            MouseArea {
-                anchors.fill: parent
-                acceptedButtons: Qt.AllButtons
-                hoverEnabled: true
-                onWheel: wheel => wheel.accepted = true
-            }
         }
 
         Loader {
@@ -285,6 +290,15 @@ Item {
                 viewModel: root.onboarding
             }
         }
+    }
+
+    function focusAfterGuide(reason) {
+        const opener = OnboardingOpener.control
+        OnboardingOpener.control = null
+        if (opener !== null && opener.visible && opener.enabled && opener.Window.active)
+            opener.forceActiveFocus(reason)
+        else if (rowRepeater.count > 0)
+            rowRepeater.itemAt(0).forceActiveFocus(reason)
     }
 
     Component {

@@ -13,6 +13,15 @@ void SettingsPagePresenter::setSettings(AppSettings *settings)
     if (m_settings == settings)
         return;
     m_settings = settings;
+    disconnect(m_systemFolderConnection);
+    disconnect(m_userFolderConnection);
+    if (settings) {
+        m_systemFolderConnection = connect(settings, &AppSettings::includeSystemApplicationsChanged, this,
+                                           &SettingsPagePresenter::settleRefusedFolder);
+        m_userFolderConnection = connect(settings, &AppSettings::includeUserApplicationsChanged, this,
+                                         &SettingsPagePresenter::settleRefusedFolder);
+    }
+    setRefusedFolder(ApplicationFolder::none);
     Q_EMIT settingsChanged();
 }
 
@@ -86,18 +95,57 @@ QVariantList SettingsPagePresenter::concurrencyOptions()
 
 bool SettingsPagePresenter::setIncludeSystemApplications(bool include)
 {
-    if (!m_settings || (!include && !m_settings->includeUserApplications()))
+    if (!m_settings)
         return false;
+    if (!include && !m_settings->includeUserApplications()) {
+        setRefusedFolder(ApplicationFolder::system);
+        return false;
+    }
     m_settings->setIncludeSystemApplications(include);
     return true;
 }
 
 bool SettingsPagePresenter::setIncludeUserApplications(bool include)
 {
-    if (!m_settings || (!include && !m_settings->includeSystemApplications()))
+    if (!m_settings)
         return false;
+    if (!include && !m_settings->includeSystemApplications()) {
+        setRefusedFolder(ApplicationFolder::user);
+        return false;
+    }
     m_settings->setIncludeUserApplications(include);
     return true;
+}
+
+QString SettingsPagePresenter::systemFolderRefusal() const
+{
+    return m_refusedFolder == ApplicationFolder::system
+               ? tr("至少保留一个应用目录：先打开“用户应用程序 ~/Applications”，才能关闭这一项。")
+               : QString();
+}
+
+QString SettingsPagePresenter::userFolderRefusal() const
+{
+    return m_refusedFolder == ApplicationFolder::user
+               ? tr("至少保留一个应用目录：先打开“应用程序 /Applications”，才能关闭这一项。")
+               : QString();
+}
+
+void SettingsPagePresenter::setRefusedFolder(ApplicationFolder folder)
+{
+    const bool changed = m_refusedFolder != folder;
+    m_refusedFolder = folder;
+    if (changed)
+        Q_EMIT folderRefusalChanged();
+    // Every refusal is spoken, also a repeated one whose sentence already stands under the switch.
+    if (m_services && folder != ApplicationFolder::none)
+        m_services->announce(folder == ApplicationFolder::system ? systemFolderRefusal() : userFolderRefusal());
+}
+
+void SettingsPagePresenter::settleRefusedFolder()
+{
+    if (m_settings && m_settings->includeSystemApplications() && m_settings->includeUserApplications())
+        setRefusedFolder(ApplicationFolder::none);
 }
 
 void SettingsPagePresenter::restoreDefaults()

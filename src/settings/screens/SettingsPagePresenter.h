@@ -36,6 +36,10 @@ class SettingsPagePresenter : public QObject
     // when the desktop opened nothing for its button; empty until then and after a later success.
     Q_PROPERTY(QString privacyFailureText READ privacyFailureText NOTIFY privacyFailureTextChanged)
     Q_PROPERTY(QVariantMap permissionFailureTexts READ permissionFailureTexts NOTIFY permissionFailureTextsChanged)
+    // Why the last turning off of a folder switch was refused, shown under that switch and read as
+    // its description while that folder is still the only one scanned; empty otherwise.
+    Q_PROPERTY(QString systemFolderRefusal READ systemFolderRefusal NOTIFY folderRefusalChanged)
+    Q_PROPERTY(QString userFolderRefusal READ userFolderRefusal NOTIFY folderRefusalChanged)
     // {value, title} for each speed of the size measurement, slowest first.
     Q_PROPERTY(QVariantList concurrencyOptions READ concurrencyOptions CONSTANT)
 
@@ -69,9 +73,12 @@ public:
     static QVariantList concurrencyOptions();
 
     // The folder switches: switching one on always goes through; switching one off only while the
-    // other folder is on. Returns whether the value was written; a refused one writes nothing.
+    // other folder is on. Returns whether the value was written; a refused one writes nothing and
+    // leaves its reason under the switch until the other folder is on again.
     Q_INVOKABLE bool setIncludeSystemApplications(bool include);
     Q_INVOKABLE bool setIncludeUserApplications(bool include);
+    QString systemFolderRefusal() const;
+    QString userFolderRefusal() const;
     // The ordinary defaults of the seven settings, at once and without a confirmation.
     Q_INVOKABLE void restoreDefaults();
     // Shows the first-run guide again from its first screen; the recorded completion stays.
@@ -90,9 +97,20 @@ Q_SIGNALS:
     void shownChanged();
     void privacyFailureTextChanged();
     void permissionFailureTextsChanged();
+    void folderRefusalChanged();
 
 private:
+    enum class ApplicationFolder
+    {
+        none,
+        system,
+        user
+    };
+
     void appear();
+    void setRefusedFolder(ApplicationFolder folder);
+    // Drops the refusal once the folder it kept is no longer the only one scanned.
+    void settleRefusedFolder();
     void followActivation();
     QCoro::Task<> runAppearance(quint64 generation);
 
@@ -105,6 +123,9 @@ private:
     // Raised each time the page is shown or hidden, so a hidden page's appearance stops at its next await.
     quint64 m_appearance = 0;
     QMetaObject::Connection m_activationConnection;
+    QMetaObject::Connection m_systemFolderConnection;
+    QMetaObject::Connection m_userFolderConnection;
+    ApplicationFolder m_refusedFolder = ApplicationFolder::none;
     QString m_privacyFailureText;
     QVariantMap m_permissionFailureTexts;
 };

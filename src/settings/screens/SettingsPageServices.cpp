@@ -6,9 +6,10 @@
 SettingsPageServices::SettingsPageServices(PermissionStatusViewModel *permissionViewModel,
                                            QObject *reminderServices,
                                            std::shared_ptr<SystemSettingsOpening> settingsOpener,
-                                           ApplicationActivation *activation, QObject *parent)
+                                           ApplicationActivation *activation,
+                                           std::shared_ptr<AccessibilityAnnouncing> announcer, QObject *parent)
     : QObject(parent), m_permissionViewModel(permissionViewModel), m_reminderServices(reminderServices),
-      m_settingsOpener(std::move(settingsOpener)), m_activation(activation)
+      m_settingsOpener(std::move(settingsOpener)), m_activation(activation), m_announcer(std::move(announcer))
 {
     if (permissionViewModel)
         permissionViewModel->setParent(this);
@@ -28,4 +29,10 @@ QString SettingsPageServices::openPrivacySettings() const
 QString SettingsPageServices::openPermissionSettings(const QString &kind) const
 {
     return PermissionSettingsAddress::open(m_settingsOpener.get(), kind);
+}
+
+void SettingsPageServices::announce(const QString &sentence) const
+{
+    if (m_announcer)
+        m_announcer->announce(sentence);
 }

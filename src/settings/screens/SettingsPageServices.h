@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccessibilityAnnouncing.h"
 #include "ApplicationActivation.h"
 #include "PermissionStatusViewModel.h"
 #include "SystemSettingsOpening.h"
@@ -13,7 +14,7 @@
 
 // What one settings page reaches beyond the app-wide models: a permission model of its own (each
 // shown page re-checks its own), the services of its reminder section bound to that model, the
-// desktop's settings opener and the application's activation. The host builds one for each page
+// desktop's settings opener, the application's activation and the announcer that speaks a refusal. The host builds one for each page
 // instance; it owns the permission model and the reminder services and goes with the page. The
 // reminder services are held as a plain object so that this library does not link the health
 // screens. UI thread only.
@@ -34,7 +35,8 @@ public:
     // Takes ownership of the permission model and of the reminder services (either may be null).
     SettingsPageServices(PermissionStatusViewModel *permissionViewModel, QObject *reminderServices,
                          std::shared_ptr<SystemSettingsOpening> settingsOpener,
-                         ApplicationActivation *activation, QObject *parent = nullptr);
+                         ApplicationActivation *activation,
+                         std::shared_ptr<AccessibilityAnnouncing> announcer = {}, QObject *parent = nullptr);
 
     PermissionStatusViewModel *permissionViewModel() const { return m_permissionViewModel; }
     QObject *reminderServices() const { return m_reminderServices; }
@@ -47,10 +49,13 @@ public:
     // The place of one permission, by its stored word, with no fallback; returns what the page says
     // under the row (see PermissionSettingsAddress).
     QString openPermissionSettings(const QString &kind) const;
+    // Has assistive technology speak the sentence at once (nothing without an announcer).
+    void announce(const QString &sentence) const;
 
 private:
     QPointer<PermissionStatusViewModel> m_permissionViewModel;
     QPointer<QObject> m_reminderServices;
     std::shared_ptr<SystemSettingsOpening> m_settingsOpener;
     QPointer<ApplicationActivation> m_activation;
+    std::shared_ptr<AccessibilityAnnouncing> m_announcer;
 };

@@ -5,6 +5,7 @@
 #include "FileIgnoreRuleRepository.h"
 #include "FileKeyValueStore.h"
 #include "InjectedSystemSettingsOpener.h"
+#include "RecordingAccessibilityAnnouncer.h"
 #include "SettingsPageServices.h"
 #include "SpaceChangeStoragePaths.h"
 #include "TemporaryHome.h"
@@ -83,6 +84,64 @@ TEST_F(SettingsPagePresenterTest, KeepsOneApplicationFolderOnAndARefusalWritesNo
             EXPECT_EQ(readFileBytes(FileKeyValueStore::defaultFilePath()), before);
             EXPECT_EQ(systemChanges.count() + userChanges.count(), 0);
         }
+    }
+}
+
+// A refused switch says why under itself and is spoken each time it is refused; the sentence names
+// the other folder and stays until that folder is on again, whichever way it comes back on.
+TEST_F(SettingsPagePresenterTest, ARefusedFolderSwitchSaysWhyUntilTheOtherFolderIsOnAgain)
+{
+    const QString keepSystem =
+        u"至少保留一个应用目录：先打开“用户应用程序 ~/Applications”，才能关闭这一项。"_qs;
+    const QString keepUser = u"至少保留一个应用目录：先打开“应用程序 /Applications”，才能关闭这一项。"_qs;
+    const struct
+    {
+        const char *name;
+        bool systemSwitch;
+        QString sentence;
+        // How the other folder comes back on.
+        bool throughPage;
+    } cases[]{
+        {"system folder refused, user folder switched on in the page", true, keepSystem, true},
+        {"user folder refused, defaults restored", false, keepUser, false},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        auto announcer = std::make_shared<RecordingAccessibilityAnnouncer>();
+        SettingsPageServices services(nullptr, nullptr, nullptr, nullptr, announcer);
+        m_presenter.setServices(&services);
+        m_settings->restoreDefaults();
+        ASSERT_TRUE(row.systemSwitch ? m_presenter.setIncludeUserApplications(false)
+                                     : m_presenter.setIncludeSystemApplications(false));
+        const auto refuse = [&] {
+            return row.systemSwitch ? m_presenter.setIncludeSystemApplications(false)
+                                    : m_presenter.setIncludeUserApplications(false);
+        };
+        const auto shown = [&] {
+            return row.systemSwitch ? m_presenter.systemFolderRefusal() : m_presenter.userFolderRefusal();
+        };
+        const auto other = [&] {
+            return row.systemSwitch ? m_presenter.userFolderRefusal() : m_presenter.systemFolderRefusal();
+        };
+        EXPECT_TRUE(shown().isEmpty()) << "nothing is said before a refusal";
+        QSignalSpy changes(&m_presenter, &SettingsPagePresenter::folderRefusalChanged);
+
+        EXPECT_FALSE(refuse());
+        EXPECT_EQ(shown(), row.sentence);
+        EXPECT_TRUE(other().isEmpty());
+        EXPECT_FALSE(refuse());
+        EXPECT_EQ(announcer->sentences(), (QStringList{row.sentence, row.sentence}));
+        EXPECT_EQ(changes.count(), 1);
+
+        if (row.throughPage)
+            ASSERT_TRUE(row.systemSwitch ? m_presenter.setIncludeUserApplications(true)
+                                         : m_presenter.setIncludeSystemApplications(true));
+        else
+            m_presenter.restoreDefaults();
+        EXPECT_TRUE(shown().isEmpty());
+        EXPECT_EQ(changes.count(), 2);
+        EXPECT_EQ(announcer->sentences().size(), 2) << "nothing is spoken when the sentence goes";
+        m_presenter.setServices(nullptr);
     }
 }
 

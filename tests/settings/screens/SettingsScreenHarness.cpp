@@ -1,6 +1,9 @@
 #include "SettingsScreenHarness.h"
 
+#include "ControlAccessibleInterface.h"
+#include "ReturnKeyPress.h"
 #include "TestPictures.h"
+#include "TextAccessibility.h"
 
 #include <QQuickWindow>
 #include <QTest>
@@ -10,6 +13,10 @@
 SettingsScreenHarness::SettingsScreenHarness(const QByteArray &source, const QVariantMap &properties,
                                              QSize windowSize)
 {
+    // The screen reads and takes the keyboard as in the application.
+    ControlAccessibleInterface::install();
+    ReturnKeyPress::install();
+    TextAccessibility::install();
     m_screen = m_harness.create(source, properties, windowSize);
     EXPECT_NE(m_screen, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(m_harness.window()));

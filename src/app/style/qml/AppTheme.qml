@@ -20,6 +20,13 @@ QtObject {
                                                     0.18 * 0.96 + 0.09 * 0.04, 1)
     // The translucent fill that stands in for the system's ultra-thin material.
     readonly property color ultraThinMaterial: Qt.rgba(0.16, 0.15, 0.26, 0.55)
+    // The same material under the text of an overlay that stands over a screen (the first-run
+    // guide): laid on the darkest base and opaque, so that it looks as it does over a dark screen and
+    // nothing of any screen below can be read through it.
+    readonly property color overlayMaterial: Qt.rgba(
+        ultraThinMaterial.r * ultraThinMaterial.a + obsidian.r * (1 - ultraThinMaterial.a),
+        ultraThinMaterial.g * ultraThinMaterial.a + obsidian.g * (1 - ultraThinMaterial.a),
+        ultraThinMaterial.b * ultraThinMaterial.a + obsidian.b * (1 - ultraThinMaterial.a), 1)
 
     // The sheen laid over every glass surface, top-leading to bottom-trailing.
     readonly property var glassWashStops: [

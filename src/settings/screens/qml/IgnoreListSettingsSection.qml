@@ -50,6 +50,8 @@ CardSurface {
                     color: AppTheme.primaryText
                     font.pixelSize: TextStyle.title3
                     font.weight: Font.Bold
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 Text {
                     Layout.fillWidth: true

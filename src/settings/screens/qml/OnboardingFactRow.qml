@@ -4,7 +4,8 @@ import Mirelune.Style
 
 // A row of the first-run guide: a symbol in the accent colour, a title over a wrapping detail. Given
 // `accessibleLabel`, the row is read as one element with the detail as its value (a safety
-// principle); without it, its texts are read one by one (a fact of the permission summary).
+// principle); without it, the row itself is not an element and its texts are read one by one (a fact
+// of the permission summary).
 RowLayout {
     id: row
     property string symbol
@@ -14,7 +15,8 @@ RowLayout {
     property string accessibleLabel
 
     spacing: 16
-    Accessible.role: accessibleLabel !== "" ? Accessible.StaticText : Accessible.NoRole
+    Accessible.role: Accessible.StaticText
+    Accessible.ignored: accessibleLabel === ""
     Accessible.name: accessibleLabel
     Accessible.description: accessibleLabel !== "" ? detail : ""
 

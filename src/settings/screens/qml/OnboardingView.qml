@@ -7,6 +7,9 @@ import Mirelune.Settings
 // screen, the permission summary) and the row of buttons. It only explains: no button requests a
 // permission, opens the system settings or touches a file; "开始使用" records completion through the
 // model and then emits finished(). "跳过" jumps to the last screen and never ends the guide.
+// Assistive technology reads the guide as a dialog named by the screen's title. The keyboard starts on
+// the button that moves the guide on, and comes back to it whenever a change of screen hides or
+// disables the button that had it.
 Rectangle {
     id: guide
     required property OnboardingViewModel viewModel
@@ -18,10 +21,39 @@ Rectangle {
     implicitWidth: 620
     implicitHeight: column.implicitHeight + 64
     radius: 18
-    color: AppTheme.reduceTransparency ? AppTheme.obsidian : AppTheme.ultraThinMaterial
+    color: AppTheme.reduceTransparency ? AppTheme.obsidian : AppTheme.overlayMaterial
     clip: true
-    Accessible.role: Accessible.Grouping
-    Accessible.name: qsTr("欢迎使用 Mire Lune")
+    Accessible.role: Accessible.Dialog
+    Accessible.name: OnboardingScreen.title(step)
+    Accessible.description: OnboardingScreen.subtitle(step)
+
+    // How the focus last reached one of the guide's buttons, so that focus moved on by a change of
+    // screen keeps showing its ring when it came from the keyboard.
+    property int buttonFocusReason: Qt.OtherFocusReason
+    Connections {
+        target: guide.Window.window
+        function onActiveFocusItemChanged() {
+            const focused = guide.Window.activeFocusItem
+            if (guide.holds(focused) && focused.visualFocus !== undefined)
+                guide.buttonFocusReason = focused.focusReason
+        }
+    }
+    onStepChanged: Qt.callLater(guide.keepFocusOnShownButton)
+
+    function holds(item) {
+        for (let up = item; up; up = up.parent) {
+            if (up === guide)
+                return true
+        }
+        return false
+    }
+    function keepFocusOnShownButton() {
+        const focused = guide.Window.activeFocusItem
+        if (guide.holds(focused) && focused.visible && focused.enabled)
+            return
+        const forward = finishButton.visible ? finishButton : nextButton
+        forward.forceActiveFocus(guide.buttonFocusReason)
+    }
 
     ColumnLayout {
         id: column
@@ -155,7 +187,9 @@ Rectangle {
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
             SettingsButton {
+                id: nextButton
                 objectName: "onboardingNext"
+                focus: true
                 visible: !OnboardingScreen.showsFinish(guide.step)
                 look: "prominent"
                 text: qsTr("下一步")
@@ -164,6 +198,7 @@ Rectangle {
                 onClicked: guide.viewModel.next()
             }
             SettingsButton {
+                id: finishButton
                 objectName: "onboardingFinish"
                 visible: OnboardingScreen.showsFinish(guide.step)
                 look: "prominent"

@@ -28,6 +28,8 @@ ColumnLayout {
             color: AppTheme.primaryText
             font.pixelSize: 14
             font.weight: Font.DemiBold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Text {
             Layout.fillWidth: true
@@ -61,11 +63,15 @@ ColumnLayout {
     RowLayout {
         spacing: 8
         SettingsButton {
+            id: reopenButton
             objectName: "reopenOnboardingButton"
             text: qsTr("重新查看首次使用")
             accessibleName: qsTr("重新查看首次使用三屏说明")
             accessibleHint: qsTr("重看不会申请任何权限，也不会改变您的设置")
-            onClicked: section.reopenOnboarding()
+            onClicked: {
+                OnboardingOpener.control = reopenButton
+                section.reopenOnboarding()
+            }
         }
         SettingsButton {
             objectName: "showPrivacyButton"

@@ -34,6 +34,8 @@ Item {
         minimumHeight: 560
         onVisibleChanged: if (!visible) root.closed()
 
+        SheetWindowPresence { sheetWindow: sheet }
+
         AuroraBackground { anchors.fill: parent }
         Loader {
             anchors.fill: parent

@@ -15,6 +15,9 @@ Item {
     objectName: "privacyView"
     implicitWidth: 720
     implicitHeight: 560
+    Accessible.role: Accessible.Dialog
+    Accessible.name: qsTr("隐私说明")
+    Accessible.description: qsTr("每一条声明都对应一个可以自行验证的事实。本页只作说明，不会申请任何权限。")
 
     Shortcut {
         sequences: [StandardKey.Cancel]
@@ -99,7 +102,6 @@ Item {
                 objectName: "privacyClose"
                 look: "prominent"
                 text: qsTr("关闭")
-                accessibleName: qsTr("关闭隐私说明")
                 onClicked: view.dismissRequested()
             }
         }

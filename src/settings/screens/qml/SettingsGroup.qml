@@ -29,6 +29,8 @@ CardSurface {
                 color: AppTheme.primaryText
                 font.pixelSize: 17
                 font.weight: Font.Bold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Text {
                 Layout.fillWidth: true

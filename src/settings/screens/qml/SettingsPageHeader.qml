@@ -22,6 +22,7 @@ RowLayout {
             font.pixelSize: 26
             font.weight: Font.Bold
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Text {
             Layout.fillWidth: true

@@ -1,10 +1,12 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.AppModel
 import Mirelune.Settings
 
-// The controls of the "扫描性能" card: the speed of the size measurement as three segments, and
+// The controls of the "扫描性能" card: the speed of the size measurement as three segments (radio
+// buttons to assistive technology), and
 // whether background items and receipts are analysed.
 ColumnLayout {
     id: card
@@ -32,7 +34,7 @@ ColumnLayout {
             implicitHeight: segments.implicitHeight + 6
             radius: 9
             color: AppTheme.recessedSurface
-            Accessible.role: Accessible.PageTabList
+            Accessible.role: Accessible.Grouping
             Accessible.name: qsTr("容量统计速度")
             RowLayout {
                 id: segments
@@ -41,16 +43,44 @@ ColumnLayout {
                 spacing: 2
                 Repeater {
                     model: card.concurrencyOptions
-                    delegate: SettingsButton {
+                    // One radio button per speed: the chosen one is checked and drawn filled.
+                    delegate: RadioButton {
+                        id: segment
                         required property var modelData
                         readonly property bool chosen: card.settings !== null
                                                        && card.settings.measurementConcurrency === modelData.value
                         objectName: "measurementConcurrency_" + modelData.value
-                        look: chosen ? "prominent" : "borderless"
+                        checked: chosen
+                        implicitWidth: label.implicitWidth + 24
                         implicitHeight: 26
+                        padding: 0
+                        focusPolicy: Qt.TabFocus
+                        hoverEnabled: true
                         text: modelData.title
-                        accessibleValue: chosen ? qsTr("已选择") : ""
-                        onClicked: if (card.settings) card.settings.measurementConcurrency = modelData.value
+                        Accessible.name: text
+                        indicator: null
+                        onClicked: {
+                            if (card.settings)
+                                card.settings.measurementConcurrency = modelData.value
+                            checked = Qt.binding(() => segment.chosen)
+                        }
+                        background: Rectangle {
+                            radius: 8
+                            color: segment.chosen ? AppTheme.accent : "transparent"
+                        }
+                        contentItem: Text {
+                            id: label
+                            text: segment.text
+                            textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            color: segment.chosen ? AppTheme.obsidian
+                                                  : segment.hovered ? AppTheme.primaryText : AppTheme.accent
+                            font.pixelSize: 12
+                            font.weight: segment.chosen ? Font.DemiBold : Font.Normal
+                            Accessible.ignored: true
+                        }
+                        FocusRing { radius: 10 }
                     }
                 }
             }

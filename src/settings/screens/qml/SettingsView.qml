@@ -144,6 +144,7 @@ Item {
                         Layout.fillWidth: true
                         title: qsTr("应用程序 /Applications")
                         isOn: page.settings ? page.settings.includeSystemApplications : false
+                        refusal: pagePresenter.systemFolderRefusal
                         onFlipped: on => pagePresenter.setIncludeSystemApplications(on)
                     }
                     SettingsDivider {}
@@ -152,6 +153,7 @@ Item {
                         Layout.fillWidth: true
                         title: qsTr("用户应用程序 ~/Applications")
                         isOn: page.settings ? page.settings.includeUserApplications : false
+                        refusal: pagePresenter.userFolderRefusal
                         onFlipped: on => pagePresenter.setIncludeUserApplications(on)
                     }
                 }

@@ -68,7 +68,7 @@ Dialog {
             objectName: "about.installCancel"
             Layout.bottomMargin: 16
             text: qsTr("取消")
-            Accessible.name: qsTr("取消安装并丢弃已下载的更新")
+            Accessible.description: qsTr("丢弃已下载的更新")
             onClicked: dialog.cancelChosen()
         }
         SymbolButton {
@@ -76,7 +76,6 @@ Dialog {
             Layout.rightMargin: 20
             Layout.bottomMargin: 16
             text: qsTr("安装")
-            Accessible.name: qsTr("安装更新")
             Accessible.description: qsTr("替换当前应用；如失败会自动恢复当前版本")
             onClicked: dialog.installChosen()
         }

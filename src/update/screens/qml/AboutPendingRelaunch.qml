@@ -32,7 +32,6 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         text: qsTr("重新打开")
         prominent: true
-        Accessible.name: qsTr("重新打开新版本")
         enabled: pending.presenter !== null && !pending.presenter.isRelaunching
         onClicked: pending.model.relaunch()
     }

@@ -110,7 +110,6 @@ Loader {
                 SymbolButton {
                     objectName: "about.updateLater"
                     text: qsTr("暂不")
-                    Accessible.name: qsTr("暂不更新")
                     onClicked: area.model.resetToIdle()
                 }
             }
@@ -161,14 +160,12 @@ Loader {
                     objectName: "about.updateRelaunch"
                     text: qsTr("重新打开")
                     prominent: true
-                    Accessible.name: qsTr("重新打开新版本")
                     enabled: !area.presenter.isRelaunching
                     onClicked: area.model.relaunch()
                 }
                 SymbolButton {
                     objectName: "about.updateRelaunchLater"
                     text: qsTr("稍后")
-                    Accessible.name: qsTr("稍后重新打开")
                     enabled: !area.presenter.isRelaunching
                     onClicked: area.model.resetToIdle()
                 }
@@ -204,7 +201,6 @@ Loader {
                 objectName: "about.updateRetry"
                 Layout.alignment: Qt.AlignHCenter
                 text: qsTr("重试")
-                Accessible.name: qsTr("重新检查更新")
                 onClicked: area.model.checkForUpdates()
             }
         }

@@ -56,6 +56,8 @@ Item {
             color: AppTheme.primaryText
             font.pixelSize: TextStyle.title2
             font.weight: Font.DemiBold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Text {
             objectName: "about.version"
@@ -92,19 +94,16 @@ Item {
             SymbolButton {
                 objectName: "about.license"
                 text: qsTr("许可证")
-                Accessible.name: qsTr("查看许可证")
                 onClicked: view.showsLicense = true
             }
             SymbolButton {
                 objectName: "about.changelog"
                 text: qsTr("更新日志")
-                Accessible.name: qsTr("查看更新日志")
                 onClicked: view.showsChangelog = true
             }
             SymbolButton {
                 objectName: "about.checkUpdates"
                 text: qsTr("检查更新…")
-                Accessible.name: qsTr("检查 Mire Lune 更新")
                 enabled: pagePresenter.isCheckEnabled
                 onClicked: view.model.checkForUpdates()
             }

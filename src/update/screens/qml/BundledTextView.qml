@@ -16,6 +16,7 @@ Window {
     readonly property string shownText: presenter && visible ? presenter.sheetText(resourceName) : ""
 
     flags: Qt.Dialog
+    SheetWindowPresence { sheetWindow: sheet }
     modality: Qt.WindowModal
     color: AppTheme.obsidian
     width: 560
@@ -28,39 +29,56 @@ Window {
         onActivated: sheet.close()
     }
 
-    ColumnLayout {
+    // Read as a dialog named by its title, with the text it shows as its message.
+    Item {
         anchors.fill: parent
-        anchors.margins: 20
-        spacing: 12
+        Accessible.role: Accessible.Dialog
+        Accessible.name: sheet.title
+        Accessible.description: sheet.shownText
 
-        Text {
-            objectName: "bundledTextTitle"
-            text: sheet.title
-            textFormat: Text.PlainText
-            color: AppTheme.primaryText
-            font.pixelSize: TextStyle.headline
-            font.weight: Font.Bold
-        }
-        ScrollView {
-            id: scroll
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
-            SelectableText {
-                objectName: "bundledText"
-                width: scroll.availableWidth
-                text: sheet.shownText
-                horizontalAlignment: TextEdit.AlignLeft
-                font.family: TextStyle.monospaceFamily
-                font.pixelSize: TextStyle.body
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.margins: 20
+            spacing: 12
+
+            Text {
+                objectName: "bundledTextTitle"
+                text: sheet.title
+                textFormat: Text.PlainText
+                color: AppTheme.primaryText
+                font.pixelSize: TextStyle.headline
+                font.weight: Font.Bold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
-        }
-        RowLayout {
-            Item { Layout.fillWidth: true }
-            SymbolButton {
-                objectName: "bundledTextClose"
-                text: qsTr("关闭")
-                onClicked: sheet.close()
+            ScrollView {
+                id: scroll
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+                // The scroll bar lies over the view's right edge: the text keeps clear of it.
+                rightPadding: ScrollBar.vertical.width + 8
+                SelectableText {
+                    objectName: "bundledText"
+                    width: scroll.availableWidth
+                    // Read as the sheet's read-only text, named by the sheet's title.
+                    Accessible.role: Accessible.EditableText
+                    Accessible.readOnly: true
+                    Accessible.multiLine: true
+                    Accessible.name: sheet.title
+                    text: sheet.shownText
+                    horizontalAlignment: TextEdit.AlignLeft
+                    font.family: TextStyle.monospaceFamily
+                    font.pixelSize: TextStyle.body
+                }
+            }
+            RowLayout {
+                Item { Layout.fillWidth: true }
+                SymbolButton {
+                    objectName: "bundledTextClose"
+                    text: qsTr("关闭")
+                    onClicked: sheet.close()
+                }
             }
         }
     }
