@@ -264,9 +264,16 @@ Item {
         anchors.fill: parent
         visible: root.onboarding !== null && root.onboarding.isPresented
         focus: visible
+        // Whether the guide has stood since the window opened: only its end moves the focus.
+        property bool hasStood: false
         onVisibleChanged: {
-            if (visible)
+            if (visible) {
+                hasStood = true
                 return
+            }
+            if (!hasStood)
+                return
+            hasStood = false
             const focused = root.Window.activeFocusItem
             const reason = focused !== null && focused.visualFocus === true ? Qt.TabFocusReason
                                                                             : Qt.OtherFocusReason
