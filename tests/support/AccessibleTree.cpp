@@ -38,35 +38,35 @@ bool accessibleTreeTakesClicks(const QQuickItem *item)
     return false;
 }
 
-// Whether the item says, through its Accessible attached object, that assistive technology skips it.
-bool accessibleTreeIgnores(const QQuickItem *item)
+// The item's Accessible attached object, or nullptr while the screen and the application set none.
+const QObject *accessibleTreeAttached(const QQuickItem *item)
 {
     for (const QObject *child : item->children()) {
         if (child->inherits("QQuickAccessibleAttached"))
-            return child->property("ignored").toBool();
+            return child;
     }
-    return false;
+    return nullptr;
+}
+
+// Whether the item says, through its Accessible attached object, that assistive technology skips it.
+bool accessibleTreeIgnores(const QQuickItem *item)
+{
+    const QObject *attached = accessibleTreeAttached(item);
+    return attached && attached->property("ignored").toBool();
 }
 
 // Whether assistive technology finds the item in the tree: it has an Accessible attached object that
 // does not ignore it.
 bool accessibleTreeExposes(const QQuickItem *item)
 {
-    for (const QObject *child : item->children()) {
-        if (child->inherits("QQuickAccessibleAttached"))
-            return !child->property("ignored").toBool();
-    }
-    return false;
+    return accessibleTreeAttached(item) && !accessibleTreeIgnores(item);
 }
 
 bool accessibleTreeNamed(const QQuickItem *item)
 {
-    for (const QObject *child : item->children()) {
-        if (child->inherits("QQuickAccessibleAttached"))
-            return !child->property("name").toString().isEmpty() &&
-                   child->property("name").toString() != item->property("text").toString();
-    }
-    return false;
+    const QObject *attached = accessibleTreeAttached(item);
+    const QString name = attached ? attached->property("name").toString() : QString();
+    return !name.isEmpty() && name != item->property("text").toString();
 }
 
 bool accessibleTreeIsText(const QQuickItem *item)
