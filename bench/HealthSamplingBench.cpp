@@ -10,6 +10,8 @@
 // the application counted active, a minute with the main window on the overview (whose dashboard page
 // samples and redraws), a minute with the main window closed to the tray and the tray panel open, and
 // a minute with both closed; for each, the processor time, the passes and the frames drawn.
+// `application SECONDS` shortens each minute; `application reduce-motion` turns Reduce Motion on.
+#include "AccessibilityPreferences.h"
 #include "FileSystemHealthDocumentAccess.h"
 #include "InMemorySystemHealthReminderPreferenceStore.h"
 #include "InjectedApplicationActivation.h"
@@ -38,13 +40,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 extern char **environ;
 
 namespace {
 
-constexpr int healthBenchMinuteMilliseconds = 60'000;
+// One measured "minute"; `application SECONDS` shortens it for a quick look while changing the screens.
+int healthBenchMinuteMilliseconds = 60'000;
 
 // User plus system processor time of this process, in seconds.
 double healthBenchOwnProcessorSeconds()
@@ -152,10 +156,28 @@ struct HealthBenchMinute
     int passes = 0;
     int frames = 0;
     int mostFramesPerPass = 0;
+    std::vector<int> framesPerPass;
 };
+
+// Waits until the shown window has drawn nothing for a second (at most ten), so the frames of its
+// opening are not counted as a pass's.
+void healthBenchSettle(HealthBenchFrameCounter &frames)
+{
+    QElapsedTimer waited;
+    waited.start();
+    int before = frames.frames.load();
+    while (waited.elapsed() < 10'000) {
+        healthBenchRunFor(1'000);
+        const int now = frames.frames.load();
+        if (now == before)
+            return;
+        before = now;
+    }
+}
 
 void healthBenchMeasure(HealthBenchMinute &minute, HealthBenchPassCounter &passes, HealthBenchFrameCounter &frames)
 {
+    healthBenchSettle(frames);
     const int passesBefore = passes.passes;
     frames.restart();
     const double start = healthBenchOwnProcessorSeconds();
@@ -164,17 +186,19 @@ void healthBenchMeasure(HealthBenchMinute &minute, HealthBenchPassCounter &passe
     minute.passes = passes.passes - passesBefore;
     minute.frames = frames.frames.load();
     minute.mostFramesPerPass = frames.mostPerPass();
+    minute.framesPerPass = frames.perPass;
 }
 
 // The real application: a minute with the main window on the overview, a minute with the main window
 // closed to the tray and the tray panel open, and a minute with both closed.
-int healthBenchApplication(int argc, char *argv[])
+int healthBenchApplication(int argc, char *argv[], bool reduceMotion)
 {
     QApplication application(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     const TemporaryHome home;
     // Drawn the way the application draws on this machine.
     const bool software = QuickBackendChoice::apply() == QuickBackendChoice::Backend::software;
+    AccessibilityPreferences::instance()->setReduceMotion(reduceMotion);
     MireluneApp::PlatformServices services;
     services.activation = std::make_shared<InjectedApplicationActivation>(true);
     MireluneApp app(services);
@@ -189,7 +213,8 @@ int healthBenchApplication(int argc, char *argv[])
         return 1;
     }
     frames.watch(window);
-    std::printf("Qt Quick backend: %s\n", software ? "software (OpenGL is a software rasterizer)" : "default");
+    std::printf("Qt Quick backend: %s; Reduce Motion %s\n", software ? "software (OpenGL is a software rasterizer)" : "default",
+                reduceMotion ? "on" : "off");
     std::printf("aims: overview shown at most 1 %% of one core, tray panel open at most 1 %%, closed to the tray"
                 " at most 0.1 %%; at most 2 frames per pass\n");
     // The minute starts once the page has registered, so the window's start-up is not counted.
@@ -236,6 +261,10 @@ int healthBenchApplication(int argc, char *argv[])
                     minute.name, minute.processorSeconds, share, minute.aimShare,
                     share <= minute.aimShare ? "met" : "not met", minute.passes, minute.frames,
                     minute.mostFramesPerPass);
+        std::printf("%-19s frames of each pass:", "");
+        for (const int count : minute.framesPerPass)
+            std::printf(" %d", count);
+        std::printf("\n");
     }
     return 0;
 }
@@ -244,8 +273,16 @@ int healthBenchApplication(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    if (argc > 1 && QByteArrayView(argv[1]) == "application")
-        return healthBenchApplication(argc, argv);
+    if (argc > 1 && QByteArrayView(argv[1]) == "application") {
+        bool reduceMotion = false;
+        for (int index = 2; index < argc; ++index) {
+            if (QByteArrayView(argv[index]) == "reduce-motion")
+                reduceMotion = true;
+            else if (std::atoi(argv[index]) > 0)
+                healthBenchMinuteMilliseconds = std::atoi(argv[index]) * 1000;
+        }
+        return healthBenchApplication(argc, argv, reduceMotion);
+    }
     QCoreApplication application(argc, argv);
     QTemporaryDir home;
     auto indicators = std::make_shared<SystemHealthIndicatorReader>();

@@ -82,3 +82,48 @@ TEST(StyleKit, EverySectionSymbolHasAGlyphInTheEmbeddedFont)
     EXPECT_TRUE(Symbols::isKnown(QStringLiteral("clock.arrow.trianglehead.counterclockwise.rotate.90")));
     EXPECT_EQ(Symbols::glyph(QStringLiteral("no.such.symbol")), u"fiber_manual_record");
 }
+
+// A stroked line keeps its whole stroke, round caps included, although its points touch the edges of
+// the area they are given in, and it lies where its points say.
+TEST(StyleKit, AStrokedPolylineDrawsItsWholeStrokeAroundItsPoints)
+{
+    QmlTestHarness harness;
+    const QByteArray source = R"(
+import QtQuick
+import Mirelune.Style
+Rectangle {
+    color: "black"
+    Item {
+        x: 20; y: 20; width: 100; height: 40
+        StrokedPolyline {
+            anchors.fill: parent
+            anchors.margins: -overhang
+            strokeColor: "white"
+            strokeWidth: 10
+            points: [Qt.point(0, 0), Qt.point(100, 0), Qt.point(100, 40)]
+        }
+    }
+}
+)";
+    ASSERT_NE(harness.create(source, {}, QSize(160, 100)), nullptr);
+    QTest::qWait(50);
+    const QImage image = harness.window()->grabWindow();
+    const auto lit = [&](int x, int y) { return qGray(image.pixel(x, y)) > 200; };
+    const struct
+    {
+        int x;
+        int y;
+        bool drawn;
+    } pixels[] = {
+        {70, 20, true},   // on the first segment
+        {70, 16, true},   // half the stroke above it, outside the points' area
+        {70, 27, false},  // beyond the stroke
+        {16, 20, true},   // the round cap before the first point
+        {124, 50, true},  // half the stroke right of the second segment
+        {120, 63, true},  // the round cap below the last point
+        {60, 40, false},  // inside the corner, away from the line
+    };
+    for (const auto &pixel : pixels)
+        EXPECT_EQ(lit(pixel.x, pixel.y), pixel.drawn) << pixel.x << "," << pixel.y;
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+}

@@ -56,13 +56,13 @@ TEST_F(HealthScreenFramesTest, BetweenPassesNothingIsDrawnAndAPassCostsAtMostTwo
     {
         const char *screen;
         bool reduceMotion;
-        int framesPerPass; // at most; -1 where the changed numbers animate
+        int framesPerPass; // at most
     } rows[] = {
-        // Under Reduce Motion a state change is a 0.01 s step, which may take one frame of its own.
         {"dashboard", false, 2},
-        {"dashboard", true, 3},
-        {"panel", true, 3},
-        {"panel", false, -1},
+        {"dashboard", true, 2},
+        {"panel", true, 2},
+        // The changed numbers roll in over six whole pixels and the bars slide; both stop when done.
+        {"panel", false, 8},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(std::string(row.screen) + (row.reduceMotion ? ", Reduce Motion" : ""));
@@ -78,9 +78,7 @@ TEST_F(HealthScreenFramesTest, BetweenPassesNothingIsDrawnAndAPassCostsAtMostTwo
         ASSERT_TRUE(m_health.publish(sample));
         // Whatever moved has stopped again within a second.
         EXPECT_TRUE(m_frames->waitUntilStill(600, 1600));
-        if (row.framesPerPass >= 0) {
-            EXPECT_LE(m_frames->frames() - before, row.framesPerPass);
-        }
+        EXPECT_LE(m_frames->frames() - before, row.framesPerPass);
         EXPECT_GE(m_frames->frames() - before, 1);
         EXPECT_EQ(m_frames->framesDuring(1500), 0);
         EXPECT_TRUE(m_qml.warnings().isEmpty()) << m_qml.warnings().join(u'\n').toStdString();

@@ -3,16 +3,21 @@ import Mirelune.Style
 import Mirelune.Health
 
 // The thin bar of a metric card: a faint track and a tinted fill from the leading edge that never
-// shrinks below a 2 % stub.
+// shrinks below a 2 % stub. A new value slides in over 0.24 s (at once under Reduce Motion); the fill
+// moves in whole pixels, so a small change redraws the bar only as often as its edge moves.
 Item {
     id: root
     property real value: 0
     property color tint: AppTheme.accent
     readonly property real fill: MenuPanelGeometry.barFill(value)
     property real shownFill: fill
+    readonly property real drawnFill: width > 0 ? Math.round(shownFill * width) / width : shownFill
 
     implicitHeight: 5
-    Behavior on shownFill { NumberAnimation { duration: 240; easing.type: Easing.OutQuad } }
+    Behavior on shownFill {
+        enabled: !AppTheme.reduceMotion
+        NumberAnimation { duration: 240; easing.type: Easing.OutQuad }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -27,7 +32,7 @@ Item {
             readonly property real spread: 5 * (index + 1) / 3
             x: -spread / 2
             y: -spread / 2
-            width: root.width * root.shownFill + spread
+            width: root.width * root.drawnFill + spread
             height: root.height + spread
             radius: height / 2
             color: Qt.alpha(root.tint, 0.20 / 3)
@@ -38,7 +43,7 @@ Item {
         width: parent.width
         height: parent.height
         radius: height / 2
-        transform: Scale { origin.x: 0; xScale: root.shownFill }
+        transform: Scale { origin.x: 0; xScale: root.drawnFill }
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: root.tint }

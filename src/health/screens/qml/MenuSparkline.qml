@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Mirelune.Style
 import Mirelune.Health
 
@@ -37,23 +36,18 @@ Item {
         }
     }
 
-    Shape {
+    StrokedPolyline {
         anchors.fill: parent
-        ShapePath {
-            strokeColor: Qt.alpha(root.tint, 0.14)
-            strokeWidth: root.lineWidth + 10
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathPolyline { path: root.points }
-        }
-        ShapePath {
-            strokeColor: root.tint
-            strokeWidth: root.lineWidth
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathPolyline { path: root.points }
-        }
+        anchors.margins: -overhang
+        strokeColor: Qt.alpha(root.tint, 0.14)
+        strokeWidth: root.lineWidth + 10
+        points: root.points
+    }
+    StrokedPolyline {
+        anchors.fill: parent
+        anchors.margins: -overhang
+        strokeColor: root.tint
+        strokeWidth: root.lineWidth
+        points: root.points
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Mirelune.Style
 import Mirelune.Health
 
@@ -65,19 +64,14 @@ Rectangle {
             Accessible.name: SystemHealthTrendChart.chartAccessibleName(root.series)
             Accessible.description: root.summary
 
-            Shape {
+            StrokedPolyline {
                 anchors.fill: parent
+                anchors.margins: -overhang
                 visible: root.chartPoints.length > 1
                 Accessible.ignored: true
-                ShapePath {
-                    strokeColor: AppTheme.accent
-                    strokeWidth: 2
-                    fillColor: "transparent"
-                    capStyle: ShapePath.RoundCap
-                    joinStyle: ShapePath.RoundJoin
-                    miterLimit: 10
-                    PathPolyline { path: root.chartPoints }
-                }
+                strokeColor: AppTheme.accent
+                strokeWidth: 2
+                points: root.chartPoints
             }
         }
 
