@@ -87,6 +87,12 @@ void TextAccessibility::install()
         installed->accessibilityActiveChanged(true);
 }
 
+// Goes with the application; Qt keeps its observers in a list of its own, so this one leaves it.
+TextAccessibility::~TextAccessibility()
+{
+    QAccessible::removeActivationObserver(this);
+}
+
 void TextAccessibility::accessibilityActiveChanged(bool active)
 {
     m_active = active;

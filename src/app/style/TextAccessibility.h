@@ -17,6 +17,7 @@ class TextAccessibility : public QObject, public QAccessible::ActivationObserver
 {
 public:
     static void install();
+    ~TextAccessibility() override;
 
     void accessibilityActiveChanged(bool active) override;
 
