@@ -2,16 +2,20 @@
 // (RHI) renderer, each writing its pictures and their descriptions into a folder of its own, then
 // compares every picture pair: the two must show the same texts and controls, and no 32 x 32 block of
 // the two pictures may differ in more than 10 % of its pixels. Every pair that differs at all gets a
-// diff image. Run by CTest under a virtual X server (the default renderer needs OpenGL).
+// diff image (PictureComparison.h says when a pixel differs). Run by CTest under a virtual X server
+// (the default renderer needs OpenGL).
 //
 //     mirelune_picture_backend_check <test program> <output folder> [gtest arguments...]
+
+#include "PictureComparison.h"
+
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
@@ -19,12 +23,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr int pictureBlock = 32;
-constexpr double pictureBlockLimit = 0.10;
-// A pixel differs when one of its channels differs by more than this: the two renderers blend and
-// antialias edges slightly differently.
-constexpr int pictureChannelTolerance = 24;
 
 struct PictureBackendRun
 {
@@ -61,6 +59,20 @@ bool pictureRunProgram(const QString &program, const QStringList &arguments, con
     return true;
 }
 
+// The two runs are made at different moments, each in a temporary home of its own: clock times,
+// dates and the random part of temporary folder names are not the backend's doing, so they are left
+// out of the comparison of texts.
+QString pictureRunIndependent(QString line)
+{
+    static const QRegularExpression clock(u"\\d{1,2}:\\d{2}(:\\d{2})?"_qs);
+    static const QRegularExpression date(u"\\d{4}年\\d{1,2}月\\d{1,2}日"_qs);
+    static const QRegularExpression temporary(QRegularExpression::escape(QDir::tempPath()) +
+                                              u"/([^/\"]+)-[A-Za-z0-9]{6}"_qs);
+    return line.replace(clock, u"<time>"_qs)
+        .replace(date, u"<date>"_qs)
+        .replace(temporary, QDir::tempPath() + u"/\\1-XXXXXX"_qs);
+}
+
 // The description without its first line, which names the renderer.
 QStringList pictureDescription(const QString &path, QString *renderer)
 {
@@ -70,53 +82,9 @@ QStringList pictureDescription(const QString &path, QString *renderer)
     QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
     if (!lines.isEmpty())
         *renderer = lines.takeFirst();
+    for (QString &line : lines)
+        line = pictureRunIndependent(line);
     return lines;
-}
-
-struct PictureComparison
-{
-    bool differsAtAll = false;
-    int failingBlocks = 0;
-    double worstBlockShare = 0;
-};
-
-PictureComparison pictureCompare(const QImage &first, const QImage &second, QImage *diff)
-{
-    PictureComparison result;
-    *diff = first.convertToFormat(QImage::Format_ARGB32);
-    QPainter painter(diff);
-    painter.fillRect(diff->rect(), QColor(255, 255, 255, 200));
-    for (int top = 0; top < first.height(); top += pictureBlock) {
-        for (int left = 0; left < first.width(); left += pictureBlock) {
-            int pixels = 0;
-            int differing = 0;
-            for (int y = top; y < std::min(top + pictureBlock, first.height()); ++y) {
-                const auto *a = reinterpret_cast<const QRgb *>(first.constScanLine(y));
-                const auto *b = reinterpret_cast<const QRgb *>(second.constScanLine(y));
-                for (int x = left; x < std::min(left + pictureBlock, first.width()); ++x) {
-                    ++pixels;
-                    if (a[x] == b[x])
-                        continue;
-                    result.differsAtAll = true;
-                    const int delta = std::max(
-                        {std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
-                         std::abs(qBlue(a[x]) - qBlue(b[x])), std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
-                    diff->setPixel(x, y,
-                                   qRgb(255, 255 - std::min(255, delta * 4), 255 - std::min(255, delta * 4)));
-                    if (delta > pictureChannelTolerance)
-                        ++differing;
-                }
-            }
-            const double share = pixels ? double(differing) / pixels : 0;
-            result.worstBlockShare = std::max(result.worstBlockShare, share);
-            if (share > pictureBlockLimit) {
-                ++result.failingBlocks;
-                painter.setPen(QPen(Qt::red, 1));
-                painter.drawRect(left, top, pictureBlock - 1, pictureBlock - 1);
-            }
-        }
-    }
-    return result;
 }
 
 } // namespace
@@ -176,13 +144,12 @@ int main(int argc, char **argv)
             ++failures;
             continue;
         }
-        QImage diff;
-        const PictureComparison comparison = pictureCompare(a, b, &diff);
+        const PictureComparison::Outcome comparison = PictureComparison::compare(a, b);
         if (!comparison.differsAtAll) {
             ++identical;
             continue;
         }
-        diff.save(diffFolder + u'/' + name);
+        comparison.diff.save(diffFolder + u'/' + name);
         pictureOut() << name << ": worst block " << qRound(comparison.worstBlockShare * 100)
                      << " % of its pixels";
         if (comparison.failingBlocks > 0) {
