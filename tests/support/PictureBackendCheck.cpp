@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -36,15 +37,21 @@ QTextStream &pictureOut()
     return out;
 }
 
-bool pictureRunProgram(const QString &program, const QStringList &arguments, const PictureBackendRun &run)
+// `temporary`: the folder both runs use as their temporary folder, emptied before each, so that the
+// paths the screens show are the same in both (TemporaryHome.h).
+bool pictureRunProgram(const QString &program, const QStringList &arguments, const PictureBackendRun &run,
+                       const QString &temporary)
 {
     QDir(run.folder).removeRecursively();
     QDir().mkpath(run.folder);
+    QDir(temporary).removeRecursively();
+    QDir().mkpath(temporary);
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
     environment.insert(u"QT_QUICK_BACKEND"_qs, run.backend);
     environment.insert(u"MIRELUNE_TEST_PICTURE_DIR"_qs, run.folder);
+    environment.insert(u"TMPDIR"_qs, temporary);
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardOutputFile(run.folder + u".log"_qs);
@@ -106,8 +113,10 @@ int main(int argc, char **argv)
     const QString diffFolder = output + u"/diff"_qs;
     QDir(diffFolder).removeRecursively();
     QDir().mkpath(diffFolder);
-    if (!pictureRunProgram(program, programArguments, software) ||
-        !pictureRunProgram(program, programArguments, hardware))
+    const QTemporaryDir temporary(QDir::tempPath() + u"/mirelune-pictures-XXXXXX"_qs);
+    const QString runTemporary = temporary.path() + u"/run"_qs;
+    if (!temporary.isValid() || !pictureRunProgram(program, programArguments, software, runTemporary) ||
+        !pictureRunProgram(program, programArguments, hardware, runTemporary))
         return 1;
 
     const QStringList pictures = QDir(software.folder).entryList({u"*.png"_qs}, QDir::Files, QDir::Name);
