@@ -9,7 +9,6 @@
 
 #include "PictureComparison.h"
 
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -24,6 +23,10 @@
 #include <cstdlib>
 
 namespace {
+
+constexpr QFileDevice::Permissions pictureTraversable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                        QFileDevice::ExeOther;
 
 struct PictureBackendRun
 {
@@ -46,6 +49,8 @@ bool pictureRunProgram(const QString &program, const QStringList &arguments, con
     QDir().mkpath(run.folder);
     QDir(temporary).removeRecursively();
     QDir().mkpath(temporary);
+    // Screen tests that read their homes as an ordinary user pass through it.
+    QFile::setPermissions(temporary, pictureTraversable);
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
@@ -66,18 +71,21 @@ bool pictureRunProgram(const QString &program, const QStringList &arguments, con
     return true;
 }
 
-// The two runs are made at different moments, each in a temporary home of its own: clock times,
-// dates and the random part of temporary folder names are not the backend's doing, so they are left
-// out of the comparison of texts.
+// The two runs are made at different moments and make their own temporary folders and record
+// identifiers at random: clock times, dates, identifiers and the random part of temporary folder
+// names are not the backend's doing, so they are left out of the comparison of texts.
 QString pictureRunIndependent(QString line)
 {
     static const QRegularExpression clock(u"\\d{1,2}:\\d{2}(:\\d{2})?"_qs);
     static const QRegularExpression date(u"\\d{4}年\\d{1,2}月\\d{1,2}日"_qs);
-    static const QRegularExpression temporary(QRegularExpression::escape(QDir::tempPath()) +
-                                              u"/([^/\"]+)-[A-Za-z0-9]{6}"_qs);
+    static const QRegularExpression identifier(
+        u"[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"_qs,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression temporary(u"/([^/\"“”]+)-[A-Za-z0-9]{6}(?=[/\"“”]|$)"_qs);
     return line.replace(clock, u"<time>"_qs)
         .replace(date, u"<date>"_qs)
-        .replace(temporary, QDir::tempPath() + u"/\\1-XXXXXX"_qs);
+        .replace(identifier, u"<identifier>"_qs)
+        .replace(temporary, u"/\\1-XXXXXX"_qs);
 }
 
 // The description without its first line, which names the renderer.
@@ -115,6 +123,7 @@ int main(int argc, char **argv)
     QDir().mkpath(diffFolder);
     const QTemporaryDir temporary(QDir::tempPath() + u"/mirelune-pictures-XXXXXX"_qs);
     const QString runTemporary = temporary.path() + u"/run"_qs;
+    QFile::setPermissions(temporary.path(), pictureTraversable);
     if (!temporary.isValid() || !pictureRunProgram(program, programArguments, software, runTemporary) ||
         !pictureRunProgram(program, programArguments, hardware, runTemporary))
         return 1;

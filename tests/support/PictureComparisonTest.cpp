@@ -45,9 +45,13 @@ QImage comparisonPicture(const std::function<void(QPainter &)> &extra = {}, bool
             if (gammaBlendedEdges)
                 alpha = std::pow(alpha, 1 / 1.7);
             const QColor under = picture.pixelColor(x, y);
-            const auto mix = [alpha](int from, int to) { return int(std::lround(from + (to - from) * alpha)); };
-            picture.setPixel(x, y, qRgb(mix(under.red(), comparisonInk.red()), mix(under.green(), comparisonInk.green()),
-                                        mix(under.blue(), comparisonInk.blue())));
+            const auto mix = [alpha](int from, int to) {
+                return int(std::lround(from + (to - from) * alpha));
+            };
+            picture.setPixel(x, y,
+                             qRgb(mix(under.red(), comparisonInk.red()),
+                                  mix(under.green(), comparisonInk.green()),
+                                  mix(under.blue(), comparisonInk.blue())));
         }
     }
     if (extra)
@@ -104,12 +108,13 @@ TEST(PictureComparisonTest, EdgeBlendsPassWhileMissingShiftedOrRecolouredDrawing
         {"a missing one-pixel line", comparisonPicture(hardLine), plain, 90, 90, false},
         {"a missing outline along an edge", comparisonPicture(outline), plain, 51, 51, false},
         {"a missing fill", comparisonPicture(fill(QColor(60, 62, 90))), plain, 576, 576, true},
-        {"a wrong colour", comparisonPicture(fill(QColor(200, 60, 60))), comparisonPicture(fill(QColor(60, 200, 60))),
-         576, 576, true},
+        {"a wrong colour", comparisonPicture(fill(QColor(200, 60, 60))),
+         comparisonPicture(fill(QColor(60, 200, 60))), 576, 576, true},
         {"a blank effect", comparisonPicture(glow), plain, 200, 784, true},
-        {"strokes one pixel lower", comparisonPicture(strokes(0)), comparisonPicture(strokes(1)), 220, 220, true},
-        {"a circle four pixels further", comparisonPicture(circle(48.3)), comparisonPicture(circle(52.3)), 100,
-         300, true},
+        {"strokes one pixel lower", comparisonPicture(strokes(0)), comparisonPicture(strokes(1)), 220, 220,
+         true},
+        {"a circle four pixels further", comparisonPicture(circle(48.3)), comparisonPicture(circle(52.3)),
+         100, 300, true},
     };
     for (const ComparisonCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,34 +3,23 @@
 #include "FileKeyValueStore.h"
 #include "UserDefaultsOnboardingCompletionStore.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 namespace {
-// Homes made so far by this process, for their numbered names.
-int temporaryHomesMade = 0;
 const char *const variables[] = {"HOME",
                                  "XDG_DATA_HOME",
                                  "XDG_CACHE_HOME",
                                  "XDG_CONFIG_HOME",
                                  "XDG_RUNTIME_DIR",
                                  "DBUS_SESSION_BUS_ADDRESS"};
-}
+} // namespace
 
 TemporaryHome::TemporaryHome(const QString &sessionBusAddress, FirstRunGuide guide)
 {
     for (const char *name : variables) {
         m_previous.insert(name,
                           qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
-    }
-    if (qEnvironmentVariableIsSet("MIRELUNE_TEST_PICTURE_DIR")) {
-        m_root = QDir::tempPath() + u'/' + QCoreApplication::applicationName() + u"-home-" +
-                 QString::number(++temporaryHomesMade);
-        QDir(m_root).removeRecursively();
-    } else {
-        m_directory.emplace();
-        m_root = m_directory->path();
     }
     const QString home = path();
     QDir().mkpath(home);
@@ -51,8 +40,6 @@ TemporaryHome::TemporaryHome(const QString &sessionBusAddress, FirstRunGuide gui
 
 TemporaryHome::~TemporaryHome()
 {
-    if (!m_directory)
-        QDir(m_root).removeRecursively();
     for (auto it = m_previous.cbegin(); it != m_previous.cend(); ++it) {
         if (it.value())
             qputenv(it.key().constData(), *it.value());

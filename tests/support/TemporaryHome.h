@@ -1,10 +1,10 @@
 #pragma once
 
 #include "StandardLocations.h"
+#include "TestTemporaryFolder.h"
 
 #include <QByteArray>
 #include <QHash>
-#include <QTemporaryDir>
 
 #include <optional>
 
@@ -13,10 +13,8 @@
 // The session bus address points at nothing (or at the test's own bus), so that no test reaches the
 // desktop's session services, its notification server above all.
 //
-// Under the check that every screen draws the same on both Qt Quick backends (MIRELUNE_TEST_PICTURE_DIR
-// set), the two runs of a program must show the same paths: there homes are numbered in the order the
-// program makes them, inside the temporary folder the check gives each run afresh, not named at
-// random.
+// Its folder is a TestTemporaryFolder, so that the pictures of both Qt Quick backends show the same
+// paths.
 //
 // The user defaults in the new home record the first-run guide as finished, so that an application
 // started over it opens straight onto its main window; the guide's own tests ask for a home where it
@@ -39,12 +37,11 @@ public:
     TemporaryHome(const TemporaryHome &) = delete;
     TemporaryHome &operator=(const TemporaryHome &) = delete;
 
-    QString path() const { return m_root + u"/home"; }
+    QString path() const { return m_directory.path() + u"/home"; }
     // The live locations as the application sees them with this home.
     StandardLocations locations() const { return StandardLocations::live(); }
 
 private:
-    std::optional<QTemporaryDir> m_directory;
-    QString m_root;
+    TestTemporaryFolder m_directory;
     QHash<QByteArray, std::optional<QByteArray>> m_previous;
 };
