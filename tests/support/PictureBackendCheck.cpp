@@ -57,6 +57,9 @@ bool pictureRunProgram(const QString &program, const QStringList &arguments, con
     environment.insert(u"QT_QUICK_BACKEND"_qs, run.backend);
     environment.insert(u"MIRELUNE_TEST_PICTURE_DIR"_qs, run.folder);
     environment.insert(u"TMPDIR"_qs, temporary);
+    // One hash seed for both runs: what a screen derives from hashes (a slice's colour) is then the
+    // same in both.
+    environment.insert(u"QT_HASH_SEED"_qs, u"0"_qs);
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardOutputFile(run.folder + u".log"_qs);
