@@ -59,9 +59,9 @@ function(mirelune_add_test target)
     # Screen tests write pictures a person can look at here (tests/support/TestPictures.h).
     target_compile_definitions(${target} PRIVATE MIRELUNE_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/screens")
     # With MIRELUNE_PICTURES_ON_BOTH_BACKENDS on, every picture the program writes is drawn on both
-    # Qt Quick backends and compared; the default renderer needs OpenGL, so this runs under a virtual
-    # X server. Off by default: it runs the whole program twice more, and text is still rasterised
-    # differently by the two backends.
+    # Qt Quick backends and compared (tests/support/PictureComparison.h); the default renderer needs
+    # OpenGL, so this runs under a virtual X server. Off by default: it runs the whole program twice
+    # more, and the timing of some screen tests still differs between the backends (bench/README.md).
     find_program(MIRELUNE_XVFB_RUN xvfb-run)
     if(MIRELUNE_PICTURES_ON_BOTH_BACKENDS AND MIRELUNE_XVFB_RUN)
       add_test(NAME ${target}.pictures_on_both_backends

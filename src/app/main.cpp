@@ -4,6 +4,7 @@
 #include "FirstFrameReport.h"
 #include "MireluneApp.h"
 #include "QuickBackendChoice.h"
+#include "QuickPreparation.h"
 #include "SingleInstance.h"
 #include "SystemHealthDashboardViewModel.h"
 #include "UpdateRelaunchGate.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QFont>
 #include <QMessageBox>
-#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdlib>
@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
     // Chinese numbers, dates and Qt controls, whatever the system's locale.
     ApplicationLocale::install();
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 13));
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QuickPreparation::prepare();
 
     // One copy per home: a later launch hands its request to the running copy before any store
     // exists, so two copies never keep separate caches of the same history and rules. One that

@@ -6,7 +6,6 @@
 #include "TestPictures.h"
 
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -34,7 +33,6 @@ void ApplicationWindowFixture::SetUp()
 {
     applicationWindowWarnings = &m_warnings;
     m_previousHandler = qInstallMessageHandler(collectApplicationWindowWarnings);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
     const StandardLocations locations = m_home.locations();
     m_caches = FileTreeBuilder(locations.userCachesDirectory());
     m_caches->fileOfSize(QStringLiteral("com.example.viewer/thumbnails.db"), 200'000)

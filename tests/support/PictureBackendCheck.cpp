@@ -2,16 +2,20 @@
 // (RHI) renderer, each writing its pictures and their descriptions into a folder of its own, then
 // compares every picture pair: the two must show the same texts and controls, and no 32 x 32 block of
 // the two pictures may differ in more than 10 % of its pixels. Every pair that differs at all gets a
-// diff image. Run by CTest under a virtual X server (the default renderer needs OpenGL).
+// diff image (PictureComparison.h says when a pixel differs). Run by CTest under a virtual X server
+// (the default renderer needs OpenGL).
 //
 //     mirelune_picture_backend_check <test program> <output folder> [gtest arguments...]
+
+#include "PictureComparison.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -20,11 +24,9 @@
 
 namespace {
 
-constexpr int pictureBlock = 32;
-constexpr double pictureBlockLimit = 0.10;
-// A pixel differs when one of its channels differs by more than this: the two renderers blend and
-// antialias edges slightly differently.
-constexpr int pictureChannelTolerance = 24;
+constexpr QFileDevice::Permissions pictureTraversable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                        QFileDevice::ExeOther;
 
 struct PictureBackendRun
 {
@@ -38,15 +40,26 @@ QTextStream &pictureOut()
     return out;
 }
 
-bool pictureRunProgram(const QString &program, const QStringList &arguments, const PictureBackendRun &run)
+// `temporary`: the folder both runs use as their temporary folder, emptied before each, so that the
+// paths the screens show are the same in both (TemporaryHome.h).
+bool pictureRunProgram(const QString &program, const QStringList &arguments, const PictureBackendRun &run,
+                       const QString &temporary)
 {
     QDir(run.folder).removeRecursively();
     QDir().mkpath(run.folder);
+    QDir(temporary).removeRecursively();
+    QDir().mkpath(temporary);
+    // Screen tests that read their homes as an ordinary user pass through it.
+    QFile::setPermissions(temporary, pictureTraversable);
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
     environment.insert(u"QT_QUICK_BACKEND"_qs, run.backend);
     environment.insert(u"MIRELUNE_TEST_PICTURE_DIR"_qs, run.folder);
+    environment.insert(u"TMPDIR"_qs, temporary);
+    // One hash seed for both runs: what a screen derives from hashes (a slice's colour) is then the
+    // same in both.
+    environment.insert(u"QT_HASH_SEED"_qs, u"0"_qs);
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardOutputFile(run.folder + u".log"_qs);
@@ -61,6 +74,23 @@ bool pictureRunProgram(const QString &program, const QStringList &arguments, con
     return true;
 }
 
+// The two runs are made at different moments and make their own temporary folders and record
+// identifiers at random: clock times, dates, identifiers and the random part of temporary folder
+// names are not the backend's doing, so they are left out of the comparison of texts.
+QString pictureRunIndependent(QString line)
+{
+    static const QRegularExpression clock(u"\\d{1,2}:\\d{2}(:\\d{2})?"_qs);
+    static const QRegularExpression date(u"\\d{4}年\\d{1,2}月\\d{1,2}日"_qs);
+    static const QRegularExpression identifier(
+        u"[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"_qs,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression temporary(u"/([^/\"“”]+)-[A-Za-z0-9]{6}(?=[/\"“”]|$)"_qs);
+    return line.replace(clock, u"<time>"_qs)
+        .replace(date, u"<date>"_qs)
+        .replace(identifier, u"<identifier>"_qs)
+        .replace(temporary, u"/\\1-XXXXXX"_qs);
+}
+
 // The description without its first line, which names the renderer.
 QStringList pictureDescription(const QString &path, QString *renderer)
 {
@@ -70,53 +100,9 @@ QStringList pictureDescription(const QString &path, QString *renderer)
     QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
     if (!lines.isEmpty())
         *renderer = lines.takeFirst();
+    for (QString &line : lines)
+        line = pictureRunIndependent(line);
     return lines;
-}
-
-struct PictureComparison
-{
-    bool differsAtAll = false;
-    int failingBlocks = 0;
-    double worstBlockShare = 0;
-};
-
-PictureComparison pictureCompare(const QImage &first, const QImage &second, QImage *diff)
-{
-    PictureComparison result;
-    *diff = first.convertToFormat(QImage::Format_ARGB32);
-    QPainter painter(diff);
-    painter.fillRect(diff->rect(), QColor(255, 255, 255, 200));
-    for (int top = 0; top < first.height(); top += pictureBlock) {
-        for (int left = 0; left < first.width(); left += pictureBlock) {
-            int pixels = 0;
-            int differing = 0;
-            for (int y = top; y < std::min(top + pictureBlock, first.height()); ++y) {
-                const auto *a = reinterpret_cast<const QRgb *>(first.constScanLine(y));
-                const auto *b = reinterpret_cast<const QRgb *>(second.constScanLine(y));
-                for (int x = left; x < std::min(left + pictureBlock, first.width()); ++x) {
-                    ++pixels;
-                    if (a[x] == b[x])
-                        continue;
-                    result.differsAtAll = true;
-                    const int delta = std::max(
-                        {std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
-                         std::abs(qBlue(a[x]) - qBlue(b[x])), std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
-                    diff->setPixel(x, y,
-                                   qRgb(255, 255 - std::min(255, delta * 4), 255 - std::min(255, delta * 4)));
-                    if (delta > pictureChannelTolerance)
-                        ++differing;
-                }
-            }
-            const double share = pixels ? double(differing) / pixels : 0;
-            result.worstBlockShare = std::max(result.worstBlockShare, share);
-            if (share > pictureBlockLimit) {
-                ++result.failingBlocks;
-                painter.setPen(QPen(Qt::red, 1));
-                painter.drawRect(left, top, pictureBlock - 1, pictureBlock - 1);
-            }
-        }
-    }
-    return result;
 }
 
 } // namespace
@@ -138,8 +124,11 @@ int main(int argc, char **argv)
     const QString diffFolder = output + u"/diff"_qs;
     QDir(diffFolder).removeRecursively();
     QDir().mkpath(diffFolder);
-    if (!pictureRunProgram(program, programArguments, software) ||
-        !pictureRunProgram(program, programArguments, hardware))
+    const QTemporaryDir temporary(QDir::tempPath() + u"/mirelune-pictures-XXXXXX"_qs);
+    const QString runTemporary = temporary.path() + u"/run"_qs;
+    QFile::setPermissions(temporary.path(), pictureTraversable);
+    if (!temporary.isValid() || !pictureRunProgram(program, programArguments, software, runTemporary) ||
+        !pictureRunProgram(program, programArguments, hardware, runTemporary))
         return 1;
 
     const QStringList pictures = QDir(software.folder).entryList({u"*.png"_qs}, QDir::Files, QDir::Name);
@@ -176,13 +165,12 @@ int main(int argc, char **argv)
             ++failures;
             continue;
         }
-        QImage diff;
-        const PictureComparison comparison = pictureCompare(a, b, &diff);
+        const PictureComparison::Outcome comparison = PictureComparison::compare(a, b);
         if (!comparison.differsAtAll) {
             ++identical;
             continue;
         }
-        diff.save(diffFolder + u'/' + name);
+        comparison.diff.save(diffFolder + u'/' + name);
         pictureOut() << name << ": worst block " << qRound(comparison.worstBlockShare * 100)
                      << " % of its pixels";
         if (comparison.failingBlocks > 0) {

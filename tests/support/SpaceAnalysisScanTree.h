@@ -4,7 +4,7 @@
 #include "SpaceAnalysisScope.h"
 
 #include <QByteArray>
-#include <QTemporaryDir>
+#include "TestTemporaryFolder.h"
 
 // A temporary folder tree for the space-analysis scanner's tests, which an ordinary user may enter
 // (UnprivilegedCall), with the scopes, odd files and measurements those tests need. Every call fails
@@ -34,7 +34,7 @@ public:
     QString linkKey(const QString &relative) const;
 
 private:
-    QTemporaryDir m_dir;
+    TestTemporaryFolder m_dir;
     FileTreeBuilder m_files;
     QList<QByteArray> m_namedFiles;
 };

@@ -13,7 +13,7 @@ const char *const variables[] = {"HOME",
                                  "XDG_CONFIG_HOME",
                                  "XDG_RUNTIME_DIR",
                                  "DBUS_SESSION_BUS_ADDRESS"};
-}
+} // namespace
 
 TemporaryHome::TemporaryHome(const QString &sessionBusAddress, FirstRunGuide guide)
 {
@@ -21,7 +21,7 @@ TemporaryHome::TemporaryHome(const QString &sessionBusAddress, FirstRunGuide gui
         m_previous.insert(name,
                           qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
     }
-    const QString home = m_directory.path() + u"/home";
+    const QString home = path();
     QDir().mkpath(home);
     QDir().mkpath(home + u"/.runtime");
     QFile::setPermissions(home + u"/.runtime",

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "StandardLocations.h"
+#include "TestTemporaryFolder.h"
 
 #include <QByteArray>
 #include <QHash>
-#include <QTemporaryDir>
 
 #include <optional>
 
@@ -12,6 +12,9 @@
 // into a temporary directory until the object is destroyed, when the previous values come back.
 // The session bus address points at nothing (or at the test's own bus), so that no test reaches the
 // desktop's session services, its notification server above all.
+//
+// Its folder is a TestTemporaryFolder, so that the pictures of both Qt Quick backends show the same
+// paths.
 //
 // The user defaults in the new home record the first-run guide as finished, so that an application
 // started over it opens straight onto its main window; the guide's own tests ask for a home where it
@@ -39,6 +42,6 @@ public:
     StandardLocations locations() const { return StandardLocations::live(); }
 
 private:
-    QTemporaryDir m_directory;
+    TestTemporaryFolder m_directory;
     QHash<QByteArray, std::optional<QByteArray>> m_previous;
 };

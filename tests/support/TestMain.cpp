@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #ifdef MIRELUNE_TEST_GUI
+#include "QuickPreparation.h"
+
 #include <QApplication>
-#include <QQuickStyle>
 #else
 #include <QCoreApplication>
 #endif
@@ -17,7 +18,7 @@ int main(int argc, char **argv)
         qputenv("QT_QUICK_BACKEND", "software");
     // A widgets application, like the real one: QtTest casts qApp to it when widgets are linked.
     QApplication application(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QuickPreparation::prepare();
 #else
     QCoreApplication application(argc, argv);
 #endif

@@ -15,7 +15,7 @@ Popup {
 
     objectName: "trashPreviewPopup"
     parent: T.Overlay.overlay
-    anchors.centerIn: parent
+    PopupCentring { target: popup }
     width: parent ? Math.min(620, parent.width - 96) : 620
     height: parent ? Math.min(520, parent.height - 96) : 520
     modal: true

@@ -37,7 +37,7 @@ Popup {
 
     objectName: "scopeFolderChooser"
     parent: T.Overlay.overlay
-    anchors.centerIn: parent
+    PopupCentring { target: dialog }
     width: Math.min(parent ? parent.width - 48 : 560, 560)
     height: Math.min(parent ? parent.height - 48 : 560, 560)
     modal: true

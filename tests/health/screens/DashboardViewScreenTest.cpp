@@ -1,5 +1,6 @@
 #include "AccessibilityPreferences.h"
 #include "DashboardPagePresenter.h"
+#include "FrameCounter.h"
 #include "HealthScreenTestSupport.h"
 #include "MenuPanelHealthHarness.h"
 #include "QmlTestHarness.h"
@@ -85,16 +86,32 @@ protected:
         return m_page ? m_page->property("presenter").value<DashboardPagePresenter *>() : nullptr;
     }
 
-    // Scrolls the page so that the named part starts near the top.
+    // Scrolls the page so that the named part starts near the top. The page settles its layout over
+    // more than one frame after a pass: it scrolls again until the part stands still from one frame
+    // to the next.
     void scrollTo(const char *objectName)
     {
         QQuickItem *scroller = item("dashboardScroller");
         QQuickItem *target = item(objectName);
         ASSERT_TRUE(scroller && target) << objectName;
-        const qreal top =
-            target->mapToItem(scroller->property("contentItem").value<QQuickItem *>(), QPointF()).y();
-        const qreal bottom = std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height());
-        scroller->setProperty("contentY", std::clamp(top - 24, 0.0, bottom));
+        const FrameCounter frames(m_qml.window());
+        int seen = frames.frames();
+        qreal last = -1;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const qreal top =
+                target->mapToItem(scroller->property("contentItem").value<QQuickItem *>(), QPointF()).y();
+            const qreal bottom =
+                std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height());
+            scroller->setProperty("contentY", std::clamp(top - 24, 0.0, bottom));
+            m_qml.window()->update();
+            if (frames.frames() == seen)
+                return false;
+            seen = frames.frames();
+            const qreal now = target->mapToItem(scroller, QPointF()).y();
+            const bool settled = now == last;
+            last = now;
+            return settled;
+        })) << objectName;
     }
 
     bool publish(const SystemHealthSample &sample, int times = 1)

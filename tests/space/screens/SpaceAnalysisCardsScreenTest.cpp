@@ -1,4 +1,5 @@
 #include "SpaceAnalysisChangePresenter.h"
+#include "TestTemporaryFolder.h"
 #include "SpaceAnalysisDiagnosisPresenter.h"
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceChangeHistoryDocument.h"
@@ -24,7 +25,6 @@
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -208,7 +208,7 @@ protected:
     }
 
     ChineseLocale m_locale;
-    QTemporaryDir m_home;
+    TestTemporaryFolder m_home;
     FixedClock m_clock{finishedAt(3600)};
     std::shared_ptr<SpaceAnalysisGatedScanner> m_scanner = std::make_shared<SpaceAnalysisGatedScanner>();
     SpaceAnalysisResultsViewModel m_model{m_scanner, nullptr};

@@ -1,4 +1,5 @@
 #include "SpaceAnalysisTrashExecutor.h"
+#include "TestTemporaryFolder.h"
 #include "SpaceAnalysisTrashFileActions.h"
 #include "SpaceAnalysisTrashPanelPresenter.h"
 #include "SpaceAnalysisTrashViewModel.h"
@@ -26,7 +27,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSemaphore>
-#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -206,7 +206,7 @@ protected:
     }
 
     ChineseLocale m_locale;
-    QTemporaryDir m_temporary;
+    TestTemporaryFolder m_temporary;
     FileTreeBuilder m_files{m_temporary.path() + u"/Scans"};
     std::shared_ptr<SpaceAnalysisGatedScanner> m_scanner = std::make_shared<SpaceAnalysisGatedScanner>();
     IgnoreListStore m_ignoreList{std::make_shared<InMemoryIgnoreRuleRepository>()};

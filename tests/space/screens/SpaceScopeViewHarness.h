@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordingAccessibilityAnnouncer.h"
+#include "TestTemporaryFolder.h"
 #include "SpaceAnalysisGatedScanner.h"
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceAnalysisScopeViewModel.h"
@@ -8,7 +9,6 @@
 #include "FileTreeBuilder.h"
 #include "QmlTestHarness.h"
 
-#include <QTemporaryDir>
 
 #include <deque>
 #include <memory>
@@ -59,7 +59,7 @@ public:
     QStringList warnings() const { return m_qml.warnings(); }
     void savePicture(const QString &fileName);
 
-    QTemporaryDir temporary;
+    TestTemporaryFolder temporary;
     FileTreeBuilder files{temporary.path()};
     std::shared_ptr<SpaceScopeScriptedChooser> scripted = std::make_shared<SpaceScopeScriptedChooser>();
     std::shared_ptr<RecordingAccessibilityAnnouncer> announcer =

@@ -1,5 +1,7 @@
 #include "ApplicationDetailScreenFixture.h"
 
+#include "FrameCounter.h"
+
 #include <QCoreApplication>
 #include <QQuickWindow>
 #include <QTest>
@@ -131,12 +133,9 @@ void ApplicationDetailScreenFixture::click(const char *objectName)
 void ApplicationDetailScreenFixture::settle()
 {
     // A rendered frame has run the layouts' polish, so every item stands where it is drawn.
-    bool rendered = false;
-    const QMetaObject::Connection connection =
-        QObject::connect(harness->window(), &QQuickWindow::frameSwapped, [&rendered] { rendered = true; });
+    const FrameCounter frames(harness->window());
     harness->window()->update();
-    EXPECT_TRUE(QTest::qWaitFor([&rendered] { return rendered; }));
-    QObject::disconnect(connection);
+    EXPECT_TRUE(QTest::qWaitFor([&frames] { return frames.frames() > 0; }));
 }
 
 void ApplicationDetailScreenFixture::click(QQuickItem *target)

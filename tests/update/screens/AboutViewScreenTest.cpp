@@ -1,5 +1,6 @@
 #include "AccessibleTree.h"
 #include "ControlAccessibleInterface.h"
+#include "FrameCounter.h"
 #include "ReturnKeyPress.h"
 #include "TextAccessibility.h"
 #include "InfoPlistFixture.h"
@@ -63,16 +64,15 @@ protected:
     {
         UpdateFlowModelProbe::show(*model, phase, relaunching, relaunchFailed);
         // Nested layouts settle over more than one frame: wait until a frame moves nothing.
-        int frames = 0;
-        const QMetaObject::Connection counting = QObject::connect(
-            harness.window(), &QQuickWindow::frameSwapped, harness.window(), [&frames] { ++frames; });
+        const FrameCounter frames(harness.window());
+        int seen = 0;
         QPointF last(-1, -1);
         EXPECT_TRUE(QTest::qWaitFor([&] {
-            if (frames == 0) {
+            if (frames.frames() == seen) {
                 harness.window()->update();
                 return false;
             }
-            frames = 0;
+            seen = frames.frames();
             const QQuickItem *check = item(u"about.checkUpdates"_qs);
             const QPointF now = check->mapToScene(QPointF(0, 0)) + QPointF(check->width(), 0);
             const bool settled = now == last;
@@ -80,7 +80,6 @@ protected:
             harness.window()->update();
             return settled;
         }));
-        QObject::disconnect(counting);
     }
 
     QQuickItem *item(const QString &name) const { return QmlTestHarness::findItem(view, name); }

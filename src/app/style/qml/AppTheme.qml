@@ -66,6 +66,13 @@ QtObject {
         return reduceMotion ? Easing.Linear : motions[name].easing
     }
 
+    // The top margin that puts `follower`'s first baseline on `lead`'s, both aligned to the top of
+    // their row, rounded to a whole pixel. Aligned by their baselines, texts of different sizes would
+    // stand at fractional positions, which Qt Quick's two backends round to different pixel rows.
+    function baselineMargin(lead, follower) {
+        return Math.round(lead.baselineOffset - follower.baselineOffset)
+    }
+
     // An SVG path of a rounded rectangle, for shapes that need gradients.
     function roundedRectPath(w, h, r) {
         const radius = Math.max(0, Math.min(r, w / 2, h / 2))

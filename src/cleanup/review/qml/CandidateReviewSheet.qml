@@ -43,7 +43,7 @@ Popup {
     // The window's content area (an application window's is below its menu bar).
     parent: T.Overlay.overlay && T.Overlay.overlay.Window.window ? T.Overlay.overlay.Window.window.contentItem
                                                                  : T.Overlay.overlay
-    anchors.centerIn: parent
+    PopupCentring { target: sheet }
     width: Math.min(1020, (parent ? parent.width : 1020) - 2 * frameMargin)
     height: Math.min(700, (parent ? parent.height : 700) - 2 * frameMargin)
     modal: true
@@ -200,7 +200,7 @@ Popup {
         readonly property bool raised: sheet.opened && sheet.actionCoordinator !== null
                                        && sheet.actionCoordinator.hasPreview
         readonly property var content: sheet.actionCoordinator ? sheet.actionCoordinator.preview : ({})
-        anchors.centerIn: parent
+        PopupCentring { target: previewPopup }
         width: Math.min(620, sheet.width - 96)
         height: Math.min(520, sheet.height - 96)
         modal: true

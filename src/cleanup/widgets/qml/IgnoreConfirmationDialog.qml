@@ -19,7 +19,7 @@ Dialog {
 
     modal: true
     focus: true
-    anchors.centerIn: parent
+    PopupCentring { target: dialog }
     width: Math.min(480, parent ? parent.width - 48 : 480)
     padding: 24
     topPadding: 20

@@ -16,7 +16,7 @@ Dialog {
 
     modal: true
     focus: true
-    anchors.centerIn: parent
+    PopupCentring { target: dialog }
     width: Math.min(420, parent ? parent.width - 48 : 420)
     padding: 24
     topPadding: 20

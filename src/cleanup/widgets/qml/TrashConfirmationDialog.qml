@@ -20,7 +20,7 @@ Popup {
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape
-    anchors.centerIn: T.Overlay.overlay
+    PopupCentring { target: root; area: T.Overlay.overlay }
     width: Math.min(520, (parent ? parent.width : 520) - 64)
     padding: 28
 

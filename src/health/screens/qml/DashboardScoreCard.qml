@@ -33,8 +33,9 @@ Rectangle {
             Accessible.description: card.presenter.scoreAccessibleValue
 
             Text {
+                id: scoreText
                 objectName: "scoreText"
-                Layout.alignment: Qt.AlignBaseline
+                Layout.alignment: Qt.AlignTop
                 text: card.presenter.healthScore
                 textFormat: Text.PlainText
                 color: AppTheme.primaryText
@@ -42,11 +43,14 @@ Rectangle {
                 font.bold: true
                 Accessible.ignored: true
             }
+            // On the score's baseline, rounded to a whole pixel (AppTheme.baselineMargin).
             ColumnLayout {
-                Layout.alignment: Qt.AlignBaseline
+                Layout.alignment: Qt.AlignTop
+                Layout.topMargin: AppTheme.baselineMargin(scoreText, scoreLabel)
                 Layout.fillWidth: true
                 spacing: 2
                 Text {
+                    id: scoreLabel
                     text: qsTr("健康评分")
                     textFormat: Text.PlainText
                     color: AppTheme.primaryText

@@ -17,7 +17,7 @@ Dialog {
     parent: T.Overlay.overlay
     modal: true
     focus: true
-    anchors.centerIn: parent
+    PopupCentring { target: dialog }
     width: Math.min(460, parent ? parent.width - 48 : 460)
     padding: 24
     topPadding: 12

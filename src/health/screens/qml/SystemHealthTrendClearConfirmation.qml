@@ -16,7 +16,7 @@ Dialog {
     parent: T.Overlay.overlay
     modal: true
     focus: true
-    anchors.centerIn: parent
+    PopupCentring { target: dialog }
     // Sized by the window's overlay, never by the section it is declared in, whose width a layout
     // may still be settling.
     width: Math.min(440, T.Overlay.overlay ? T.Overlay.overlay.width - 48 : 440)

@@ -40,16 +40,18 @@ Rectangle {
                 color: AppTheme.primaryText
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
-                Layout.alignment: Qt.AlignBaseline
+                Layout.alignment: Qt.AlignTop
                 Accessible.role: Accessible.Heading
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+            // On the title's baseline, rounded to a whole pixel (AppTheme.baselineMargin).
             Text {
                 text: SystemHealthTrendChart.unitNote(root.series)
                 textFormat: Text.PlainText
                 color: AppTheme.secondaryText
                 font.pixelSize: 10
-                Layout.alignment: Qt.AlignBaseline
+                Layout.alignment: Qt.AlignTop
+                Layout.topMargin: AppTheme.baselineMargin(titleText, this)
             }
         }
 

@@ -18,7 +18,7 @@ Dialog {
     signal cancelChosen()
 
     title: qsTr("安装更新")
-    anchors.centerIn: parent
+    PopupCentring { target: dialog }
     width: Math.min(400, parent ? parent.width - 32 : 400)
     modal: true
     focus: true
