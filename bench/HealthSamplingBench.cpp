@@ -17,6 +17,7 @@
 #include "InjectedApplicationActivation.h"
 #include "MireluneApp.h"
 #include "QuickBackendChoice.h"
+#include "QuickPreparation.h"
 #include "SystemHealthDashboardViewModel.h"
 #include "SystemHealthIndicatorReader.h"
 #include "SystemHealthSampler.h"
@@ -26,7 +27,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -194,7 +194,7 @@ void healthBenchMeasure(HealthBenchMinute &minute, HealthBenchPassCounter &passe
 int healthBenchApplication(int argc, char *argv[], bool reduceMotion)
 {
     QApplication application(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QuickPreparation::prepare();
     const TemporaryHome home;
     // Drawn the way the application draws on this machine.
     const bool software = QuickBackendChoice::apply() == QuickBackendChoice::Backend::software;
