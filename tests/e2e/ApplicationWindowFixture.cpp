@@ -126,6 +126,23 @@ void ApplicationWindowFixture::reveal(QQuickItem *target)
     QTest::qWait(50);
 }
 
+QStringList ApplicationWindowFixture::tabRound(QStringList stops, int maxSteps,
+                                               const std::function<QString(QQuickItem *)> &labelOf,
+                                               const std::function<void(QQuickItem *, const QString &)> &atStop)
+{
+    for (int step = 0; step < maxSteps; ++step) {
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QQuickItem *focused = window()->activeFocusItem();
+        const QString label = labelOf(focused);
+        if (!stops.isEmpty() && label == stops.first())
+            break;
+        stops.append(label);
+        if (atStop)
+            atStop(focused, label);
+    }
+    return stops;
+}
+
 void ApplicationWindowFixture::savePicture(const QString &name)
 {
     QTest::qWait(600);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -54,6 +55,11 @@ protected:
     // Scrolls the page so that `target` is in view.
     void reveal(QQuickItem *target);
     void savePicture(const QString &name);
+    // Presses Tab until the focus comes back to the first stop (at most `maxSteps` presses) and gives
+    // the label of every stop in order; `stops` may already hold the label of where the focus starts.
+    // `atStop` looks at each stop the walk reaches.
+    QStringList tabRound(QStringList stops, int maxSteps, const std::function<QString(QQuickItem *)> &labelOf,
+                         const std::function<void(QQuickItem *, const QString &)> &atStop = {});
     CleanupViewModel *viewModel() const;
     QString pageKey() const;
     // Opens the cleanup section and scans; returns when the results are shown.

@@ -72,22 +72,6 @@ protected:
         EXPECT_TRUE(QRectF(0, 0, window()->width(), window()->height()).contains(inWindow))
             << what.toStdString() << " lies outside the window";
     }
-    // Presses Tab from the window's start until the focus comes back to where it began, and gives
-    // the label of every stop on the way.
-    QStringList tabRound()
-    {
-        window()->contentItem()->forceActiveFocus();
-        QStringList stops;
-        for (int step = 0; step < 80; ++step) {
-            press(Qt::Key_Tab);
-            const QString label = labelOf(focused());
-            if (!stops.isEmpty() && label == stops.first())
-                break;
-            stops.append(label);
-            expectVisibleFocus(focused(), label);
-        }
-        return stops;
-    }
     QQuickItem *sheetPopupItem() const
     {
         for (QQuickItem *popup = item("candidateList"); popup && popup->parentItem();
@@ -111,7 +95,10 @@ protected:
 TEST_F(KeyboardWalkEndToEndTest, TabReachesSidebarPageAndEveryReviewRowInOrderAndSpaceTicksOnlyTheFocusedRow)
 {
     scanToResults();
-    const QStringList pageStops = tabRound();
+    window()->contentItem()->forceActiveFocus();
+    const QStringList pageStops = tabRound({}, 80, labelOf, [this](QQuickItem *stop, const QString &label) {
+        expectVisibleFocus(stop, label);
+    });
     QStringList expected{
         QStringLiteral("sectionRow-overview"),     QStringLiteral("sectionRow-cleanup"),
         QStringLiteral("sectionRow-uninstaller"),  QStringLiteral("sectionRow-settings"),

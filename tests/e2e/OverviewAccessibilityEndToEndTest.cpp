@@ -109,17 +109,11 @@ TEST_F(OverviewAccessibilityEndToEndTest, EveryTextReadsWithHeadingsAndEachCardN
 TEST_F(OverviewAccessibilityEndToEndTest, TabReachesEveryControlInReadingOrderAndReturnActsOnIt)
 {
     window()->contentItem()->forceActiveFocus();
-    QStringList stops;
-    for (int step = 0; step < 30; ++step) {
-        press(Qt::Key_Tab);
-        const QString label = labelOf(focused());
-        if (!stops.isEmpty() && label == stops.first())
-            break;
-        stops.append(label);
-        QQuickItem *ring = QmlTestHarness::findItem(focused(), QStringLiteral("focusRing"));
+    const QStringList stops = tabRound({}, 30, labelOf, [](QQuickItem *stop, const QString &label) {
+        QQuickItem *ring = QmlTestHarness::findItem(stop, QStringLiteral("focusRing"));
         EXPECT_TRUE(ring && ring->isVisible()) << "no ring on " << label.toStdString();
-        EXPECT_TRUE(FocusScroller::isInView(focused())) << label.toStdString() << " is out of view";
-    }
+        EXPECT_TRUE(FocusScroller::isInView(stop)) << label.toStdString() << " is out of view";
+    });
     QStringList expected{u"sectionRow-overview"_qs, u"sectionRow-cleanup"_qs,   u"sectionRow-uninstaller"_qs,
                          u"sectionRow-settings"_qs, u"operationHistoryEntry"_qs, u"refreshButton"_qs,
                          u"评分依据"_qs};

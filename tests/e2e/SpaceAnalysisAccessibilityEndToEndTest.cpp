@@ -310,15 +310,10 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, TabWalksThePageInReadingOrderAndR
 
     // Tab goes through both columns, the scope column first, each top to bottom, and shows each stop.
     item("sectionRow-overview")->forceActiveFocus(Qt::TabFocusReason);
-    QStringList stops{u"sectionRow-overview"_qs};
-    for (int step = 0; step < 120; ++step) {
-        press(Qt::Key_Tab);
-        const QString label = spaceStopLabel(focused());
-        if (!stops.isEmpty() && label == stops.first())
-            break;
-        stops.append(label);
-        EXPECT_TRUE(FocusScroller::isInView(focused())) << label.toStdString() << " is scrolled out of view";
-    }
+    const QStringList stops =
+        tabRound({u"sectionRow-overview"_qs}, 120, spaceStopLabel, [](QQuickItem *stop, const QString &label) {
+            EXPECT_TRUE(FocusScroller::isInView(stop)) << label.toStdString() << " is scrolled out of view";
+        });
     const QStringList inOrder{u"sectionRow-overview"_qs, u"operationHistoryEntry"_qs, u"pageSwitch_cleanableItems"_qs, u"pageSwitch_spaceAnalysis"_qs,
                               u"commonScope_0"_qs,             u"commonScope_1"_qs,
                               u"commonScope_2"_qs,             u"commonScope_3"_qs,

@@ -115,20 +115,6 @@ protected:
         }
         return control->objectName();
     }
-    // Presses Tab from the sidebar's first entry until the focus comes back to it.
-    QStringList tabRound()
-    {
-        item("sectionRow-overview")->forceActiveFocus(Qt::TabFocusReason);
-        QStringList stops{labelOf(focused())};
-        for (int step = 0; step < 60; ++step) {
-            press(Qt::Key_Tab);
-            const QString label = labelOf(focused());
-            if (label == stops.first())
-                break;
-            stops.append(label);
-        }
-        return stops;
-    }
     // The kinds of the leftover rows, top to bottom.
     QStringList leftoverKinds() const
     {
@@ -333,7 +319,8 @@ TEST_F(UninstallerAccessibilityEndToEndTest, TabFollowsReadingOrderReturnActsAnd
     expected << u"associationRow:" + agent->property("item").toMap().value(u"kindName"_qs).toString() +
                     u"/associationEvidenceButton";
     expected << u"exportPlanButton"_qs << u"uninstallButton"_qs;
-    EXPECT_EQ(uninstallerStops(tabRound()), uninstallerStops(expected));
+    item("sectionRow-overview")->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_EQ(uninstallerStops(tabRound({labelOf(focused())}, 60, labelOf)), uninstallerStops(expected));
 
     // Return acts on what has the focus: a sort order, a disclosure, a tick box.
     returnOn(item("sortOption_size"));

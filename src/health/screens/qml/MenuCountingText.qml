@@ -17,11 +17,7 @@ Text {
     opacity: 1 - 0.65 * rollPixelsLeft / 6
     transform: Translate { y: root.rollPixelsLeft }
 
-    onTextChanged: {
-        if (AppTheme.reduceMotion)
-            return
-        rolling.restart()
-    }
+    onTextChanged: if (!AppTheme.reduceMotion) rolling.restart()
 
     NumberAnimation {
         id: rolling
