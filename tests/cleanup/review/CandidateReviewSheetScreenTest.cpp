@@ -3,10 +3,9 @@
 #include "CandidateReviewModel.h"
 #include "QmlTestHarness.h"
 #include "ReviewFixture.h"
+#include "SettledPicture.h"
 #include "WidgetScreenSupport.h"
-#include "TestPictures.h"
 
-#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -185,7 +184,7 @@ TEST_F(CandidateReviewSheetScreenTest, IgnoreFlowHidesTheRowAndAFailingStoreShow
         EXPECT_TRUE(screen.textOf("ignoreDialogMessage").contains(three.path()));
         EXPECT_EQ(screen.item("ignoreConfirmButton")->property("text").toString(), u"忽略这个精确路径");
         if (!failing) {
-            EXPECT_TRUE(screen.window()->grabWindow().save(testPicturePath(u"candidate-review-ignore-confirmation.png"_qs)));
+            SettledPicture::save(screen.window(), u"candidate-review-ignore-confirmation.png"_qs);
         }
 
         // Return neither confirms the ignore nor closes the sheet behind the dialog.
@@ -230,10 +229,9 @@ TEST_F(CandidateReviewSheetScreenTest, ClosingEndsThePreviewKeepsTheTicksAndRetu
     ASSERT_TRUE(fixture.viewModel().selectedCandidateIDSet().contains(five.id()));
 
     // A picture of the sheet with a highlighted, ticked candidate, for a person to look at.
+    // The inspector fades in and the selection count rolls to its number first.
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("inspector")->opacity() == 1.0; }));
-    const QImage image = screen.window()->grabWindow();
-    ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(testPicturePath(u"candidate-review-sheet.png"_qs)));
+    SettledPicture::save(screen.window(), u"candidate-review-sheet.png"_qs);
 
     screen.click(screen.item("previewButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isOpen("previewPopup"); }));

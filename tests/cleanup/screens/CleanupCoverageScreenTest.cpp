@@ -7,7 +7,7 @@
 #include "InMemoryIgnoreRuleRepository.h"
 #include "QmlTestHarness.h"
 #include "TemporaryHome.h"
-#include "TestPictures.h"
+#include "SettledPicture.h"
 #include "UnprivilegedCall.h"
 
 #include <QDir>
@@ -190,9 +190,8 @@ TEST(CleanupCoverageScreen, EachPlaceShowsHowCompletelyItWasScannedAndOnlyAFully
         coverageCaseVisibleTexts(content, texts);
         EXPECT_EQ(texts.contains(QStringLiteral("当前扫描范围很干净")), c.showsCleanState);
 
-        QTest::qWait(600); // let the entrance finish
-        EXPECT_TRUE(harness.window()->grabWindow().save(
-            testPicturePath(QStringLiteral("cleanup-coverage-%1.png").arg(QString::fromLatin1(c.name)))));
+        SettledPicture::save(harness.window(),
+                             QStringLiteral("cleanup-coverage-%1.png").arg(QString::fromLatin1(c.name)));
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
     }
 }

@@ -1,10 +1,9 @@
 #include "AccessibilityPreferences.h"
 #include "CleanupPageFixture.h"
 #include "QmlTestHarness.h"
-#include "TestPictures.h"
+#include "SettledPicture.h"
 
 #include <QDir>
-#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -65,10 +64,14 @@ protected:
         QTest::mouseClick(m_harness.window(), Qt::LeftButton, {}, centre.toPoint());
     }
     void key(Qt::Key pressed) { QTest::keyClick(m_harness.window(), pressed); }
-    void savePicture(const QString &name)
+    void savePicture(const QString &name) { SettledPicture::save(m_harness.window(), name); }
+    // The orb's highlight turns for as long as the scan or the run goes on; Reduce Motion holds it at
+    // its start for the picture.
+    void savePictureWithTheOrbStill(const QString &name)
     {
-        QTest::qWait(600); // let entrances finish
-        EXPECT_TRUE(m_harness.window()->grabWindow().save(testPicturePath(name)));
+        ReduceMotionReset reset;
+        AccessibilityPreferences::instance()->setReduceMotion(true);
+        savePicture(name);
     }
     QObject *confirmation() const { return page()->property("confirmation").value<QObject *>(); }
 
@@ -108,7 +111,7 @@ TEST_F(CleanupPageScreenTest, IntroductionStartsOnReturnAndTheProgressCardNeverC
     EXPECT_EQ(item("scanProgressTitle")->property("text").toString(), QStringLiteral("正在扫描：用户日志"));
     EXPECT_LE(item("scanFocusOrb")->property("fraction").toDouble(), 1.0);
     m_page.scanner().calls()[0].progress({QStringLiteral("用户日志"), 1, 4, 120, 3'000'000});
-    savePicture(QStringLiteral("cleanup-scanning.png"));
+    savePictureWithTheOrbStill(QStringLiteral("cleanup-scanning.png"));
 
     // Escape stops the scan; the card stays until the scan has ended, then the cancelled card shows.
     key(Qt::Key_Escape);

@@ -4,7 +4,7 @@
 #include "OperationPlanSaveResult.h"
 #include "QmlTestHarness.h"
 #include "TemporaryHome.h"
-#include "TestPictures.h"
+#include "SettledPicture.h"
 #include "WidgetScreenSupport.h"
 
 #include <QFile>
@@ -283,8 +283,7 @@ TEST(OperationPlanExportUIScreen, TheDialogSpeaksChineseWithTheReviewMessageAndA
         EXPECT_LT(fill.lightnessF() * fill.alphaF(), 0.3) << fill.name(QColor::HexArgb).toStdString();
     }
 
-    QTest::qWait(300); // let the dialog's entrance finish
-    EXPECT_TRUE(harness.window()->grabWindow().save(testPicturePath(u"plan-export-dialog.png"_qs)));
+    SettledPicture::save(harness.window(), u"plan-export-dialog.png"_qs);
     // The dialog Qt drew goes with the panel, while the window still exists.
     const QPointer<QQuickItem> shownMessage = message;
     QMetaObject::invokeMethod(panel.value<QObject *>(), "reject");

@@ -2,10 +2,8 @@
 
 #include "QmlTestHarness.h"
 #include "SystemHealthSample.h"
-#include "TestPictures.h"
+#include "SettledPicture.h"
 
-#include <QCoreApplication>
-#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -44,12 +42,9 @@ inline void clickHealthItem(QQuickWindow *window, QQuickItem *item)
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
-// Saves the harness's window under the build folder and fails on any QML warning so far.
+// Saves the harness's window, once settled, under the build folder and fails on any QML warning so far.
 inline void saveHealthPicture(const QmlTestHarness &qml, const QString &name)
 {
-    QCoreApplication::processEvents();
-    const QImage image = qml.window()->grabWindow();
-    ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(testPicturePath(name)));
+    SettledPicture::save(qml.window(), name);
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }

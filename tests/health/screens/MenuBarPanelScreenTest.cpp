@@ -4,6 +4,7 @@
 #include "MenuBarPanelPresenter.h"
 #include "MenuPanelHealthHarness.h"
 #include "QmlTestHarness.h"
+#include "SettledPicture.h"
 #include "TestPictures.h"
 #include "WidgetScreenSupport.h"
 
@@ -88,6 +89,7 @@ protected:
             QQuickItem *text = item(number);
             EXPECT_TRUE(QTest::qWaitFor([&] { return text && text->opacity() == 1; }, 5000));
         }
+        EXPECT_TRUE(SettledPicture::waitUntilSettled(m_qml.window())) << name.toStdString();
         const QImage image = m_qml.window()->grabWindow();
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size() / image.devicePixelRatio(), QSize(452, 760));

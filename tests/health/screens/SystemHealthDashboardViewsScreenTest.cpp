@@ -10,6 +10,7 @@
 #include "WidgetScreenSupport.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>

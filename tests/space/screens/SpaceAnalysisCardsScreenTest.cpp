@@ -18,7 +18,7 @@
 #include "QmlTestHarness.h"
 #include "SpaceAnalysisGatedScanner.h"
 #include "SpaceAnalysisOutcomeBuilder.h"
-#include "TestPictures.h"
+#include "SettledPicture.h"
 
 #include <QAccessibleInterface>
 #include <QDir>
@@ -175,11 +175,7 @@ protected:
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(m_harness.window(), Qt::LeftButton, {}, centre.toPoint());
     }
-    void savePicture(const QString &fileName)
-    {
-        QTest::qWait(200); // let the frame paint
-        EXPECT_TRUE(m_harness.window()->grabWindow().save(testPicturePath(fileName)));
-    }
+    void savePicture(const QString &fileName) { SettledPicture::save(m_harness.window(), fileName); }
 
     // Files under the temporary home: a big user file that exists, a cache file that exists and an
     // archive that is only in the outcome.

@@ -8,7 +8,7 @@
 #include "ReturnKeyPress.h"
 #include "SpaceAnalysisGatedScanner.h"
 #include "SpaceAnalysisOutcomeBuilder.h"
-#include "TestPictures.h"
+#include "SettledPicture.h"
 #include "TextAccessibility.h"
 
 #include <QAccessibleInterface>
@@ -176,11 +176,7 @@ protected:
         QAccessibleInterface *iface = target ? QAccessible::queryAccessibleInterface(target) : nullptr;
         return iface ? iface->text(text) : QString();
     }
-    void savePicture(const QString &name)
-    {
-        QTest::qWait(300); // let the canvas paint
-        EXPECT_TRUE(m_harness.window()->grabWindow().save(testPicturePath(name)));
-    }
+    void savePicture(const QString &name) { SettledPicture::save(m_harness.window(), name); }
 
     ChineseLocale m_locale;
     std::shared_ptr<SpaceAnalysisGatedScanner> m_scanner = std::make_shared<SpaceAnalysisGatedScanner>();

@@ -20,7 +20,7 @@
 #include "SpaceAnalysisOutcomeBuilder.h"
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SystemError.h"
-#include "TestPictures.h"
+#include "SettledPicture.h"
 
 #include <QAccessibleInterface>
 #include <QColor>
@@ -168,11 +168,7 @@ protected:
         QAccessibleInterface *iface = target ? QAccessible::queryAccessibleInterface(target) : nullptr;
         return iface ? iface->text(kind) : QString();
     }
-    void savePicture(const QString &name)
-    {
-        QTest::qWait(300); // let the canvas paint
-        EXPECT_TRUE(m_harness->window()->grabWindow().save(testPicturePath(name)));
-    }
+    void savePicture(const QString &name) { SettledPicture::save(m_harness->window(), name); }
 
     struct Controls
     {

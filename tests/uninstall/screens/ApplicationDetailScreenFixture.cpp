@@ -147,7 +147,12 @@ void ApplicationDetailScreenFixture::click(QQuickItem *target)
 
 void ApplicationDetailScreenFixture::picture(const QString &fileName)
 {
-    settle();
+    // Once both scans of the selection are over, the footprint is summed on the worker pool; until
+    // then its panel says it is summing.
+    if (model->residuePhase() == UninstallerViewModel::ResiduePhase::completed &&
+        model->associationPhase() != UninstallerViewModel::AssociationPhase::scanning) {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return model->hasFootprintReport(); })) << fileName.toStdString();
+    }
     UninstallScreenTestSupport::savePicture(*harness, fileName);
 }
 

@@ -2,9 +2,8 @@
 
 #include "ExecutionReceipt.h"
 #include "QmlTestHarness.h"
-#include "TestPictures.h"
+#include "SettledPicture.h"
 
-#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -26,13 +25,10 @@ inline void click(QmlTestHarness &harness, QQuickItem *item)
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
-// Saves what the harness's window shows under the build folder's "screens".
+// Saves what the harness's window shows, once it has settled, under the build folder's "screens".
 inline void savePicture(QmlTestHarness &harness, const QString &fileName)
 {
-    const QImage image = harness.window()->grabWindow();
-    ASSERT_FALSE(image.isNull());
-    const QString path = testPicturePath(fileName);
-    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    SettledPicture::save(harness.window(), fileName);
 }
 
 // An uninstall receipt in plan order, the bundle first and leftovers after it, with the counts and

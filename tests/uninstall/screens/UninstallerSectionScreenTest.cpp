@@ -1,7 +1,7 @@
 #include "AccessibleTree.h"
 #include "ChineseLocale.h"
 #include "QmlTestHarness.h"
-#include "TestPictures.h"
+#include "SettledPicture.h"
 #include "UninstallerViewModelFixture.h"
 
 #include <QQuickItem>
@@ -104,11 +104,7 @@ protected:
         QTest::mouseClick(m_harness->window(), Qt::LeftButton, {}, centre.toPoint());
     }
     void press(Qt::Key pressed) { QTest::keyClick(m_harness->window(), pressed); }
-    void savePicture(const QString &name)
-    {
-        QTest::qWait(600); // let entrances finish
-        EXPECT_TRUE(m_harness->window()->grabWindow().save(testPicturePath(name)));
-    }
+    void savePicture(const QString &name) { SettledPicture::save(m_harness->window(), name); }
     QObject *confirmation() const { return page()->property("confirmation").value<QObject *>(); }
     void reportScanProgress(const ApplicationScanProgress &progress)
     {
@@ -330,7 +326,8 @@ TEST_F(UninstallerSectionScreenTest, TheConfirmationIgnoresReturnThenTheRunEndsW
 
     QMetaObject::invokeMethod(page(), "requestUninstall");
     ASSERT_TRUE(waitForItem("confirmationMoveToTrash"));
-    QTest::qWait(300); // the dialog grows into place before it takes a click
+    // The dialog grows into place before it takes a click.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirmation()->property("opened").toBool(); }));
     click(item("confirmationMoveToTrash"));
     ASSERT_EQ(executor->calls.size(), 1);
     ASSERT_TRUE(waitForItem("uninstallProgressCard"));
