@@ -43,7 +43,8 @@ inline void collectTurningParts(QQuickItem *item, QList<QPointer<QQuickItem>> &p
     if (!item->isVisible())
         return;
     if (item->inherits("QQuickBusyIndicator") && item->property("running").toBool()) {
-        if (auto *turning = item->property("contentItem").value<QQuickItem *>(); turning && turning->isVisible())
+        if (auto *turning = item->property("contentItem").value<QQuickItem *>();
+            turning && turning->isVisible())
             parts.append(turning);
         return;
     }

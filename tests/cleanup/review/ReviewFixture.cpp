@@ -4,6 +4,7 @@
 #include "FileTreeBuilder.h"
 #include "InMemoryIgnoreRuleRepository.h"
 
+#include <QDateTime>
 #include <QPromise>
 #include <QTest>
 
@@ -43,12 +44,18 @@ IgnoreRuleRepositoryError FailingIgnoreRuleRepository::failure()
 ReviewFixture::ReviewFixture(bool failingIgnoreList)
 {
     const StandardLocations locations = m_home.locations();
-    FileTreeBuilder(locations.userCachesDirectory())
-        .fileOfSize(QStringLiteral("ExampleApp/one.cache"), 4096)
+    FileTreeBuilder caches(locations.userCachesDirectory());
+    caches.fileOfSize(QStringLiteral("ExampleApp/one.cache"), 4096)
         .fileOfSize(QStringLiteral("ExampleApp/Two Words.cache"), 8192)
         .fileOfSize(QStringLiteral("ExampleApp/three.cache"), 16384)
         .fileOfSize(QStringLiteral("SampleTool/four.cache"), 32768)
         .fileOfSize(QStringLiteral("SampleTool/five.cache"), 65536);
+    // One modification time for every run: the inspector shows it.
+    const QDateTime modified(QDate(2026, 12, 1), QTime(9, 30), Qt::UTC);
+    for (const QString &cache :
+         {u"ExampleApp/one.cache"_qs, u"ExampleApp/Two Words.cache"_qs, u"ExampleApp/three.cache"_qs,
+          u"SampleTool/four.cache"_qs, u"SampleTool/five.cache"_qs})
+        caches.modified(cache, modified);
     FileTreeBuilder(locations.downloadsDirectory()).fileOfSize(QStringLiteral("setup.dmg"), 4096);
     DiskScanner scanner(locations);
     QFuture<CleanupScanReport> future = scanner.scan({}, {});

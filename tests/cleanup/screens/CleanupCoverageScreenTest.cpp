@@ -6,8 +6,8 @@
 #include "InMemoryCleanupHistoryStore.h"
 #include "InMemoryIgnoreRuleRepository.h"
 #include "QmlTestHarness.h"
-#include "TemporaryHome.h"
 #include "SettledPicture.h"
+#include "TemporaryHome.h"
 #include "UnprivilegedCall.h"
 
 #include <QDir>

@@ -65,8 +65,8 @@ protected:
     }
     void key(Qt::Key pressed) { QTest::keyClick(m_harness.window(), pressed); }
     void savePicture(const QString &name) { SettledPicture::save(m_harness.window(), name); }
-    // The orb's highlight turns for as long as the scan or the run goes on; Reduce Motion holds it at
-    // its start for the picture.
+    // The orb's highlight turns for as long as the scan goes on; Reduce Motion holds it at its start
+    // for the picture.
     void savePictureWithTheOrbStill(const QString &name)
     {
         ReduceMotionReset reset;

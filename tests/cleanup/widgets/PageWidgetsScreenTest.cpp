@@ -3,8 +3,8 @@
 #include "FileCandidateRowText.h"
 #include "OperationPlanSaveResult.h"
 #include "QmlTestHarness.h"
-#include "TemporaryHome.h"
 #include "SettledPicture.h"
+#include "TemporaryHome.h"
 #include "WidgetScreenSupport.h"
 
 #include <QFile>
@@ -158,7 +158,8 @@ TEST(PageWidgetsScreen, MetricValueRollsOnlyWhenItChanges)
     metric->setProperty("value", QStringLiteral("13"));
     EXPECT_TRUE(value->property("transitioning").toBool());
     EXPECT_EQ(value->property("shownText").toString(), u"13");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !value->property("transitioning").toBool(); }, 1000));
+    // The roll ends with its last frame, however slowly the frames come.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !value->property("transitioning").toBool(); }));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "QmlTestHarness.h"
-#include "SystemHealthSample.h"
 #include "SettledPicture.h"
+#include "SystemHealthSample.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

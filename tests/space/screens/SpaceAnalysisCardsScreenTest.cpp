@@ -16,9 +16,9 @@
 #include "SpaceAnalysisTrashViewModel.h"
 #include "InjectedFileManagerRevealer.h"
 #include "QmlTestHarness.h"
+#include "SettledPicture.h"
 #include "SpaceAnalysisGatedScanner.h"
 #include "SpaceAnalysisOutcomeBuilder.h"
-#include "SettledPicture.h"
 
 #include <QAccessibleInterface>
 #include <QDir>

@@ -6,9 +6,9 @@
 #include "ControlAccessibleInterface.h"
 #include "QmlTestHarness.h"
 #include "ReturnKeyPress.h"
+#include "SettledPicture.h"
 #include "SpaceAnalysisGatedScanner.h"
 #include "SpaceAnalysisOutcomeBuilder.h"
-#include "SettledPicture.h"
 #include "TextAccessibility.h"
 
 #include <QAccessibleInterface>

@@ -151,7 +151,8 @@ void ApplicationDetailScreenFixture::picture(const QString &fileName)
     // then its panel says it is summing.
     if (model->residuePhase() == UninstallerViewModel::ResiduePhase::completed &&
         model->associationPhase() != UninstallerViewModel::AssociationPhase::scanning) {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return model->hasFootprintReport(); })) << fileName.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return model->hasFootprintReport(); }))
+            << fileName.toStdString();
     }
     UninstallScreenTestSupport::savePicture(*harness, fileName);
 }
