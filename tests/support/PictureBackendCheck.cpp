@@ -1,7 +1,9 @@
 // Runs one screen-test program twice, once on Qt Quick's software backend and once on its default
 // (RHI) renderer, each writing its pictures and their descriptions into a folder of its own, then
 // compares every picture pair: the two must show the same texts and controls, and no 32 x 32 block of
-// the two pictures may differ in more than 10 % of its pixels. Every pair that differs at all gets a
+// the two pictures may differ in more than 10 % of its pixels. Clock times, dates and identifiers that
+// a run makes at its own moment are left out of both comparisons: their texts are masked and the
+// areas of the texts and controls that show them are not compared. Every pair that differs at all gets a
 // diff image (PictureComparison.h says when a pixel differs). Run by CTest under a virtual X server
 // (the default renderer needs OpenGL).
 //
@@ -14,13 +16,16 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -91,18 +96,76 @@ QString pictureRunIndependent(QString line)
         .replace(temporary, u"/\\1-XXXXXX"_qs);
 }
 
-// The description without its first line, which names the renderer.
-QStringList pictureDescription(const QString &path, QString *renderer)
+// One line of a picture's description: as compared (its area taken out, what the run made at its
+// own moment masked), as written, and the area of its text or control in the window of `window` size
+// (a text of several lines goes on over the lines that follow its first; they share its area).
+struct PictureDescriptionLine
 {
+    QString compared;
+    QString written;
+    QRect area;
+    QSize window;
+};
+
+struct PictureDescription
+{
+    QString renderer;
+    QList<PictureDescriptionLine> lines;
+
+    QStringList compared() const
+    {
+        QStringList all;
+        for (const PictureDescriptionLine &line : lines)
+            all.append(line.compared);
+        return all;
+    }
+};
+
+PictureDescription pictureDescription(const QString &path)
+{
+    static const QRegularExpression windowLine(u"^window (\\d+)x(\\d+)$"_qs);
+    static const QRegularExpression itemLine(u"^(text|control) \\[(-?\\d+),(-?\\d+) (\\d+)x(\\d+)\\] "_qs);
+    PictureDescription description;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return description;
     QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
     if (!lines.isEmpty())
-        *renderer = lines.takeFirst();
-    for (QString &line : lines)
-        line = pictureRunIndependent(line);
-    return lines;
+        description.renderer = lines.takeFirst();
+    QSize window;
+    QRect area;
+    for (const QString &line : std::as_const(lines)) {
+        QString written = line;
+        if (const QRegularExpressionMatch shown = windowLine.match(line); shown.hasMatch()) {
+            window = QSize(shown.captured(1).toInt(), shown.captured(2).toInt());
+            area = {};
+        } else if (const QRegularExpressionMatch item = itemLine.match(line); item.hasMatch()) {
+            area = QRect(item.captured(2).toInt(), item.captured(3).toInt(), item.captured(4).toInt(),
+                         item.captured(5).toInt());
+            written = item.captured(1) + u' ' + line.mid(item.capturedEnd());
+        }
+        description.lines.append({pictureRunIndependent(written), written, area, window});
+    }
+    return description;
+}
+
+// The areas, in a picture of `size`, of the texts and controls that show the same once masked but
+// differ as written: a clock time, a date or an identifier that each run made at its own moment.
+QList<QRect> pictureRunMadeAreas(const PictureDescription &first, const PictureDescription &second,
+                                 const QSize &size)
+{
+    QList<QRect> areas;
+    for (qsizetype i = 0; i < std::min(first.lines.size(), second.lines.size()); ++i) {
+        const PictureDescriptionLine &a = first.lines.at(i);
+        const PictureDescriptionLine &b = second.lines.at(i);
+        if (a.written == b.written || a.compared != b.compared)
+            continue;
+        for (const PictureDescriptionLine *line : {&a, &b}) {
+            if (line->window == size && !line->area.isEmpty())
+                areas.append(line->area);
+        }
+    }
+    return areas;
 }
 
 } // namespace
@@ -137,16 +200,15 @@ int main(int argc, char **argv)
     for (const QString &name : pictures) {
         const QString first = software.folder + u'/' + name;
         const QString second = hardware.folder + u'/' + name;
-        QString softwareRenderer;
-        QString hardwareRenderer;
-        const QStringList firstDescription = pictureDescription(first + u".screen.txt"_qs, &softwareRenderer);
-        const QStringList secondDescription =
-            pictureDescription(second + u".screen.txt"_qs, &hardwareRenderer);
-        if (hardwareRenderer == softwareRenderer && softwareRenderer != u"renderer none") {
-            pictureOut() << name << ": both runs drew with " << softwareRenderer << "\n";
+        const PictureDescription firstDescribed = pictureDescription(first + u".screen.txt"_qs);
+        const PictureDescription secondDescribed = pictureDescription(second + u".screen.txt"_qs);
+        if (firstDescribed.renderer == secondDescribed.renderer && firstDescribed.renderer != u"renderer none") {
+            pictureOut() << name << ": both runs drew with " << firstDescribed.renderer << "\n";
             ++failures;
             continue;
         }
+        const QStringList firstDescription = firstDescribed.compared();
+        const QStringList secondDescription = secondDescribed.compared();
         if (firstDescription != secondDescription) {
             pictureOut() << name << ": the texts and controls differ between the backends\n";
             for (qsizetype i = 0; i < std::max(firstDescription.size(), secondDescription.size()); ++i) {
@@ -165,7 +227,10 @@ int main(int argc, char **argv)
             ++failures;
             continue;
         }
-        const PictureComparison::Outcome comparison = PictureComparison::compare(a, b);
+        // Clock times, dates and identifiers differ between any two runs, so their texts' areas are
+        // left out of the comparison of pixels as they are of the comparison of texts.
+        const QList<QRect> runMade = pictureRunMadeAreas(firstDescribed, secondDescribed, a.size());
+        const PictureComparison::Outcome comparison = PictureComparison::compare(a, b, runMade);
         if (!comparison.differsAtAll) {
             ++identical;
             continue;
@@ -173,6 +238,8 @@ int main(int argc, char **argv)
         comparison.diff.save(diffFolder + u'/' + name);
         pictureOut() << name << ": worst block " << qRound(comparison.worstBlockShare * 100)
                      << " % of its pixels";
+        if (!runMade.isEmpty())
+            pictureOut() << " (" << runMade.size() << " areas of times or identifiers left out)";
         if (comparison.failingBlocks > 0) {
             pictureOut() << ", " << comparison.failingBlocks << " blocks over 10 % (diff: " << diffFolder
                          << '/' << name << ")";

@@ -42,7 +42,8 @@ int pictureChannelDelta(QRgb a, QRgb b)
 
 } // namespace
 
-PictureComparison::Outcome PictureComparison::compare(const QImage &firstPicture, const QImage &secondPicture)
+PictureComparison::Outcome PictureComparison::compare(const QImage &firstPicture, const QImage &secondPicture,
+                                                      const QList<QRect> &leftOut)
 {
     const QImage first = firstPicture.convertToFormat(QImage::Format_ARGB32);
     const QImage second = secondPicture.convertToFormat(QImage::Format_ARGB32);
@@ -50,6 +51,15 @@ PictureComparison::Outcome PictureComparison::compare(const QImage &firstPicture
     outcome.diff = first;
     QPainter painter(&outcome.diff);
     painter.fillRect(outcome.diff.rect(), QColor(255, 255, 255, 200));
+    QImage compared(first.size(), QImage::Format_Grayscale8);
+    compared.fill(255);
+    {
+        QPainter mask(&compared);
+        for (const QRect &area : leftOut) {
+            mask.fillRect(area, Qt::black);
+            painter.fillRect(area, QBrush(QColor(128, 128, 128, 160), Qt::BDiagPattern));
+        }
+    }
     painter.setPen(QPen(Qt::red, 1));
     for (int top = 0; top < first.height(); top += block) {
         for (int left = 0; left < first.width(); left += block) {
@@ -59,8 +69,9 @@ PictureComparison::Outcome PictureComparison::compare(const QImage &firstPicture
             for (int y = top; y < bottom; ++y) {
                 const auto *a = reinterpret_cast<const QRgb *>(first.constScanLine(y));
                 const auto *b = reinterpret_cast<const QRgb *>(second.constScanLine(y));
+                const uchar *isCompared = compared.constScanLine(y);
                 for (int x = left; x < right; ++x) {
-                    if (a[x] == b[x])
+                    if (!isCompared[x] || a[x] == b[x])
                         continue;
                     outcome.differsAtAll = true;
                     const int delta = pictureChannelDelta(a[x], b[x]);

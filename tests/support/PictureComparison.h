@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
+#include <QRect>
 
 // Compares two pictures of the same screen drawn by different renderers, block by block: no 32 x 32
 // block may differ in more than 10 % of its pixels.
@@ -16,8 +18,12 @@
 // flat areas; a one-pixel line, and the leading and trailing pixels of a shifted element, are the
 // darkest or the brightest of their neighbourhood, not between them.
 //
+// Areas left out (what a run makes at its own moment, such as a clock time, and so differs between any
+// two runs) are not compared: their pixels count as the same in both.
+//
 // The diff image shows the first picture faded, a differing pixel in red and an edge blend in blue,
-// each the deeper the larger its difference, and frames every block over the limit in red.
+// each the deeper the larger its difference, the areas left out hatched in grey, and frames every
+// block over the limit in red.
 namespace PictureComparison {
 
 constexpr int block = 32;
@@ -37,6 +43,6 @@ struct Outcome
 };
 
 // Both pictures must have the same size.
-Outcome compare(const QImage &first, const QImage &second);
+Outcome compare(const QImage &first, const QImage &second, const QList<QRect> &leftOut = {});
 
 } // namespace PictureComparison

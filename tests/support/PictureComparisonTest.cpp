@@ -68,6 +68,7 @@ struct ComparisonCase
     int fewestDiffering;
     int mostDiffering;
     bool failsABlock;
+    QList<QRect> leftOut = {};
 };
 
 TEST(PictureComparisonTest, EdgeBlendsPassWhileMissingShiftedOrRecolouredDrawingCounts)
@@ -115,11 +116,15 @@ TEST(PictureComparisonTest, EdgeBlendsPassWhileMissingShiftedOrRecolouredDrawing
          true},
         {"a circle four pixels further", comparisonPicture(circle(48.3)), comparisonPicture(circle(52.3)),
          100, 300, true},
+        {"a wrong colour in an area left out", comparisonPicture(fill(QColor(200, 60, 60))),
+         comparisonPicture(fill(QColor(60, 200, 60))), 0, 0, false, {QRect(64, 38, 28, 28)}},
+        {"a wrong colour partly left out", comparisonPicture(fill(QColor(200, 60, 60))),
+         comparisonPicture(fill(QColor(60, 200, 60))), 288, 288, true, {QRect(66, 40, 24, 12)}},
     };
     for (const ComparisonCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const PictureComparison::Outcome outcome = PictureComparison::compare(c.first, c.second);
-        EXPECT_EQ(outcome.differsAtAll, c.first != c.second);
+        const PictureComparison::Outcome outcome = PictureComparison::compare(c.first, c.second, c.leftOut);
+        EXPECT_EQ(outcome.differsAtAll, c.fewestDiffering > 0 || (c.leftOut.isEmpty() && c.first != c.second));
         EXPECT_GE(outcome.differingPixels, c.fewestDiffering);
         EXPECT_LE(outcome.differingPixels, c.mostDiffering);
         EXPECT_EQ(outcome.failingBlocks > 0, c.failsABlock);

@@ -28,6 +28,16 @@ bool testPictureItemIsControl(const QQuickItem *item)
            item->inherits("QQuickTextEdit") || item->activeFocusOnTab();
 }
 
+// Where the item draws in the window's pixels, written as "[x,y wxh]": a text item's laid-out text,
+// wherever its alignment puts it, any other item's whole area.
+QString testPictureItemArea(const QQuickItem *item)
+{
+    const qreal ratio = item->window() ? item->window()->effectiveDevicePixelRatio() : 1.0;
+    const QRectF scene = item->mapRectToScene(item->boundingRect());
+    const QRect area = QRectF(scene.topLeft() * ratio, scene.size() * ratio).toAlignedRect();
+    return u"[%1,%2 %3x%4]"_qs.arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+}
+
 void testPictureDescribeItem(const QQuickItem *item, QStringList &lines)
 {
     if (!item->isVisible() || item->opacity() <= 0)
@@ -36,10 +46,10 @@ void testPictureDescribeItem(const QQuickItem *item, QStringList &lines)
         item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
     const QString text = item->property("text").toString();
     if (testPictureItemIsControl(item)) {
-        lines.append(u"control %1 \"%2\"%3"_qs.arg(testPictureItemClass(item), text,
-                                                   item->isEnabled() ? QString() : u" disabled"_qs));
+        lines.append(u"control %1 %2 \"%3\"%4"_qs.arg(testPictureItemArea(item), testPictureItemClass(item), text,
+                                                      item->isEnabled() ? QString() : u" disabled"_qs));
     } else if (isText && !text.isEmpty()) {
-        lines.append(u"text \"%1\""_qs.arg(text));
+        lines.append(u"text %1 \"%2\""_qs.arg(testPictureItemArea(item), text));
     }
     for (const QQuickItem *child : item->childItems())
         testPictureDescribeItem(child, lines);
