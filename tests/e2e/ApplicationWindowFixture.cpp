@@ -2,14 +2,20 @@
 
 #include "AppNavigationState.h"
 #include "CleanupViewModel.h"
+#include "FrameCounter.h"
+#include "InjectedHealthIndicatorReader.h"
 #include "QmlTestHarness.h"
+#include "SystemHealthDashboardViewModel.h"
 #include "TestPictures.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -27,6 +33,28 @@ void collectApplicationWindowWarnings(QtMsgType type, const QMessageLogContext &
         applicationWindowWarnings->append(message);
 }
 
+// One machine's health readings, the same at every pass: the check that both Qt Quick backends draw
+// the same runs the program twice, and the live machine's free space, load and counters change
+// between the runs. Unchanging counters make the processor load and the transfer rates zero.
+HealthIndicatorReadings applicationWindowFixedReadings()
+{
+    constexpr quint64 gibibyte = 1024ULL * 1024 * 1024;
+    HealthIndicatorReadings readings;
+    readings.memoryPressureRawLevel = 1;
+    readings.physicalMemoryBytes = 16 * gibibyte;
+    readings.memoryUsage = MemoryUsage{.usedBytes = 6 * gibibyte, .compressorBytes = gibibyte / 2};
+    readings.processorTicks = ProcessorTicks{.user = 120'000, .system = 40'000, .idle = 840'000, .nice = 0};
+    readings.processorCount = 8;
+    readings.homeVolume = VolumeCapacity{.freeBytes = 64'000'000'000, .totalBytes = 256'000'000'000};
+    readings.homeVolumeName = QStringLiteral("/");
+    readings.networkInterfaces = QList<NetworkInterfaceReading>{
+        {QStringLiteral("lo"), true, true, true, 80'000'000, 80'000'000},
+        {QStringLiteral("eth0"), true, true, false, 1'500'000'000, 200'000'000},
+    };
+    readings.uptimeSeconds = 93'600;
+    return readings;
+}
+
 } // namespace
 
 void ApplicationWindowFixture::SetUp()
@@ -42,7 +70,12 @@ void ApplicationWindowFixture::SetUp()
     FileTreeBuilder(locations.downloadsDirectory())
         .fileOfSize(QStringLiteral("Installer.dmg"), 400'000)
         .fileOfSize(QStringLiteral("notes.txt"), 1'000);
-    m_app = std::make_unique<MireluneApp>(platformServices());
+    MireluneApp::PlatformServices services = platformServices();
+    // The picture check's two runs (MIRELUNE_TEST_PICTURE_DIR set) show the same figures; every other
+    // run reads this machine.
+    if (!services.healthIndicators && qEnvironmentVariableIsSet("MIRELUNE_TEST_PICTURE_DIR"))
+        services.healthIndicators = std::make_shared<InjectedHealthIndicatorReader>(applicationWindowFixedReadings());
+    m_app = std::make_unique<MireluneApp>(std::move(services));
     beforeStart();
     m_app->start();
     ASSERT_NE(window(), nullptr);
@@ -143,10 +176,52 @@ QStringList ApplicationWindowFixture::tabRound(QStringList stops, int maxSteps,
     return stops;
 }
 
+bool ApplicationWindowFixture::waitUntilSettled() const
+{
+    // The overview and the tray panel show the health model's figures: its first pass must have
+    // landed, and no pass be under way (the refresh button is dimmed while one is).
+    const bool showsHealth = item("dashboardView") || (m_app->menuBarPanel() && m_app->menuBarPanel()->isVisible());
+    if (showsHealth && !QTest::qWaitFor(
+                           [&] {
+                               SystemHealthDashboardViewModel *health = m_app->healthDashboard();
+                               return health->sample().has_value() && !health->isSampling();
+                           },
+                           20000))
+        return false;
+    // Every shown window is described beside the picture, so every one of them must be at rest.
+    std::vector<std::unique_ptr<FrameCounter>> counters;
+    for (QWindow *shown : QGuiApplication::topLevelWindows()) {
+        if (auto *quick = qobject_cast<QQuickWindow *>(shown); quick && quick->isVisible())
+            counters.push_back(std::make_unique<FrameCounter>(quick));
+    }
+    const auto framesSoFar = [&] {
+        int frames = 0;
+        for (const auto &counter : counters)
+            frames += counter->frames();
+        return frames;
+    };
+    // Still one after another, until a round sees no window draw.
+    for (int round = 0; round < 10; ++round) {
+        const int before = framesSoFar();
+        for (const auto &counter : counters) {
+            if (!counter->waitUntilStill(250, 10000))
+                return false;
+        }
+        if (framesSoFar() == before)
+            return true;
+    }
+    return false;
+}
+
 void ApplicationWindowFixture::savePicture(const QString &name)
 {
-    QTest::qWait(600);
-    EXPECT_TRUE(window()->grabWindow().save(testPicturePath(name)));
+    savePicture(window(), name);
+}
+
+void ApplicationWindowFixture::savePicture(QQuickWindow *shown, const QString &name)
+{
+    EXPECT_TRUE(waitUntilSettled()) << name.toStdString() << ": the screen never settles";
+    EXPECT_TRUE(shown->grabWindow().save(testPicturePath(name)));
 }
 
 CleanupViewModel *ApplicationWindowFixture::viewModel() const

@@ -1,6 +1,5 @@
 #include "ApplicationWindowFixture.h"
 #include "QmlTestHarness.h"
-#include "TestPictures.h"
 #include "UpdateFlowModel.h"
 #include "UpdateJourneyFixture.h"
 
@@ -205,8 +204,9 @@ TEST_F(UpdateJourneyEndToEnd, UpdatesTheInstalledApplicationFromTheAboutWindow)
     EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(reopened, "about.updateStatus") == u"已是最新版本。"_qs; }, 120'000))
         << flowState(reopened);
     EXPECT_TRUE(in(reopened, "about.pendingRelaunch")->isVisible());
-    // Grabbed last: a window grabbed and then closed leaves the renderer's images behind.
-    EXPECT_TRUE(reopened->grabWindow().save(testPicturePath(u"update-journey-installed.png"_qs)));
+    // Grabbed last: a window grabbed and then closed leaves the renderer's images behind. The window
+    // has grown by the pending relaunch's row: the picture waits for it to be drawn at its new size.
+    savePicture(reopened, u"update-journey-installed.png"_qs);
     EXPECT_EQ(journey.logLines(), QStringList{});
 }
 
