@@ -9,7 +9,9 @@
 #include "TestPictures.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QQuickItem>
+#include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -148,6 +150,9 @@ QQuickItem *ApplicationWindowFixture::checkBoxOfCandidate(const QString &path) c
 
 void ApplicationWindowFixture::reveal(QQuickItem *target)
 {
+    // A page still entering or growing its rows moves what is scrolled to, and its height bounds the
+    // scroll; a page that keeps drawing is scrolled as it stands.
+    waitUntilSettled();
     QQuickItem *scroller = item("cleanupPageScroller");
     if (!scroller)
         scroller = item("uninstallerPageScroller");
@@ -176,38 +181,38 @@ QStringList ApplicationWindowFixture::tabRound(QStringList stops, int maxSteps,
     return stops;
 }
 
-bool ApplicationWindowFixture::waitUntilSettled() const
+bool ApplicationWindowFixture::healthFiguresLanded() const
 {
     // The overview and the tray panel show the health model's figures: its first pass must have
     // landed, and no pass be under way (the refresh button is dimmed while one is).
-    const bool showsHealth = item("dashboardView") || (m_app->menuBarPanel() && m_app->menuBarPanel()->isVisible());
-    if (showsHealth && !QTest::qWaitFor(
-                           [&] {
-                               SystemHealthDashboardViewModel *health = m_app->healthDashboard();
-                               return health->sample().has_value() && !health->isSampling();
-                           },
-                           20000))
-        return false;
-    // Every shown window is described beside the picture, so every one of them must be at rest.
-    std::vector<std::unique_ptr<FrameCounter>> counters;
-    for (QWindow *shown : QGuiApplication::topLevelWindows()) {
-        if (auto *quick = qobject_cast<QQuickWindow *>(shown); quick && quick->isVisible())
-            counters.push_back(std::make_unique<FrameCounter>(quick));
-    }
-    const auto framesSoFar = [&] {
-        int frames = 0;
-        for (const auto &counter : counters)
-            frames += counter->frames();
-        return frames;
-    };
-    // Still one after another, until a round sees no window draw.
+    const bool shown = item("dashboardView") || (m_app->menuBarPanel() && m_app->menuBarPanel()->isVisible());
+    if (!shown)
+        return true;
+    SystemHealthDashboardViewModel *health = m_app->healthDashboard();
+    return health->sample().has_value() && !health->isSampling();
+}
+
+bool ApplicationWindowFixture::waitUntilSettled() const
+{
+    // Still one window after another, until a round in which no window drew and the figures shown
+    // stayed landed: a page that loads in the meantime starts another round.
     for (int round = 0; round < 10; ++round) {
-        const int before = framesSoFar();
+        if (!QTest::qWaitFor([&] { return healthFiguresLanded(); }, 20000))
+            return false;
+        // Every shown window is described beside the picture, so every one of them must be at rest.
+        std::vector<std::unique_ptr<FrameCounter>> counters;
+        for (QWindow *shown : QGuiApplication::topLevelWindows()) {
+            if (auto *quick = qobject_cast<QQuickWindow *>(shown); quick && quick->isVisible())
+                counters.push_back(std::make_unique<FrameCounter>(quick));
+        }
+        bool drew = false;
         for (const auto &counter : counters) {
             if (!counter->waitUntilStill(250, 10000))
                 return false;
         }
-        if (framesSoFar() == before)
+        for (const auto &counter : counters)
+            drew = drew || counter->frames() > 0;
+        if (!drew && healthFiguresLanded())
             return true;
     }
     return false;
@@ -221,7 +226,18 @@ void ApplicationWindowFixture::savePicture(const QString &name)
 void ApplicationWindowFixture::savePicture(QQuickWindow *shown, const QString &name)
 {
     EXPECT_TRUE(waitUntilSettled()) << name.toStdString() << ": the screen never settles";
-    EXPECT_TRUE(shown->grabWindow().save(testPicturePath(name)));
+    QSharedPointer<QQuickItemGrabResult> grab = shown->contentItem()->grabToImage();
+    ASSERT_TRUE(grab);
+    bool ready = false;
+    QObject::connect(grab.data(), &QQuickItemGrabResult::ready, grab.data(), [&] { ready = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { shown->update(); return ready; }));
+    QImage picture(grab->image().size(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(grab->image().devicePixelRatio());
+    picture.fill(shown->color());
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, grab->image());
+    painter.end();
+    EXPECT_TRUE(picture.save(testPicturePath(name)));
 }
 
 CleanupViewModel *ApplicationWindowFixture::viewModel() const

@@ -59,6 +59,8 @@ protected:
     // ended its entrances, transitions and scrolling. False when one keeps drawing, such as while a
     // busy indicator turns.
     bool waitUntilSettled() const;
+    // Whether the health figures on screen, if any, have landed.
+    bool healthFiguresLanded() const;
     // Saves a picture of the window (the main window unless named) once the screen has settled.
     void savePicture(const QString &name);
     void savePicture(QQuickWindow *shown, const QString &name);

@@ -149,6 +149,7 @@ TEST_F(UninstallRoadEndToEndTest, ARunningApplicationKeepsItsBundleAndOffersTheW
     const QPointer<UninstallerViewModel> discarded = model();
     m_app->navigation()->request(AppSection::overview);
     EXPECT_TRUE(QTest::qWaitFor([&] { return discarded.isNull(); }));
+    ASSERT_TRUE(waitForItem("dashboardView"));
     savePicture(u"e2e-uninstall-running-left.png"_qs);
 }
 
