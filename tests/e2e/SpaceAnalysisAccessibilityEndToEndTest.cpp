@@ -410,6 +410,9 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, TheDeepestRowOfASeventyLevelTreeD
     QQuickItem *list = item("treeList");
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 66; }))
         << list->property("count").toInt();
+    // The rows the list makes and keeps around its view follow where it stands while the expansion
+    // lays them out: it goes to its end once they are in place.
+    ASSERT_TRUE(waitUntilSettled());
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
     scrollIntoView(list);
     QQuickItem *row = nullptr;
