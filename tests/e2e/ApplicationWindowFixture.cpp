@@ -225,7 +225,10 @@ void ApplicationWindowFixture::savePicture(const QString &name)
 
 void ApplicationWindowFixture::savePicture(QQuickWindow *shown, const QString &name)
 {
-    EXPECT_TRUE(waitUntilSettled()) << name.toStdString() << ": the screen never settles";
+    EXPECT_TRUE(waitUntilSettled()) << name.toStdString() << ": the screen never settles; running: "
+                                    << runningAnimations().join(u", ").toStdString();
+    // The scene is drawn into a picture of its own: offscreen, the default renderer's grab of a window
+    // that has grown since it was first shown leaves the added part undrawn.
     QSharedPointer<QQuickItemGrabResult> grab = shown->contentItem()->grabToImage();
     ASSERT_TRUE(grab);
     bool ready = false;
@@ -238,6 +241,25 @@ void ApplicationWindowFixture::savePicture(QQuickWindow *shown, const QString &n
     painter.drawImage(0, 0, grab->image());
     painter.end();
     EXPECT_TRUE(picture.save(testPicturePath(name)));
+}
+
+QStringList ApplicationWindowFixture::runningAnimations()
+{
+    QStringList running;
+    for (QWindow *shown : QGuiApplication::topLevelWindows()) {
+        auto *quick = qobject_cast<QQuickWindow *>(shown);
+        if (!quick || !quick->isVisible())
+            continue;
+        for (QObject *object : quick->contentItem()->findChildren<QObject *>()) {
+            if (object->property("running").toBool()) {
+                const QObject *owner = object->parent();
+                running.append(u"%1 in %2 \"%3\""_qs.arg(QString::fromLatin1(object->metaObject()->className()),
+                                                          owner ? QString::fromLatin1(owner->metaObject()->className()) : QString(),
+                                                          owner ? owner->objectName() : QString()));
+            }
+        }
+    }
+    return running;
 }
 
 CleanupViewModel *ApplicationWindowFixture::viewModel() const

@@ -64,6 +64,9 @@ protected:
     // Saves a picture of the window (the main window unless named) once the screen has settled.
     void savePicture(const QString &name);
     void savePicture(QQuickWindow *shown, const QString &name);
+    // What runs in the shown windows (animations, timers, busy indicators), to say why a screen does
+    // not settle.
+    static QStringList runningAnimations();
     // Presses Tab until the focus comes back to the first stop (at most `maxSteps` presses) and gives
     // the label of every stop in order; `stops` may already hold the label of where the focus starts.
     // `atStop` looks at each stop the walk reaches.
