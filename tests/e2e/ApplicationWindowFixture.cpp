@@ -231,9 +231,13 @@ void ApplicationWindowFixture::savePicture(QQuickWindow *shown, const QString &n
     // that has grown since it was first shown leaves the added part undrawn.
     QSharedPointer<QQuickItemGrabResult> grab = shown->contentItem()->grabToImage();
     ASSERT_TRUE(grab);
-    bool ready = false;
-    QObject::connect(grab.data(), &QQuickItemGrabResult::ready, grab.data(), [&] { ready = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { shown->update(); return ready; }));
+    // Shared with the connection, which may outlive a wait that gives up.
+    const auto ready = std::make_shared<bool>(false);
+    QObject::connect(grab.data(), &QQuickItemGrabResult::ready, grab.data(), [ready] { *ready = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        shown->update();
+        return *ready;
+    }));
     QImage picture(grab->image().size(), QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(grab->image().devicePixelRatio());
     picture.fill(shown->color());
