@@ -133,9 +133,12 @@ SystemHealthDashboardViewModel *MireluneApp::healthDashboard()
 {
     if (!m_healthDashboard) {
         settings(); // the reminder choices live in the user defaults
-        auto indicators = std::make_shared<SystemHealthIndicatorReader>(
-            QStringLiteral("/proc"), QStringLiteral("/sys"), SystemHealthIndicatorReader::liveHomeFolder(),
-            SystemHealthIndicatorReader::liveInterfaces(), m_services.systemBus());
+        std::shared_ptr<HealthIndicatorReading> indicators = m_services.healthIndicators;
+        if (!indicators) {
+            indicators = std::make_shared<SystemHealthIndicatorReader>(
+                QStringLiteral("/proc"), QStringLiteral("/sys"), SystemHealthIndicatorReader::liveHomeFolder(),
+                SystemHealthIndicatorReader::liveInterfaces(), m_services.systemBus());
+        }
         // The trend document is read on the trend store's worker, not here.
         m_healthDashboard = new SystemHealthDashboardViewModel(
             std::make_shared<SystemHealthSampler>(indicators),

@@ -16,6 +16,7 @@
 #include <memory>
 
 class QQuickWindow;
+class HealthIndicatorReading;
 class KeyValueStore;
 class NotificationAuthorizationCenter;
 class OnboardingViewModel;
@@ -50,6 +51,9 @@ public:
         // live ones when unset.
         std::function<UpdateFlowServices(const ApplicationBundle &)> updateServices;
         std::function<std::unique_ptr<UpdateRelaunching>(const ApplicationBundle &)> updateRelauncher;
+        // Null: the machine's own health readings (/proc, /sys, the home folder's volume, the live
+        // interfaces and `systemBus`).
+        std::shared_ptr<HealthIndicatorReading> healthIndicators;
     };
 
     explicit MireluneApp(QObject *parent = nullptr);

@@ -10,4 +10,6 @@ public:
     virtual ~HealthIndicatorReading() = default;
 
     virtual HealthIndicatorReadings read() = 0;
+    // The Low Power answer of the latest read(), for readers on other threads.
+    virtual bool lastLowPowerMode() const = 0;
 };

@@ -16,3 +16,9 @@ HealthIndicatorReadings InjectedHealthIndicatorReader::read()
     QMutexLocker lock(&m_mutex);
     return m_readings;
 }
+
+bool InjectedHealthIndicatorReader::lastLowPowerMode() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_readings.lowPowerMode;
+}

@@ -12,8 +12,9 @@ public:
 
     void setReadings(const HealthIndicatorReadings &readings);
     HealthIndicatorReadings read() override;
+    bool lastLowPowerMode() const override;
 
 private:
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
     HealthIndicatorReadings m_readings;
 };

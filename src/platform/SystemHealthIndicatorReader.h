@@ -41,8 +41,7 @@ public:
 
     HealthIndicatorReadings read() override;
 
-    // The Low Power answer of the latest read(), for readers on other threads.
-    bool lastLowPowerMode() const { return m_lastLowPowerMode.load(); }
+    bool lastLowPowerMode() const override { return m_lastLowPowerMode.load(); }
 
     static QString liveHomeFolder();
     static InterfaceLister liveInterfaces();

@@ -2,7 +2,6 @@
 
 #include "AccessibleTree.h"
 #include "QmlTestHarness.h"
-#include "TestPictures.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -81,7 +80,7 @@ TEST_F(AboutAccessibilityEndToEndTest, ThePageAndBothSheetsReadTheirTexts)
     expectReadable(about()->contentItem(), "idle",
                    {u"Mire Lune"_qs, version, copyright, u"Mire Lune 图标"_qs, u"许可证"_qs, u"更新日志"_qs,
                     u"检查更新…"_qs});
-    EXPECT_TRUE(about()->grabWindow().save(testPicturePath(u"about-accessibility-idle.png"_qs)));
+    savePicture(about(), u"about-accessibility-idle.png"_qs);
 
     QTest::mouseClick(about(), Qt::LeftButton, {},
                       aboutItem("about.checkUpdates")->mapToScene(QPointF(10, 10)).toPoint());
@@ -89,7 +88,7 @@ TEST_F(AboutAccessibilityEndToEndTest, ThePageAndBothSheetsReadTheirTexts)
     const QString failure = aboutItem("about.updateStatus")->property("text").toString();
     ASSERT_TRUE(failure.startsWith(u"检查失败：")) << failure.toStdString();
     expectReadable(about()->contentItem(), "failed", {failure, u"重试"_qs});
-    EXPECT_TRUE(about()->grabWindow().save(testPicturePath(u"about-accessibility-failed.png"_qs)));
+    savePicture(about(), u"about-accessibility-failed.png"_qs);
 
     for (const auto &[button, title] : {std::pair{"about.license", u"许可证"_qs}, std::pair{"about.changelog", u"更新日志"_qs}}) {
         SCOPED_TRACE(button);
@@ -126,8 +125,7 @@ TEST_F(AboutAccessibilityEndToEndTest, ThePageAndBothSheetsReadTheirTexts)
         ASSERT_NE(scrollBar, nullptr);
         const QRectF barArea = scrollBar->mapRectToScene(QRectF(0, 0, scrollBar->width(), scrollBar->height()));
         EXPECT_LE(textArea.right(), barArea.left()) << "the text runs under the scroll bar";
-        EXPECT_TRUE(sheet->grabWindow().save(
-            testPicturePath(u"about-accessibility-sheet-"_qs + QString::fromLatin1(button).mid(6) + u".png"_qs)));
+        savePicture(sheet, u"about-accessibility-sheet-"_qs + QString::fromLatin1(button).mid(6) + u".png"_qs);
         QTest::keyClick(sheet, Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shownWindow(title) == nullptr; }));
     }

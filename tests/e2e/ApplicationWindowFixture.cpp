@@ -2,14 +2,22 @@
 
 #include "AppNavigationState.h"
 #include "CleanupViewModel.h"
+#include "FrameCounter.h"
+#include "InjectedHealthIndicatorReader.h"
 #include "QmlTestHarness.h"
+#include "SystemHealthDashboardViewModel.h"
 #include "TestPictures.h"
 
+#include <QGuiApplication>
+#include <QPainter>
 #include <QQuickItem>
+#include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -27,6 +35,28 @@ void collectApplicationWindowWarnings(QtMsgType type, const QMessageLogContext &
         applicationWindowWarnings->append(message);
 }
 
+// One machine's health readings, the same at every pass: the check that both Qt Quick backends draw
+// the same runs the program twice, and the live machine's free space, load and counters change
+// between the runs. Unchanging counters make the processor load and the transfer rates zero.
+HealthIndicatorReadings applicationWindowFixedReadings()
+{
+    constexpr quint64 gibibyte = 1024ULL * 1024 * 1024;
+    HealthIndicatorReadings readings;
+    readings.memoryPressureRawLevel = 1;
+    readings.physicalMemoryBytes = 16 * gibibyte;
+    readings.memoryUsage = MemoryUsage{.usedBytes = 6 * gibibyte, .compressorBytes = gibibyte / 2};
+    readings.processorTicks = ProcessorTicks{.user = 120'000, .system = 40'000, .idle = 840'000, .nice = 0};
+    readings.processorCount = 8;
+    readings.homeVolume = VolumeCapacity{.freeBytes = 64'000'000'000, .totalBytes = 256'000'000'000};
+    readings.homeVolumeName = QStringLiteral("/");
+    readings.networkInterfaces = QList<NetworkInterfaceReading>{
+        {QStringLiteral("lo"), true, true, true, 80'000'000, 80'000'000},
+        {QStringLiteral("eth0"), true, true, false, 1'500'000'000, 200'000'000},
+    };
+    readings.uptimeSeconds = 93'600;
+    return readings;
+}
+
 } // namespace
 
 void ApplicationWindowFixture::SetUp()
@@ -42,7 +72,12 @@ void ApplicationWindowFixture::SetUp()
     FileTreeBuilder(locations.downloadsDirectory())
         .fileOfSize(QStringLiteral("Installer.dmg"), 400'000)
         .fileOfSize(QStringLiteral("notes.txt"), 1'000);
-    m_app = std::make_unique<MireluneApp>(platformServices());
+    MireluneApp::PlatformServices services = platformServices();
+    // The picture check's two runs (MIRELUNE_TEST_PICTURE_DIR set) show the same figures; every other
+    // run reads this machine.
+    if (!services.healthIndicators && qEnvironmentVariableIsSet("MIRELUNE_TEST_PICTURE_DIR"))
+        services.healthIndicators = std::make_shared<InjectedHealthIndicatorReader>(applicationWindowFixedReadings());
+    m_app = std::make_unique<MireluneApp>(std::move(services));
     beforeStart();
     m_app->start();
     ASSERT_NE(window(), nullptr);
@@ -115,6 +150,9 @@ QQuickItem *ApplicationWindowFixture::checkBoxOfCandidate(const QString &path) c
 
 void ApplicationWindowFixture::reveal(QQuickItem *target)
 {
+    // A page still entering or growing its rows moves what is scrolled to, and its height bounds the
+    // scroll; a page that keeps drawing is scrolled as it stands.
+    waitUntilSettled();
     QQuickItem *scroller = item("cleanupPageScroller");
     if (!scroller)
         scroller = item("uninstallerPageScroller");
@@ -143,10 +181,89 @@ QStringList ApplicationWindowFixture::tabRound(QStringList stops, int maxSteps,
     return stops;
 }
 
+bool ApplicationWindowFixture::healthFiguresLanded() const
+{
+    // The overview and the tray panel show the health model's figures: its first pass must have
+    // landed, and no pass be under way (the refresh button is dimmed while one is).
+    const bool shown = item("dashboardView") || (m_app->menuBarPanel() && m_app->menuBarPanel()->isVisible());
+    if (!shown)
+        return true;
+    SystemHealthDashboardViewModel *health = m_app->healthDashboard();
+    return health->sample().has_value() && !health->isSampling();
+}
+
+bool ApplicationWindowFixture::waitUntilSettled() const
+{
+    // Still one window after another, until a round in which no window drew and the figures shown
+    // stayed landed: a page that loads in the meantime starts another round.
+    for (int round = 0; round < 10; ++round) {
+        if (!QTest::qWaitFor([&] { return healthFiguresLanded(); }, 20000))
+            return false;
+        // Every shown window is described beside the picture, so every one of them must be at rest.
+        std::vector<std::unique_ptr<FrameCounter>> counters;
+        for (QWindow *shown : QGuiApplication::topLevelWindows()) {
+            if (auto *quick = qobject_cast<QQuickWindow *>(shown); quick && quick->isVisible())
+                counters.push_back(std::make_unique<FrameCounter>(quick));
+        }
+        bool drew = false;
+        for (const auto &counter : counters) {
+            if (!counter->waitUntilStill(250, 10000))
+                return false;
+        }
+        for (const auto &counter : counters)
+            drew = drew || counter->frames() > 0;
+        if (!drew && healthFiguresLanded())
+            return true;
+    }
+    return false;
+}
+
 void ApplicationWindowFixture::savePicture(const QString &name)
 {
-    QTest::qWait(600);
-    EXPECT_TRUE(window()->grabWindow().save(testPicturePath(name)));
+    savePicture(window(), name);
+}
+
+void ApplicationWindowFixture::savePicture(QQuickWindow *shown, const QString &name)
+{
+    EXPECT_TRUE(waitUntilSettled()) << name.toStdString() << ": the screen never settles; running: "
+                                    << runningAnimations().join(u", ").toStdString();
+    // The scene is drawn into a picture of its own: offscreen, the default renderer's grab of a window
+    // that has grown since it was first shown leaves the added part undrawn.
+    QSharedPointer<QQuickItemGrabResult> grab = shown->contentItem()->grabToImage();
+    ASSERT_TRUE(grab);
+    // Shared with the connection, which may outlive a wait that gives up.
+    const auto ready = std::make_shared<bool>(false);
+    QObject::connect(grab.data(), &QQuickItemGrabResult::ready, grab.data(), [ready] { *ready = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        shown->update();
+        return *ready;
+    }));
+    QImage picture(grab->image().size(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(grab->image().devicePixelRatio());
+    picture.fill(shown->color());
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, grab->image());
+    painter.end();
+    EXPECT_TRUE(picture.save(testPicturePath(name)));
+}
+
+QStringList ApplicationWindowFixture::runningAnimations()
+{
+    QStringList running;
+    for (QWindow *shown : QGuiApplication::topLevelWindows()) {
+        auto *quick = qobject_cast<QQuickWindow *>(shown);
+        if (!quick || !quick->isVisible())
+            continue;
+        for (QObject *object : quick->contentItem()->findChildren<QObject *>()) {
+            if (object->property("running").toBool()) {
+                const QObject *owner = object->parent();
+                running.append(u"%1 in %2 \"%3\""_qs.arg(QString::fromLatin1(object->metaObject()->className()),
+                                                          owner ? QString::fromLatin1(owner->metaObject()->className()) : QString(),
+                                                          owner ? owner->objectName() : QString()));
+            }
+        }
+    }
+    return running;
 }
 
 CleanupViewModel *ApplicationWindowFixture::viewModel() const

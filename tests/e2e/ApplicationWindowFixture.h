@@ -54,7 +54,19 @@ protected:
     QQuickItem *checkBoxOfCandidate(const QString &path) const;
     // Scrolls the page so that `target` is in view.
     void reveal(QQuickItem *target);
+    // Waits until the screen has settled: the health figures shown have landed and every shown window
+    // has stopped drawing. The application draws only when something changes, so a still window has
+    // ended its entrances, transitions and scrolling. False when one keeps drawing, such as while a
+    // busy indicator turns.
+    bool waitUntilSettled() const;
+    // Whether the health figures on screen, if any, have landed.
+    bool healthFiguresLanded() const;
+    // Saves a picture of the window (the main window unless named) once the screen has settled.
     void savePicture(const QString &name);
+    void savePicture(QQuickWindow *shown, const QString &name);
+    // What runs in the shown windows (animations, timers, busy indicators), to say why a screen does
+    // not settle.
+    static QStringList runningAnimations();
     // Presses Tab until the focus comes back to the first stop (at most `maxSteps` presses) and gives
     // the label of every stop in order; `stops` may already hold the label of where the focus starts.
     // `atStop` looks at each stop the walk reaches.

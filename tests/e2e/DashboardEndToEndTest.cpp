@@ -4,6 +4,7 @@
 #include "AppNavigationState.h"
 #include "AppSettings.h"
 #include "FileKeyValueStore.h"
+#include "InjectedHealthIndicatorReader.h"
 #include "SystemHealthDashboardViewModel.h"
 #include "SystemHealthTrends.h"
 
@@ -74,6 +75,22 @@ protected:
     int m_framesSignalled = 0;
 };
 
+// The application over readings handed in through its platform services instead of this machine's.
+class InjectedReadingsDashboardTest : public DashboardEndToEndTest
+{
+protected:
+    MireluneApp::PlatformServices platformServices() override
+    {
+        HealthIndicatorReadings readings;
+        readings.homeVolume = VolumeCapacity{.freeBytes = 32'000'000'000, .totalBytes = 128'000'000'000};
+        readings.homeVolumeName = u"数据盘"_qs;
+        readings.lowPowerMode = true;
+        MireluneApp::PlatformServices services;
+        services.healthIndicators = std::make_shared<InjectedHealthIndicatorReader>(readings);
+        return services;
+    }
+};
+
 } // namespace
 
 TEST_F(OverviewAfterFirstFrameTest, TheOverviewPageLoadsOnceTheFirstFrameIsShown)
@@ -131,4 +148,16 @@ TEST_F(DashboardEndToEndTest, OverviewShowsTheDashboardThatSamplesRefreshesAndRe
     EXPECT_EQ(onlyPage(), std::optional{again});
     EXPECT_TRUE(item("cadenceLine")->property("text").toString().contains(u"（当前间隔 5 分钟）"_qs))
         << item("cadenceLine")->property("text").toString().toStdString();
+}
+
+// The overview's figures and its Low Power answer come from the readings the services hand in.
+TEST_F(InjectedReadingsDashboardTest, TheOverviewShowsTheHandedInReadingsAndTheirLowPowerAnswer)
+{
+    ASSERT_TRUE(waitForItem("dashboardView"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model()->sample().has_value() && !model()->isSampling(); }, 20000));
+    EXPECT_EQ(model()->sample()->volumeFreeBytes, 32'000'000'000);
+    EXPECT_EQ(model()->sample()->volumeTotalBytes, 128'000'000'000);
+    EXPECT_EQ(model()->sample()->volumeName, u"数据盘"_qs);
+    EXPECT_TRUE(model()->sample()->lowPowerModeEnabled);
+    EXPECT_EQ(model()->refreshReason(), u"低电量模式，采样间隔放宽"_qs);
 }

@@ -92,6 +92,8 @@ TEST_F(DesktopAnswersEndToEndTest, SettingsButtonsSayWhatTheDesktopLacks)
             << shownSentence(row.note).toStdString();
     }
     EXPECT_EQ(text("permissionStatus_fullDiskAccess"), u"无法确认");
+    // The notes grow the page as they open: the scroll waits for its full height.
+    ASSERT_TRUE(waitUntilSettled());
     ASSERT_TRUE(QmlTestHarness::scrollIntoView(item("settingsScroll"), item("permissionFailure_notifications")));
     savePicture(u"desktop-answers-settings.png"_qs);
 }

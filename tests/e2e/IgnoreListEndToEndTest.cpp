@@ -109,6 +109,8 @@ TEST_F(SeededIgnoreListEndToEndTest, SettingsSectionGroupsTheSeededRulesAndAWith
     ASSERT_TRUE(QTest::qWaitFor([&] { return !groupShown(u"fixedPath"_qs); }));
     EXPECT_TRUE(groupShown(u"candidate"_qs));
     EXPECT_TRUE(groupShown(u"application"_qs));
+    // The withdrawn group leaves the page shorter: the scroll waits for its height.
+    ASSERT_TRUE(waitUntilSettled());
     ASSERT_TRUE(QmlTestHarness::scrollIntoView(scroll, item("ignoreListSettingsSection")));
     savePicture(u"e2e-ignore-settings-section.png"_qs);
     const auto stored = ruleFile().load().result();

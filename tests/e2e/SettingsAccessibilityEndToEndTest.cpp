@@ -4,7 +4,6 @@
 #include "AppNavigationState.h"
 #include "AppSettings.h"
 #include "QmlTestHarness.h"
-#include "TestPictures.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -120,7 +119,7 @@ TEST_F(SettingsAccessibilityEndToEndTest, ThePageReadsWithHeadingsNamedStatesAnd
         expectNode(nodes, claim, QAccessible::Button);
     problems = AccessibleTree::problems(privacy);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
-    EXPECT_TRUE(privacyWindow()->grabWindow().save(testPicturePath(u"settings-accessibility-privacy.png"_qs)));
+    savePicture(privacyWindow(), u"settings-accessibility-privacy.png"_qs);
     QTest::keyClick(privacyWindow(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return privacyWindow() == nullptr; }));
 }

@@ -7,7 +7,6 @@
 #include "QmlTestHarness.h"
 #include "SettingsPageServices.h"
 #include "SpaceChangeStoragePaths.h"
-#include "TestPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,7 +137,7 @@ TEST_F(SettingsEndToEndTest, TheSectionAndTheWindowShowOneChangeTogether)
         [&] { return in(window, "analyzeAssociatedComponentsSwitch")->property("checked").toBool(); }));
     EXPECT_EQ(storedDefaults().value(u"settings.analyzeAssociatedComponents"_qs), QJsonValue(true));
     savePicture(u"settings-section.png"_qs);
-    EXPECT_TRUE(m_app->settingsWindow()->grabWindow().save(testPicturePath(u"settings-window.png"_qs)));
+    savePicture(m_app->settingsWindow(), u"settings-window.png"_qs);
 }
 
 // "重新查看首次使用" in the settings window shows the guide over the main window at its first screen,

@@ -125,19 +125,24 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, EveryStateOfThePageReadsWholeBefo
 
     chooseAndScan({u"下载"_qs, u"文稿"_qs});
     ASSERT_TRUE(waitForItem("capacitySection"));
+    // Each opening grows the page under the next press: every press waits for the page to settle.
     for (const char *explanation : {"capacityExplanation", "honestySection"}) {
         QQuickItem *header = QmlTestHarness::findItem(item(explanation), u"disclosureHeader"_qs);
         ASSERT_NE(header, nullptr) << explanation;
+        ASSERT_TRUE(waitUntilSettled());
         clickInView(header);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return header->property("expanded").toBool(); })) << explanation;
     }
     // Both cards above the result open their details; the diagnosis opens its first category too.
     for (const char *card : {"spaceAnalysisDiagnosisView", "spaceAnalysisChangeView"}) {
         QQuickItem *toggle = itemIn(card, "detailToggle");
         ASSERT_NE(toggle, nullptr) << card;
+        ASSERT_TRUE(waitUntilSettled());
         clickInView(toggle);
         ASSERT_TRUE(QTest::qWaitFor([&] { return toggle->property("expanded").toBool(); })) << card;
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return itemIn("spaceAnalysisDiagnosisView", "disclosureHeader") != nullptr; }));
+    ASSERT_TRUE(waitUntilSettled());
     clickInView(itemIn("spaceAnalysisDiagnosisView", "disclosureHeader"));
     expectReading("the overview, both explanations open",
                   {{u"容量分布"_qs, QAccessible::Heading},
@@ -410,6 +415,9 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, TheDeepestRowOfASeventyLevelTreeD
     QQuickItem *list = item("treeList");
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 66; }))
         << list->property("count").toInt();
+    // The rows the list makes and keeps around its view follow where it stands while the expansion
+    // lays them out: it goes to its end once they are in place.
+    ASSERT_TRUE(waitUntilSettled());
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
     scrollIntoView(list);
     QQuickItem *row = nullptr;

@@ -189,6 +189,8 @@ TEST_F(SpaceAnalysisEndToEndTest, TickTwoLargeFilesAndMoveThemToTheHomesTrashWit
                     .startsWith(u"已移入 2 项 · 未移动 0 项 · "_qs))
         << item("trashReceiptCounts")->property("text").toString().toStdString();
     EXPECT_EQ(trash()->receipt()->movedCount(), 2);
+    // The receipt grows the page: the scroll waits for its full height.
+    ASSERT_TRUE(waitUntilSettled());
     scrollIntoView(item("trashReceiptSection"));
     savePicture(u"e2e-space-7-manual-trash-receipt.png"_qs);
 

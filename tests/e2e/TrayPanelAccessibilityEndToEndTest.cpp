@@ -3,7 +3,6 @@
 #include "AppNavigationState.h"
 #include "QmlTestHarness.h"
 #include "SystemHealthDashboardViewModel.h"
-#include "TestPictures.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -68,7 +67,7 @@ TEST_F(TrayPanelAccessibilityEndToEndTest, ThePanelReadsAsTheApplicationWithEver
                                      QAccessible::Heading));
     const QStringList missing = missingFromTree(panel, readableTexts(panel->contentItem()));
     EXPECT_TRUE(missing.isEmpty()) << "not in the tree:\n" << missing.join(u'\n').toStdString();
-    EXPECT_TRUE(panel->grabWindow().save(testPicturePath(QStringLiteral("tray-accessibility-1-panel.png"))));
+    savePicture(panel, QStringLiteral("tray-accessibility-1-panel.png"));
 }
 
 TEST_F(TrayPanelAccessibilityEndToEndTest, TabWalksTheThreeButtonsEscapeClosesAndReturnLeadsIntoTheMainWindow)

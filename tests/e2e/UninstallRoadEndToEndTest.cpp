@@ -91,6 +91,9 @@ TEST_F(UninstallRoadEndToEndTest, ScanExportConfirmAndRecheckMovesTheBundleAndTh
     EXPECT_EQ(recheck.foundResidueEntries[0].path, support);
     ASSERT_EQ(recheck.foundAssociationEntries.size(), 1);
     EXPECT_EQ(recheck.foundAssociationEntries[0].path, agent);
+    // Where the page stands after the recheck grew it depends on the moments it passed through: the
+    // picture shows the result brought into view.
+    reveal(item("recheckResult"));
     savePicture(u"e2e-uninstall-6-recheck.png"_qs);
 
     click(item("operationHistoryEntry"));
@@ -149,6 +152,7 @@ TEST_F(UninstallRoadEndToEndTest, ARunningApplicationKeepsItsBundleAndOffersTheW
     const QPointer<UninstallerViewModel> discarded = model();
     m_app->navigation()->request(AppSection::overview);
     EXPECT_TRUE(QTest::qWaitFor([&] { return discarded.isNull(); }));
+    ASSERT_TRUE(waitForItem("dashboardView"));
     savePicture(u"e2e-uninstall-running-left.png"_qs);
 }
 

@@ -252,6 +252,9 @@ TEST_F(UninstallerAccessibilityEndToEndTest, EveryStateReadsWithRolesStatesHeadi
     EXPECT_TRUE(lines[0].startsWith(library(u"Application Support/"_qs + readerViewerIdentifier))) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith(library(u"LaunchAgents/"_qs + readerViewerIdentifier))) << lines[1].toStdString();
     expectReadable("recheck", lines);
+    // Where the page stands after the recheck grew it depends on the moments it passed through: the
+    // picture shows the result brought into view.
+    reveal(item("recheckResult"));
     savePicture(u"uninstaller-reader-4-recheck.png"_qs);
 }
 

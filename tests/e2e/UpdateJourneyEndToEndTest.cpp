@@ -1,6 +1,7 @@
 #include "ApplicationWindowFixture.h"
+#include "AppSettings.h"
+#include "FileKeyValueStore.h"
 #include "QmlTestHarness.h"
-#include "TestPictures.h"
 #include "UpdateFlowModel.h"
 #include "UpdateJourneyFixture.h"
 
@@ -35,6 +36,10 @@ protected:
     {
         m_journey = std::make_unique<UpdateJourneyFixture>();
         m_journey->publish();
+        // The overview behind the About window samples only when its page registers: passes every
+        // few seconds would give it more or fewer figures, up to a trend, by how long the journey
+        // took.
+        FileKeyValueStore().set(AppSettings::autoRefreshDashboardKey, false);
         ApplicationWindowFixture::SetUp();
     }
 
@@ -205,8 +210,9 @@ TEST_F(UpdateJourneyEndToEnd, UpdatesTheInstalledApplicationFromTheAboutWindow)
     EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(reopened, "about.updateStatus") == u"已是最新版本。"_qs; }, 120'000))
         << flowState(reopened);
     EXPECT_TRUE(in(reopened, "about.pendingRelaunch")->isVisible());
-    // Grabbed last: a window grabbed and then closed leaves the renderer's images behind.
-    EXPECT_TRUE(reopened->grabWindow().save(testPicturePath(u"update-journey-installed.png"_qs)));
+    // Grabbed last: a window grabbed and then closed leaves the renderer's images behind. The window
+    // has grown by the pending relaunch's row: the picture waits for it to be drawn at its new size.
+    savePicture(reopened, u"update-journey-installed.png"_qs);
     EXPECT_EQ(journey.logLines(), QStringList{});
 }
 
