@@ -1,7 +1,9 @@
 #include "ApplicationWindowFixture.h"
 
 #include "AppNavigationState.h"
+#include "AppSettings.h"
 #include "CleanupViewModel.h"
+#include "FileKeyValueStore.h"
 #include "FrameCounter.h"
 #include "InjectedHealthIndicatorReader.h"
 #include "QmlTestHarness.h"
@@ -73,10 +75,15 @@ void ApplicationWindowFixture::SetUp()
         .fileOfSize(QStringLiteral("Installer.dmg"), 400'000)
         .fileOfSize(QStringLiteral("notes.txt"), 1'000);
     MireluneApp::PlatformServices services = platformServices();
-    // The picture check's two runs (MIRELUNE_TEST_PICTURE_DIR set) show the same figures; every other
-    // run reads this machine.
-    if (!services.healthIndicators && qEnvironmentVariableIsSet("MIRELUNE_TEST_PICTURE_DIR"))
-        services.healthIndicators = std::make_shared<InjectedHealthIndicatorReader>(applicationWindowFixedReadings());
+    // The picture check's two runs (MIRELUNE_TEST_PICTURE_DIR set) show the same figures, and the
+    // overview samples only when its page registers: passes every few seconds would give it more or
+    // fewer figures, up to a trend, by how long a test took. Every other run reads this machine.
+    if (qEnvironmentVariableIsSet("MIRELUNE_TEST_PICTURE_DIR")) {
+        if (!services.healthIndicators)
+            services.healthIndicators =
+                std::make_shared<InjectedHealthIndicatorReader>(applicationWindowFixedReadings());
+        FileKeyValueStore().set(AppSettings::autoRefreshDashboardKey, false);
+    }
     m_app = std::make_unique<MireluneApp>(std::move(services));
     beforeStart();
     m_app->start();

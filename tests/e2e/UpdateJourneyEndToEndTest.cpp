@@ -1,6 +1,4 @@
 #include "ApplicationWindowFixture.h"
-#include "AppSettings.h"
-#include "FileKeyValueStore.h"
 #include "QmlTestHarness.h"
 #include "UpdateFlowModel.h"
 #include "UpdateJourneyFixture.h"
@@ -36,10 +34,6 @@ protected:
     {
         m_journey = std::make_unique<UpdateJourneyFixture>();
         m_journey->publish();
-        // The overview behind the About window samples only when its page registers: passes every
-        // few seconds would give it more or fewer figures, up to a trend, by how long the journey
-        // took.
-        FileKeyValueStore().set(AppSettings::autoRefreshDashboardKey, false);
         ApplicationWindowFixture::SetUp();
     }
 
