@@ -22,13 +22,47 @@ if(MIRELUNE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# mirelune_add_header_target(<target> HEADER <header> [LINKS ...] [OPTIONS ...])
+# Precompiles <header> once, with Mirelune's compiler settings, the compile definitions that LINKS bring
+# and OPTIONS; targets take it with mirelune_use_header_target(). A target may take it only when it is
+# compiled with the same flags and at least the same definitions with the same values (GCC's rule);
+# a definition that only the taker has must not be named in the header, which is why a header target
+# holds external headers only.
+function(mirelune_add_header_target target)
+  cmake_parse_arguments(ARG "" "HEADER" "LINKS;OPTIONS" ${ARGN})
+  # A target needs a source of its own besides its precompiled header.
+  set(source "${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp")
+  file(CONFIGURE OUTPUT "${source}" CONTENT "// Compiled only for the precompiled header of ${target}.\n")
+  add_library(${target} OBJECT "${source}")
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} mirelune_build_settings)
+  target_compile_options(${target} PRIVATE ${ARG_OPTIONS})
+  target_precompile_headers(${target} PRIVATE "${ARG_HEADER}")
+endfunction()
+
+# mirelune_use_header_target(<target> <header target>)
+# Compiles every source of <target> over the header precompiled by <header target>. GCC silently parses
+# the header again when it refuses a precompiled one made with other settings: here that fails the build.
+function(mirelune_use_header_target target header_target)
+  target_precompile_headers(${target} REUSE_FROM ${header_target})
+  target_compile_options(${target} PRIVATE -Werror=invalid-pch)
+endfunction()
+
+# The external headers of the libraries with screens, parsed once for all of them.
+mirelune_add_header_target(mirelune_screen_headers
+  HEADER "${CMAKE_CURRENT_LIST_DIR}/ScreenLibraryHeaders.h"
+  LINKS Qt6::Quick)
+
 # mirelune_add_library(<target> SOURCES ... [LINKS ...])
-# A static library of one area with Mirelune's compiler settings.
+# A static library of one area with Mirelune's compiler settings. A library with screens (one that
+# links Qt Quick) is compiled over the shared precompiled Qt Quick headers.
 function(mirelune_add_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_library(${target} STATIC ${ARG_SOURCES})
   target_link_libraries(${target} PUBLIC ${ARG_LINKS} PRIVATE mirelune_build_settings)
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  if("Qt6::Quick" IN_LIST ARG_LINKS)
+    mirelune_use_header_target(${target} mirelune_screen_headers)
+  endif()
 endfunction()
 
 # mirelune_add_qml_module(<target> URI <uri> [QML_FILES ...] [RESOURCES ...] [DEPENDENCIES ...])
@@ -48,16 +82,25 @@ function(mirelune_add_qml_module target)
   target_link_libraries(${target}plugin PRIVATE mirelune_build_settings)
 endfunction()
 
+# mirelune_compile_as_test(<target>)
+# Test code is compiled with MIRELUNE_TEST_OPTIMIZATION (the CI build: -O0, since most of a test
+# program's compile time goes into optimising code that runs once) over the external headers that
+# every test program shares, precompiled once (tests/support). The target must link
+# mirelune_test_support, which brings the definitions that the shared header was made with.
+function(mirelune_compile_as_test target)
+  target_compile_options(${target} PRIVATE ${MIRELUNE_TEST_OPTIMIZATION})
+  mirelune_use_header_target(${target} mirelune_test_headers)
+endfunction()
+
 # mirelune_add_test(<target> SOURCES ... LINKS ... [GUI])
 # One GoogleTest executable of an area; every case becomes a CTest test.
 function(mirelune_add_test target)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} mirelune_test_support mirelune_build_settings)
+  mirelune_compile_as_test(${target})
   if(ARG_GUI)
     target_link_libraries(${target} PRIVATE mirelune_test_main_gui)
-    # Screen tests write pictures a person can look at here (tests/support/TestPictures.h).
-    target_compile_definitions(${target} PRIVATE MIRELUNE_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/screens")
     # With MIRELUNE_PICTURES_ON_BOTH_BACKENDS on, every picture the program writes is drawn on both
     # Qt Quick backends and compared (tests/support/PictureComparison.h); the default renderer needs
     # OpenGL, so this runs under a virtual X server. Off by default: it runs the whole program twice

@@ -68,7 +68,6 @@ inline QImage grabSettled(QQuickWindow *window, int timeoutMs = 10000)
     return settled ? window->grabWindow() : QImage();
 }
 
-#ifdef MIRELUNE_TEST_OUTPUT_DIR
 // Waits until `window` has settled, then saves what it shows as the test picture `fileName`.
 inline void save(QQuickWindow *window, const QString &fileName)
 {
@@ -77,6 +76,5 @@ inline void save(QQuickWindow *window, const QString &fileName)
     const QString path = testPicturePath(fileName);
     EXPECT_TRUE(image.save(path)) << path.toStdString();
 }
-#endif
 
 } // namespace SettledPicture

@@ -1,5 +1,6 @@
 #include "TestPictures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -73,6 +74,11 @@ QString TestPictures::describeShownWindows()
     // The first line names the graphics API that drew (QSGRendererInterface::GraphicsApi).
     lines.prepend(u"renderer "_qs + renderer);
     return lines.join(u'\n') + u'\n';
+}
+
+QString testPicturePath(const QString &fileName)
+{
+    return TestPictures::path(QCoreApplication::applicationDirPath() + u"/screens"_qs, fileName);
 }
 
 QString TestPictures::path(const QString &defaultFolder, const QString &fileName)

@@ -4,8 +4,8 @@
 #include <QString>
 
 // Where screen tests write pictures a person can look at: the "screens" folder beside the test
-// executable in the build folder (MIRELUNE_TEST_OUTPUT_DIR, set for every GUI test target), or the
-// folder named in MIRELUNE_TEST_PICTURE_DIR. The folder is made on first use.
+// executable in the build folder, or the folder named in MIRELUNE_TEST_PICTURE_DIR. The folder is made
+// on first use.
 //
 // With MIRELUNE_TEST_PICTURE_DIR set (the check that every screen draws the same on both Qt Quick
 // backends), each picture also gets a description beside it, "<picture>.screen.txt": the texts and
@@ -18,9 +18,5 @@ QString path(const QString &defaultFolder, const QString &fileName);
 QString describeShownWindows();
 } // namespace TestPictures
 
-#ifdef MIRELUNE_TEST_OUTPUT_DIR
-inline QString testPicturePath(const QString &fileName)
-{
-    return TestPictures::path(QStringLiteral(MIRELUNE_TEST_OUTPUT_DIR), fileName);
-}
-#endif
+// The path of the test picture `fileName` in the running test program's folder for pictures.
+QString testPicturePath(const QString &fileName);
