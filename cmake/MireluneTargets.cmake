@@ -34,6 +34,8 @@ function(mirelune_add_header_target target)
   set(source "${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp")
   file(CONFIGURE OUTPUT "${source}" CONTENT "// Compiled only for the precompiled header of ${target}.\n")
   add_library(${target} OBJECT "${source}")
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  set_source_files_properties("${source}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} mirelune_build_settings)
   target_compile_options(${target} PRIVATE ${ARG_OPTIONS})
   target_precompile_headers(${target} PRIVATE "${ARG_HEADER}")
@@ -90,6 +92,9 @@ endfunction()
 function(mirelune_compile_as_test target)
   target_compile_options(${target} PRIVATE ${MIRELUNE_TEST_OPTIMIZATION})
   mirelune_use_header_target(${target} mirelune_test_headers)
+  # A test program's moc output is usually empty: loading the header would cost more than it saves.
+  set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # mirelune_add_test(<target> SOURCES ... LINKS ... [GUI])

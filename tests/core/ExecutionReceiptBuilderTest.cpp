@@ -8,10 +8,10 @@
 namespace {
 
 using Code = ExecutionResultReasonCode;
-using Error = ExecutionReceiptBuildError;
+using ReceiptError = ExecutionReceiptBuildError;
 using Status = ExecutionReceiptItemStatus;
 
-const QDateTime frozenAt(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
+const QDateTime receiptPlanFrozenAt(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
 
 OperationPlanItem planItem(const QString &id, qint64 order, const OperationPlanItemCategory &category,
                            qint64 bytes)
@@ -31,7 +31,7 @@ OperationPlan planOf(OperationPlanDomain domain, QList<OperationPlanItem> items)
     OperationPlan plan;
     plan.id = QUuid::createUuid();
     plan.domain = domain;
-    plan.createdAt = plan.frozenAt = frozenAt;
+    plan.createdAt = plan.frozenAt = receiptPlanFrozenAt;
     // The builder checks its own sum; a plan total that overflows here simply stays unchecked.
     for (const OperationPlanItem &item : items)
         __builtin_add_overflow(plan.estimatedBytes, item.estimatedBytes, &plan.estimatedBytes);
@@ -65,8 +65,8 @@ ExecutionResultSet allMoved(const OperationPlan &plan)
 {
     ExecutionResultSet results;
     results.domain = plan.domain;
-    results.startedAt = frozenAt.addSecs(1);
-    results.completedAt = frozenAt.addSecs(2);
+    results.startedAt = receiptPlanFrozenAt.addSecs(1);
+    results.completedAt = receiptPlanFrozenAt.addSecs(2);
     for (const OperationPlanItem &item : plan.items)
         results.items.append(outcome(item, Status::succeeded, Code::movedToTrash, item.estimatedBytes));
     return results;
@@ -77,7 +77,7 @@ struct Case
     const char *name;
     std::function<OperationPlan()> plan;
     std::function<void(const OperationPlan &, ExecutionResultSet &)> change;
-    std::optional<Error> expected;
+    std::optional<ReceiptError> expected;
 };
 
 void setOutcome(ExecutionResultSet &results, const OperationPlan &plan, qsizetype index, Status status,
@@ -93,88 +93,88 @@ TEST(ExecutionReceiptBuilder, RunsItsChecksInOrderAndReportsTheFirstFailure)
     const qint64 half = std::numeric_limits<qint64>::max() / 2 + 1;
     const Case cases[]{
         {"domain", cleanupPlan, [](auto &, auto &r) { r.domain = OperationPlanDomain::uninstall; },
-         Error::domainMismatch(OperationPlanDomain::cleanup, OperationPlanDomain::uninstall)},
+         ReceiptError::domainMismatch(OperationPlanDomain::cleanup, OperationPlanDomain::uninstall)},
         {"start before freeze", cleanupPlan,
          [](auto &, auto &r) {
-             r.startedAt = frozenAt.addMSecs(-1);
+             r.startedAt = receiptPlanFrozenAt.addMSecs(-1);
              r.completedAt = r.startedAt.addSecs(-5);
          },
-         Error::executionBeforePlanWasFrozen()},
-        {"start at the freeze", cleanupPlan, [](auto &, auto &r) { r.startedAt = frozenAt; }, std::nullopt},
+         ReceiptError::executionBeforePlanWasFrozen()},
+        {"start at the freeze", cleanupPlan, [](auto &, auto &r) { r.startedAt = receiptPlanFrozenAt; }, std::nullopt},
         {"end before start", cleanupPlan, [](auto &, auto &r) { r.completedAt = r.startedAt.addMSecs(-1); },
-         Error::invalidTimeRange()},
+         ReceiptError::invalidTimeRange()},
         {"duplicate before missing", cleanupPlan, [](auto &, auto &r) { r.items[1] = r.items[0]; },
-         Error::duplicateResultID(u"a"_qs)},
+         ReceiptError::duplicateResultID(u"a"_qs)},
         {"smallest duplicate", cleanupPlan,
          [](auto &, auto &r) {
              r.items = {r.items[2], r.items[2], r.items[1], r.items[1], r.items[0]};
          },
-         Error::duplicateResultID(u"b"_qs)},
+         ReceiptError::duplicateResultID(u"b"_qs)},
         {"unexpected before missing", cleanupPlan, [](auto &, auto &r) { r.items[1].itemID = u"x"_qs; },
-         Error::unexpectedResult(u"x"_qs)},
+         ReceiptError::unexpectedResult(u"x"_qs)},
         {"missing", cleanupPlan, [](auto &, auto &r) { r.items.removeLast(); },
-         Error::missingResult(u"c"_qs)},
+         ReceiptError::missingResult(u"c"_qs)},
         {"other order", cleanupPlan, [](auto &, auto &r) { std::swap(r.items[0], r.items[1]); },
-         Error::orderMismatch(u"b"_qs, 0, 1)},
+         ReceiptError::orderMismatch(u"b"_qs, 0, 1)},
         {"order value", cleanupPlan, [](auto &, auto &r) { r.items[1].order = 7; },
-         Error::orderMismatch(u"b"_qs, 1, 7)},
+         ReceiptError::orderMismatch(u"b"_qs, 1, 7)},
         {"path", cleanupPlan, [](auto &, auto &r) { r.items[2].originalPath = u"/h/c2"_qs; },
-         Error::pathMismatch(u"c"_qs)},
+         ReceiptError::pathMismatch(u"c"_qs)},
         {"negative bytes", cleanupPlan, [](auto &, auto &r) { r.items[0].actualBytes = -1; },
-         Error::invalidActualCapacity(u"a"_qs, -1)},
+         ReceiptError::invalidActualCapacity(u"a"_qs, -1)},
         {"blank reason text", cleanupPlan,
          [](auto &, auto &r) { r.items[0].reasonText = u" \n\t\u3000 "_qs; },
-         Error::unknownExecutionResult(u"a"_qs)},
+         ReceiptError::unknownExecutionResult(u"a"_qs)},
         {"unknown executor result", cleanupPlan,
          [](auto &p, auto &r) { setOutcome(r, p, 0, Status::failed, Code::unknownExecutorResult); },
-         Error::unknownExecutionResult(u"a"_qs)},
+         ReceiptError::unknownExecutionResult(u"a"_qs)},
         {"application missing code", cleanupPlan,
          [](auto &p, auto &r) {
              setOutcome(r, p, 1, Status::notExecuted, Code::uninstallApplicationMissing);
          },
-         Error::unknownExecutionResult(u"b"_qs)},
+         ReceiptError::unknownExecutionResult(u"b"_qs)},
         {"moved with a failure code", cleanupPlan,
          [](auto &p, auto &r) { setOutcome(r, p, 0, Status::succeeded, Code::moveSystemFailure, 100); },
-         Error::statusReasonMismatch(u"a"_qs)},
+         ReceiptError::statusReasonMismatch(u"a"_qs)},
         {"cleanup skip with a bundle code", cleanupPlan,
          [](auto &p, auto &r) { setOutcome(r, p, 1, Status::skipped, Code::bundleIdentifierInvalid); },
-         Error::statusReasonMismatch(u"b"_qs)},
+         ReceiptError::statusReasonMismatch(u"b"_qs)},
         {"cleanup held back by an application", cleanupPlan,
          [](auto &p, auto &r) {
              setOutcome(r, p, 2, Status::notExecuted, Code::notExecutedAfterApplicationFailure);
          },
-         Error::statusReasonMismatch(u"c"_qs)},
+         ReceiptError::statusReasonMismatch(u"c"_qs)},
         {"failed with bytes", cleanupPlan,
          [](auto &p, auto &r) { setOutcome(r, p, 1, Status::failed, Code::movePermissionDenied, 200); },
-         Error::invalidActualCapacity(u"b"_qs, 200)},
+         ReceiptError::invalidActualCapacity(u"b"_qs, 200)},
         {"moved bytes differ from the estimate", cleanupPlan,
-         [](auto &, auto &r) { r.items[2].actualBytes = 299; }, Error::invalidActualCapacity(u"c"_qs, 299)},
+         [](auto &, auto &r) { r.items[2].actualBytes = 299; }, ReceiptError::invalidActualCapacity(u"c"_qs, 299)},
         {"byte overflow",
          [=] {
              const auto category = OperationPlanItemCategory::cleanup(u"user-caches"_qs);
              return planOf(OperationPlanDomain::cleanup,
                            {planItem(u"a"_qs, 0, category, half), planItem(u"b"_qs, 1, category, half)});
          },
-         [](auto &, auto &) {}, Error::capacityOverflow()},
+         [](auto &, auto &) {}, ReceiptError::capacityOverflow()},
         {"success after the abort", cleanupPlan,
          [](auto &p, auto &r) {
              r.wasUserAborted = true;
              setOutcome(r, p, 1, Status::aborted, Code::userCancelledAtBoundary);
          },
-         Error::cancellationSequenceInvalid()},
+         ReceiptError::cancellationSequenceInvalid()},
         {"abort without the user's stop", cleanupPlan,
          [](auto &p, auto &r) {
              setOutcome(r, p, 1, Status::aborted, Code::userCancelledAtBoundary);
              setOutcome(r, p, 2, Status::notExecuted, Code::notExecutedAfterUserCancellation);
          },
-         Error::cancellationSequenceInvalid()},
+         ReceiptError::cancellationSequenceInvalid()},
         {"user's stop without an abort", cleanupPlan, [](auto &, auto &r) { r.wasUserAborted = true; },
-         Error::cancellationSequenceInvalid()},
+         ReceiptError::cancellationSequenceInvalid()},
         {"cancelled items without an abort", cleanupPlan,
          [](auto &p, auto &r) {
              setOutcome(r, p, 2, Status::notExecuted, Code::notExecutedAfterUserCancellation);
          },
-         Error::cancellationSequenceInvalid()},
+         ReceiptError::cancellationSequenceInvalid()},
         {"a clean stop", cleanupPlan,
          [](auto &p, auto &r) {
              r.wasUserAborted = true;
@@ -189,18 +189,18 @@ TEST(ExecutionReceiptBuilder, RunsItsChecksInOrderAndReportsTheFirstFailure)
                  {planItem(u"r1"_qs, 0, OperationPlanItemCategory::residue(AppResidueKind::cache), 40),
                   planItem(u"app"_qs, 1, OperationPlanItemCategory::applicationBundle(), 5000)});
          },
-         [](auto &, auto &) {}, Error::uninstallApplicationNotFirst()},
+         [](auto &, auto &) {}, ReceiptError::uninstallApplicationNotFirst()},
         {"residue moved after a skipped application", uninstallPlan,
          [](auto &p, auto &r) {
              setOutcome(r, p, 0, Status::skipped, Code::applicationStillRunning);
              setOutcome(r, p, 1, Status::notExecuted, Code::notExecutedAfterApplicationFailure);
          },
-         Error::uninstallResidueStateInvalid(u"r2"_qs)},
+         ReceiptError::uninstallResidueStateInvalid(u"r2"_qs)},
         {"residue held back after a moved application", uninstallPlan,
          [](auto &p, auto &r) {
              setOutcome(r, p, 1, Status::notExecuted, Code::notExecutedAfterApplicationFailure);
          },
-         Error::uninstallResidueStateInvalid(u"r1"_qs)},
+         ReceiptError::uninstallResidueStateInvalid(u"r1"_qs)},
         {"residues held back after a failed application", uninstallPlan,
          [](auto &p, auto &r) {
              setOutcome(r, p, 0, Status::failed, Code::moveSystemFailure);
@@ -224,7 +224,7 @@ TEST(ExecutionReceiptBuilder, RunsItsChecksInOrderAndReportsTheFirstFailure)
          std::nullopt},
         {"application skip codes are not residue codes", uninstallPlan,
          [](auto &p, auto &r) { setOutcome(r, p, 2, Status::skipped, Code::applicationStillRunning); },
-         Error::statusReasonMismatch(u"r2"_qs)},
+         ReceiptError::statusReasonMismatch(u"r2"_qs)},
     };
     for (const Case &c : cases) {
         const OperationPlan plan = c.plan();
@@ -303,25 +303,25 @@ TEST(ExecutionReceiptBuilder, ErrorDescriptionsInsertTheirPayload)
 {
     const struct
     {
-        Error error;
+        ReceiptError error;
         QString description;
     } table[]{
-        {Error::domainMismatch(OperationPlanDomain::cleanup, OperationPlanDomain::uninstall),
+        {ReceiptError::domainMismatch(OperationPlanDomain::cleanup, OperationPlanDomain::uninstall),
          u"执行结果领域与冻结计划不一致。"_qs},
-        {Error::duplicateResultID(u"a"_qs), u"执行结果包含重复项目：a"_qs},
-        {Error::missingResult(u"a"_qs), u"冻结计划项目缺少执行结果：a"_qs},
-        {Error::unexpectedResult(u"%1"_qs), u"执行结果包含计划外项目：%1"_qs},
-        {Error::orderMismatch(u"b"_qs, 0, -3), u"执行结果顺序与计划不一致：b，预计 0，实际 -3。"_qs},
-        {Error::pathMismatch(u"a"_qs), u"执行结果路径与冻结计划不一致：a"_qs},
-        {Error::invalidActualCapacity(u"a"_qs, -1), u"执行结果容量非法：a，-1 bytes。"_qs},
-        {Error::statusReasonMismatch(u"a"_qs), u"执行结果状态与原因代码不一致：a"_qs},
-        {Error::unknownExecutionResult(u"a"_qs), u"执行器返回未知结果：a"_qs},
-        {Error::uninstallResidueStateInvalid(u"r"_qs), u"应用本体结果与残留状态不一致：r"_qs},
-        {Error::executionBeforePlanWasFrozen(), u"执行开始时间早于计划冻结时间。"_qs},
-        {Error::invalidTimeRange(), u"执行完成时间早于开始时间。"_qs},
-        {Error::capacityOverflow(), u"执行收据容量合计溢出。"_qs},
-        {Error::cancellationSequenceInvalid(), u"执行中止状态与后续未执行项目不一致。"_qs},
-        {Error::uninstallApplicationNotFirst(), u"卸载收据的第一项不是应用本体。"_qs},
+        {ReceiptError::duplicateResultID(u"a"_qs), u"执行结果包含重复项目：a"_qs},
+        {ReceiptError::missingResult(u"a"_qs), u"冻结计划项目缺少执行结果：a"_qs},
+        {ReceiptError::unexpectedResult(u"%1"_qs), u"执行结果包含计划外项目：%1"_qs},
+        {ReceiptError::orderMismatch(u"b"_qs, 0, -3), u"执行结果顺序与计划不一致：b，预计 0，实际 -3。"_qs},
+        {ReceiptError::pathMismatch(u"a"_qs), u"执行结果路径与冻结计划不一致：a"_qs},
+        {ReceiptError::invalidActualCapacity(u"a"_qs, -1), u"执行结果容量非法：a，-1 bytes。"_qs},
+        {ReceiptError::statusReasonMismatch(u"a"_qs), u"执行结果状态与原因代码不一致：a"_qs},
+        {ReceiptError::unknownExecutionResult(u"a"_qs), u"执行器返回未知结果：a"_qs},
+        {ReceiptError::uninstallResidueStateInvalid(u"r"_qs), u"应用本体结果与残留状态不一致：r"_qs},
+        {ReceiptError::executionBeforePlanWasFrozen(), u"执行开始时间早于计划冻结时间。"_qs},
+        {ReceiptError::invalidTimeRange(), u"执行完成时间早于开始时间。"_qs},
+        {ReceiptError::capacityOverflow(), u"执行收据容量合计溢出。"_qs},
+        {ReceiptError::cancellationSequenceInvalid(), u"执行中止状态与后续未执行项目不一致。"_qs},
+        {ReceiptError::uninstallApplicationNotFirst(), u"卸载收据的第一项不是应用本体。"_qs},
     };
     for (const auto &row : table)
         EXPECT_EQ(row.error.description(), row.description);

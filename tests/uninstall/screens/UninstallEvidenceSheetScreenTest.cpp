@@ -41,7 +41,7 @@ Rectangle {
 }
 )";
 
-QVariantMap sheetOf(UninstallEvidenceSource source, std::optional<ScanCoverage> coverage)
+QVariantMap shownSheetOf(UninstallEvidenceSource source, std::optional<ScanCoverage> coverage)
 {
     return UninstallEvidenceSheetText::of(UninstallEvidenceDetail{std::move(source), std::move(coverage)});
 }
@@ -87,11 +87,11 @@ TEST(UninstallEvidenceSheetScreenTest, EveryItemKindLoadsWithoutWarnings)
         bool ignoreButtons;
         bool record;
     } cases[]{
-        {"uninstall-evidence-application.png", sheetOf({application()}, applications), false, true},
-        {"uninstall-evidence-leftover.png", sheetOf({residue()}, caches), true, true},
-        {"uninstall-evidence-background-inside.png", sheetOf({association(true)}, agents), false, true},
-        {"uninstall-evidence-background-outside.png", sheetOf({association(false)}, agents), false, true},
-        {"uninstall-evidence-no-record.png", sheetOf({residue(AppResidueKind::webKit)}, std::nullopt), true,
+        {"uninstall-evidence-application.png", shownSheetOf({application()}, applications), false, true},
+        {"uninstall-evidence-leftover.png", shownSheetOf({residue()}, caches), true, true},
+        {"uninstall-evidence-background-inside.png", shownSheetOf({association(true)}, agents), false, true},
+        {"uninstall-evidence-background-outside.png", shownSheetOf({association(false)}, agents), false, true},
+        {"uninstall-evidence-no-record.png", shownSheetOf({residue(AppResidueKind::webKit)}, std::nullopt), true,
          false},
     };
     for (const Case &test : cases) {
@@ -124,13 +124,13 @@ TEST(UninstallEvidenceSheetScreenTest, CloseAndEscapeCloseThroughTheOwner)
 {
     ChineseLocale chinese;
     {
-        OpenSheet open(sheetOf({application()}, std::nullopt));
+        OpenSheet open(shownSheetOf({application()}, std::nullopt));
         ASSERT_NE(open.screen, nullptr);
         click(open.harness, child(open.content, "evidenceCloseButton"));
         EXPECT_FALSE(open.isOpen());
     }
     {
-        OpenSheet open(sheetOf({association(false)}, std::nullopt));
+        OpenSheet open(shownSheetOf({association(false)}, std::nullopt));
         ASSERT_NE(open.screen, nullptr);
         open.harness.window()->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(open.harness.window()));
@@ -146,7 +146,7 @@ TEST(UninstallEvidenceSheetScreenTest, AnIgnoreButtonHandsTheLeftoverBackAndIgno
     ChineseLocale chinese;
     const AppResidueCandidate leftover = residue(AppResidueKind::preferences);
     for (const char *button : {"ignoreCandidateButton", "ignorePathButton"}) {
-        OpenSheet open(sheetOf({leftover}, std::nullopt));
+        OpenSheet open(shownSheetOf({leftover}, std::nullopt));
         ASSERT_NE(open.screen, nullptr);
         click(open.harness, child(open.content, button));
         EXPECT_FALSE(open.isOpen()) << button;
@@ -163,7 +163,7 @@ TEST(UninstallEvidenceSheetScreenTest, AnIgnoreButtonHandsTheLeftoverBackAndIgno
 TEST(UninstallEvidenceSheetScreenTest, InASmallWindowTheSheetShrinksAndScrolls)
 {
     ChineseLocale chinese;
-    OpenSheet open(sheetOf({residue()}, std::nullopt), QSize(640, 480));
+    OpenSheet open(shownSheetOf({residue()}, std::nullopt), QSize(640, 480));
     ASSERT_NE(open.screen, nullptr);
     QObject *sheet = open.screen->property("sheet").value<QObject *>();
     EXPECT_EQ(sheet->property("width").toReal(), 640);
