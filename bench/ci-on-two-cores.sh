@@ -13,10 +13,12 @@ git clone -q "$repo" "$work/mirelune"
 cd "$work/mirelune"
 bash scripts/setup >/dev/null
 
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 start=$(date +%s)
 status=0
 taskset -c "$processors" bash .ci/run >"$work/ci.log" 2>&1 || status=$?
 end=$(date +%s)
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo "commit $(git rev-parse --short HEAD), processors $processors, exit status $status"
 printf 'whole run: %d min %02d s\n' $(((end - start) / 60)) $(((end - start) % 60))
