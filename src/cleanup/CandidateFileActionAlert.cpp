@@ -11,7 +11,7 @@ QString CandidateFileActionAlert::title() const
     case Kind::quickLookUnavailable:
         break;
     }
-    return QCoreApplication::translate("CandidateFileActionAlert", "无法快速查看");
+    return QCoreApplication::translate("CandidateFileActionAlert", "无法快速预览");
 }
 
 QString CandidateFileActionAlert::message() const
@@ -25,5 +25,5 @@ QString CandidateFileActionAlert::message() const
         break;
     }
     return QCoreApplication::translate("CandidateFileActionAlert",
-                                       "快速查看暂不可用，请稍后重试或重新扫描。");
+                                       "快速预览暂不可用，请稍后重试或重新扫描。");
 }

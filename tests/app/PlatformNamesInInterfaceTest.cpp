@@ -44,6 +44,10 @@ const QList<ForeignName> &foreignNames()
         {"Finder", QRegularExpression(u"\\bFinder\\b"_qs)},
         {"访达", QRegularExpression(u"访达"_qs)},
         {"Quick Look", QRegularExpression(u"\\bQuick ?Look\\b"_qs)},
+        {"快速查看", QRegularExpression(u"快速查看"_qs)},
+        // The application's own folder; a scanned path under the other system's folder of that name
+        // keeps it.
+        {"Application Support", QRegularExpression(u"(自身的|从) ?Application Support"_qs)},
         {"活动监视器", QRegularExpression(u"活动监视器"_qs)},
         {"kern.memorystatus", QRegularExpression(u"\\bkern\\.memorystatus"_qs)},
         {"APFS", QRegularExpression(u"\\bAPFS\\b"_qs)},

@@ -296,14 +296,14 @@ TEST(ScreenHabitsAccessibility, ADisabledControlReadsAsDisabledForAsLongAsItIs)
 import QtQuick
 import QtQuick.Controls.Basic
 Item {
-    Button { objectName: "button"; text: "快速查看"; Accessible.name: text; enabled: false }
+    Button { objectName: "button"; text: "快速预览"; Accessible.name: text; enabled: false }
 }
 )");
     QQuickItem *button = screen.item(QStringLiteral("button"));
     QAccessibleInterface *reader = screenHabitsReader(button);
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->role(), QAccessible::PushButton);
-    EXPECT_EQ(reader->text(QAccessible::Name), u"快速查看");
+    EXPECT_EQ(reader->text(QAccessible::Name), u"快速预览");
     EXPECT_TRUE(reader->state().disabled);
     EXPECT_FALSE(reader->state().focusable);
 

@@ -204,8 +204,8 @@ TEST_F(CandidateFileActionCoordinatorTest, UnchangedFileThatCannotBeReadRaisesTh
     const bool previewed = coordinator.hasPreview();
     EXPECT_FALSE(previewed);
     ASSERT_EQ(alert, CandidateFileActionAlert{CandidateFileActionAlert::Kind::quickLookUnavailable});
-    EXPECT_EQ(alert->title(), u"无法快速查看");
-    EXPECT_EQ(alert->message(), u"快速查看暂不可用，请稍后重试或重新扫描。");
+    EXPECT_EQ(alert->title(), u"无法快速预览");
+    EXPECT_EQ(alert->message(), u"快速预览暂不可用，请稍后重试或重新扫描。");
 }
 
 TEST_F(CandidateFileActionCoordinatorTest, UnchangedFileIsRevealedByItsPathEvenWhenOnlyItsSizeChanged)

@@ -60,7 +60,7 @@ TEST_F(ScreenAccessibilityEndToEndTest, EveryScreenStateReadsWithRolesNamesState
                   {u"勾选此候选用于清理：thumbnails.db"_qs, ScreenAccessibilityRole::CheckBox, 1, 0, 0},
                   {u"勾选此候选用于清理：index.cache"_qs, ScreenAccessibilityRole::CheckBox, 0, 0, 0},
                   {u"清除本类别全部清理选择"_qs, ScreenAccessibilityRole::PushButton, -1, -1, 0},
-                  {u"快速查看当前候选"_qs, ScreenAccessibilityRole::PushButton, -1, -1, 1},
+                  {u"快速预览当前候选"_qs, ScreenAccessibilityRole::PushButton, -1, -1, 1},
                   {u"在文件管理器中显示当前候选"_qs, ScreenAccessibilityRole::PushButton, -1, -1, 1},
                   {u"搜索候选文件完整路径"_qs, ScreenAccessibilityRole::EditableText}});
 
@@ -76,7 +76,7 @@ TEST_F(ScreenAccessibilityEndToEndTest, EveryScreenStateReadsWithRolesNamesState
     const QString ignoreMessage = item("ignoreDialogMessage")->property("text").toString();
     expectScreen("ignore dialog",
                  {{u"仅忽略这个清理候选？"_qs, ScreenAccessibilityRole::Dialog, -1, -1, -1, ignoreMessage},
-                  {u"快速查看当前候选"_qs, ScreenAccessibilityRole::PushButton, -1, -1, 0}});
+                  {u"快速预览当前候选"_qs, ScreenAccessibilityRole::PushButton, -1, -1, 0}});
     savePicture(QStringLiteral("accessibility-1-ignore-dialog.png"));
     QTest::keyClick(window(), Qt::Key_Escape);
     waitUntilClosed("ignoreDialogMessage");

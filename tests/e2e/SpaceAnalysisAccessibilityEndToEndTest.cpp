@@ -170,7 +170,7 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, EveryStateOfThePageReadsWholeBefo
                    {u"大小"_qs, QAccessible::RadioButton, spaceReadingChecked, "checked"},
                    {u"升序"_qs, QAccessible::RadioButton, spaceReadingUnchecked, "unchecked"},
                    {u"手动处理"_qs, QAccessible::Heading},
-                   {u"快速查看 旅行.mov"_qs, QAccessible::Button}});
+                   {u"快速预览 旅行.mov"_qs, QAccessible::Button}});
     savePicture(u"e2e-space-access-4-large-files.png"_qs);
 
     // With no file manager on the bus, showing the file fails; the reason is read as an alert.

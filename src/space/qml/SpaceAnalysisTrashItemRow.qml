@@ -94,7 +94,7 @@ T.ItemDelegate {
         SpaceAnalysisSymbolButton {
             objectName: "trashItemPreview"
             symbol: "eye"
-            accessibleName: qsTr("快速查看 %1").arg(row.displayName)
+            accessibleName: qsTr("快速预览 %1").arg(row.displayName)
             accessibleHint: qsTr("只读预览，不会移动或修改文件")
             onClicked: row.fileActions.previewFile(row.path, row.pathIsExact)
         }

@@ -46,11 +46,11 @@ Item {
             id: preview
             objectName: "previewButton"
             property string helpText: root.hasCandidate ? qsTr("复核扫描时身份后使用快速预览") : root.missingCandidateHelp
-            text: qsTr("快速查看")
+            text: qsTr("快速预览")
             symbol: "eye"
             prominent: true
             enabled: root.hasCandidate
-            Accessible.name: qsTr("快速查看当前候选")
+            Accessible.name: qsTr("快速预览当前候选")
             Accessible.description: helpText
             onClicked: if (root.hasCandidate) root.previewRequested()
             HelpTip { text: preview.helpText }

@@ -95,7 +95,7 @@ CardSurface {
             }
             Text {
                 id: loadingText
-                text: qsTr("正在从 Application Support 加载忽略规则…")
+                text: qsTr("正在从应用自身的数据目录加载忽略规则…")
                 textFormat: Text.PlainText
                 color: AppTheme.secondaryText
                 font.pixelSize: TextStyle.body
