@@ -281,7 +281,7 @@ UninstallItemCandidate applicationCandidate(const InstalledApplication &a, const
             a.modifiedNanoseconds,
             a.deviceID,
             a.inode,
-            std::nullopt};
+            a.bundleTree};
 }
 
 // Validation has proved the residue's bundle identifier equal to the application's, which is the one

@@ -13,9 +13,9 @@
 // bundle first, its chosen residues after it, in plan order. `id` is the identifier of the plan item
 // it executes. `rootPath` is the folder the scan started from: an application folder for the bundle,
 // a category folder directly under the user's Library folder for a residue. Sizes, times, device and
-// inode are those frozen in the plan; `logicalBytes` is compared with the size lstat reports. A
-// leftover folder carries the measurement of its tree from the scan (`folderTree`), which the
-// executor measures again just before the move. Equal when every field is equal. Plain value, any
+// inode are those frozen in the plan; `logicalBytes` is compared with the size lstat reports. The
+// bundle and a leftover folder carry the measurement of their tree from the scan (`folderTree`),
+// which the executor measures again just before the move. Equal when every field is equal. Plain value, any
 // thread.
 struct UninstallItemCandidate
 {

@@ -6,11 +6,14 @@
 
 #include <plist/plist.h>
 
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <memory>
 
 namespace {
+
+std::atomic<std::uint64_t> parsedLists{0};
 
 // The node as a Qt value; nothing when the list must be refused. Strings are taken with their
 // length, so one holding a NUL is seen rather than asserted on; keys were checked by the guard,
@@ -104,10 +107,16 @@ std::optional<QVariant> readPropertyList(const QByteArray &bytes)
         return std::nullopt;
     if (PropertyListGuard::inspect(bytes) != PropertyListGuard::Verdict::acceptable)
         return std::nullopt;
+    parsedLists.fetch_add(1, std::memory_order_relaxed);
     plist_t root = nullptr;
     plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);
     if (!root)
         return std::nullopt;
     const std::unique_ptr<void, decltype(&plist_free)> guard(root, &plist_free);
     return propertyListValue(root, 0);
+}
+
+std::uint64_t propertyListsParsed()
+{
+    return parsedLists.load(std::memory_order_relaxed);
 }

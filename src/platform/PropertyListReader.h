@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QVariant>
 
+#include <cstdint>
 #include <optional>
 
 // Reads an XML or binary property list into Qt values (dictionaries become QVariantMap, arrays
@@ -12,3 +13,7 @@
 // (see PropertyListGuard: too deep, too large once shared objects are expanded, a NUL character in
 // a string or key). Pure; any thread.
 std::optional<QVariant> readPropertyList(const QByteArray &bytes);
+
+// How many lists this process has handed to the parser so far. Tests read it around a read or a
+// scan to show that the guard refused a list before the parser saw it. Any thread.
+std::uint64_t propertyListsParsed();

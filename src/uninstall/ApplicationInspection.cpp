@@ -105,7 +105,10 @@ ApplicationInspection ApplicationInspection::inspect(const DiscoveredApplication
     ScanObservation measurement(context,
                                 measurementScope(path, settings.measurement.directoryOpenTimeout.count()),
                                 applicationInspectionIssueLimit);
-    const qint64 allocatedBytes = TreeMeasurement::measure(path, measurement, settings.measurement);
+    const FolderTreeTally bundleTree =
+        TreeMeasurement::tally(AT_FDCWD, QFile::encodeName(path), path, measurement, settings.measurement);
+    const bool bundleOpened =
+        measurement.status != CoverageStatus::notFound && measurement.status != CoverageStatus::inaccessible;
 
     ScanObservation inspection(
         context,
@@ -158,7 +161,9 @@ ApplicationInspection ApplicationInspection::inspect(const DiscoveredApplication
         QString::number(discovered.deviceID) + u'|' + QString::number(discovered.inode) + u'|' + path;
     application.path = path;
     application.rootPath = StandardizedPath::of(discovered.rootPath);
-    application.allocatedBytes = allocatedBytes;
+    application.allocatedBytes = bundleTree.allocatedBytes;
+    if (bundleOpened)
+        application.bundleTree = bundleTree;
     application.logicalBytes = discovered.logicalBytes;
     application.modifiedSeconds = discovered.modifiedSeconds;
     application.modifiedNanoseconds = discovered.modifiedNanoseconds;

@@ -37,16 +37,16 @@ ExecutionItemOutcome heldBackByApplication()
                 "UninstallExecutor", "应用本体未成功移入废纸篓，按照卸载边界，本残留保持不动且未执行。"))};
 }
 
-// What the last re-check let through: the bytes the receipt shows, those of a leftover folder
-// measured again inside it.
+// What the last re-check let through: the bytes the receipt shows, those of the bundle or a leftover
+// folder measured again inside it.
 std::expected<qint64, ExecutionValidationFailure> recheckedBytes(const UninstallItemCandidate &candidate,
                                                                  const ExecutionSafetyCore::Validation &validated)
 {
     if (!validated)
         return std::unexpected(validated.error());
-    if (candidate.kind == UninstallItemKind::residueDirectory)
-        return UninstallFolderRecheck::run(*validated, candidate);
-    return candidate.allocatedBytes;
+    if (candidate.kind == UninstallItemKind::residueFile)
+        return candidate.allocatedBytes;
+    return UninstallFolderRecheck::run(*validated, candidate);
 }
 
 } // namespace

@@ -12,7 +12,8 @@ ScanScope folderRecheckScope(const UninstallItemCandidate &candidate)
 {
     ScanScope scope;
     scope.id = u"recheck|" + candidate.path;
-    scope.scanner = ScannerKind::residue;
+    scope.scanner = candidate.kind == UninstallItemKind::applicationBundle ? ScannerKind::application
+                                                                            : ScannerKind::residue;
     scope.phase = ScanPhase::measure;
     scope.rootPath = candidate.path;
     scope.targetPath = candidate.path;

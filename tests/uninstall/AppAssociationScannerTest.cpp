@@ -7,6 +7,7 @@
 #include "HostilePropertyLists.h"
 #include "InfoPlistFixture.h"
 #include "OpenDescriptors.h"
+#include "PropertyListReader.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -530,8 +531,9 @@ TEST(AppAssociationScanner, ALaunchListSwappedForAPipeOrALinkToALargeFileNeverHo
 }
 
 // A launch list made to hurt its reader (a NUL in a string or key, shared objects that expand a
-// few hundred bytes into millions of values, nesting far too deep) is one parse issue, found
-// quickly; the process goes on to the next row.
+// few hundred bytes into millions of values, nesting far too deep or hidden, widths the format does
+// not allow) is one parse issue, refused before the parser sees it and found quickly; the process
+// goes on to the next row.
 TEST(AppAssociationScanner, AHostileLaunchListIsUnreadableAndTheScanStaysQuick)
 {
     for (const HostilePropertyLists::Row &row : HostilePropertyLists::table()) {
@@ -540,7 +542,9 @@ TEST(AppAssociationScanner, AHostileLaunchListIsUnreadableAndTheScanStaysQuick)
         AppAssociationScanner scanner(machine.locations);
         QElapsedTimer timer;
         timer.start();
+        const std::uint64_t parsedBefore = propertyListsParsed();
         const AppAssociationReport report = runAssociationScan(scanner, machine.application());
+        EXPECT_EQ(propertyListsParsed(), parsedBefore) << row.name;
         EXPECT_LT(timer.elapsed(), 1000) << row.name;
         EXPECT_TRUE(report.items.isEmpty()) << row.name;
         EXPECT_EQ(applicationScanIssueSummary(report.coverage[1]),

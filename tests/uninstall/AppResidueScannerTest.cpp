@@ -4,6 +4,7 @@
 #include "FileTreeBuilder.h"
 #include "HostilePropertyLists.h"
 #include "OpenDescriptors.h"
+#include "PropertyListReader.h"
 #include "UnprivilegedCall.h"
 
 #include <QElapsedTimer>
@@ -439,7 +440,9 @@ TEST(AppResidueScanner, AHostilePreferencesListIsListedWithoutBeingRead)
         AppResidueScanner scanner(home.locations);
         QElapsedTimer timer;
         timer.start();
+        const std::uint64_t parsedBefore = propertyListsParsed();
         const ResidueScanReport report = runResidueScan(scanner, residueApplication());
+        EXPECT_EQ(propertyListsParsed(), parsedBefore) << row.name;
         EXPECT_LT(timer.elapsed(), 1000) << row.name;
         ASSERT_EQ(report.candidates.size(), 1) << row.name;
         EXPECT_EQ(report.candidates[0].path, home.library(u"Preferences/com.example.notes.plist"_qs))

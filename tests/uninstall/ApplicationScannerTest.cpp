@@ -5,6 +5,7 @@
 #include "FakeApplicationBuilder.h"
 #include "FileTreeBuilder.h"
 #include "HostilePropertyLists.h"
+#include "PropertyListReader.h"
 #include "TemporaryHome.h"
 #include "UnprivilegedCall.h"
 
@@ -290,28 +291,27 @@ TEST(ApplicationScanner, AFolderAnOrdinaryUserCannotOpenIsAnAccessIssueOfItsRoot
     EXPECT_EQ(report.accessIssues().size(), 1);
 }
 
-// One application per hostile Info.plist in one root: each list is a parse issue of its own bundle,
-// every application is still listed, and the whole scan stays quick.
+// A bundle with a hostile Info.plist: the list is a parse issue of the bundle's inspection, refused
+// before the parser sees it; the application is still listed, and the scan stays quick. One scan
+// per list, so that every issue stays among the report's samples.
 TEST(ApplicationScanner, HostileInfoPlistsAreUnreadableAndTheScanStaysQuick)
 {
-    QTemporaryDir dir;
-    FileTreeBuilder tree(dir.path());
-    const QList<HostilePropertyLists::Row> table = HostilePropertyLists::table();
-    for (qsizetype index = 0; index < table.size(); ++index)
-        FakeApplicationBuilder(tree, u"Apps/Hostile"_qs + QString::number(index) + u".app"_qs)
-            .executable()
-            .rawInfo(table[index].bytes);
-    ApplicationScanner scanner({tree.path(u"Apps"_qs)}, {});
-    QElapsedTimer timer;
-    timer.start();
-    const ApplicationScanReport report = runApplicationScan(scanner);
-    EXPECT_LT(timer.elapsed(), 1000 * table.size());
-    EXPECT_EQ(report.applications.size(), table.size());
-    for (qsizetype index = 0; index < table.size(); ++index) {
-        const QString bundle = tree.path(u"Apps/Hostile"_qs + QString::number(index) + u".app"_qs);
-        const ScanCoverage *inspection = scannerCoverageFor(report, u"inspect|"_qs + bundle);
-        ASSERT_NE(inspection, nullptr) << table[index].name;
+    for (const HostilePropertyLists::Row &row : HostilePropertyLists::table()) {
+        QTemporaryDir dir;
+        FileTreeBuilder tree(dir.path());
+        FakeApplicationBuilder(tree, u"Apps/Hostile.app"_qs).executable().rawInfo(row.bytes);
+        ApplicationScanner scanner({tree.path(u"Apps"_qs)}, {});
+        QElapsedTimer timer;
+        timer.start();
+        const std::uint64_t parsedBefore = propertyListsParsed();
+        const ApplicationScanReport report = runApplicationScan(scanner);
+        EXPECT_EQ(propertyListsParsed(), parsedBefore) << row.name;
+        EXPECT_LT(timer.elapsed(), 1000) << row.name;
+        EXPECT_EQ(report.applications.size(), 1) << row.name;
+        const ScanCoverage *inspection =
+            scannerCoverageFor(report, u"inspect|"_qs + tree.path(u"Apps/Hostile.app"_qs));
+        ASSERT_NE(inspection, nullptr) << row.name;
         EXPECT_TRUE(applicationScanIssueSummary(*inspection).contains(u"parseFailure/-/Info.plist"_qs))
-            << table[index].name;
+            << row.name;
     }
 }

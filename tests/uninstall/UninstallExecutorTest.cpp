@@ -322,12 +322,13 @@ TEST(UninstallExecutorTest, MovedBytesStopAtTheLimitInsteadOfWrapping)
     FixedClock clock;
     QList<UninstallItemCandidate> candidates =
         UninstallExecutionFixture::scanAndFreeze(locations, clock.now()).executionCandidates;
-    // The bundle and the preferences file: a leftover folder's bytes are measured again at the move.
+    // The bundle and the preferences file. The bundle's bytes are measured again at the move, so the
+    // file's recorded bytes are the ones pushed to the limit: the sum saturates.
     candidates.removeIf(
         [](const UninstallItemCandidate &candidate) { return candidate.kind == UninstallItemKind::residueDirectory; });
     ASSERT_EQ(candidates.size(), 2);
-    for (UninstallItemCandidate &candidate : candidates)
-        candidate.allocatedBytes = std::numeric_limits<qint64>::max() / 2 + 1;
+    ASSERT_EQ(candidates[1].kind, UninstallItemKind::residueFile);
+    candidates[1].allocatedBytes = std::numeric_limits<qint64>::max();
 
     UninstallExecutor executor(locations, std::make_shared<InjectedTrashMover>(), clock.clock());
     UninstallProgressLog log;
@@ -335,10 +336,12 @@ TEST(UninstallExecutorTest, MovedBytesStopAtTheLimitInsteadOfWrapping)
         UninstallExecutionFixture::runToEnd(executor, candidates, {}, log.handler());
 
     EXPECT_EQ(report.movedCount, 2);
+    ASSERT_GT(candidates[0].allocatedBytes, 0);
     EXPECT_EQ(report.movedBytes, std::numeric_limits<qint64>::max());
     EXPECT_EQ(log.records().last().movedBytes, std::numeric_limits<qint64>::max());
-    for (const ExecutionItemResult &result : report.itemResults)
-        EXPECT_EQ(result.actualBytes, std::numeric_limits<qint64>::max() / 2 + 1);
+    ASSERT_EQ(report.itemResults.size(), 2);
+    EXPECT_EQ(report.itemResults[0].actualBytes, candidates[0].allocatedBytes);
+    EXPECT_EQ(report.itemResults[1].actualBytes, std::numeric_limits<qint64>::max());
 }
 
 TEST(UninstallExecutorTest, ALeftoverChangedOrGoneAtTheMoveIsSkippedWithTheChecksCodeAndText)
