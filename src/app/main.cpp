@@ -86,6 +86,10 @@ int main(int argc, char *argv[])
         QMessageBox::warning(nullptr, QApplication::applicationDisplayName(),
                              SingleInstance::unreachableMessage(claim));
         return 1;
+    case SingleInstance::Claim::homeLockUnavailable:
+        qCWarning(lcApp, "The home's instance lock cannot be taken; this launch ends.");
+        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), instance.homeLockFailureMessage());
+        return 1;
     }
 
     // Before any window: where OpenGL is a software rasterizer, Qt Quick draws with its software backend.

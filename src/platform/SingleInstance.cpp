@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 
 #include "StandardLocations.h"
+#include "SystemErrorText.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -72,10 +73,12 @@ SingleInstance::Claim SingleInstance::claim()
 {
     const QDBusConnection bus = m_options.bus.value_or(QDBusConnection::sessionBus());
     const Claim session = bus.isConnected() ? claimOnBus(bus) : claimWithLockFile();
-    if (session != Claim::first || claimHome())
+    if (session != Claim::first)
         return session;
-    releaseSession(bus);
-    return Claim::heldElsewhere;
+    const Claim home = claimHome();
+    if (home != Claim::first)
+        releaseSession(bus);
+    return home;
 }
 
 QString SingleInstance::unreachableMessage(Claim claim)
@@ -85,31 +88,56 @@ QString SingleInstance::unreachableMessage(Claim claim)
             "SingleInstance", "Mire Lune 已在此用户的另一个会话中运行，无法切换到那个窗口。请先在那里退出 "
                               "Mire Lune，再重新打开。");
     return QCoreApplication::translate(
-        "SingleInstance", "Mire Lune 已在运行，但没有响应打开窗口的请求。请稍后再试，或先退出正在运行的 Mire Lune。");
+        "SingleInstance",
+        "Mire Lune 已在运行，但没有响应打开窗口的请求。请稍后再试，或先退出正在运行的 Mire Lune。");
 }
 
-bool SingleInstance::claimHome()
+QString SingleInstance::homeLockFailureMessage() const
 {
+    return QCoreApplication::translate(
+               "SingleInstance",
+               "无法使用数据目录中的锁文件 %1：%2。为避免两个 Mire Lune 同时写入同一份记录，"
+               "本次启动已停止。请移走该位置上的项目后重新打开。")
+        .arg(QDir::toNativeSeparators(m_dataFolder + u"/instance.lock"), m_homeLockFailure);
+}
+
+SingleInstance::Claim SingleInstance::claimHome()
+{
+    const QString path = m_dataFolder + u"/instance.lock";
     QDir().mkpath(m_dataFolder);
-    m_homeLock = ::open(QFile::encodeName(m_dataFolder + u"/instance.lock").constData(),
-                        O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    // Without a lock file nothing can decide; this copy runs on its own, as it would with no bus.
-    if (m_homeLock < 0)
-        return true;
+    m_homeLock = ::open(QFile::encodeName(path).constData(),
+                        O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+    if (m_homeLock < 0) {
+        m_homeLockFailure = SystemErrorText::forErrno(errno);
+        return Claim::homeLockUnavailable;
+    }
+    struct stat status
+    {
+    };
+    if (::fstat(m_homeLock, &status) != 0 || !S_ISREG(status.st_mode)) {
+        m_homeLockFailure = QCoreApplication::translate("SingleInstance", "该位置上不是普通文件");
+        ::close(m_homeLock);
+        m_homeLock = -1;
+        return Claim::homeLockUnavailable;
+    }
     // A copy that is leaving (an update's relaunch) lets go with its exit: it is waited out.
     const QDeadlineTimer deadline(m_options.patience);
     for (;;) {
         if (::flock(m_homeLock, LOCK_EX | LOCK_NB) == 0)
-            return true;
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return true;
+            return Claim::first;
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            m_homeLockFailure = SystemErrorText::forErrno(errno);
+            ::close(m_homeLock);
+            m_homeLock = -1;
+            return Claim::homeLockUnavailable;
+        }
         if (deadline.hasExpired())
             break;
         QThread::msleep(handOverRetryInterval.count());
     }
     ::close(m_homeLock);
     m_homeLock = -1;
-    return false;
+    return Claim::heldElsewhere;
 }
 
 // Gives up what claim() won in the session, so that the copy holding the home stays the one its

@@ -37,7 +37,10 @@ struct SingleInstanceOptions
 // flock on "instance.lock" in the home's data folder for as long as it runs: a copy in another
 // session, on another bus or with none, that finds that lock held cannot reach the running copy,
 // lets go of what it claimed and is `heldElsewhere`. The kernel drops every lock with the process,
-// so a crash leaves nothing that blocks the next start.
+// so a crash leaves nothing that blocks the next start. That lock never fails open: when
+// "instance.lock" cannot be opened and locked as a regular file (a symbolic link, a folder or a pipe
+// put in its place, a folder that cannot be written), no copy can know whether another runs on the
+// home, so this one lets go of its session as well and is `homeLockUnavailable`.
 //
 // A holder that is gone but not yet forgotten (the copy an update relaunch replaces: its bus name is
 // released a moment after it exits) is waited out: the claim retries until `patience` runs out. A
@@ -61,6 +64,8 @@ public:
         unanswered,
         // A copy in another session runs on this home's data folder; it cannot be reached.
         heldElsewhere,
+        // The home's lock file cannot be taken; this launch ends (homeLockFailureMessage()).
+        homeLockUnavailable,
     };
 
     using Options = SingleInstanceOptions;
@@ -76,6 +81,10 @@ public:
     // tells the user.
     static QString unreachableMessage(Claim claim);
 
+    // What a launch that is `homeLockUnavailable` tells the user: the lock file's path and why it
+    // could not be taken.
+    QString homeLockFailureMessage() const;
+
 public Q_SLOTS:
     // org.freedesktop.Application.Activate, exported on the bus (QtDBus exports public slots only):
     // what a later launch, or the desktop, calls. Emits activationRequested().
@@ -88,7 +97,7 @@ Q_SIGNALS:
 private:
     Claim claimOnBus(QDBusConnection bus);
     Claim claimWithLockFile();
-    bool claimHome();
+    Claim claimHome();
     void releaseSession(QDBusConnection bus);
     bool listenBesideLock();
     void answerLocalRequest();
@@ -99,5 +108,7 @@ private:
     QString m_dataFolder;
     int m_lock = -1;
     int m_homeLock = -1;
+    // Why the home's lock file could not be taken, as a clause; empty while nothing failed.
+    QString m_homeLockFailure;
     QLocalServer *m_server = nullptr;
 };

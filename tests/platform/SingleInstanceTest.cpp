@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -126,7 +128,8 @@ TEST_F(SingleInstanceTest, CopiesInOtherSessionsOfTheSameHomeFindItHeldAndEnd)
     QTemporaryDir otherRuntime;
     const auto copyOn = [&](PrivateSessionBus &bus, const QString &connection) {
         return SingleInstance::Options{.bus = bus.connect(connection),
-                                       .runtimeDirectory = &bus == &firstBus ? runtime.path() : otherRuntime.path(),
+                                       .runtimeDirectory =
+                                           &bus == &firstBus ? runtime.path() : otherRuntime.path(),
                                        .dataDirectory = data.path(),
                                        .patience = 300ms};
     };
@@ -138,17 +141,71 @@ TEST_F(SingleInstanceTest, CopiesInOtherSessionsOfTheSameHomeFindItHeldAndEnd)
     SingleInstance onOtherBus(copyOn(otherBus, QStringLiteral("second")));
     EXPECT_EQ(onOtherBus.claim(), SingleInstanceClaim::heldElsewhere);
     // It let go of the name it had taken on its own bus.
-    EXPECT_FALSE(otherConnection.interface()->isServiceRegistered(QStringLiteral("app.mirelune.Mirelune")).value());
+    EXPECT_FALSE(
+        otherConnection.interface()->isServiceRegistered(QStringLiteral("app.mirelune.Mirelune")).value());
     SingleInstance::Options noBus = withoutBus();
     noBus.patience = 300ms;
     EXPECT_EQ(SingleInstance(noBus).claim(), SingleInstanceClaim::heldElsewhere);
-    EXPECT_EQ(SingleInstance::unreachableMessage(SingleInstanceClaim::heldElsewhere),
-              QStringLiteral("Mire Lune 已在此用户的另一个会话中运行，无法切换到那个窗口。请先在那里退出 Mire "
-                             "Lune，再重新打开。"));
+    EXPECT_EQ(
+        SingleInstance::unreachableMessage(SingleInstanceClaim::heldElsewhere),
+        QStringLiteral("Mire Lune 已在此用户的另一个会话中运行，无法切换到那个窗口。请先在那里退出 Mire "
+                       "Lune，再重新打开。"));
 
     // Once the running copy has gone, a copy in any session is the first.
     first.reset();
     firstBus.disconnect(QStringLiteral("first"));
     SingleInstance next(copyOn(otherBus, QStringLiteral("next")));
     EXPECT_EQ(next.claim(), SingleInstanceClaim::first);
+}
+
+// Whatever stands at the home's "instance.lock" instead of a regular file, the lock cannot be taken:
+// no copy runs on that home, on the bus or without one; each launch lets go of what it claimed and
+// ends with a message that names the path and the cause.
+TEST_F(SingleInstanceTest, ALockFileThatIsNotARegularFileStopsEveryLaunch)
+{
+    QTemporaryDir outside;
+    const struct
+    {
+        const char *hazard;
+        std::function<void(const QString &path)> plant;
+        QString cause;
+    } table[]{
+        {"symbolic link",
+         [&](const QString &path) { ASSERT_TRUE(QFile::link(outside.filePath(u"target"_qs), path)); },
+         u"路径中有不允许跟随的符号链接，或符号链接过多"_qs},
+        {"folder", [](const QString &path) { ASSERT_TRUE(QDir().mkpath(path)); },
+         u"目标是文件夹，不是文件"_qs},
+        {"named pipe",
+         [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         u"该位置上不是普通文件"_qs},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.hazard);
+        QTemporaryDir home;
+        QTemporaryDir session;
+        const QString lockPath = home.filePath(u"instance.lock"_qs);
+        row.plant(lockPath);
+        PrivateSessionBus bus;
+        QDBusConnection watcher = bus.connect(QStringLiteral("watcher"));
+        for (const bool onBus : {true, false}) {
+            SingleInstance::Options options{
+                .bus = onBus ? bus.connect(QStringLiteral("copy"))
+                             : QDBusConnection(QStringLiteral("single-instance-no-bus")),
+                .runtimeDirectory = session.path(),
+                .dataDirectory = home.path(),
+                .patience = 300ms};
+            SingleInstance copy(options);
+            EXPECT_EQ(copy.claim(), SingleInstanceClaim::homeLockUnavailable);
+            EXPECT_EQ(
+                copy.homeLockFailureMessage(),
+                u"无法使用数据目录中的锁文件 "_qs + lockPath + u"："_qs + row.cause +
+                    u"。为避免两个 Mire Lune 同时写入同一份记录，本次启动已停止。请移走该位置上的项目后重新打开。"_qs);
+            // The name and the session's lock were let go: the next copy meets the same lock file.
+            EXPECT_FALSE(
+                watcher.interface()->isServiceRegistered(QStringLiteral("app.mirelune.Mirelune")).value());
+            if (onBus)
+                bus.disconnect(QStringLiteral("copy"));
+        }
+        EXPECT_FALSE(QFile::exists(outside.filePath(u"target"_qs)));
+    }
 }
