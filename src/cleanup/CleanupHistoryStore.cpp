@@ -3,13 +3,13 @@
 #include "CleanupLogging.h"
 
 #include "StoredFileReader.h"
+#include "StoredFileWriter.h"
 #include "StrictJsonParser.h"
 #include "SystemError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -87,11 +87,11 @@ CleanupHistoryStore::appendNow(const CleanupHistoryEntry &entry) const
             Kind::folderNotCreated, folder,
             SystemError::fromErrno(errno).loggedTo(lcCleanup(), "Creating the cleanup history's folder failed").description});
     const std::string text = CleanupHistoryEntry::listToJson(*entries).dump(2);
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
+    if (const auto written =
+            StoredFileWriter::replace(m_filePath, QByteArrayView(text.data(), qsizetype(text.size())));
+        !written)
         return std::unexpected(CleanupHistoryStoreError{
             Kind::notWritten, m_filePath,
-            SystemError::fromFileDevice(file).loggedTo(lcCleanup(), "Writing the cleanup history failed").description});
+            written.error().loggedTo(lcCleanup(), "Writing the cleanup history failed").description});
     return {};
 }

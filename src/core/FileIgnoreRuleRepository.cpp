@@ -2,11 +2,11 @@
 
 #include "CoreLogging.h"
 #include "StoredFileReader.h"
+#include "StoredFileWriter.h"
 #include "StrictJsonParser.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -198,10 +198,11 @@ IgnoreRuleRepository::SaveResult FileIgnoreRuleRepository::writeDocument(const Q
                 folder, SystemError::fromErrno(made.error()).loggedTo(lcCore(), "Creating the ignore list's folder failed")));
 
     const std::string text = document.toJson().dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !file.commit())
+    // The new file replaces the entry at the path (a link there is replaced, not written through).
+    if (const auto written =
+            StoredFileWriter::replace(filePath, QByteArrayView(text.data(), qsizetype(text.size())));
+        !written)
         return std::unexpected(IgnoreRuleRepositoryError::writeFailed(
-            filePath, SystemError::fromFileDevice(file).loggedTo(lcCore(), "Writing the ignore list failed")));
+            filePath, written.error().loggedTo(lcCore(), "Writing the ignore list failed")));
     return {};
 }

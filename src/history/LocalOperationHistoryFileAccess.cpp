@@ -2,10 +2,10 @@
 
 #include "DescriptorWrite.h"
 #include "StoredFileReader.h"
+#include "StoredFileWriter.h"
 #include "UniqueFileDescriptor.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -113,29 +113,23 @@ LocalOperationHistoryFileAccess::writeStoredPiecesAtomically(const QList<StoredP
                                [](const StoredPiece &piece) { return piece.offsetInCurrentFile >= 0; }))
         source = openIfStill(path, *current);
 
-    // Unbuffered: every byte goes straight to the descriptor, in order with the copies.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return std::unexpected(SystemError::fromFileDevice(file));
-    const int target = file.handle();
-    for (const StoredPiece &piece : pieces) {
-        QByteArrayView rest = piece.bytes;
-        if (source.isValid() && piece.offsetInCurrentFile >= 0)
-            rest = rest.sliced(copyWithinFileSystem(source.get(), piece.offsetInCurrentFile, target, rest.size()));
-        if (const int code = writeWhole(target, rest); code != 0) {
-            file.cancelWriting();
-            return std::unexpected(SystemError::fromErrno(code));
+    // The new file replaces the entry at the path (a link there is replaced, not written through).
+    const auto written = StoredFileWriter::replaceWith(path, [&](int target) {
+        for (const StoredPiece &piece : pieces) {
+            QByteArrayView rest = piece.bytes;
+            if (source.isValid() && piece.offsetInCurrentFile >= 0)
+                rest = rest.sliced(
+                    copyWithinFileSystem(source.get(), piece.offsetInCurrentFile, target, rest.size()));
+            if (const int code = writeWhole(target, rest); code != 0)
+                return code;
         }
-    }
-    // The file's version is read once it has its place, since moving it there changes its status
-    // time; through a descriptor of its own, so that it is this file's whatever the path holds by then.
-    const UniqueFileDescriptor written(::fcntl(target, F_DUPFD_CLOEXEC, 0));
-    if (!file.commit())
-        return std::unexpected(SystemError::fromFileDevice(file));
-    struct stat status;
-    if (!written.isValid() || ::fstat(written.get(), &status) != 0)
+        return 0;
+    });
+    if (!written)
+        return std::unexpected(written.error());
+    if (!*written)
         return std::optional<OperationHistoryFileVersion>();
-    return OperationHistoryFileVersion::of(status);
+    return OperationHistoryFileVersion::of(**written);
 }
 
 std::expected<void, SystemError> LocalOperationHistoryFileAccess::removeItem(const QString &path) const

@@ -25,6 +25,16 @@ std::unexpected<SystemError> storedFileWriteError(int code)
 
 std::expected<void, SystemError> replace(const QString &path, QByteArrayView bytes)
 {
+    const auto replaced =
+        replaceWith(path, [bytes](int descriptor) { return writeWhole(descriptor, bytes); });
+    if (!replaced)
+        return std::unexpected(replaced.error());
+    return {};
+}
+
+std::expected<std::optional<struct stat>, SystemError> replaceWith(const QString &path,
+                                                                   const ContentWriting &write)
+{
     const QFileInfo info(path);
     const QByteArray name = QFile::encodeName(info.fileName());
     if (name.isEmpty())
@@ -58,7 +68,9 @@ std::expected<void, SystemError> replace(const QString &path, QByteArrayView byt
     if (!file.isValid())
         return storedFileWriteError(EEXIST);
 
-    int code = writeWhole(file.get(), bytes);
+    // Kept open past the rename: the status is the new file's, whatever the path holds by then.
+    const UniqueFileDescriptor written(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
+    int code = written.isValid() ? write(file.get()) : errno;
     if (code == 0 && mode != 0666 && ::fchmod(file.get(), mode) != 0)
         code = errno;
     if (code == 0 && ::fsync(file.get()) != 0)
@@ -72,7 +84,10 @@ std::expected<void, SystemError> replace(const QString &path, QByteArrayView byt
         ::unlinkat(folder.get(), temporaryName.constData(), 0);
         return storedFileWriteError(code);
     }
-    return {};
+    struct stat status;
+    if (::fstat(written.get(), &status) != 0)
+        return std::optional<struct stat>();
+    return status;
 }
 
 } // namespace StoredFileWriter

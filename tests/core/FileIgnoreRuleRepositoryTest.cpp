@@ -459,3 +459,28 @@ TEST_F(FileIgnoreRuleRepositoryTest, AFileDamagedSinceTheLastReadIsNotWrittenOve
     EXPECT_EQ(saved.error().kind(), Kind::malformedDocument);
     EXPECT_EQ(readBytes(filePath), "{ damaged");
 }
+
+// A symbolic link at the rule file's path is read as before, but never written through: a save puts
+// the new document in the link's place and leaves the file it pointed to as it was.
+TEST_F(FileIgnoreRuleRepositoryTest, ASaveReplacesALinkAtThePathAndLeavesItsTargetAlone)
+{
+    const IgnoreRule a = fixedPathRule(u"/h/a.log"_qs, 1);
+    const IgnoreRule b = fixedPathRule(u"/h/b.log"_qs, 2);
+    IgnoreRuleDocument before;
+    before.rules = {a};
+    const QString outside = home.path() + u"/outside-rules.json";
+    ASSERT_TRUE(FileIgnoreRuleRepository(outside).save(before).result());
+    const QByteArray outsideBytes = readBytes(outside);
+    QDir().mkpath(QFileInfo(filePath).path());
+    ASSERT_TRUE(QFile::link(outside, filePath));
+
+    FileIgnoreRuleRepository repository(filePath);
+    ASSERT_EQ(repository.load().result()->rules, QList<IgnoreRule>{a});
+    IgnoreRuleDocument after;
+    after.rules = {b, a};
+    ASSERT_TRUE(repository.save(after).result());
+
+    EXPECT_EQ(readBytes(outside), outsideBytes);
+    EXPECT_FALSE(QFileInfo(filePath).isSymLink());
+    EXPECT_EQ(loadFrom(filePath)->rules, (QList<IgnoreRule>{b, a}));
+}

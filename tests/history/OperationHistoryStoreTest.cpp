@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace HistoryFixtures;
 
@@ -517,4 +518,28 @@ TEST_F(HistoryStoreFixture, TwoStoresOverOneFileKeepEachOthersRecords)
     ASSERT_TRUE(awaited(first.append(againFromFirst)));
 
     EXPECT_EQ(storedEnvelope().entries, (QList<OperationHistoryRecord>{againFromFirst, fromSecond, fromFirst}));
+}
+
+// A symbolic link at the history's path is read as before, but never written through: an append
+// puts the new document in the link's place and leaves the file it pointed to as it was.
+TEST_F(HistoryStoreFixture, AnAppendReplacesALinkAtThePathAndLeavesItsTargetAlone)
+{
+    OperationHistoryEnvelope before;
+    before.entries = minutelyRecords(3, utc(2026, 1, 1, 12, 0, 0));
+    const QString outside = home.path() + u"/outside-history.json";
+    write(outside, before.encoded());
+    QDir().mkpath(QFileInfo(paths.historyFilePath).path());
+    ASSERT_TRUE(QFile::link(outside, paths.historyFilePath));
+
+    // The live file access, which copies the records it keeps from the file it read.
+    OperationHistoryStore store(paths);
+    const OperationHistoryRecord newest =
+        record("00000000-0000-4000-8000-0000000000C1", QStringLiteral("cleanup"), utc(2026, 1, 2, 0, 0, 0));
+    ASSERT_TRUE(awaited(store.append(newest)));
+
+    EXPECT_EQ(read(outside), before.encoded());
+    EXPECT_FALSE(QFileInfo(paths.historyFilePath).isSymLink());
+    QList<OperationHistoryRecord> expected{newest};
+    expected += before.entries;
+    EXPECT_EQ(storedEnvelope().entries, expected);
 }
