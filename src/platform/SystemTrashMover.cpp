@@ -315,13 +315,13 @@ std::expected<void, SystemError> SystemTrashMover::moveEntryToTrash(int parentDi
             return {};
         // Whatever arrived goes back where it came from, never over whatever has taken the name
         // since. Where even that fails, the entry keeps its record and can be restored from the
-        // Trash like any other.
+        // Trash like any other; the error says under which name.
         if (m_putBackWindow)
             m_putBackWindow();
         const std::optional<QByteArray> returned =
             putBack(trash->files.get(), candidate, parentDirectory, name);
         if (!returned)
-            return std::unexpected(entryChanged());
+            return std::unexpected(entryLeftInTrash(QFile::decodeName(candidate)));
         ::unlinkat(trash->info.get(), infoName.constData(), 0);
         if (*returned == name)
             return std::unexpected(entryChanged());

@@ -14,7 +14,9 @@
 // reserves the name), then the item is renamed into "files/" with RENAME_NOREPLACE, relative to the
 // caller's folder handle, and what arrived in "files/" is compared again; an entry swapped in
 // between is put back (beside its name as "name (恢复 N)" when the name has been taken again) and
-// reported as entryChanged(), so that nothing but what was checked ever stays in the Trash. A clash picks the next free name ("name_2.ext",
+// reported as entryChanged(), so that nothing but what was checked ever stays in the Trash unsaid:
+// one that cannot go back (its folder removed meanwhile) keeps its record and is reported as
+// entryLeftInTrash() with its name there. A clash picks the next free name ("name_2.ext",
 // "name_3.ext", ...). An item that would have to cross devices is refused with EXDEV: nothing is
 // copied and nothing is deleted. Holds only the Trash's location; any thread.
 class SystemTrashMover final : public TrashMoving

@@ -11,6 +11,7 @@ QString entryChangedDomain()
 
 constexpr qint64 entryChangedCode = 1;
 constexpr qint64 entryPutBesideCode = 2;
+constexpr qint64 entryLeftInTrashCode = 3;
 
 } // namespace
 
@@ -29,14 +30,24 @@ SystemError TrashMoving::entryChanged(const QString &putBackPath)
                 .arg(putBackPath)};
 }
 
+SystemError TrashMoving::entryLeftInTrash(const QString &trashName)
+{
+    return {entryChangedDomain(), entryLeftInTrashCode,
+            QCoreApplication::translate("TrashMoving",
+                                        "移动时出现在该位置的另一项目已移入废纸篓，在废纸篓中名为“%1”；"
+                                        "它无法放回原文件夹，可从废纸篓中恢复。")
+                .arg(trashName)};
+}
+
 bool TrashMoving::isEntryChanged(const SystemError &error)
 {
     return error.domain == entryChangedDomain() &&
-           (error.code == entryChangedCode || error.code == entryPutBesideCode);
+           (error.code == entryChangedCode || error.code == entryPutBesideCode ||
+            error.code == entryLeftInTrashCode);
 }
 
 QString TrashMoving::putBackNote(const SystemError &error)
 {
-    return error.domain == entryChangedDomain() && error.code == entryPutBesideCode ? error.description
-                                                                                     : QString();
+    const bool noted = error.code == entryPutBesideCode || error.code == entryLeftInTrashCode;
+    return error.domain == entryChangedDomain() && noted ? error.description : QString();
 }

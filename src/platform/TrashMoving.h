@@ -37,7 +37,9 @@ public:
     // moved is the one a re-check just examined through the same handle, and only when it still is
     // `expected` in a folder still inside `expected.enclosingFolder`. Otherwise nothing stays moved:
     // the entry is put back under its name, or, never over anything that took the name meanwhile,
-    // beside it as "name (恢复 N)"; its Trash record is removed, and the error is entryChanged(). `originalPath` is the absolute path
+    // beside it as "name (恢复 N)"; its Trash record is removed, and the error is entryChanged().
+    // Where it cannot leave the Trash (its folder removed meanwhile), it stays there with its record
+    // and the error says under which name (entryLeftInTrash()). `originalPath` is the absolute path
     // the user knows the item by; it is recorded so that the item can be put back. The caller keeps
     // its descriptor.
     virtual std::expected<void, SystemError> moveEntryToTrash(int parentDirectory, const QByteArray &name,
@@ -56,8 +58,12 @@ public:
     // taken again meanwhile, and went back beside it under a free name instead: `putBackPath` is
     // where it is now.
     static SystemError entryChanged(const QString &putBackPath);
-    // True for both forms.
+    // The same refusal when the entry that arrived in the Trash could not go back to its folder at
+    // all: it stays in the Trash as `trashName`, with its record, and can be restored from there.
+    static SystemError entryLeftInTrash(const QString &trashName);
+    // True for all three forms.
     static bool isEntryChanged(const SystemError &error);
-    // For the second form, the sentence telling the user where that entry is now; else empty.
+    // For the second and third forms, the sentence telling the user where that entry is now; else
+    // empty.
     static QString putBackNote(const SystemError &error);
 };

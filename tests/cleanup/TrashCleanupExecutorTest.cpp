@@ -223,6 +223,10 @@ TEST_F(TrashCleanupExecutorTest, AnItemChangedOrGoneAtTheMoveIsSkippedWithTheChe
         {"swapped", TrashMoving::entryChanged(), Status::skipped, Code::identityChanged, identity},
         {"swapped, put back beside", TrashMoving::entryChanged(QStringLiteral("/c/a.cache (恢复 1)")),
          Status::skipped, Code::identityChanged, identity + note},
+        {"swapped, left in the Trash", TrashMoving::entryLeftInTrash(QStringLiteral("a_2.cache")),
+         Status::skipped, Code::identityChanged,
+         identity +
+             u"移动时出现在该位置的另一项目已移入废纸篓，在废纸篓中名为“a_2.cache”；它无法放回原文件夹，可从废纸篓中恢复。"_qs},
         {"gone", SystemError::fromErrno(ENOENT), Status::skipped, Code::pathChanged,
          QStringLiteral("原文件路径已不存在或路径结构已变化，执行前路径复验未通过。")},
         {"other", SystemError::fromErrno(EIO), Status::failed, Code::moveSystemFailure,
@@ -259,6 +263,42 @@ TEST_F(TrashCleanupExecutorTest, AnItemRenamedAwayJustBeforeTheMoveIsAChangedPat
               QStringLiteral("原文件路径已不存在或路径结构已变化，执行前路径复验未通过。"));
     EXPECT_TRUE(QFile::exists(QFile::decodeName(path + ".away")));
     EXPECT_TRUE(QDir(locations.trashDirectory() + u"/info").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// A file swapped in at the planned path reaches the Trash and its folder is removed before it can go
+// back: the item is skipped, and its receipt line says which entry stayed in the Trash and under
+// which name.
+TEST_F(TrashCleanupExecutorTest, AForeignEntryThatCannotGoBackIsNamedOnTheReceipt)
+{
+    const QList<CleanupFileCandidate> candidates = filesIn(QStringLiteral("swapped"), 1);
+    const QByteArray path = QFile::encodeName(candidates.at(0).path());
+    const QByteArray folder = QFile::encodeName(caches.path(QStringLiteral("swapped")));
+    const QByteArray parked = QFile::encodeName(caches.path(QStringLiteral("parked.cache")));
+    caches.file(QStringLiteral("foreign.cache"), "foreign");
+    auto mover = std::make_shared<SystemTrashMover>(
+        locations.trashDirectory(),
+        [&] {
+            ASSERT_EQ(::rename(path.constData(), parked.constData()), 0);
+            ASSERT_EQ(::rename(QFile::encodeName(caches.path(QStringLiteral("foreign.cache"))).constData(),
+                               path.constData()),
+                      0);
+        },
+        [&] { ASSERT_EQ(::rmdir(folder.constData()), 0); });
+    TrashCleanupExecutor executor(locations, 25, mover, clock.clock());
+    const CleanupExecutionReport report = runToEnd(executor, candidates);
+
+    const ExecutionItemResult &result = report.itemResults.at(0);
+    EXPECT_EQ(result.status, Status::skipped);
+    EXPECT_EQ(result.reasonCode, Code::identityChanged);
+    EXPECT_EQ(result.reasonText, u"文件身份已变化：deviceID 或 inode "
+                                 u"与扫描快照不一致，已安全跳过。移动时出现在该位置的另一项目已移入废纸篓，"
+                                 u"在废纸篓中名为“file-0.cache”；它无法放回原文件夹，可从废纸篓中恢复。"_qs);
+    EXPECT_TRUE(QFile::exists(locations.trashDirectory() + u"/files/file-0.cache"));
+    EXPECT_TRUE(QFile::exists(QFile::decodeName(parked)));
+    const auto receipt = ExecutionReceiptBuilder().build(planFor(candidates, clock.now()),
+                                                         resultSetOf(report), QUuid::createUuid());
+    ASSERT_TRUE(receipt);
+    EXPECT_EQ(receipt->items.at(0).reasonText, result.reasonText);
 }
 
 TEST_F(TrashCleanupExecutorTest, AStopGivesOneAbortedItemThenNotExecutedOnesThatTheReceiptAccepts)

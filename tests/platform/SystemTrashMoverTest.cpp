@@ -225,6 +225,28 @@ TEST_F(SystemTrashMoverTest, AForeignEntryWhoseNameIsTakenAgainGoesBackBesideItA
     EXPECT_TRUE(TrashMoving::putBackNote(TrashMoving::entryChanged()).isEmpty());
 }
 
+// The foreign entry cannot go back when its folder is removed meanwhile: it stays in the Trash with
+// its record, and the refusal names it there.
+TEST_F(SystemTrashMoverTest, AForeignEntryWhoseFolderWasRemovedStaysInTheTrashAndIsNamed)
+{
+    PutBackRace race(tree);
+    SystemTrashMover interposed(
+        trash, [&] { race.swap(); },
+        [&] { ASSERT_EQ(::rmdir(QFile::encodeName(tree.path(QStringLiteral("mid"))).constData()), 0); });
+
+    const auto moved =
+        interposed.moveEntryToTrash(race.folder.get(), "report.pdf", race.path(), race.planned);
+    ASSERT_FALSE(moved);
+    EXPECT_TRUE(TrashMoving::isEntryChanged(moved.error()));
+    EXPECT_EQ(TrashMoving::putBackNote(moved.error()),
+              QStringLiteral(
+                  "移动时出现在该位置的另一项目已移入废纸篓，在废纸篓中名为“report.pdf”；它无法放回原文件夹，"
+                  "可从废纸篓中恢复。"));
+    EXPECT_EQ(contentsOf(trash + u"/files/report.pdf"), "foreign");
+    EXPECT_TRUE(QFile::exists(trash + u"/info/report.pdf.trashinfo"));
+    EXPECT_EQ(contentsOf(tree.path(QStringLiteral("parked.pdf"))), "planned");
+}
+
 TEST_F(SystemTrashMoverTest, ARacingRestoreOfThePlannedEntryNeverLeavesAForeignEntryInTheTrash)
 {
     constexpr int attempts = 200;
