@@ -95,7 +95,8 @@ QList<Entry> parse(const QByteArray &table)
         const QString source = separator >= 0 && separator + 2 < fields.size()
                                    ? QFile::decodeName(unescapedField(fields[separator + 2]))
                                    : QString();
-        entries.append({fields[2], QFile::decodeName(unescapedField(fields[4])), source});
+        entries.append({fields[2], QFile::decodeName(unescapedField(fields[3])),
+                        QFile::decodeName(unescapedField(fields[4])), source});
     }
     return entries;
 }
@@ -109,6 +110,17 @@ std::optional<Entry> holding(const QList<Entry> &entries, const QString &path)
             best = entry;
     }
     return best;
+}
+
+std::optional<Entry> mountedAt(const QList<Entry> &entries, const QString &mountPoint,
+                               const QByteArray &device)
+{
+    std::optional<Entry> visible;
+    for (const Entry &entry : entries) {
+        if (entry.mountPoint == mountPoint && entry.device == device)
+            visible = entry;
+    }
+    return visible;
 }
 
 QString volumeName(const QString &procRoot, const QString &devRoot, const QString &path)

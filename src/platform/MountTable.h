@@ -14,6 +14,9 @@ namespace MountTable {
 struct Entry
 {
     QByteArray device; // "major:minor"
+    // The folder of the file system that is mounted: "/" for the whole of it, a folder below its top
+    // for a bind mount.
+    QString root;
     QString mountPoint;
     QString source; // the mounted device or the file system's own source text
 };
@@ -28,6 +31,9 @@ QList<Entry> parse(const QByteArray &table);
 
 // The entry whose mount point is the longest one holding `path`; of equal ones the later mount wins.
 std::optional<Entry> holding(const QList<Entry> &entries, const QString &path);
+// The visible mount at `mountPoint` of the device `device` ("major:minor"): the latest such entry.
+std::optional<Entry> mountedAt(const QList<Entry> &entries, const QString &mountPoint,
+                               const QByteArray &device);
 
 // The volume holding `path`: its file-system label (a link in "<devRoot>/disk/by-label" to the
 // mounted device), else its mount point; empty when the table cannot be read.

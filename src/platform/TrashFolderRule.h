@@ -15,13 +15,20 @@
 // offer items for removal do not enter these folders, and the last re-check before a move refuses
 // anything inside one.
 //
-// The home Trash is recognised by its identity (device and inode) when the rule is made; the
-// volume Trashes by name and by where they stand, through folder handles, so that a volume mounted
-// inside a scanned place is recognised wherever it is mounted. Plain value; any thread.
+// Trash folders are recognised by what they are, not by the path that reaches them. The home Trash
+// by its identity (device and inode) when the rule is made; the volume Trashes by name and by where
+// they stand, through folder handles, so that a volume mounted inside a scanned place is recognised
+// wherever it is mounted. A mount's top folder shows a folder of its file system, which a bind mount
+// takes from below the file system's top (the mount table's root field): it is a Trash folder when
+// that folder is a Trash or lies inside one, a volume Trash at the top of any mount of the same file
+// system, or the home Trash. The mount table is read only when a walk meets a mount's top folder.
+// Plain value; any thread.
 class TrashFolderRule
 {
 public:
-    explicit TrashFolderRule(const QString &homeTrashDirectory);
+    // `procRoot` is where the kernel's process files are ("/proc"); tests hand in a folder with a
+    // mount table of their own ("self/mountinfo").
+    explicit TrashFolderRule(const QString &homeTrashDirectory, QString procRoot = QStringLiteral("/proc"));
     // The rule for the live home Trash (StandardLocations::live()).
     static TrashFolderRule live();
 
@@ -41,5 +48,12 @@ public:
     static bool isVolumeTopFolder(int directory);
 
 private:
+    // Whether the mount whose top folder is `name` of `parentDirectory` shows a Trash folder or a
+    // folder inside one.
+    bool isMountOfTrashFolder(int parentDirectory, QByteArrayView name, const struct stat &status) const;
+
     std::optional<std::pair<dev_t, ino_t>> m_homeTrash;
+    // The home Trash's real path, for finding where it lies in its file system.
+    QString m_homeTrashPath;
+    QString m_procRoot;
 };

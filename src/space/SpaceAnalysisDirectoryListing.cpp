@@ -36,7 +36,9 @@ SpaceAnalysisDirectoryListing::SpaceAnalysisDirectoryListing(std::shared_ptr<Uni
 {
 }
 
-void SpaceAnalysisDirectoryListing::list(const DirectoryOpenCall &openFolder, const CancellationToken &cancellation,
+void SpaceAnalysisDirectoryListing::list(const DirectoryOpenCall &openFolder,
+                                         const TrashFolderRule &trashFolders,
+                                         const CancellationToken &cancellation,
                                          std::atomic<int> *openDescriptors)
 {
     const int parent = m_parent ? m_parent->get() : AT_FDCWD;
@@ -47,7 +49,7 @@ void SpaceAnalysisDirectoryListing::list(const DirectoryOpenCall &openFolder, co
     if (!folder.isValid())
         return;
     try {
-        readEntries(folder.get(), openFolder, cancellation);
+        readEntries(folder.get(), openFolder, trashFolders, cancellation);
     } catch (const std::bad_alloc &) {
         // Out of memory while reading: the folder counts as unreadable rather than half read.
         m_readable = false;
@@ -79,6 +81,7 @@ void SpaceAnalysisDirectoryListing::list(const DirectoryOpenCall &openFolder, co
 }
 
 void SpaceAnalysisDirectoryListing::readEntries(int folder, const DirectoryOpenCall &openFolder,
+                                                const TrashFolderRule &trashFolders,
                                                 const CancellationToken &cancellation)
 {
     DirectoryEntryReader reader(folder);
@@ -98,6 +101,7 @@ void SpaceAnalysisDirectoryListing::readEntries(int folder, const DirectoryOpenC
             entry.isHardLinked = true;
             entry.hardLink = {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)};
         } else if (entry.kind == Entry::Kind::directory) {
+            entry.isTrashFolder = trashFolders.isTrashFolder(folder, name->view(), status);
             m_subfolders.push_back(std::make_unique<SpaceAnalysisDirectoryListing>(nullptr, name->view(), m_depth + 1));
         } else if (entry.kind == Entry::Kind::package) {
             const SpaceAnalysisPackageMeasure::Size size =

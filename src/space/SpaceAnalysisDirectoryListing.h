@@ -3,6 +3,7 @@
 #include "CancellationToken.h"
 #include "SpaceAnalysisOutcomeStorage.h"
 #include "TimedDirectoryOpen.h"
+#include "TrashFolderRule.h"
 #include "UniqueFileDescriptor.h"
 
 #include <QByteArray>
@@ -51,6 +52,8 @@ public:
         bool isHardLinked = false;
         // A package whose measurement a cancellation cut short.
         bool isCutShort = false;
+        // A folder that is a Trash folder (TrashFolderRule).
+        bool isTrashFolder = false;
     };
 
     enum class State : std::uint8_t { waiting, queued, listing, listed };
@@ -67,8 +70,9 @@ public:
     // package stops early on a cancellation (and its partial size stands). The folder's descriptor
     // stays open for its subfolders until the last of them has opened its own; `openDescriptors`,
     // when given, counts the descriptors kept open that way.
-    void list(const DirectoryOpenCall &openFolder, const CancellationToken &cancellation,
-              std::atomic<int> *openDescriptors = nullptr);
+    // Each subfolder is told apart as a Trash folder or not by `trashFolders`.
+    void list(const DirectoryOpenCall &openFolder, const TrashFolderRule &trashFolders,
+              const CancellationToken &cancellation, std::atomic<int> *openDescriptors = nullptr);
 
     bool isReadable() const { return m_readable; }
     const std::vector<Entry> &entries() const { return m_entries; }
@@ -84,7 +88,8 @@ public:
     bool listedByWorker = false;
 
 private:
-    void readEntries(int folder, const DirectoryOpenCall &openFolder, const CancellationToken &cancellation);
+    void readEntries(int folder, const DirectoryOpenCall &openFolder, const TrashFolderRule &trashFolders,
+                     const CancellationToken &cancellation);
 
     std::shared_ptr<UniqueFileDescriptor> m_parent;
     QByteArray m_name;

@@ -24,7 +24,8 @@ QList<SpaceAnalysisEntry> candidates(const SpaceAnalysisScanOutcome *outcome, co
         return files;
     // Kind and size are read from the compact records; only the files kept are built as values.
     for (qsizetype i = 0; i < outcome->entryCount(); ++i) {
-        if (outcome->entryKind(i) == SpaceAnalysisEntryKind::regularFile && rule.includes(outcome->entryAllocatedBytes(i)))
+        if (outcome->entryKind(i) == SpaceAnalysisEntryKind::regularFile &&
+            rule.includes(outcome->entryAllocatedBytes(i)) && !outcome->entryIsInsideTrash(i))
             files.append(outcome->entry(i));
     }
     return files;

@@ -14,10 +14,10 @@
 struct IgnoreRule;
 
 // The three stages of the large-file list. Candidates are the regular files at or above the
-// threshold, in outcome order; the large files are the candidates whose standardised path no
-// fixed-path or application-path ignore rule names (no other kind of rule hides a large file, and a
-// rule on a folder hides nothing inside it); the display selection sorts them and keeps the chosen
-// type. Pure functions; any thread.
+// threshold that lie in no Trash folder, in outcome order; the large files are the candidates whose
+// standardised path no fixed-path or application-path ignore rule names (no other kind of rule hides a large
+// file, and a rule on a folder hides nothing inside it); the display selection sorts them and keeps the
+// chosen type. Pure functions; any thread.
 namespace SpaceAnalysisLargeFiles {
 
 // The standardised paths of the fixed-path and application-path rules.

@@ -15,8 +15,10 @@ constexpr int spacePoolMaximumOpenDescriptors = 256;
 } // namespace
 
 SpaceAnalysisListingPool::SpaceAnalysisListingPool(int workerCount, DirectoryOpenCall openFolder,
+                                                   TrashFolderRule trashFolders,
                                                    CancellationToken cancellation)
-    : m_openFolder(std::move(openFolder)), m_cancellation(std::move(cancellation))
+    : m_openFolder(std::move(openFolder)), m_trashFolders(std::move(trashFolders)),
+      m_cancellation(std::move(cancellation))
 {
     for (int i = 1; i < workerCount; ++i)
         m_workers.emplace_back([this] { work(); });
@@ -37,7 +39,7 @@ SpaceAnalysisListingPool::~SpaceAnalysisListingPool()
 void SpaceAnalysisListingPool::await(SpaceAnalysisDirectoryListing &listing)
 {
     if (m_workers.empty()) {
-        listing.list(m_openFolder, m_cancellation);
+        listing.list(m_openFolder, m_trashFolders, m_cancellation);
         listing.state = SpaceAnalysisDirectoryListing::State::listed;
         return;
     }
@@ -49,7 +51,7 @@ void SpaceAnalysisListingPool::await(SpaceAnalysisDirectoryListing &listing)
             m_queue.erase(std::find(m_queue.rbegin(), m_queue.rend(), &listing).base() - 1);
         listing.state = State::listing;
         lock.unlock();
-        listing.list(m_openFolder, m_cancellation, &m_openDescriptors);
+        listing.list(m_openFolder, m_trashFolders, m_cancellation, &m_openDescriptors);
         lock.lock();
         finish(listing, false);
         return;
@@ -120,7 +122,7 @@ void SpaceAnalysisListingPool::work()
         }
         ++m_underWay;
         lock.unlock();
-        listing->list(m_openFolder, m_cancellation, &m_openDescriptors);
+        listing->list(m_openFolder, m_trashFolders, m_cancellation, &m_openDescriptors);
         lock.lock();
         --m_underWay;
         SpaceAnalysisDirectoryListing *const read = listing;

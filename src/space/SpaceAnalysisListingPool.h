@@ -3,6 +3,7 @@
 #include "CancellationToken.h"
 #include "SpaceAnalysisDirectoryListing.h"
 #include "TimedDirectoryOpen.h"
+#include "TrashFolderRule.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -27,7 +28,8 @@ class SpaceAnalysisListingPool
 {
 public:
     // `workerCount` counts the walking thread: with 8 there are 7 threads.
-    SpaceAnalysisListingPool(int workerCount, DirectoryOpenCall openFolder, CancellationToken cancellation);
+    SpaceAnalysisListingPool(int workerCount, DirectoryOpenCall openFolder, TrashFolderRule trashFolders,
+                             CancellationToken cancellation);
     // Drains, then ends the threads.
     ~SpaceAnalysisListingPool();
 
@@ -51,6 +53,7 @@ private:
     bool hasRoom() const;
 
     const DirectoryOpenCall m_openFolder;
+    const TrashFolderRule m_trashFolders;
     const CancellationToken m_cancellation;
 
     std::mutex m_lock;

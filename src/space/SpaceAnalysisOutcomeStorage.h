@@ -27,10 +27,13 @@ struct SpaceAnalysisHardLinkKey
 
 struct SpaceAnalysisEntryRecord
 {
-    enum Flag : std::uint8_t {
+    enum Flag : std::uint8_t
+    {
         datalessPlaceholder = 1,
         hasModifiedAt = 2,
         pathNotExact = 4,
+        // At or below a Trash folder.
+        insideTrash = 8,
     };
 
     std::int64_t allocatedBytes;

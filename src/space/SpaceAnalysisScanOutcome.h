@@ -30,6 +30,12 @@ public:
     SpaceAnalysisEntry entry(qsizetype index) const;
     SpaceAnalysisEntryKind entryKind(qsizetype index) const { return m_storage.entries[index].kind; }
     qint64 entryAllocatedBytes(qsizetype index) const { return m_storage.entries[index].allocatedBytes; }
+    // Whether the entry lies at or below a Trash folder: its space counts, but it is never offered
+    // for removal.
+    bool entryIsInsideTrash(qsizetype index) const
+    {
+        return m_storage.entries[index].flags & SpaceAnalysisEntryRecord::insideTrash;
+    }
     // The node of the directory holding the entry.
     qsizetype entryParentNode(qsizetype index) const { return m_storage.entries[index].parentNode; }
     QString entryPath(qsizetype index) const;

@@ -67,6 +67,8 @@ qsizetype SpaceAnalysisScanOutcomeWriter::addEntry(qsizetype parentNode, QByteAr
     }
     if (facts.isDatalessPlaceholder)
         record.flags |= SpaceAnalysisEntryRecord::datalessPlaceholder;
+    if (facts.insideTrash)
+        record.flags |= SpaceAnalysisEntryRecord::insideTrash;
     if (!spaceWriterPathStaysExact(!(parent.flags & SpaceAnalysisNodeRecord::pathNotExact), name))
         record.flags |= SpaceAnalysisEntryRecord::pathNotExact;
 

@@ -23,6 +23,8 @@ public:
         // Set for a regular file with two or more hard links.
         std::optional<SpaceAnalysisHardLinkKey> hardLink = std::nullopt;
         bool isDatalessPlaceholder = false;
+        // The entry lies at or below a Trash folder: it counts, but is never offered as a large file.
+        bool insideTrash = false;
         // Whether its bytes count in its directory and the scan total: every package, every regular
         // file except a further path of a hard-linked file already seen.
         bool counted = true;

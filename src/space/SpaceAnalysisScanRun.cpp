@@ -17,12 +17,15 @@ SpaceAnalysisSharedOutcome run(const QList<SpaceAnalysisScope> &scopes, const Sp
     SpaceAnalysisScanTotals totals;
     qsizetype finishedScopes = 0;
     {
+        // Made at the start of the scan: the home Trash may have been created since the options were.
+        const TrashFolderRule trashFolders(options.homeTrashDirectory);
         SpaceAnalysisListingPool pool(scopes.isEmpty() ? 1 : std::max(options.workerCount, 1),
-                                      options.directoryOpenCall, cancellation);
+                                      options.directoryOpenCall, trashFolders, cancellation);
         SpaceAnalysisScopeWalk::Context context{
             writer,
             ledger,
             pool,
+            trashFolders,
             cancellation,
             progress,
             options.monotonicClock,

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "MonotonicClock.h"
+#include "StandardLocations.h"
 #include "TimedDirectoryOpen.h"
 
 #include <chrono>
@@ -22,4 +23,7 @@ struct SpaceAnalysisScannerOptions
     DirectoryOpenCall directoryOpenCall = TimedDirectoryOpen::systemCall();
     // Threads that read folders at once, the scanning thread included; with 1 it reads them all.
     int workerCount = defaultWorkerCount();
+    // The user's home Trash. Files at or below a Trash folder count their space but are never
+    // offered as large files.
+    QString homeTrashDirectory = StandardLocations::live().trashDirectory();
 };

@@ -32,8 +32,9 @@ bool spaceScopeLiesBelow(const QString &inner, const QString &outer)
 } // namespace
 
 SpaceAnalysisScopeValidator::SpaceAnalysisScopeValidator(std::optional<QSet<QString>> volumeRootOverride,
-                                                         QString homeTrashDirectory)
-    : m_volumeRootOverride(std::move(volumeRootOverride)), m_homeTrashDirectory(std::move(homeTrashDirectory))
+                                                         QString homeTrashDirectory, QString procRoot)
+    : m_volumeRootOverride(std::move(volumeRootOverride)),
+      m_homeTrashDirectory(std::move(homeTrashDirectory)), m_procRoot(std::move(procRoot))
 {
 }
 
@@ -74,7 +75,8 @@ SpaceAnalysisScopeValidationResult SpaceAnalysisScopeValidator::validate(
         ::open(encoded.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder.isValid())
         return std::unexpected(SpaceAnalysisScopeRejection::inaccessible(path, errno));
-    const auto inTrash = TrashFolderRule(m_homeTrashDirectory).isAtOrInsideTrashFolder(folder.get());
+    const auto inTrash =
+        TrashFolderRule(m_homeTrashDirectory, m_procRoot).isAtOrInsideTrashFolder(folder.get());
     if (!inTrash)
         return std::unexpected(SpaceAnalysisScopeRejection::inaccessible(path, inTrash.error()));
     if (*inTrash)

@@ -18,9 +18,12 @@ class SpaceAnalysisScopeValidator final : public SpaceAnalysisScopeValidating
 {
 public:
     // With an override, exactly the paths in it count as volume roots and no mount lookup is made.
-    // `homeTrashDirectory` is the user's home Trash; volume Trashes are recognised where they stand.
-    explicit SpaceAnalysisScopeValidator(std::optional<QSet<QString>> volumeRootOverride = std::nullopt,
-                                         QString homeTrashDirectory = StandardLocations::live().trashDirectory());
+    // `homeTrashDirectory` is the user's home Trash; volume Trashes are recognised where they stand,
+    // bind mounts of them by the mount table under `procRoot` (TrashFolderRule).
+    explicit SpaceAnalysisScopeValidator(
+        std::optional<QSet<QString>> volumeRootOverride = std::nullopt,
+        QString homeTrashDirectory = StandardLocations::live().trashDirectory(),
+        QString procRoot = QStringLiteral("/proc"));
 
     SpaceAnalysisScopeValidationResult validate(const SpaceAnalysisScopeCandidate &candidate,
                                                 const QList<SpaceAnalysisScope> &existingScopes) const override;
@@ -35,4 +38,5 @@ private:
 
     std::optional<QSet<QString>> m_volumeRootOverride;
     QString m_homeTrashDirectory;
+    QString m_procRoot;
 };

@@ -1,6 +1,10 @@
 #include "SpaceAnalysisScopeWalk.h"
 
+#include "UniqueFileDescriptor.h"
+
 #include <QFile>
+
+#include <fcntl.h>
 
 #include <memory>
 #include <vector>
@@ -15,7 +19,21 @@ struct SpaceWalkFrame
 {
     std::unique_ptr<SpaceListing> listing;
     qsizetype node = 0;
+    // The folder is a Trash folder or lies inside one.
+    bool insideTrash = false;
 };
+
+// Whether the scope's folder is a Trash folder or lies inside one (it may have become one since it
+// was chosen). A folder that cannot be opened is left to its listing, which finds it unreadable.
+bool spaceScopeRootInsideTrash(const QString &path, const TrashFolderRule &trashFolders)
+{
+    const UniqueFileDescriptor folder(
+        ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.isValid())
+        return false;
+    const auto inside = trashFolders.isAtOrInsideTrashFolder(folder.get());
+    return inside && *inside;
+}
 
 // Leaves the pool without a listing that the walk is about to free: declared after everything
 // that owns listings, so it drains first, also when an exception unwinds the walk.
@@ -49,7 +67,8 @@ public:
         SpaceWalkFrame current;
         const SpaceWalkPoolDrain drain(m_context.pool);
         stack.push_back({std::make_unique<SpaceListing>(QFile::encodeName(m_scope.path)),
-                         m_context.writer.addScopeRoot(m_scope)});
+                         m_context.writer.addScopeRoot(m_scope),
+                         spaceScopeRootInsideTrash(m_scope.path, m_context.trashFolders)});
         while (!stack.empty()) {
             current = std::move(stack.back());
             stack.pop_back();
@@ -108,10 +127,12 @@ private:
             facts.allocatedBytes = listed.allocatedBytes;
             facts.logicalBytes = listed.logicalBytes;
             facts.modifiedSecondsSinceEpoch = listed.modifiedSeconds;
+            facts.insideTrash = frame.insideTrash;
             switch (listed.kind) {
             case SpaceListedKind::directory:
                 stack.push_back({std::move(listing.subfolders()[nextSubfolder++]),
-                                 m_context.writer.addDirectory(frame.node, name)});
+                                 m_context.writer.addDirectory(frame.node, name),
+                                 frame.insideTrash || listed.isTrashFolder});
                 break;
             case SpaceListedKind::regularFile:
                 if (listed.isHardLinked) {

@@ -18,7 +18,8 @@
 // are read by the listing pool, possibly ahead and on other threads; the order of the outcome is
 // the walk's alone, and a cancelled walk leaves a prefix of it. Reports progress at the start of the
 // scope, at most once per interval inside it (looked at every 256 inspected entries) and at its end
-// when the interval has passed. Runs on the scan's thread.
+// when the interval has passed. Files at or below a Trash folder (the scope root among them) are
+// marked as such. Runs on the scan's thread.
 class SpaceAnalysisScopeWalk
 {
 public:
@@ -28,6 +29,7 @@ public:
         SpaceAnalysisScanOutcomeWriter &writer;
         SpaceAnalysisHardLinkLedger &ledger;
         SpaceAnalysisListingPool &pool;
+        const TrashFolderRule &trashFolders;
         const CancellationToken &cancellation;
         const SpaceAnalysisScanProgressHandler &progress;
         const MonotonicClock &clock;

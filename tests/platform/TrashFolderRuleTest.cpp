@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -92,4 +93,95 @@ TEST(TrashFolderRule, AFolderMountedAsItsOwnVolumeHasItsTrashFoldersRecognised)
     EXPECT_TRUE(isTrashFolderAt(rule, downloads, ".Trash"));
     EXPECT_FALSE(isTrashFolderAt(rule, downloads + u"/sub", ".Trash-1000"));
     EXPECT_FALSE(isTrashFolderAt(rule, downloads, "sub"));
+}
+
+namespace {
+
+// The folder "/proc", always a mount's top folder, described by a mount table of the test's own: one
+// line per mount, `device` "major:minor", `root` the folder of its file system that is mounted.
+struct TrashRuleMount
+{
+    QByteArray device;
+    QByteArray root;
+    QByteArray mountPoint;
+};
+
+bool procIsTrashFolderUnder(const QList<TrashRuleMount> &mounts)
+{
+    QTemporaryDir proc;
+    FileTreeBuilder tree(proc.path());
+    QByteArray table;
+    int id = 20;
+    for (const TrashRuleMount &mount : mounts)
+        table += QByteArray::number(++id) + " 1 " + mount.device + ' ' + mount.root + ' ' + mount.mountPoint +
+                 " rw,nosuid - somefs somesource rw\n";
+    tree.file(QStringLiteral("self/mountinfo"), table);
+    return isTrashFolderAt(TrashFolderRule({}, proc.path()), QStringLiteral("/"), "proc");
+}
+
+} // namespace
+
+// A mount's top folder is a Trash folder when the folder of its file system that it shows is one, or
+// lies inside one: a bind mount of a volume's Trash counts wherever it is mounted. Told from the
+// mount table's root field, here for "/proc" under tables of the test's own.
+TEST(TrashFolderRule, AMountShowingAVolumeTrashIsATrashFolderWhereverItIsMounted)
+{
+    const struct stat proc = trashRuleStatusOf(QStringLiteral("/proc"));
+    const QByteArray device =
+        QByteArray::number(major(proc.st_dev)) + ':' + QByteArray::number(minor(proc.st_dev));
+    const QByteArray otherDevice = QByteArray::number(major(proc.st_dev) + 1) + ":0";
+    const struct
+    {
+        const char *name;
+        QList<TrashRuleMount> mounts;
+        bool trash;
+    } table[]{
+        {"the whole file system", {{device, "/", "/proc"}}, false},
+        {"a user's Trash of the volume", {{device, "/.Trash-1000", "/proc"}}, true},
+        {"inside a user's Trash", {{device, "/.Trash-1000/files/old", "/proc"}}, true},
+        {"inside the administrators' Trash", {{device, "/.Trash/1000/files", "/proc"}}, true},
+        {"a folder of the volume", {{device, "/projects", "/proc"}}, false},
+        {"a Trash name below the volume's top", {{device, "/projects/.Trash-1000", "/proc"}}, false},
+        {"a Trash at the top of another mount of the same file system",
+         {{device, "/@home", "/home"}, {device, "/@home/.Trash-1000/files", "/proc"}},
+         true},
+        {"the same names on another file system",
+         {{otherDevice, "/@home", "/home"}, {device, "/@home/.Trash-1000/files", "/proc"}},
+         false},
+        {"the visible mount is the later one",
+         {{device, "/.Trash-1000", "/proc"}, {device, "/", "/proc"}},
+         false},
+        {"a table without the mount", {{device, "/.Trash-1000", "/elsewhere"}}, false},
+    };
+    for (const auto &row : table)
+        EXPECT_EQ(procIsTrashFolderUnder(row.mounts), row.trash) << row.name;
+}
+
+// With real bind mounts: a volume's Trash and the home Trash shown elsewhere are Trash folders there.
+TEST(TrashFolderRule, BindMountsOfAVolumeTrashAndOfTheHomeTrashAreTrashFolders)
+{
+    if (!PrivateMountNamespace::enter())
+        return;
+    QTemporaryDir folder;
+    const QString volume = folder.path() + u"/Backup";
+    ASSERT_TRUE(PrivateMountNamespace::mountFreshVolume(volume));
+    FileTreeBuilder tree(folder.path());
+    tree.directory(QStringLiteral("Backup/.Trash-1000/files/old"))
+        .directory(QStringLiteral("Backup/projects"))
+        .directory(QStringLiteral("home/share/Trash/files/album"));
+    ASSERT_TRUE(PrivateMountNamespace::bindMount(tree.path(QStringLiteral("Backup/.Trash-1000")),
+                                                 tree.path(QStringLiteral("views/volume-trash"))));
+    ASSERT_TRUE(PrivateMountNamespace::bindMount(tree.path(QStringLiteral("Backup/projects")),
+                                                 tree.path(QStringLiteral("views/projects"))));
+    ASSERT_TRUE(PrivateMountNamespace::bindMount(tree.path(QStringLiteral("home/share/Trash/files")),
+                                                 tree.path(QStringLiteral("views/home-trash-files"))));
+    const TrashFolderRule rule(tree.path(QStringLiteral("home/share/Trash")));
+
+    EXPECT_TRUE(isTrashFolderAt(rule, tree.path(QStringLiteral("views")), "volume-trash"));
+    EXPECT_TRUE(isTrashFolderAt(rule, tree.path(QStringLiteral("views")), "home-trash-files"));
+    EXPECT_FALSE(isTrashFolderAt(rule, tree.path(QStringLiteral("views")), "projects"));
+    const auto inside = rule.isAtOrInsideTrashFolder(
+        openFolderHandle(tree.path(QStringLiteral("views/volume-trash/files/old"))).get());
+    ASSERT_TRUE(inside.has_value());
+    EXPECT_TRUE(*inside);
 }

@@ -1,6 +1,7 @@
 #include "SpaceAnalysisScanRun.h"
 
 #include "FixedClock.h"
+#include "SpaceAnalysisLargeFiles.h"
 #include "SpaceAnalysisOutcomeComparison.h"
 #include "SpaceAnalysisOutcomeInvariants.h"
 #include "SpaceAnalysisScanTree.h"
@@ -40,6 +41,8 @@ struct SpaceWalkSetup
     // Walked by an ordinary user, with one worker (the user is this thread's alone).
     bool unprivileged = false;
     std::function<void(const SpaceAnalysisScanOutcome &)> check = {};
+    // The user's home Trash; the live one when empty.
+    QString homeTrash = {};
 };
 
 struct SpaceWalkCase
@@ -76,6 +79,8 @@ SpaceAnalysisSharedOutcome spaceWalkScan(const SpaceWalkSetup &setup, int worker
     options.workerCount = workers;
     if (setup.openFolder)
         options.directoryOpenCall = setup.openFolder;
+    if (!setup.homeTrash.isEmpty())
+        options.homeTrashDirectory = setup.homeTrash;
     return SpaceAnalysisScanRun::run(setup.scopes, options, CancellationToken(), {});
 }
 
@@ -326,6 +331,55 @@ const SpaceWalkCase spaceWalkCases[] = {
              [locked](const SpaceAnalysisScanOutcome &outcome) {
                  EXPECT_FALSE(outcome.node(spaceWalkNodeAt(outcome, locked)).isReadable);
              }};
+     }},
+    // A scope holding the home Trash counts the Trash's space, but none of its files is offered as a
+    // large file; a folder merely named like a volume's Trash, below the volume's top, is ordinary.
+    {"ScopeHoldingTheHomeTrash",
+     [](SpaceAnalysisScanTree &tree) {
+         tree.files()
+             .fileOfSize(QStringLiteral("s/Trash/files/old/big.bin"), 40000)
+             .fileOfSize(QStringLiteral("s/Trash/info/big.bin.trashinfo"), 100)
+             .fileOfSize(QStringLiteral("s/.Trash-1000/files/kept.bin"), 30000)
+             .fileOfSize(QStringLiteral("s/movie.mov"), 50000);
+         qint64 bytes = 0;
+         for (const char *file : {"s/Trash/files/old/big.bin", "s/Trash/info/big.bin.trashinfo",
+                                  "s/.Trash-1000/files/kept.bin", "s/movie.mov"})
+             bytes += tree.allocated(QString::fromLatin1(file));
+         const QStringList offered{tree.path(QStringLiteral("s/movie.mov")),
+                                   tree.path(QStringLiteral("s/.Trash-1000/files/kept.bin"))};
+         SpaceWalkSetup setup{{tree.scope(QStringLiteral("s"))},
+                              {.inspected = 10, .entries = 4, .nodes = 7, .bytes = bytes},
+                              {},
+                              false,
+                              [offered](const SpaceAnalysisScanOutcome &outcome) {
+                                  QStringList large;
+                                  for (const SpaceAnalysisEntry &file : SpaceAnalysisLargeFiles::candidates(
+                                           &outcome, SpaceAnalysisLargeFileRule{1}))
+                                      large.append(file.path);
+                                  large.sort();
+                                  QStringList expected = offered;
+                                  expected.sort();
+                                  EXPECT_EQ(large, expected);
+                              }};
+         setup.homeTrash = tree.path(QStringLiteral("s/Trash"));
+         return setup;
+     }},
+    // A scope that is itself inside the home Trash offers nothing.
+    {"ScopeInsideTheHomeTrash",
+     [](SpaceAnalysisScanTree &tree) {
+         tree.files().fileOfSize(QStringLiteral("Trash/files/big.bin"), 40000);
+         SpaceWalkSetup setup{
+             {tree.scope(QStringLiteral("Trash/files"))},
+             {.inspected = 1, .entries = 1, .bytes = tree.allocated(QStringLiteral("Trash/files/big.bin"))},
+             {},
+             false,
+             [](const SpaceAnalysisScanOutcome &outcome) {
+                 EXPECT_TRUE(outcome.entryIsInsideTrash(0));
+                 EXPECT_TRUE(
+                     SpaceAnalysisLargeFiles::candidates(&outcome, SpaceAnalysisLargeFileRule{1}).isEmpty());
+             }};
+         setup.homeTrash = tree.path(QStringLiteral("Trash"));
+         return setup;
      }},
     {"NameThatIsNotUtf8",
      [](SpaceAnalysisScanTree &tree) {

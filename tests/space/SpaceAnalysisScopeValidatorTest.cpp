@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -248,4 +249,63 @@ TEST(SpaceScopeValidatorNormalizer, ResolvesAbsolutePathsAndLeavesOthersAlone)
     };
     for (const auto &[input, expected] : cases)
         EXPECT_EQ(SpaceAnalysisScopeValidator::lexicallyNormalizedAbsolutePath(input), expected) << input.toStdString();
+}
+
+// A volume's Trash shown elsewhere by a bind mount is a Trash there too: a folder inside it is
+// refused, a folder of the same volume shown the same way is not.
+TEST(SpaceScopeValidatorVolumeTrash, RefusesAFolderInsideABindMountOfAVolumesTrash)
+{
+    if (!PrivateMountNamespace::enter())
+        return;
+    QTemporaryDir folder;
+    FileTreeBuilder tree(folder.path());
+    ASSERT_TRUE(PrivateMountNamespace::mountFreshVolume(tree.path(QStringLiteral("Backup"))));
+    tree.directory(QStringLiteral("Backup/.Trash-1000/files/old"))
+        .directory(QStringLiteral("Backup/projects/src"));
+    ASSERT_TRUE(PrivateMountNamespace::bindMount(tree.path(QStringLiteral("Backup/.Trash-1000")),
+                                                 tree.path(QStringLiteral("home/bound"))));
+    ASSERT_TRUE(PrivateMountNamespace::bindMount(tree.path(QStringLiteral("Backup/projects")),
+                                                 tree.path(QStringLiteral("home/work"))));
+    const SpaceAnalysisScopeValidator validator(std::nullopt, folder.path() + u"/no-home-trash");
+    for (const char *relative : {"home/bound/files", "home/bound/files/old"}) {
+        const QString candidate = tree.path(QString::fromLatin1(relative));
+        EXPECT_EQ(validator.validate(spaceScopeCandidate(candidate), {}),
+                  spaceScopeRefused(Reason::insideTrash, candidate))
+            << relative;
+    }
+    const QString work = tree.path(QStringLiteral("home/work/src"));
+    EXPECT_EQ(validator.validate(spaceScopeCandidate(work), {}), spaceScopeAccepted(work));
+}
+
+// The same told from the mount table's text where no mount namespace is available: "/proc", a
+// mount's top folder everywhere, described as a bind mount of a volume's Trash, makes a folder below
+// it a folder inside a Trash.
+TEST(SpaceScopeValidatorVolumeTrash, AMountTableNamingABindMountOfAVolumesTrashRefusesWhatLiesBelowIt)
+{
+    QString candidate;
+    for (const char *known : {"/proc/tty", "/proc/driver", "/proc/self/fdinfo"}) {
+        struct stat status;
+        if (::lstat(known, &status) == 0 && S_ISDIR(status.st_mode) && ::access(known, R_OK | X_OK) == 0) {
+            candidate = QString::fromLatin1(known);
+            break;
+        }
+    }
+    ASSERT_FALSE(candidate.isEmpty());
+    struct stat proc;
+    ASSERT_EQ(::lstat("/proc", &proc), 0);
+    const QByteArray device =
+        QByteArray::number(major(proc.st_dev)) + ':' + QByteArray::number(minor(proc.st_dev));
+    const auto validatorOver = [&](const QByteArray &root, QTemporaryDir &fakeProc) {
+        FileTreeBuilder(fakeProc.path())
+            .file(QStringLiteral("self/mountinfo"),
+                  "30 1 " + device + ' ' + root + " /proc rw - proc proc rw\n");
+        return SpaceAnalysisScopeValidator(std::nullopt, fakeProc.path() + u"/no-home-trash",
+                                           fakeProc.path());
+    };
+    QTemporaryDir trashTable;
+    EXPECT_EQ(validatorOver("/.Trash-1000/files", trashTable).validate(spaceScopeCandidate(candidate), {}),
+              spaceScopeRefused(Reason::insideTrash, candidate));
+    QTemporaryDir plainTable;
+    EXPECT_EQ(validatorOver("/", plainTable).validate(spaceScopeCandidate(candidate), {}),
+              spaceScopeAccepted(candidate));
 }

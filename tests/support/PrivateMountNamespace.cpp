@@ -74,4 +74,11 @@ bool mountFreshVolume(const QString &folder, qint64 bytes)
     return ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
 }
 
+bool bindMount(const QString &source, const QString &folder)
+{
+    QDir().mkpath(folder);
+    return ::mount(QFile::encodeName(source).constData(), QFile::encodeName(folder).constData(), nullptr,
+                   MS_BIND, nullptr) == 0;
+}
+
 } // namespace PrivateMountNamespace

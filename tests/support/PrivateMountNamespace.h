@@ -19,4 +19,8 @@ bool enter();
 // missing). A small one stands in for a full disk.
 bool mountFreshVolume(const QString &folder, qint64 bytes = 64 * 1024 * 1024);
 
+// Inside the namespace: shows the folder `source` at `folder` as well (a bind mount), `folder`
+// created when missing.
+bool bindMount(const QString &source, const QString &folder);
+
 } // namespace PrivateMountNamespace
