@@ -7,15 +7,21 @@
 #include "QuickPreparation.h"
 #include "SingleInstance.h"
 #include "SystemHealthDashboardViewModel.h"
+#include "UpdateFlowModel.h"
 #include "UpdateRelaunchGate.h"
+#include "UpdateRelaunchWatch.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QFont>
 #include <QMessageBox>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(Mirelune_StylePlugin)
@@ -53,12 +59,19 @@ int main(int argc, char *argv[])
     const std::vector<std::string> arguments(argv, argv + argc);
     if (UpdateRelaunchGate::isCheckRun(arguments))
         return 0;
+    // The old build's watch over a relaunched new build: no window, store, claim or network.
+    if (UpdateRelaunchWatch::isWatchRun(arguments))
+        return UpdateRelaunchWatch::run(arguments);
     // The bundle this process runs from, resolved once: after an update replaces the folder, the
     // executable's own path names the old bundle's new place, so nothing reads it again.
     const ApplicationBundle bundle = ApplicationBundle::main();
     // The updater's relaunch gate decides first, before any Qt object, store or window exists.
     if (!UpdateRelaunchGate::enter(arguments, bundle))
         std::exit(64);
+    UpdateRelaunchWatch::applyFaultForTests(arguments);
+    // Started by a watch that undid an update: the About page says so.
+    if (UpdateRelaunchWatch::isRestoredStart(arguments))
+        UpdateRelaunchWatch::noteRestoredStart();
     // The start-up bench's report of the first frame; inert unless the bench asked for it.
     FirstFrameReport firstFrame = FirstFrameReport::fromEnvironment();
 
@@ -70,6 +83,18 @@ int main(int argc, char *argv[])
     ApplicationLocale::install();
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 13));
     QuickPreparation::prepare();
+
+    // A start of an update's backup whose new build never became ready takes the installed path
+    // back, then starts over from there.
+    if (const std::optional<QString> installed = UpdateFlowModel::returnToInstalledPath(
+            bundle, StandardLocations::live(), QDateTime::currentDateTimeUtc())) {
+        const QByteArray executable = QFile::encodeName(
+            *installed + u"/Contents/MacOS/" + bundle.infoString(QStringLiteral("CFBundleExecutable")));
+        argv[0] = const_cast<char *>(executable.constData());
+        ::execv(executable.constData(), argv);
+        qCWarning(lcApp, "The restored build could not be started from the installed path.");
+        return 1;
+    }
 
     // One copy per home: a later launch hands its request to the running copy before any store
     // exists, so two copies never keep separate caches of the same history and rules. One that

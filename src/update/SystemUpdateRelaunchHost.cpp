@@ -3,6 +3,8 @@
 #include "PipeDescriptor.h"
 #include "SmallFile.h"
 #include "UniqueFileDescriptor.h"
+#include "UpdateInstaller.h"
+#include "UpdateLogging.h"
 #include "UpdateRelaunchGate.h"
 #include "UuidText.h"
 
@@ -128,8 +130,9 @@ QCoro::Task<> relaunchPause(CancellationToken cancellation)
 
 } // namespace
 
-SystemUpdateRelaunchHost::SystemUpdateRelaunchHost(ApplicationBundle bundle, QObject *parent)
-    : QObject(parent), m_bundle(std::move(bundle))
+SystemUpdateRelaunchHost::SystemUpdateRelaunchHost(ApplicationBundle bundle, double watchDeadline,
+                                                   QObject *parent)
+    : QObject(parent), m_bundle(std::move(bundle)), m_watchDeadline(watchDeadline)
 {
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &SystemUpdateRelaunchHost::willTerminate);
@@ -303,9 +306,25 @@ void SystemUpdateRelaunchHost::willTerminate()
             if (!UpdateRelaunchGate::send(grant, session.inputWrite.get())) {
                 ::syslog(LOG_ERR, "%s", grantFailedMessage);
                 qWarning("%s", grantFailedMessage);
+            } else {
+                startWatch(session.request.ticket.build, session.pid);
             }
         }
         abandon(std::move(entry.second));
+    }
+}
+
+void SystemUpdateRelaunchHost::startWatch(qint64 build, pid_t child)
+{
+    for (const UpdateInstaller::JournaledBackup &item :
+         UpdateInstaller::journaledBackups(m_bundle.bundlePath())) {
+        if (item.journal.targetBuild != build)
+            continue;
+        const UpdateRelaunchWatch::Request request{m_bundle.bundlePath(), item.backupPath, build, child,
+                                                   m_watchDeadline};
+        if (!UpdateRelaunchWatch::start(request, m_bundle))
+            qCWarning(lcUpdate, "The relaunch watch could not be started; the new copy runs unwatched.");
+        return;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ApplicationBundle.h"
 #include "UpdateRelaunchHost.h"
+#include "UpdateRelaunchWatch.h"
 
 #include <QObject>
 
@@ -13,7 +14,8 @@
 // The operating system's side of a relaunch: reads the replaced bundle's Info.plist, starts the new
 // copy with the relaunch arguments and two pipes, reads its ready line, probes that it still runs
 // and, when the application quits, writes the grant to every committed attempt whose child still
-// runs. One record per attempt, found by the ticket's token. The parent never signals or kills a
+// runs, then starts the old build's watch over that child (UpdateRelaunchWatch), which outlives this
+// process. One record per attempt, found by the ticket's token. The parent never signals or kills a
 // child: abandoning an attempt closes its pipes, and the waiting child then ends by itself. Owned by
 // the relaunch coordinator; UI thread (the grant is written from QCoreApplication::aboutToQuit).
 class SystemUpdateRelaunchHost : public QObject, public UpdateRelaunchHost
@@ -23,7 +25,9 @@ class SystemUpdateRelaunchHost : public QObject, public UpdateRelaunchHost
 public:
     // `bundle` is the bundle to relaunch, replaced in place by the installer; its identifier as read
     // here is the running application's.
+    // `watchDeadline` is how long the watch gives the new copy to reach ready.
     explicit SystemUpdateRelaunchHost(ApplicationBundle bundle = ApplicationBundle::main(),
+                                      double watchDeadline = UpdateRelaunchWatch::readyDeadline,
                                       QObject *parent = nullptr);
     ~SystemUpdateRelaunchHost() override;
 
@@ -43,11 +47,14 @@ private:
     struct Session;
 
     void willTerminate();
+    // Starts the old build's watch over the new copy `child` of the update to `build`.
+    void startWatch(qint64 build, pid_t child);
     // Reaps children of abandoned attempts that have ended since.
     void reapAbandoned();
     void abandon(std::unique_ptr<Session> session);
 
     ApplicationBundle m_bundle;
+    double m_watchDeadline;
     std::map<QString, std::unique_ptr<Session>> m_sessions;
     std::vector<pid_t> m_abandoned;
 };

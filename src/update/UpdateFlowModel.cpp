@@ -1,5 +1,7 @@
 #include "UpdateFlowModel.h"
 
+#include "UpdateRelaunchWatch.h"
+
 #include "SystemUpdateRelaunchHost.h"
 #include "UpdateDownloader.h"
 #include "UpdateFailureMessages.h"
@@ -51,6 +53,12 @@ UpdateFlowModel::UpdateFlowModel(std::unique_ptr<UpdateRelaunching> relauncher, 
                            std::move(services), std::move(relauncher), std::move(logPath)))
 {
     m_session->model = this;
+    // A start by the relaunch watch after it undid an update: the first page says so.
+    if (UpdateRelaunchWatch::takeRestoredNotice())
+        m_session->setPhase(UpdatePhase::failed(
+            flowInstallStage,
+            UpdateFailureMessages::describe(UpdateInstallError::withText(
+                UpdateInstallError::Kind::replaceFailed, QStringLiteral("relaunch-watch-restored")))));
     // Without a bundle around the executable there is no folder to look in.
     if (inspectResidue && m_session->services.bundle.isValid())
         runResidueInspection(m_session);
@@ -98,6 +106,19 @@ void UpdateFlowModel::finishAtLaunch(const ApplicationBundle &bundle, const Stan
     QDir().mkpath(QFileInfo(logPath).path());
     UpdateInstaller::finishAtLaunch(bundle.bundlePath(), ReleaseInfo::current(bundle).buildNumberInt(),
                                     UpdateRollbackLog(logPath), now, locations);
+}
+
+std::optional<QString> UpdateFlowModel::returnToInstalledPath(const ApplicationBundle &bundle,
+                                                              const StandardLocations &locations,
+                                                              const QDateTime &now)
+{
+    if (!bundle.isValid() ||
+        !QFileInfo(bundle.bundlePath()).fileName().startsWith(UpdateInstaller::backupPrefix))
+        return std::nullopt;
+    const QString logPath = rollbackLogPath(locations);
+    QDir().mkpath(QFileInfo(logPath).path());
+    return UpdateInstaller::returnToInstalledPath(
+        bundle.bundlePath(), ReleaseInfo::current(bundle).buildNumberInt(), UpdateRollbackLog(logPath), now);
 }
 
 std::unique_ptr<UpdateRelaunching> UpdateFlowModel::defaultRelauncher(const ApplicationBundle &bundle)

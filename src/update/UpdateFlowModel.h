@@ -60,6 +60,11 @@ public:
     // the rollback log below `locations`. Nothing without a bundle. Blocks; any thread.
     static void finishAtLaunch(const ApplicationBundle &bundle, const StandardLocations &locations,
                                const QDateTime &now);
+    // What a start of an update's backup does first (UpdateInstaller::returnToInstalledPath): the
+    // installed path when this build has just been put back there, to start over from.
+    static std::optional<QString> returnToInstalledPath(const ApplicationBundle &bundle,
+                                                        const StandardLocations &locations,
+                                                        const QDateTime &now);
     // The coordinator over the live host for `bundle`, with deadlines of 20 s and 5 s.
     static std::unique_ptr<UpdateRelaunching> defaultRelauncher(const ApplicationBundle &bundle);
 

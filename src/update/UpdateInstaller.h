@@ -91,9 +91,15 @@ std::optional<SystemError> stageExchange(const QString &backupPath, const QStrin
 // Moves a backup (by its name only) to `destination`; true when it got there.
 bool stageRestoreBackup(const QString &backupPath, const QString &destination,
                         const MoveFunction &move = moveWithoutReplacing);
-// Deletes the backup and, once it is gone, its journal, permanently and without following links.
-// True when neither is left; a backup that stays keeps its journal.
+// Deletes the backup and, once it is gone, its journal and its ready mark, permanently and without
+// following links. True when none is left; a backup that stays keeps its journal.
 bool stageCleanup(const QString &backupPath);
+
+// The ready mark of an update: "<backup>.journal.ready", made by the new build at its ready point
+// before its backup goes. Until it exists, the old build may take the installed path back (the
+// relaunch watch, a start of the backup). True when the mark is there afterwards.
+bool markReady(const QString &backupPath);
+bool isMarkedReady(const QString &backupPath);
 
 // Bytes of every item below the folder (folders add nothing); nothing when some part of the tree
 // cannot be listed or examined, so that a space test never counts low.
@@ -176,8 +182,18 @@ std::optional<PendingUpdate> pendingRelaunch(const QString &currentBundle, std::
 // has reached ready) the backup and journal go; with the update not in place the unused new
 // bundle and the journal go. What cannot be done, a backup that cannot be removed included, is
 // logged with its path and keeps its journal, so that it is never taken for an unaccounted backup.
+// The new build marks the update ready (markReady) before its backup goes. A journal whose backup is
+// the bundle this process runs from is left alone: that start is returnToInstalledPath's.
 void finishAtLaunch(const QString &currentBundle, std::optional<qint64> runningBuild,
                     const UpdateRollbackLog &rollbackLog, const QDateTime &date, const StandardLocations &locations);
+
+// Run first by a start of a bundle that is an update's backup (the old build under the backup name):
+// when the new build is installed and never marked ready, the backup is exchanged back to the
+// installed path and the new build removed. The installed path, now holding this build, when that
+// happened (the caller starts over from it); nothing otherwise, this start changing nothing.
+std::optional<QString> returnToInstalledPath(const QString &runningBundle, std::optional<qint64> runningBuild,
+                                             const UpdateRollbackLog &rollbackLog, const QDateTime &date,
+                                             const ExchangeFunction &exchange = exchangeItems);
 
 struct UndoOutcome
 {

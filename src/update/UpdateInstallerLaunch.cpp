@@ -5,6 +5,7 @@
 #include "DirectoryEntryReader.h"
 #include "ReleaseInfo.h"
 #include "UniqueFileDescriptor.h"
+#include "UpdateLogging.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -97,9 +98,14 @@ void launchResolve(const UpdateInstaller::JournaledBackup &item, const QString &
         return;
     }
     if (launchBuildAt(currentBundle) == target) {
-        // The update is in place; its backup goes once the new build itself has started.
-        if (runningBuild == target)
+        // The update is in place; once the new build itself has started it marks the update ready
+        // (which ends the old build's watch), then its backup goes.
+        if (runningBuild == target) {
+            if (!UpdateInstaller::markReady(item.backupPath))
+                log.record(item.journal, QStringLiteral("ready-mark-failed"),
+                           item.backupPath + u".journal.ready");
             launchRemoveBackup(item, log, QStringLiteral("backup-remove-failed"));
+        }
         return;
     }
     // The exchange never happened or was undone: what waits under the backup name is the unused
@@ -190,9 +196,68 @@ void finishAtLaunch(const QString &currentBundle, std::optional<qint64> runningB
                     const UpdateRollbackLog &rollbackLog, const QDateTime &date, const StandardLocations &locations)
 {
     const LaunchLog log(rollbackLog, date);
-    for (const JournaledBackup &item : journaledBackups(currentBundle))
+    for (const JournaledBackup &item : journaledBackups(currentBundle)) {
+        // This process runs from that backup: its journal is the installed build's to resolve.
+        if (item.backupPath == currentBundle)
+            continue;
         launchResolve(item, currentBundle, runningBuild, log);
+    }
     launchSweepAttempts(locations, date);
+}
+
+bool markReady(const QString &backupPath)
+{
+    const QByteArray path = QFile::encodeName(backupPath + u".journal.ready");
+    const UniqueFileDescriptor mark(
+        ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (mark.isValid()) {
+        ::fsync(mark.get());
+        return true;
+    }
+    return errno == EEXIST && isMarkedReady(backupPath);
+}
+
+bool isMarkedReady(const QString &backupPath)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(QFile::encodeName(backupPath + u".journal.ready").constData(), &status) == 0 &&
+           S_ISREG(status.st_mode);
+}
+
+std::optional<QString> returnToInstalledPath(const QString &runningBundle, std::optional<qint64> runningBuild,
+                                             const UpdateRollbackLog &rollbackLog, const QDateTime &date,
+                                             const ExchangeFunction &exchange)
+{
+    if (!QFileInfo(runningBundle).fileName().startsWith(backupPrefix))
+        return std::nullopt;
+    const QString folder = QFileInfo(runningBundle).path();
+    const LaunchLog log(rollbackLog, date);
+    for (const JournaledBackup &item : journaledBackups(runningBundle)) {
+        if (item.backupPath != runningBundle)
+            continue;
+        // The installed path the journal names, beside this backup and nowhere else.
+        const QString installed = item.journal.originalPath;
+        if (QFileInfo(installed).path() != folder || QFileInfo(installed).fileName().startsWith(backupPrefix))
+            return std::nullopt;
+        const qint64 target = item.journal.targetBuild;
+        if (isMarkedReady(item.backupPath) || runningBuild == target || launchBuildAt(installed) != target)
+            return std::nullopt;
+        if (const std::optional<SystemError> failure = exchange(runningBundle, installed)) {
+            log.record(item.journal, QStringLiteral("backup-start-restore-failed"),
+                       failure->loggedTo(lcUpdate(), "Exchanging the backup back failed").description);
+            return std::nullopt;
+        }
+        // The new build now waits under the backup name.
+        if (!stageCleanup(item.backupPath))
+            log.record(item.journal, QStringLiteral("unused-update-remove-failed"),
+                       QStringLiteral("无法删除 %1").arg(item.backupPath));
+        log.record(item.journal, QStringLiteral("backup-start-restored"),
+                   QFileInfo(item.backupPath).fileName());
+        return installed;
+    }
+    return std::nullopt;
 }
 
 UndoOutcome undoInstall(const QString &currentBundle, qint64 targetBuild, const ExchangeFunction &exchange)

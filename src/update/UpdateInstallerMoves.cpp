@@ -133,7 +133,9 @@ bool stageRestoreBackup(const QString &backupPath, const QString &destination, c
 bool stageCleanup(const QString &backupPath)
 {
     // A journal without its backup would let a backup that stayed pass for one nobody accounts for.
-    return DescriptorTreeRemoval::remove(backupPath) && DescriptorTreeRemoval::remove(backupPath + u".journal");
+    return DescriptorTreeRemoval::remove(backupPath) &&
+           DescriptorTreeRemoval::remove(backupPath + u".journal") &&
+           DescriptorTreeRemoval::remove(backupPath + u".journal.ready");
 }
 
 } // namespace UpdateInstaller

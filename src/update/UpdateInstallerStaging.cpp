@@ -101,7 +101,7 @@ UpdateResidueOutcome handleResidueAtLaunch(const QString &currentBundle, const U
     DirectoryEntryReader reader(parent.get());
     while (const auto name = reader.next()) {
         if (name->view().startsWith(prefix) && !name->view().endsWith(".journal") &&
-            !accounted.contains(name->view().toByteArray()))
+            !name->view().endsWith(".journal.ready") && !accounted.contains(name->view().toByteArray()))
             kept.append(name->view().toByteArray());
     }
     if (reader.errorCode() != 0 || kept.isEmpty())

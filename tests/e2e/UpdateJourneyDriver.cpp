@@ -5,9 +5,12 @@
 // relaunches with the default relauncher; it quits as the application does when the new copy has
 // taken over, printing whether the old bundle's backup was still there. A failure is printed and
 // ends the process with 1.
-//   arguments: <installed bundle> <proxy port> <authority PEM file> <signer key, hex>
+//   arguments: <installed bundle> <proxy port> <authority PEM file> <signer key, hex> [watch deadline, s]
+#include "SystemUpdateRelaunchHost.h"
 #include "UpdateFlowModel.h"
 #include "UpdateJourneyServices.h"
+#include "UpdateRelaunchCoordinator.h"
+#include "UpdateRelaunchWatch.h"
 #include "UpdateRelaunching.h"
 
 #include <QCoreApplication>
@@ -84,8 +87,11 @@ bool backupBeside(const QString &bundle)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    if (argc != 5)
+    if (argc != 5 && argc != 6)
         return 2;
+    // How long the old build's watch gives the new copy to reach ready.
+    const double watchDeadline =
+        argc == 6 ? QByteArray(argv[5]).toDouble() : UpdateRelaunchWatch::readyDeadline;
     QFile authority(QString::fromLocal8Bit(argv[3]));
     if (!authority.open(QIODevice::ReadOnly))
         return 2;
@@ -98,9 +104,10 @@ int main(int argc, char *argv[])
                           UpdateFlowModel::rollbackLogPath(services.locations), true, services);
     std::unique_ptr<UpdateFlowModel> later;
     const auto openLater = [&] {
-        later = std::make_unique<UpdateFlowModel>(UpdateFlowModel::defaultRelauncher(services.bundle),
-                                                  UpdateFlowModel::rollbackLogPath(services.locations), true,
-                                                  services);
+        later = std::make_unique<UpdateFlowModel>(
+            std::make_unique<UpdateRelaunchCoordinator>(
+                std::make_unique<SystemUpdateRelaunchHost>(services.bundle, watchDeadline), 20.0, 5.0),
+            UpdateFlowModel::rollbackLogPath(services.locations), true, services);
         if (!later->versionLine().contains(runningVersion))
             return fail(QStringLiteral("the later page shows ") + later->versionLine());
         UpdateFlowModel *page = later.get();

@@ -2,6 +2,7 @@
 #include "UpdateFailureMessages.h"
 #include "UpdateFlowFixture.h"
 #include "UpdatePublicKey.h"
+#include "UpdateRelaunchWatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -607,4 +608,17 @@ TEST(UpdateFlowModel, MakesTheLogFolderBeforeAnActionLogs)
             categories.append(line.section(u" category="_qs, 1).section(u' ', 0, 0));
         EXPECT_EQ(categories, c.categories);
     }
+}
+
+// A start of the old build by the relaunch watch, after it undid an update, says so on the first
+// page only.
+TEST(UpdateFlowModel, TheFirstPageAfterTheWatchUndidAnUpdateSaysTheOldVersionWasRestored)
+{
+    UpdateFlowFixture fixture;
+    UpdateRelaunchWatch::noteRestoredStart();
+    const std::unique_ptr<UpdateFlowModel> first = fixture.makeModel();
+    EXPECT_EQ(first->phase().kind, UpdatePhase::Kind::failed);
+    EXPECT_EQ(first->message(), u"替换失败，已自动恢复当前版本。"_qs);
+    const std::unique_ptr<UpdateFlowModel> later = fixture.makeModel();
+    EXPECT_EQ(later->phase().kind, UpdatePhase::Kind::idle);
 }
