@@ -1,5 +1,7 @@
 #include "UpdateInstaller.h"
 
+#include "UpdateBundleFolderLock.h"
+
 #include "DescriptorTreeRemoval.h"
 #include "StandardizedPath.h"
 #include "UpdateFailureMessages.h"
@@ -171,9 +173,10 @@ UpdateInstaller::Result<QString> InstallTransaction::replace(const QString &newB
         m_services.journalWriter(backup, journal);
     } catch (...) {
         const QString text = UpdateInstaller::thrownDescription(std::current_exception());
+        // Nothing has moved yet: the installed bundle is as it was, and nothing was restored.
         DescriptorTreeRemoval::remove(backup + u".journal");
-        log(QStringLiteral("journal-write-failed-restored"), text);
-        return std::unexpected(InstallError::withText(UpdateInstallError::Kind::journalWriteFailedRestored, text));
+        log(QStringLiteral("journal-write-failed"), text);
+        return std::unexpected(InstallError::withText(UpdateInstallError::Kind::journalWriteFailed, text));
     }
 
     step(UpdateInstaller::ReplaceStep::stageBeside);
@@ -206,6 +209,17 @@ UpdateInstaller::Result<QString> InstallTransaction::run()
     UpdateBackupJournal journal;
     if (const auto refused = refuseBeforeTouching(newBundle, journal); !refused)
         return refused;
+    // No launch resolution, from this home or another, works beside the bundle until the exchange
+    // is done.
+    const UpdateBundleFolderLock lock(m_request.currentBundle, UpdateBundleFolderLock::Wait::yes);
+    // An update installed earlier and not yet relaunched is settled first: one backup at most.
+    if (const std::optional<SystemError> unsettled =
+            UpdateInstaller::settlePendingUpdates(m_request.currentBundle, m_services.exchange)) {
+        const QString text =
+            unsettled->loggedTo(lcUpdate(), "Settling the earlier update failed").description;
+        log(QStringLiteral("backup-failed"), text);
+        return std::unexpected(InstallError::withText(UpdateInstallError::Kind::backupFailed, text));
+    }
     journal.transactionID = UuidText::create();
     journal.originalPath = m_request.currentBundle;
     journal.channel = storedForm(m_request.channel);

@@ -177,13 +177,14 @@ struct PendingUpdate
 std::optional<PendingUpdate> pendingRelaunch(const QString &currentBundle, std::optional<qint64> runningBuild);
 
 // Run once per launch of the running copy: finishes or undoes every journaled update beside the
-// installed bundle and removes attempt folders older than a day. With no bundle at the installed
-// path the backup is moved back; with the update in place and this process running its build (it
-// has reached ready) the backup and journal go; with the update not in place the unused new
-// bundle and the journal go. What cannot be done, a backup that cannot be removed included, is
-// logged with its path and keeps its journal, so that it is never taken for an unaccounted backup.
-// The new build marks the update ready (markReady) before its backup goes. A journal whose backup is
-// the bundle this process runs from is left alone: that start is returnToInstalledPath's.
+// installed bundle and removes attempt folders older than a day. An install under way holds the
+// bundle folder's lock (UpdateBundleFolderLock); the launch then leaves the folder alone. With no bundle at
+// the installed path the backup is moved back; with the update in place and this process running its build
+// (it has reached ready) the backup and journal go; with the update not in place the unused new bundle and
+// the journal go. What cannot be done, a backup that cannot be removed included, is logged with its path and
+// keeps its journal, so that it is never taken for an unaccounted backup. The new build marks the update
+// ready (markReady) before its backup goes. A journal whose backup is the bundle this process runs from is
+// left alone: that start is returnToInstalledPath's.
 void finishAtLaunch(const QString &currentBundle, std::optional<qint64> runningBuild,
                     const UpdateRollbackLog &rollbackLog, const QDateTime &date, const StandardLocations &locations);
 
@@ -208,9 +209,20 @@ struct UndoOutcome
 // the backup with the installed bundle, then removes the new bundle and the journal.
 UndoOutcome undoInstall(const QString &currentBundle, qint64 targetBuild,
                         const ExchangeFunction &exchange = exchangeItems);
+// The same for a caller that already holds the bundle folder's lock (UpdateBundleFolderLock).
+UndoOutcome undoHeldInstall(const QString &currentBundle, qint64 targetBuild,
+                            const ExchangeFunction &exchange = exchangeItems);
+
+// Settles every journaled update beside the installed bundle before another one is installed, so
+// that at most one backup is left: an update installed and never marked ready is exchanged back
+// (its build never ran), its new build and journal go; the backup of an update marked ready, and
+// an unused new build, go. The caller holds the bundle folder's lock. The first failure, if any.
+std::optional<SystemError> settlePendingUpdates(const QString &currentBundle,
+                                                const ExchangeFunction &exchange = exchangeItems);
 
 // Reports the backups beside the installed bundle that no readable journal accounts for, one
-// rollback-log line each; moves, deletes and reads nothing inside them.
+// rollback-log line each, and, by their paths, the backups of updates marked ready whose removal
+// failed; moves, deletes and reads nothing inside them.
 UpdateResidueOutcome handleResidueAtLaunch(const QString &currentBundle, const UpdateRollbackLog &rollbackLog,
                                            std::optional<UpdateChannel> channel, const QDateTime &date);
 

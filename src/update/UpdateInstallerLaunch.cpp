@@ -5,6 +5,7 @@
 #include "DirectoryEntryReader.h"
 #include "ReleaseInfo.h"
 #include "UniqueFileDescriptor.h"
+#include "UpdateBundleFolderLock.h"
 #include "UpdateLogging.h"
 
 #include <QFile>
@@ -196,7 +197,11 @@ void finishAtLaunch(const QString &currentBundle, std::optional<qint64> runningB
                     const UpdateRollbackLog &rollbackLog, const QDateTime &date, const StandardLocations &locations)
 {
     const LaunchLog log(rollbackLog, date);
-    for (const JournaledBackup &item : journaledBackups(currentBundle)) {
+    // An install under way (maybe from another home) has the folder; this launch then changes
+    // nothing there, and the next one resolves what is left.
+    const UpdateBundleFolderLock lock(currentBundle, UpdateBundleFolderLock::Wait::no);
+    for (const JournaledBackup &item :
+         lock.isHeld() ? journaledBackups(currentBundle) : QList<JournaledBackup>()) {
         // This process runs from that backup: its journal is the installed build's to resolve.
         if (item.backupPath == currentBundle)
             continue;
@@ -234,6 +239,9 @@ std::optional<QString> returnToInstalledPath(const QString &runningBundle, std::
         return std::nullopt;
     const QString folder = QFileInfo(runningBundle).path();
     const LaunchLog log(rollbackLog, date);
+    const UpdateBundleFolderLock lock(runningBundle, UpdateBundleFolderLock::Wait::no);
+    if (!lock.isHeld())
+        return std::nullopt;
     for (const JournaledBackup &item : journaledBackups(runningBundle)) {
         if (item.backupPath != runningBundle)
             continue;
@@ -262,6 +270,13 @@ std::optional<QString> returnToInstalledPath(const QString &runningBundle, std::
 
 UndoOutcome undoInstall(const QString &currentBundle, qint64 targetBuild, const ExchangeFunction &exchange)
 {
+    const UpdateBundleFolderLock lock(currentBundle, UpdateBundleFolderLock::Wait::yes);
+    return undoHeldInstall(currentBundle, targetBuild, exchange);
+}
+
+UndoOutcome undoHeldInstall(const QString &currentBundle, qint64 targetBuild,
+                            const ExchangeFunction &exchange)
+{
     for (const JournaledBackup &item : journaledBackups(currentBundle)) {
         if (item.journal.targetBuild != targetBuild)
             continue;
@@ -275,6 +290,25 @@ UndoOutcome undoInstall(const QString &currentBundle, qint64 targetBuild, const 
         return {true, item.backupPath, std::nullopt};
     }
     return {};
+}
+
+std::optional<SystemError> settlePendingUpdates(const QString &currentBundle,
+                                                const ExchangeFunction &exchange)
+{
+    for (const JournaledBackup &item : journaledBackups(currentBundle)) {
+        const qint64 target = item.journal.targetBuild;
+        if (launchBuildAt(currentBundle) == target && !isMarkedReady(item.backupPath) &&
+            launchItemExists(item.backupPath)) {
+            // Installed and never run: the build this process runs goes back to the installed path.
+            const UndoOutcome undone = undoHeldInstall(currentBundle, target, exchange);
+            if (undone.error)
+                return undone.error;
+            continue;
+        }
+        if (!stageCleanup(item.backupPath))
+            return SystemError::fromErrno(EBUSY);
+    }
+    return std::nullopt;
 }
 
 } // namespace UpdateInstaller

@@ -95,8 +95,18 @@ UpdateResidueOutcome handleResidueAtLaunch(const QString &currentBundle, const U
     const QByteArray prefix = backupPrefix.toUtf8();
     // A backup with a readable journal belongs to an update the launch finishes or undoes.
     QSet<QByteArray> accounted;
-    for (const JournaledBackup &item : journaledBackups(currentBundle))
+    // The backup of an update that reached ready stays only when its removal failed: it is shown,
+    // by its path, though the launch's log already has it.
+    QStringList unremoved;
+    for (const JournaledBackup &item : journaledBackups(currentBundle)) {
         accounted.insert(QFile::encodeName(QFileInfo(item.backupPath).fileName()));
+        struct stat backup
+        {
+        };
+        if (isMarkedReady(item.backupPath) &&
+            ::lstat(QFile::encodeName(item.backupPath).constData(), &backup) == 0)
+            unremoved.append(item.backupPath);
+    }
     QList<QByteArray> kept;
     DirectoryEntryReader reader(parent.get());
     while (const auto name = reader.next()) {
@@ -104,8 +114,12 @@ UpdateResidueOutcome handleResidueAtLaunch(const QString &currentBundle, const U
             !name->view().endsWith(".journal.ready") && !accounted.contains(name->view().toByteArray()))
             kept.append(name->view().toByteArray());
     }
-    if (reader.errorCode() != 0 || kept.isEmpty())
+    if (reader.errorCode() != 0)
         return {};
+    UpdateResidueOutcome outcome;
+    outcome.backupNames = unremoved;
+    if (kept.isEmpty())
+        return outcome;
 
     struct stat status
     {
@@ -114,7 +128,6 @@ UpdateResidueOutcome handleResidueAtLaunch(const QString &currentBundle, const U
                                    AT_SYMLINK_NOFOLLOW) == 0;
     const QString category =
         current ? QStringLiteral("residue-notice") : QStringLiteral("residue-notice-current-missing");
-    UpdateResidueOutcome outcome;
     for (const QByteArray &name : kept) {
         const QString text = QFile::decodeName(name);
         rollbackLog.record(channel.value_or(UpdateChannel::internal), QStringLiteral("-"), 0, category,

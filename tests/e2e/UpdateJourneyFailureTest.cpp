@@ -158,7 +158,7 @@ TEST(UpdateJourneyFailures, InstallFailuresPutTheOldApplicationBack)
              };
          },
          installStage,
-         {QStringLiteral("journal-write-failed-restored"), QStringLiteral("install-failed")}},
+         {QStringLiteral("journal-write-failed"), QStringLiteral("install-failed")}},
         {"the exchange fails",
          [](UpdateJourneyFixture &, UpdateFlowServices &s) {
              s.install.exchange = [](const QString &, const QString &) {

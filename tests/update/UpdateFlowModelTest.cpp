@@ -457,7 +457,7 @@ TEST(UpdateFlowModel, FailedDownloadOrInstallLeavesTheOldBundleAndNoAttemptFolde
          },
          serve,
          install,
-         {QStringLiteral("journal-write-failed-restored"), QStringLiteral("install-failed")},
+         {QStringLiteral("journal-write-failed"), QStringLiteral("install-failed")},
          std::nullopt},
         {"the exchange fails",
          [](UpdateFlowFixture &, UpdateFlowServices &s) {

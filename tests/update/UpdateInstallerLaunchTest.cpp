@@ -128,7 +128,7 @@ TEST(UpdateInstallerLaunch, FinishesOrUndoesTheJournaledUpdate)
     }
 }
 
-TEST(UpdateInstallerLaunch, ABackupThatCannotBeRemovedIsLoggedWithItsPathAndKeepsItsJournal)
+TEST(UpdateInstallerLaunch, ABackupThatCannotBeRemovedIsLoggedAndShownWithItsPathAndKeepsItsJournal)
 {
     LaunchState state;
     state.writeJournal();
@@ -153,9 +153,12 @@ TEST(UpdateInstallerLaunch, ABackupThatCannotBeRemovedIsLoggedWithItsPathAndKeep
     EXPECT_EQ(launchCategories(state.logPath()), QStringList{QStringLiteral("backup-remove-failed")});
     EXPECT_TRUE(state.fixture.logLines().value(0).endsWith(u"reason=无法删除 " + state.backup()))
         << state.fixture.logLines().value(0).toStdString();
-    EXPECT_FALSE(UpdateInstaller::handleResidueAtLaunch(state.fixture.currentBundle(), UpdateRollbackLog(state.logPath()),
-                                                        UpdateChannel::rc, QDateTime::currentDateTimeUtc())
-                     .found());
+    // The About page shows it, by its path.
+    EXPECT_EQ(UpdateInstaller::handleResidueAtLaunch(state.fixture.currentBundle(),
+                                                     UpdateRollbackLog(state.logPath()), UpdateChannel::rc,
+                                                     QDateTime::currentDateTimeUtc())
+                  .backupNames,
+              QStringList{state.backup()});
 
     // Once it can be removed, the next launch finishes the update.
     UpdateInstaller::finishAtLaunch(state.fixture.currentBundle(), 42, UpdateRollbackLog(state.logPath()),

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -199,14 +200,16 @@ TEST(UpdateInstallerTransaction, EveryFailureLeavesTheOldBundleInPlace)
                  throw UpdateInstallError::withText(Kind::journalWriteFailed, QStringLiteral("disk full"));
              };
          },
-         UpdateInstallError::withText(Kind::journalWriteFailedRestored, QStringLiteral("UpdateInstallError.journalWriteFailed")),
-         QStringLiteral("journal-write-failed-restored"), QStringLiteral("UpdateInstallError.journalWriteFailed"), false},
+         // Nothing had moved: the sentence says the update was cancelled, not that anything was restored.
+         UpdateInstallError::withText(Kind::journalWriteFailed,
+                                      QStringLiteral("UpdateInstallError.journalWriteFailed")),
+         QStringLiteral("journal-write-failed"), QStringLiteral("UpdateInstallError.journalWriteFailed"),
+         false},
         {"moving the new bundle beside the installed one fails",
          [](InstallServices &s) { s.move = transactionFailingMove(QStringLiteral("Mirelune.app"), EIO); },
          UpdateInstallError::withText(Kind::backupFailed, SystemError::fromErrno(EIO).description),
          QStringLiteral("backup-failed"), SystemError::fromErrno(EIO).description, false},
-        {"the exchange fails",
-         [](InstallServices &s) { s.exchange = transactionFailingExchange(EXDEV); },
+        {"the exchange fails", [](InstallServices &s) { s.exchange = transactionFailingExchange(EXDEV); },
          UpdateInstallError::withText(Kind::replaceFailed, SystemError::fromErrno(EXDEV).description),
          QStringLiteral("replace-failed-restored"), SystemError::fromErrno(EXDEV).description, false},
         {"the exchange fails and the new bundle cannot go back",
@@ -365,4 +368,74 @@ TEST(UpdateInstallerTransaction, NonStartingBuildsAreRefusedBeforeTheExchange)
         EXPECT_TRUE(UpdateInstallerFixture::starts(fixture.currentBundle()));
         EXPECT_TRUE(fixture.backupNames().isEmpty());
     }
+}
+
+// A launch resolution in another home, over the same bundle, while an install is held open at each
+// of its steps: the install holds the bundle folder's lock, the launch leaves the folder alone, and
+// the installed path holds a bundle that starts throughout; the install then completes.
+TEST(UpdateInstallerTransaction, ALaunchResolutionNeverRacesAnInstall)
+{
+    UpdateInstallerFixture fixture;
+    fixture.writePackage();
+    InstallServices services = fixture.services();
+    QTemporaryDir otherHome;
+    const StandardLocations other(otherHome.path(), otherHome.path() + u"/data",
+                                  otherHome.path() + u"/Caches", otherHome.path() + u"/config");
+    QList<UpdateInstaller::ReplaceStep> held;
+    services.beforeStep = [&](UpdateInstaller::ReplaceStep step) {
+        held.append(step);
+        const QStringList before = fixture.backupNames();
+        UpdateInstaller::finishAtLaunch(fixture.currentBundle(), 41,
+                                        UpdateRollbackLog(otherHome.path() + u"/log"),
+                                        QDateTime::currentDateTimeUtc(), other);
+        EXPECT_EQ(fixture.backupNames(), before) << int(step);
+        EXPECT_TRUE(UpdateInstallerFixture::starts(fixture.currentBundle())) << int(step);
+    };
+
+    const UpdateInstaller::Result<QString> result = UpdateInstaller::install(fixture.request(), services);
+
+    ASSERT_TRUE(result.has_value()) << ::testing::PrintToString(result.error());
+    EXPECT_EQ(held.size(), 4);
+    EXPECT_EQ(UpdateInstallerFixture::snapshot(fixture.currentBundle()),
+              UpdateInstallerFixture::snapshot(fixture.newBundleSource()));
+}
+
+// Build 42, then build 43 before any relaunch: the second install first puts the running build back
+// (42 never ran), so only one backup stands beside the bundle, and it goes once 43 is ready.
+TEST(UpdateInstallerTransaction, ASecondInstallBeforeARelaunchLeavesOneBackupThatGoesWhenTheNewestRuns)
+{
+    UpdateInstallerFixture fixture;
+    const QMap<QString, QString> running = UpdateInstallerFixture::snapshot(fixture.currentBundle());
+    fixture.writePackage();
+    ASSERT_TRUE(UpdateInstaller::install(fixture.request(), fixture.services()).has_value());
+
+    const QString secondStaging = *UpdateInstaller::makeStagingDirectory(fixture.locations());
+    fixture.writePackage(
+        [](FileTreeBuilder &tree) {
+            QFile info(tree.path(QStringLiteral("Mirelune.app/Contents/Info.plist")));
+            ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+            QByteArray text = info.readAll();
+            info.close();
+            tree.file(QStringLiteral("Mirelune.app/Contents/Info.plist"),
+                      text.replace("<string>42</string>", "<string>43</string>"));
+        },
+        secondStaging + u"/update-package.zip");
+    UpdateInstaller::InstallRequest second = fixture.request();
+    second.zipFile = secondStaging + u"/update-package.zip";
+    second.staging = secondStaging;
+    second.targetBuild = 43;
+    ASSERT_TRUE(UpdateInstaller::install(second, fixture.services()).has_value());
+
+    EXPECT_EQ(fixture.backupNames().size(), 2) << fixture.backupNames().join(u' ').toStdString();
+    const QList<UpdateInstaller::JournaledBackup> backups =
+        UpdateInstaller::journaledBackups(fixture.currentBundle());
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(UpdateInstallerFixture::snapshot(backups.first().backupPath), running);
+    EXPECT_EQ(backups.first().journal.targetBuild, 43);
+
+    UpdateInstaller::finishAtLaunch(fixture.currentBundle(), 43,
+                                    UpdateRollbackLog(fixture.root() + u"/update-rollback.log"),
+                                    QDateTime::currentDateTimeUtc(), fixture.locations());
+    EXPECT_EQ(fixture.backupNames(), QStringList());
+    EXPECT_EQ(ReleaseInfo::current(ApplicationBundle::atPath(fixture.currentBundle())).buildNumberInt(), 43);
 }
