@@ -210,9 +210,12 @@ void MireluneApp::start()
     openWindow(QStringLiteral("main"));
     // This copy has started and reached ready: an update it is the new build of is finished (its
     // backup goes), an interrupted one undone. Deleting a bundle takes a while, so it runs apart.
-    QThreadPool::globalInstance()->start([bundle] {
-        UpdateFlowModel::finishAtLaunch(bundle, StandardLocations::live(), QDateTime::currentDateTimeUtc());
-    });
+    if (m_services.finishesUpdates) {
+        QThreadPool::globalInstance()->start([bundle] {
+            UpdateFlowModel::finishAtLaunch(bundle, StandardLocations::live(),
+                                            QDateTime::currentDateTimeUtc());
+        });
+    }
 }
 
 QQuickWindow *MireluneApp::createWindow(const QString &typeName)

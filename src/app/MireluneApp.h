@@ -51,6 +51,9 @@ public:
         // live ones when unset.
         std::function<UpdateFlowServices(const ApplicationBundle &)> updateServices;
         std::function<std::unique_ptr<UpdateRelaunching>(const ApplicationBundle &)> updateRelauncher;
+        // The launch's update housekeeping beside `bundle` (finishing or undoing an update); off for the
+        // updater's check run of a new build, which touches nothing outside its throwaway home.
+        bool finishesUpdates = true;
         // Null: the machine's own health readings (/proc, /sys, the home folder's volume, the live
         // interfaces and `systemBus`).
         std::shared_ptr<HealthIndicatorReading> healthIndicators;

@@ -5,8 +5,10 @@
 #include "MireluneApp.h"
 #include "QuickBackendChoice.h"
 #include "QuickPreparation.h"
+#include "ReleaseInfo.h"
 #include "SingleInstance.h"
 #include "SystemHealthDashboardViewModel.h"
+#include "UpdateFaultsForTests.h"
 #include "UpdateFlowModel.h"
 #include "UpdateRelaunchGate.h"
 #include "UpdateRelaunchWatch.h"
@@ -55,23 +57,26 @@ void watchOverviewCompletion(FirstFrameReport &report, MireluneApp &app, QQuickW
 
 int main(int argc, char *argv[])
 {
-    // The updater's check run of a new build ends here, having loaded everything the program links.
     const std::vector<std::string> arguments(argv, argv + argc);
-    if (UpdateRelaunchGate::isCheckRun(arguments))
-        return 0;
     // The old build's watch over a relaunched new build: no window, store, claim or network.
     if (UpdateRelaunchWatch::isWatchRun(arguments))
         return UpdateRelaunchWatch::run(arguments);
+    // The updater's check run of a new build: it starts as far as the main window's first frame, in
+    // the throwaway home the updater gives it, claims nothing, touches no bundle, and ends with 0
+    // from there only.
+    const bool checkRun = UpdateRelaunchGate::isCheckRun(arguments);
     // The bundle this process runs from, resolved once: after an update replaces the folder, the
     // executable's own path names the old bundle's new place, so nothing reads it again.
     const ApplicationBundle bundle = ApplicationBundle::main();
-    // The updater's relaunch gate decides first, before any Qt object, store or window exists.
-    if (!UpdateRelaunchGate::enter(arguments, bundle))
-        std::exit(64);
-    UpdateRelaunchWatch::applyFaultForTests(arguments);
-    // Started by a watch that undid an update: the About page says so.
-    if (UpdateRelaunchWatch::isRestoredStart(arguments))
-        UpdateRelaunchWatch::noteRestoredStart();
+    if (!checkRun) {
+        // The updater's relaunch gate decides first, before any Qt object, store or window exists.
+        if (!UpdateRelaunchGate::enter(arguments, bundle))
+            std::exit(64);
+        UpdateFaultsForTests::afterRelaunchGate(arguments);
+        // Started by a watch that undid an update: the About page says so.
+        if (UpdateRelaunchWatch::isRestoredStart(arguments))
+            UpdateRelaunchWatch::noteRestoredStart();
+    }
     // The start-up bench's report of the first frame; inert unless the bench asked for it.
     FirstFrameReport firstFrame = FirstFrameReport::fromEnvironment();
 
@@ -86,8 +91,10 @@ int main(int argc, char *argv[])
 
     // A start of an update's backup whose new build never became ready takes the installed path
     // back, then starts over from there.
-    if (const std::optional<QString> installed = UpdateFlowModel::returnToInstalledPath(
-            bundle, StandardLocations::live(), QDateTime::currentDateTimeUtc())) {
+    if (const std::optional<QString> installed =
+            checkRun ? std::nullopt
+                     : UpdateFlowModel::returnToInstalledPath(bundle, StandardLocations::live(),
+                                                              QDateTime::currentDateTimeUtc())) {
         const QByteArray executable = QFile::encodeName(
             *installed + u"/Contents/MacOS/" + bundle.infoString(QStringLiteral("CFBundleExecutable")));
         argv[0] = const_cast<char *>(executable.constData());
@@ -100,7 +107,7 @@ int main(int argc, char *argv[])
     // exists, so two copies never keep separate caches of the same history and rules. One that
     // cannot reach the running copy says so and ends.
     SingleInstance instance;
-    switch (const SingleInstance::Claim claim = instance.claim()) {
+    switch (const SingleInstance::Claim claim = checkRun ? SingleInstance::Claim::first : instance.claim()) {
     case SingleInstance::Claim::first:
         break;
     case SingleInstance::Claim::handedOver:
@@ -121,7 +128,17 @@ int main(int argc, char *argv[])
     QuickBackendChoice::apply();
     MireluneApp::PlatformServices services;
     services.bundle = bundle;
+    services.finishesUpdates = !checkRun;
     MireluneApp app(std::move(services));
+    if (checkRun) {
+        const std::optional<qint64> build = ReleaseInfo::current(bundle).buildNumberInt();
+        QObject::connect(&app, &MireluneApp::mainWindowCreated, &app, [build](QQuickWindow *) {
+            UpdateFaultsForTests::whileOpeningTheWindowOfACheckRun(build);
+        });
+        // Nothing after the first frame is the check's: the process ends at once.
+        QObject::connect(app.environment(), &AppEnvironment::firstFrameShownChanged, &app,
+                         [] { std::_Exit(0); });
+    }
     QObject::connect(&instance, &SingleInstance::activationRequested, &app, [&app] {
         qCInfo(lcApp, "Main window shown at a later launch's request.");
         app.openWindow(QStringLiteral("main"));

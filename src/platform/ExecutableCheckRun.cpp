@@ -1,6 +1,13 @@
 #include "ExecutableCheckRun.h"
 
+#include "DescriptorTreeRemoval.h"
+
+#include <QDir>
 #include <QFile>
+
+#include <algorithm>
+#include <memory>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <csignal>
@@ -17,16 +24,42 @@ extern char **environ;
 
 namespace {
 
-// This process's environment with the loader told to bind everything at start.
-std::vector<std::string> checkRunEnvironment()
+// This process's environment with the loader told to bind everything at start, the offscreen
+// platform, no display and no session bus, and every folder of the home inside `home`.
+std::vector<std::string> checkRunEnvironment(const std::string &home)
 {
+    static const char *const replaced[] = {
+        "LD_BIND_NOW=",     "QT_QPA_PLATFORM=",          "DISPLAY=",
+        "WAYLAND_DISPLAY=", "DBUS_SESSION_BUS_ADDRESS=", "HOME=",
+        "XDG_DATA_HOME=",   "XDG_CACHE_HOME=",           "XDG_CONFIG_HOME=",
+        "XDG_RUNTIME_DIR="};
     std::vector<std::string> entries;
     for (char **entry = environ; entry && *entry; ++entry) {
-        if (std::strncmp(*entry, "LD_BIND_NOW=", 12) != 0)
+        const bool replace = std::any_of(std::begin(replaced), std::end(replaced), [entry](const char *name) {
+            return std::strncmp(*entry, name, std::strlen(name)) == 0;
+        });
+        if (!replace)
             entries.emplace_back(*entry);
     }
     entries.emplace_back("LD_BIND_NOW=1");
+    entries.emplace_back("QT_QPA_PLATFORM=offscreen");
+    entries.emplace_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
+    entries.emplace_back("HOME=" + home);
+    entries.emplace_back("XDG_DATA_HOME=" + home + "/.local/share");
+    entries.emplace_back("XDG_CACHE_HOME=" + home + "/.cache");
+    entries.emplace_back("XDG_CONFIG_HOME=" + home + "/.config");
+    entries.emplace_back("XDG_RUNTIME_DIR=" + home + "/runtime");
     return entries;
+}
+
+// A fresh private folder for one check run's home, with its runtime folder; empty when none could
+// be made.
+std::string checkRunHome()
+{
+    std::string folder = QFile::encodeName(QDir::tempPath()).toStdString() + "/mirelune-check-XXXXXX";
+    if (!::mkdtemp(folder.data()) || ::mkdir((folder + "/runtime").c_str(), 0700) != 0)
+        return {};
+    return folder;
 }
 
 double checkRunNow()
@@ -66,7 +99,15 @@ std::optional<QString> run(const QString &executablePath, int timeLimitMilliseco
 {
     const QByteArray path = QFile::encodeName(executablePath);
     std::string flag = checkModeFlag;
-    std::vector<std::string> environment = checkRunEnvironment();
+    const std::string home = checkRunHome();
+    if (home.empty())
+        return QStringLiteral("check run home not made: ") + QString::fromLocal8Bit(std::strerror(errno));
+    // Whatever the run wrote in its home goes with it.
+    const std::unique_ptr<const std::string, void (*)(const std::string *)> removal(
+        &home, [](const std::string *folder) {
+            DescriptorTreeRemoval::remove(QFile::decodeName(QByteArray::fromStdString(*folder)));
+        });
+    std::vector<std::string> environment = checkRunEnvironment(home);
     std::vector<char *> environmentPointers;
     for (std::string &entry : environment)
         environmentPointers.push_back(entry.data());

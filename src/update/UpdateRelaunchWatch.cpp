@@ -212,19 +212,6 @@ bool start(const Request &request, const ApplicationBundle &bundle)
                          std::vector<std::string>(all.begin(), all.end())) > 0;
 }
 
-void applyFaultForTests(const std::vector<std::string> &arguments)
-{
-    if (std::find(arguments.begin(), arguments.end(), UpdateRelaunchProtocol::flag) == arguments.end())
-        return;
-    const QByteArray fault = qgetenv("MIRELUNE_TEST_RELAUNCH_FAULT");
-    if (fault == "abort")
-        std::abort();
-    if (fault == "stall") {
-        for (;;)
-            ::pause();
-    }
-}
-
 bool isRestoredStart(const std::vector<std::string> &arguments)
 {
     return std::find(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end(), restoredSwitch) !=

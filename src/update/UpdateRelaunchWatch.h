@@ -61,10 +61,6 @@ int run(const std::vector<std::string> &arguments, const Timing &timing = {},
 // not be started.
 bool start(const Request &request, const ApplicationBundle &bundle);
 
-// For the watch's own tests, a relaunched start (and no other) reads "MIRELUNE_TEST_RELAUNCH_FAULT":
-// "abort" ends it at once after its handshake, "stall" keeps it from ever reaching ready.
-void applyFaultForTests(const std::vector<std::string> &arguments);
-
 // A start of the old build by a watch that undid an update: the restored switch is among the
 // arguments. Noted once per process, taken once by the first About page.
 bool isRestoredStart(const std::vector<std::string> &arguments);

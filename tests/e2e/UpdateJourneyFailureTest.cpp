@@ -198,4 +198,20 @@ TEST(UpdateJourneyFailures, ANewBuildThatFailsItsRelaunchIsExchangedBack)
                   {QStringLiteral("relaunch-failed"), QStringLiteral("relaunch-failed-restored")}});
 }
 
+// A new build that crashes while it opens its main window loads all it links and would once have
+// passed the check run; the check run now starts it as far as its first frame, so it is refused
+// before the exchange.
+TEST(UpdateJourneyFailures, ANewBuildThatCrashesOpeningItsWindowIsRefusedByTheCheckRun)
+{
+    const TemporaryHome home;
+    UpdateJourneyFixture journey;
+    qputenv("MIRELUNE_TEST_CHECK_RUN_FAULT", "abort:" + QByteArray::number(journey.newBuild));
+    expectFailureLeavesTheApplication(
+        journey, {"the new build aborts as its window opens",
+                  nothing,
+                  installStage,
+                  {QStringLiteral("trust-gate-rejected"), QStringLiteral("install-failed")}});
+    qunsetenv("MIRELUNE_TEST_CHECK_RUN_FAULT");
+}
+
 } // namespace
