@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/sysmacros.h>
+
 namespace MountTable {
 
 namespace {
@@ -54,6 +56,11 @@ QString mountTableLabel(const QString &devRoot, const QString &source)
 }
 
 } // namespace
+
+QByteArray deviceField(dev_t device)
+{
+    return QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
+}
 
 QByteArray unescapedField(const QByteArray &field)
 {

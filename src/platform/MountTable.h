@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <sys/types.h>
 
 // The kernel's mount table ("<proc>/self/mountinfo") read as text: which mount holds a path and what
 // the user calls that volume. Only the table and the udev label links are read; no mount point is
@@ -20,6 +21,9 @@ struct Entry
     QString mountPoint;
     QString source; // the mounted device or the file system's own source text
 };
+
+// The device field of a mount of the device `device`: "major:minor".
+QByteArray deviceField(dev_t device);
 
 // A field of the table: space, tab, line feed and backslash are written as a backslash and three
 // octal digits.

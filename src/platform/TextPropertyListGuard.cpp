@@ -152,7 +152,7 @@ private:
     {
         if (++m_nodes > m_limits.nodes)
             return Verdict::tooManyNodes;
-        if (m_containers + m_emptyTopLevels + 1 > m_limits.depth)
+        if (containers() + m_emptyTopLevels + 1 > m_limits.depth)
             return Verdict::tooDeep;
         return std::nullopt;
     }
@@ -184,7 +184,6 @@ private:
             const bool top = takeTop();
             if (!read->empty) {
                 m_open.push_back(name == "dict" ? Open::dict : Open::array);
-                ++m_containers;
             } else if (top) {
                 // An empty top container stays the parent of whatever values follow it.
                 m_emptyTopLevels = 1;
@@ -207,10 +206,8 @@ private:
             if (name != expected)
                 return Verdict::unreadable;
             m_open.pop_back();
-            if (closed != Open::plist) {
-                --m_containers;
-                m_finished = m_containers == 0 && m_emptyTopLevels == 0;
-            }
+            if (closed != Open::plist)
+                m_finished = containers() == 0 && m_emptyTopLevels == 0;
             return std::nullopt;
         }
         return Verdict::unreadable;
@@ -245,12 +242,18 @@ private:
         }
     }
 
+    // The containers open on the current path: the depth of the tree. A plist element can only be the
+    // first of the open elements, since nested ones are refused.
+    int containers() const
+    {
+        return int(m_open.size()) - (!m_open.empty() && m_open.front() == Open::plist ? 1 : 0);
+    }
+
     QByteArrayView m_bytes;
     Limits m_limits;
     qsizetype m_position = 0;
-    // The elements open on the current path; the containers among them are the depth of the tree.
+    // The elements open on the current path.
     std::vector<Open> m_open;
-    int m_containers = 0;
     // One level under an empty top container, which holds what follows it.
     int m_emptyTopLevels = 0;
     bool m_haveTop = false;

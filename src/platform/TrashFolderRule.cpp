@@ -12,14 +12,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 namespace {
-
-QByteArray deviceText(dev_t device)
-{
-    return QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
-}
 
 // `path` with `prefix` and the slash after it removed, when `path` lies below `prefix` (a folder
 // path; "/" holds everything); nothing otherwise.
@@ -102,14 +96,14 @@ bool TrashFolderRule::isMountOfTrashFolder(int parentDirectory, QByteArrayView n
     const std::optional<QList<MountTable::Entry>> mounts = MountTable::read(m_procRoot);
     if (!mounts)
         return false;
-    const QByteArray device = deviceText(status.st_dev);
+    const QByteArray device = MountTable::deviceField(status.st_dev);
     const std::optional<MountTable::Entry> mount = MountTable::mountedAt(*mounts, mountPoint, device);
     if (!mount)
         return false;
     if (liesInVolumeTrash(mount->root, device, *mounts))
         return true;
     // The home Trash as a folder of its file system: its path below the mount that holds it.
-    if (!m_homeTrash || m_homeTrashPath.isEmpty() || deviceText(m_homeTrash->first) != device)
+    if (!m_homeTrash || m_homeTrashPath.isEmpty() || MountTable::deviceField(m_homeTrash->first) != device)
         return false;
     const std::optional<MountTable::Entry> holder = MountTable::holding(*mounts, m_homeTrashPath);
     if (!holder || holder->device != device)

@@ -98,6 +98,7 @@ bool stageCleanup(const QString &backupPath);
 // The ready mark of an update: "<backup>.journal.ready", made by the new build at its ready point
 // before its backup goes. Until it exists, the old build may take the installed path back (the
 // relaunch watch, a start of the backup). True when the mark is there afterwards.
+QString readyMarkPath(const QString &backupPath);
 bool markReady(const QString &backupPath);
 bool isMarkedReady(const QString &backupPath);
 

@@ -104,7 +104,7 @@ void launchResolve(const UpdateInstaller::JournaledBackup &item, const QString &
         if (runningBuild == target) {
             if (!UpdateInstaller::markReady(item.backupPath))
                 log.record(item.journal, QStringLiteral("ready-mark-failed"),
-                           item.backupPath + u".journal.ready");
+                           UpdateInstaller::readyMarkPath(item.backupPath));
             launchRemoveBackup(item, log, QStringLiteral("backup-remove-failed"));
         }
         return;
@@ -200,19 +200,24 @@ void finishAtLaunch(const QString &currentBundle, std::optional<qint64> runningB
     // An install under way (maybe from another home) has the folder; this launch then changes
     // nothing there, and the next one resolves what is left.
     const UpdateBundleFolderLock lock(currentBundle, UpdateBundleFolderLock::Wait::no);
-    for (const JournaledBackup &item :
-         lock.isHeld() ? journaledBackups(currentBundle) : QList<JournaledBackup>()) {
-        // This process runs from that backup: its journal is the installed build's to resolve.
-        if (item.backupPath == currentBundle)
-            continue;
-        launchResolve(item, currentBundle, runningBuild, log);
+    if (lock.isHeld()) {
+        for (const JournaledBackup &item : journaledBackups(currentBundle)) {
+            // This process runs from that backup: its journal is the installed build's to resolve.
+            if (item.backupPath != currentBundle)
+                launchResolve(item, currentBundle, runningBuild, log);
+        }
     }
     launchSweepAttempts(locations, date);
 }
 
+QString readyMarkPath(const QString &backupPath)
+{
+    return backupPath + u".journal.ready";
+}
+
 bool markReady(const QString &backupPath)
 {
-    const QByteArray path = QFile::encodeName(backupPath + u".journal.ready");
+    const QByteArray path = QFile::encodeName(readyMarkPath(backupPath));
     const UniqueFileDescriptor mark(
         ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (mark.isValid()) {
@@ -227,7 +232,7 @@ bool isMarkedReady(const QString &backupPath)
     struct stat status
     {
     };
-    return ::lstat(QFile::encodeName(backupPath + u".journal.ready").constData(), &status) == 0 &&
+    return ::lstat(QFile::encodeName(readyMarkPath(backupPath)).constData(), &status) == 0 &&
            S_ISREG(status.st_mode);
 }
 

@@ -135,7 +135,7 @@ bool stageCleanup(const QString &backupPath)
     // A journal without its backup would let a backup that stayed pass for one nobody accounts for.
     return DescriptorTreeRemoval::remove(backupPath) &&
            DescriptorTreeRemoval::remove(backupPath + u".journal") &&
-           DescriptorTreeRemoval::remove(backupPath + u".journal.ready");
+           DescriptorTreeRemoval::remove(readyMarkPath(backupPath));
 }
 
 } // namespace UpdateInstaller

@@ -2,6 +2,7 @@
 
 #include "FileFacts.h"
 #include "FileTreeBuilder.h"
+#include "MountTable.h"
 #include "PrivateMountNamespace.h"
 
 #include <QFile>
@@ -127,8 +128,7 @@ bool procIsTrashFolderUnder(const QList<TrashRuleMount> &mounts)
 TEST(TrashFolderRule, AMountShowingAVolumeTrashIsATrashFolderWhereverItIsMounted)
 {
     const struct stat proc = trashRuleStatusOf(QStringLiteral("/proc"));
-    const QByteArray device =
-        QByteArray::number(major(proc.st_dev)) + ':' + QByteArray::number(minor(proc.st_dev));
+    const QByteArray device = MountTable::deviceField(proc.st_dev);
     const QByteArray otherDevice = QByteArray::number(major(proc.st_dev) + 1) + ":0";
     const struct
     {

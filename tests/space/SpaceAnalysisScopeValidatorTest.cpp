@@ -1,6 +1,7 @@
 #include "SpaceAnalysisScopeValidator.h"
 
 #include "FileTreeBuilder.h"
+#include "MountTable.h"
 #include "PrivateMountNamespace.h"
 #include "UnprivilegedCall.h"
 
@@ -10,7 +11,6 @@
 
 #include <cerrno>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -293,8 +293,7 @@ TEST(SpaceScopeValidatorVolumeTrash, AMountTableNamingABindMountOfAVolumesTrashR
     ASSERT_FALSE(candidate.isEmpty());
     struct stat proc;
     ASSERT_EQ(::lstat("/proc", &proc), 0);
-    const QByteArray device =
-        QByteArray::number(major(proc.st_dev)) + ':' + QByteArray::number(minor(proc.st_dev));
+    const QByteArray device = MountTable::deviceField(proc.st_dev);
     const auto validatorOver = [&](const QByteArray &root, QTemporaryDir &fakeProc) {
         FileTreeBuilder(fakeProc.path())
             .file(QStringLiteral("self/mountinfo"),
