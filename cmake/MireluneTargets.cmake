@@ -97,10 +97,12 @@ function(mirelune_compile_as_test target)
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
-# mirelune_add_test(<target> SOURCES ... LINKS ... [GUI])
-# One GoogleTest executable of an area; every case becomes a CTest test.
+# mirelune_add_test(<target> SOURCES ... LINKS ... [GUI [X_SERVER]])
+# One GoogleTest executable of an area; every case becomes a CTest test. The screens of a GUI program
+# render offscreen; with X_SERVER each case runs in a virtual X server of its own on the xcb platform,
+# one case at a time.
 function(mirelune_add_test target)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;X_SERVER" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} mirelune_test_support mirelune_build_settings)
   mirelune_compile_as_test(${target})
@@ -121,11 +123,23 @@ function(mirelune_add_test target)
   else()
     target_link_libraries(${target} PRIVATE mirelune_test_main)
   endif()
+  if(ARG_X_SERVER)
+    find_program(MIRELUNE_XVFB_RUN xvfb-run REQUIRED)
+    # Discovery and every case run through the virtual server. xvfb-run -a picks a free display by
+    # looking for one, which two servers starting at once can both pick: the cases take turns.
+    set_target_properties(${target} PROPERTIES
+      CROSSCOMPILING_EMULATOR "${MIRELUNE_XVFB_RUN};-a;-s;-screen 0 1600x1200x24")
+    set(platform xcb)
+    set(lock RESOURCE_LOCK x_server)
+  else()
+    set(platform offscreen)
+    set(lock)
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     # One variable only: discovery cuts a list value at its first ';'. The test main chooses the
     # software Quick backend itself, the QML modules are linked in, and sanitizer builds keep
     # looking for leaks.
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}" ${lock}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -7,7 +7,7 @@ Item {
     id: root
     Accessible.ignored: true
 
-    Shape {
+    VectorShape {
         anchors.fill: parent
         ShapePath {
             strokeWidth: -1
@@ -25,7 +25,7 @@ Item {
             { w: 0.7, h: 0.72, dx: 0.29, dy: -0.17, r: 0.35, color: AppTheme.violet, a: 0.25, b: 0.08 },
             { w: 0.6, h: 0.66, dx: -0.24, dy: 0.28, r: 0.3, color: AppTheme.accent, a: 0.11, b: 0.035 }
         ]
-        delegate: Shape {
+        delegate: VectorShape {
             required property var modelData
             width: root.width * modelData.w
             height: root.height * modelData.h

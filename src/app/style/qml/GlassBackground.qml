@@ -31,7 +31,7 @@ Item {
         color: root.opaque ? AppTheme.cardSurface : AppTheme.ultraThinMaterial
     }
 
-    Shape {
+    VectorShape {
         anchors.fill: parent
         opacity: root.opaque ? 0.34 : 0.52
         ShapePath {

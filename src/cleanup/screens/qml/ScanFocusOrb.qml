@@ -26,7 +26,7 @@ Item {
         }
     }
 
-    Shape {
+    VectorShape {
         anchors.fill: parent
         ShapePath {
             strokeWidth: -1
@@ -41,7 +41,7 @@ Item {
         }
     }
 
-    Shape {
+    VectorShape {
         anchors.fill: parent
         ShapePath {
             strokeColor: Qt.rgba(1, 1, 1, 0.09)
@@ -56,7 +56,7 @@ Item {
     }
 
     // The progress arc: a ring segment filled with a gradient around the centre, with round ends.
-    Shape {
+    VectorShape {
         id: arc
         objectName: "orbProgressArc"
         readonly property real sweep: 360 * root.shownFraction
@@ -97,7 +97,7 @@ Item {
         }
     }
 
-    Shape {
+    VectorShape {
         id: highlight
         objectName: "orbHighlight"
         anchors.fill: parent

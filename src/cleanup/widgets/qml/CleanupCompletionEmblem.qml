@@ -45,7 +45,7 @@ Item {
         color: Qt.alpha(root.tint, 0.1)
     }
 
-    Shape {
+    VectorShape {
         anchors.fill: parent
         ShapePath {
             strokeColor: root.tint

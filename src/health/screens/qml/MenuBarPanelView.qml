@@ -58,7 +58,7 @@ Item {
         enabled: false
         Accessible.ignored: true
         AuroraBackground { anchors.fill: parent }
-        Shape {
+        VectorShape {
             anchors.fill: parent
             ShapePath {
                 strokeWidth: -1

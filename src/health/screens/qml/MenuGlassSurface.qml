@@ -36,7 +36,7 @@ Item {
         color: root.reduceTransparency ? MenuPalette.solidFallback : AppTheme.ultraThinMaterial
     }
 
-    Shape {
+    VectorShape {
         objectName: "menuGlassWash"
         anchors.fill: parent
         opacity: root.reduceTransparency ? 0.30 : 0.50

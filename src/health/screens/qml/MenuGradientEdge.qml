@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Shapes
+import Mirelune.Style
 
 // A 1 pt outline of a rounded rectangle `inset` inside this item, lit by a top-leading to
 // bottom-trailing gradient through `colors` (three or four, evenly spaced). Takes no input events.
-Shape {
+VectorShape {
     id: root
     property real radius: 16
     property real inset: 0
