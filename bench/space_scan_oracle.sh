@@ -7,7 +7,9 @@
 # - a package (a folder named *.app, *.appex, *.bundle, *.framework, *.plugin, *.prefpane,
 #   *.qlgenerator or *.xpc, in any case) is one item: the blocks of everything inside it that is not a
 #   folder or a symbolic link, every path counted (links are not folded inside a package, and a file
-#   inside one does not count as a sighting outside), nested packages walked as plain folders.
+#   inside one does not count as a sighting outside), nested packages walked as plain folders;
+# - folders more than 64 levels below the scope are not opened: what lies in them counts nothing
+#   (find's depth 65 is the deepest entry counted, a folder there is not walked).
 # Prints the total in bytes.
 #
 #     bash bench/space_scan_oracle.sh <scope> [<scope> ...]
@@ -17,7 +19,7 @@ packages=(-iname '*.app' -o -iname '*.appex' -o -iname '*.bundle' -o -iname '*.f
           -o -iname '*.plugin' -o -iname '*.prefpane' -o -iname '*.qlgenerator' -o -iname '*.xpc')
 
 for scope in "$@"; do
-    find "$scope" -mindepth 1 \
+    find "$scope" -mindepth 1 -maxdepth 65 \
         \( -type d \( "${packages[@]}" \) -prune \
            -exec find {} -mindepth 1 ! -type d ! -type l -printf 'P %b\n' \; \) \
         -o -type f -printf 'F %D:%i %n %b\n'
