@@ -4,9 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
-#include <memory>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -103,10 +103,8 @@ std::optional<QString> run(const QString &executablePath, int timeLimitMilliseco
     if (home.empty())
         return QStringLiteral("check run home not made: ") + QString::fromLocal8Bit(std::strerror(errno));
     // Whatever the run wrote in its home goes with it.
-    const std::unique_ptr<const std::string, void (*)(const std::string *)> removal(
-        &home, [](const std::string *folder) {
-            DescriptorTreeRemoval::remove(QFile::decodeName(QByteArray::fromStdString(*folder)));
-        });
+    const auto removal = qScopeGuard(
+        [&home] { DescriptorTreeRemoval::remove(QFile::decodeName(QByteArray::fromStdString(home))); });
     std::vector<std::string> environment = checkRunEnvironment(home);
     std::vector<char *> environmentPointers;
     for (std::string &entry : environment)

@@ -98,46 +98,46 @@ QString SingleInstance::homeLockFailureMessage() const
                "SingleInstance",
                "无法使用数据目录中的锁文件 %1：%2。为避免两个 Mire Lune 同时写入同一份记录，"
                "本次启动已停止。请移走该位置上的项目后重新打开。")
-        .arg(QDir::toNativeSeparators(m_dataFolder + u"/instance.lock"), m_homeLockFailure);
+        .arg(QDir::toNativeSeparators(homeLockPath()), m_homeLockFailure);
+}
+
+QString SingleInstance::homeLockPath() const
+{
+    return m_dataFolder + u"/instance.lock";
 }
 
 SingleInstance::Claim SingleInstance::claimHome()
 {
-    const QString path = m_dataFolder + u"/instance.lock";
     QDir().mkpath(m_dataFolder);
-    m_homeLock = ::open(QFile::encodeName(path).constData(),
+    m_homeLock = ::open(QFile::encodeName(homeLockPath()).constData(),
                         O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
-    if (m_homeLock < 0) {
-        m_homeLockFailure = SystemErrorText::forErrno(errno);
-        return Claim::homeLockUnavailable;
-    }
+    // Lets go of the lock file; `failure` says why it cannot be taken, when it cannot.
+    const auto release = [this](Claim claim, QString failure = {}) {
+        if (m_homeLock >= 0)
+            ::close(m_homeLock);
+        m_homeLock = -1;
+        m_homeLockFailure = std::move(failure);
+        return claim;
+    };
+    if (m_homeLock < 0)
+        return release(Claim::homeLockUnavailable, SystemErrorText::forErrno(errno));
     struct stat status
     {
     };
-    if (::fstat(m_homeLock, &status) != 0 || !S_ISREG(status.st_mode)) {
-        m_homeLockFailure = QCoreApplication::translate("SingleInstance", "该位置上不是普通文件");
-        ::close(m_homeLock);
-        m_homeLock = -1;
-        return Claim::homeLockUnavailable;
-    }
+    if (::fstat(m_homeLock, &status) != 0 || !S_ISREG(status.st_mode))
+        return release(Claim::homeLockUnavailable,
+                       QCoreApplication::translate("SingleInstance", "该位置上不是普通文件"));
     // A copy that is leaving (an update's relaunch) lets go with its exit: it is waited out.
     const QDeadlineTimer deadline(m_options.patience);
     for (;;) {
         if (::flock(m_homeLock, LOCK_EX | LOCK_NB) == 0)
             return Claim::first;
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            m_homeLockFailure = SystemErrorText::forErrno(errno);
-            ::close(m_homeLock);
-            m_homeLock = -1;
-            return Claim::homeLockUnavailable;
-        }
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return release(Claim::homeLockUnavailable, SystemErrorText::forErrno(errno));
         if (deadline.hasExpired())
-            break;
+            return release(Claim::heldElsewhere);
         QThread::msleep(handOverRetryInterval.count());
     }
-    ::close(m_homeLock);
-    m_homeLock = -1;
-    return Claim::heldElsewhere;
 }
 
 // Gives up what claim() won in the session, so that the copy holding the home stays the one its

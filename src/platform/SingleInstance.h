@@ -97,6 +97,7 @@ Q_SIGNALS:
 private:
     Claim claimOnBus(QDBusConnection bus);
     Claim claimWithLockFile();
+    QString homeLockPath() const;
     Claim claimHome();
     void releaseSession(QDBusConnection bus);
     bool listenBesideLock();

@@ -1,13 +1,12 @@
 #include "UpdateFlowModel.h"
 
-#include "UpdateRelaunchWatch.h"
-
 #include "SystemUpdateRelaunchHost.h"
 #include "UpdateDownloader.h"
 #include "UpdateFailureMessages.h"
-#include "UpdateLogging.h"
 #include "UpdateFlowSession.h"
+#include "UpdateLogging.h"
 #include "UpdateRelaunchCoordinator.h"
+#include "UpdateRelaunchWatch.h"
 #include "UpdateVerifier.h"
 
 #include <QCoroFuture>
@@ -97,15 +96,20 @@ QString UpdateFlowModel::rollbackLogPath(const StandardLocations &locations)
     return locations.mireluneDataDirectory() + u"/update-rollback.log";
 }
 
+UpdateRollbackLog UpdateFlowModel::rollbackLog(const StandardLocations &locations)
+{
+    const QString logPath = rollbackLogPath(locations);
+    QDir().mkpath(QFileInfo(logPath).path());
+    return UpdateRollbackLog(logPath);
+}
+
 void UpdateFlowModel::finishAtLaunch(const ApplicationBundle &bundle, const StandardLocations &locations,
                                      const QDateTime &now)
 {
     if (!bundle.isValid())
         return;
-    const QString logPath = rollbackLogPath(locations);
-    QDir().mkpath(QFileInfo(logPath).path());
     UpdateInstaller::finishAtLaunch(bundle.bundlePath(), ReleaseInfo::current(bundle).buildNumberInt(),
-                                    UpdateRollbackLog(logPath), now, locations);
+                                    rollbackLog(locations), now, locations);
 }
 
 std::optional<QString> UpdateFlowModel::returnToInstalledPath(const ApplicationBundle &bundle,
@@ -115,10 +119,8 @@ std::optional<QString> UpdateFlowModel::returnToInstalledPath(const ApplicationB
     if (!bundle.isValid() ||
         !QFileInfo(bundle.bundlePath()).fileName().startsWith(UpdateInstaller::backupPrefix))
         return std::nullopt;
-    const QString logPath = rollbackLogPath(locations);
-    QDir().mkpath(QFileInfo(logPath).path());
     return UpdateInstaller::returnToInstalledPath(
-        bundle.bundlePath(), ReleaseInfo::current(bundle).buildNumberInt(), UpdateRollbackLog(logPath), now);
+        bundle.bundlePath(), ReleaseInfo::current(bundle).buildNumberInt(), rollbackLog(locations), now);
 }
 
 std::unique_ptr<UpdateRelaunching> UpdateFlowModel::defaultRelauncher(const ApplicationBundle &bundle)

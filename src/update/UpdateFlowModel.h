@@ -4,6 +4,7 @@
 #include "UpdateFlowServices.h"
 #include "UpdatePhase.h"
 #include "UpdateRelaunchFailure.h"
+#include "UpdateRollbackLog.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -55,6 +56,8 @@ public:
 
     // The application data folder's "update-rollback.log".
     static QString rollbackLogPath(const StandardLocations &locations = StandardLocations::live());
+    // That log, for a writer outside the flow: its folder is made first.
+    static UpdateRollbackLog rollbackLog(const StandardLocations &locations);
     // What a launch of the running copy does for the updater, once it has reached ready: finishes or
     // undoes an interrupted update beside `bundle` and removes stale attempt folders, logging to
     // the rollback log below `locations`. Nothing without a bundle. Blocks; any thread.

@@ -1,12 +1,11 @@
 #include "UpdateInstaller.h"
 
-#include "UpdateBundleFolderLock.h"
-
 #include "DescriptorTreeRemoval.h"
 #include "StandardizedPath.h"
+#include "UpdateBundleFolderLock.h"
 #include "UpdateFailureMessages.h"
-#include "UpdatePackageGuard.h"
 #include "UpdateLogging.h"
+#include "UpdatePackageGuard.h"
 #include "UuidText.h"
 
 #include <QFile>

@@ -7,7 +7,6 @@
 #include "UpdateRelaunchGate.h"
 #include "UpdateRelaunchProtocol.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -121,9 +120,8 @@ pid_t spawnDetached(const QString &executable, const std::vector<std::string> &a
 
 QString executableIn(const QString &bundlePath)
 {
-    const ApplicationBundle bundle = ApplicationBundle::atPath(bundlePath);
-    const QString name = bundle.infoString(QStringLiteral("CFBundleExecutable"));
-    return bundlePath + u"/Contents/MacOS/" + (name.isEmpty() ? QStringLiteral("Mirelune") : name);
+    const QString executable = ApplicationBundle::atPath(bundlePath).executablePath();
+    return executable.isEmpty() ? bundlePath + u"/Contents/MacOS/Mirelune" : executable;
 }
 
 void startOldBuildLive(const QString &installedBundle)
@@ -171,9 +169,7 @@ int run(const std::vector<std::string> &arguments, const Timing &timing,
     if (watchedUpdateSettled(*request))
         return 0;
 
-    const StandardLocations locations = StandardLocations::live();
-    const UpdateRollbackLog log(UpdateFlowModel::rollbackLogPath(locations));
-    QDir().mkpath(QFileInfo(log.filePath()).path());
+    const UpdateRollbackLog log = UpdateFlowModel::rollbackLog(StandardLocations::live());
     UpdateBackupJournal journal;
     for (const UpdateInstaller::JournaledBackup &item :
          UpdateInstaller::journaledBackups(request->installedBundle)) {
@@ -207,9 +203,7 @@ bool start(const Request &request, const ApplicationBundle &bundle)
     const QString name = bundle.infoString(QStringLiteral("CFBundleExecutable"));
     if (name.isEmpty() || name.contains(u'/'))
         return false;
-    const std::vector<std::string> all = arguments(request);
-    return spawnDetached(request.backupBundle + u"/Contents/MacOS/" + name,
-                         std::vector<std::string>(all.begin(), all.end())) > 0;
+    return spawnDetached(request.backupBundle + u"/Contents/MacOS/" + name, arguments(request)) > 0;
 }
 
 bool isRestoredStart(const std::vector<std::string> &arguments)

@@ -236,22 +236,31 @@ void ApplicationWindowFixture::savePicture(QQuickWindow *shown, const QString &n
                                     << runningAnimations().join(u", ").toStdString();
     // The scene is drawn into a picture of its own: offscreen, the default renderer's grab of a window
     // that has grown since it was first shown leaves the added part undrawn.
+    const QImage picture = renderScene(shown);
+    ASSERT_FALSE(picture.isNull()) << name.toStdString();
+    EXPECT_TRUE(picture.save(testPicturePath(name)));
+}
+
+QImage ApplicationWindowFixture::renderScene(QQuickWindow *shown)
+{
     QSharedPointer<QQuickItemGrabResult> grab = shown->contentItem()->grabToImage();
-    ASSERT_TRUE(grab);
+    if (!grab)
+        return {};
     // Shared with the connection, which may outlive a wait that gives up.
     const auto ready = std::make_shared<bool>(false);
     QObject::connect(grab.data(), &QQuickItemGrabResult::ready, grab.data(), [ready] { *ready = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        shown->update();
-        return *ready;
-    }));
+    if (!QTest::qWaitFor([&] {
+            shown->update();
+            return *ready;
+        }))
+        return {};
     QImage picture(grab->image().size(), QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(grab->image().devicePixelRatio());
     picture.fill(shown->color());
     QPainter painter(&picture);
     painter.drawImage(0, 0, grab->image());
     painter.end();
-    EXPECT_TRUE(picture.save(testPicturePath(name)));
+    return picture;
 }
 
 QStringList ApplicationWindowFixture::runningAnimations()

@@ -7,6 +7,7 @@
 #include "PrivateSessionBus.h"
 #include "TemporaryHome.h"
 
+#include <QImage>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,9 @@ protected:
     // Saves a picture of the window (the main window unless named) once the screen has settled.
     void savePicture(const QString &name);
     void savePicture(QQuickWindow *shown, const QString &name);
+    // A fresh render of the window's scene, popups included, over the window's colour; null when no
+    // render came.
+    static QImage renderScene(QQuickWindow *shown);
     // What runs in the shown windows (animations, timers, busy indicators), to say why a screen does
     // not settle.
     static QStringList runningAnimations();

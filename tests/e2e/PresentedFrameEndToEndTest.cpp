@@ -17,15 +17,13 @@
 #include "TestPictures.h"
 
 #include <QGuiApplication>
-#include <QPainter>
 #include <QQuickItem>
-#include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 
-#include <memory>
+#include <cstdlib>
 
 namespace {
 
@@ -53,23 +51,6 @@ protected:
         }
     }
 
-    // A fresh render of the whole scene, popups included, over the window's colour.
-    QImage sceneRender()
-    {
-        QSharedPointer<QQuickItemGrabResult> grab = window()->contentItem()->grabToImage();
-        if (!grab)
-            return {};
-        const auto ready = std::make_shared<bool>(false);
-        QObject::connect(grab.data(), &QQuickItemGrabResult::ready, grab.data(), [ready] { *ready = true; });
-        if (!QTest::qWaitFor([&] { return *ready; }))
-            return {};
-        QImage picture(grab->image().size(), QImage::Format_RGB32);
-        picture.fill(window()->color());
-        QPainter painter(&picture);
-        painter.drawImage(0, 0, grab->image());
-        return picture;
-    }
-
     // Once the window has stopped drawing, its pixels on the X server against a fresh render of the
     // scene: no block may differ under the picture check's rule. The pictures and their difference are
     // kept when they do.
@@ -80,7 +61,7 @@ protected:
         // The presented pixels first: nothing may draw the window between the last frame and this read.
         const QImage presented =
             window()->screen()->grabWindow(window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage scene = sceneRender();
+        const QImage scene = renderScene(window()).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(scene.isNull()) << moment.toStdString();
         ASSERT_EQ(presented.size(), scene.size()) << moment.toStdString();
         const PictureComparison::Outcome outcome = PictureComparison::compare(presented, scene);
