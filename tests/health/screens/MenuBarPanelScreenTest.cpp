@@ -220,4 +220,67 @@ TEST_F(MenuBarPanelScreenTest, EveryButtonAsksForItsSectionBeforeTheMainWindow)
     EXPECT_EQ(m_navigation.requestedSectionId(), u"overview"_qs);
 }
 
+TEST_F(MenuBarPanelScreenTest, BarsAndLinesStayInsideTheirCardsAtEveryValue)
+{
+    const struct
+    {
+        const char *name;
+        double share;
+    } rows[] = {{"Empty", 0}, {"Half", 0.5}, {"Full", 1}};
+    ASSERT_TRUE(showPanel());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_health.sampler().calls() == 1 && !m_health.model()->isSampling(); }, 10000));
+    for (const auto &row : rows) {
+        SystemHealthSample sample = menuScreenSample();
+        sample.volumeFreeBytes = qint64(double(sample.volumeTotalBytes) * row.share);
+        sample.memoryUsedBytes = quint64(double(sample.physicalMemoryBytes) * row.share);
+        sample.battery = BatterySnapshot{row.share, false, 9000};
+        sample.memoryPressure = MemoryPressureLevel::warning; // the longest status
+        sample.network.downloadBytesPerSecond = 1'000'000'000 * row.share;
+        // Three samples, so the line has a rise that reaches the top of its area at 100 %.
+        for (int publishing = 0; publishing < 3; ++publishing)
+            ASSERT_TRUE(m_health.publish(sample)) << row.name;
+        savePicture(u"MenuBarPanelCards"_qs + QString::fromLatin1(row.name) + u".png"_qs);
+
+        for (const char *name : {"diskCard", "memoryCard", "batteryCard"}) {
+            QQuickItem *metric = card(name);
+            ASSERT_NE(metric, nullptr) << name;
+            const QRectF content = metric->boundingRect().adjusted(12, 12, -12, -12);
+            for (const char *part : {"metricValue", "metricDetail", "metricBar"}) {
+                QQuickItem *inside = QmlTestHarness::findItem(metric, QString::fromLatin1(part));
+                ASSERT_NE(inside, nullptr) << name << part;
+                const QRectF placed = inside->mapRectToItem(metric, inside->boundingRect());
+                EXPECT_TRUE(content.contains(placed)) << row.name << " " << name << " " << part << " at "
+                                                      << placed.y() << "+" << placed.height();
+            }
+            // The bar's glow, 2.5 points around the fill, stays clear of the card's edge.
+            QQuickItem *bar = QmlTestHarness::findItem(metric, QStringLiteral("metricBar"));
+            const QRectF glow = bar->mapRectToItem(metric, bar->childrenRect());
+            EXPECT_TRUE(metric->boundingRect().adjusted(8, 8, -8, -8).contains(glow))
+                << row.name << " " << name;
+        }
+
+        QQuickItem *network = card("networkCard");
+        QQuickItem *sparkline = item("networkSparkline");
+        ASSERT_NE(sparkline, nullptr);
+        const QRectF lineArea = sparkline->mapRectToItem(network, sparkline->boundingRect());
+        EXPECT_TRUE(network->boundingRect().adjusted(12, 12, -12, -12).contains(lineArea)) << row.name;
+        // Every drawn point with the glow's reach around it lies within the line's area across and
+        // within the card up and down.
+        const double reach = sparkline->property("glowReach").toDouble();
+        const QVariantList points = sparkline->property("points").toList();
+        ASSERT_GE(points.size(), 2) << row.name;
+        QQuickItem *drawnIn = QmlTestHarness::findItem(sparkline, QStringLiteral("sparklineArea"));
+        ASSERT_NE(drawnIn, nullptr);
+        for (const QVariant &point : points) {
+            const QPointF at = sparkline->mapFromItem(drawnIn, point.toPointF());
+            const QRectF drawn(at - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+            EXPECT_GE(drawn.left(), -1e-9) << row.name;
+            EXPECT_LE(drawn.right(), sparkline->width() + 1e-9) << row.name;
+            const QRectF inCard = sparkline->mapRectToItem(network, drawn);
+            EXPECT_TRUE(network->boundingRect().adjusted(4, 4, -4, -4).contains(inCard)) << row.name;
+        }
+    }
+}
+
 #include "MenuBarPanelScreenTest.moc"

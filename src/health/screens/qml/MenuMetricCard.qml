@@ -28,15 +28,18 @@ Item {
         radius: 16
     }
 
+    // Every row has a fixed height, so no font can push the bar out of the card: 26 for the title row,
+    // 28 for the value, 14 for the detail and 5 for the bar, which keeps to the content's bottom edge.
     ColumnLayout {
+        objectName: "metricContent"
         anchors.fill: parent
         anchors.margins: 12
-        // Eight points between rows would overflow the fixed height with the value's line height.
-        spacing: 6
+        spacing: 0
 
         RowLayout {
             spacing: 9
             Layout.fillWidth: true
+            Layout.preferredHeight: 26
             Rectangle {
                 implicitWidth: 26
                 implicitHeight: 26
@@ -85,7 +88,11 @@ Item {
             lineHeight: 28
             maximumLineCount: 1
             elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
             Layout.fillWidth: true
+            Layout.topMargin: 4
+            Layout.preferredHeight: 28
+            Layout.maximumHeight: 28
             Accessible.ignored: true
         }
         Text {
@@ -98,9 +105,14 @@ Item {
             minimumPixelSize: Math.floor(10 * 0.76)
             maximumLineCount: 1
             elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
             Layout.fillWidth: true
+            Layout.topMargin: 3
+            Layout.preferredHeight: 14
+            Layout.maximumHeight: 14
             Accessible.ignored: true
         }
+        Item { Layout.fillHeight: true }
         MenuProgressBar {
             objectName: "metricBar"
             visible: root.hasProgress
@@ -112,6 +124,5 @@ Item {
             Accessible.name: root.title
             Accessible.description: MenuPanelGeometry.spokenPercent(root.progress)
         }
-        Item { Layout.fillHeight: true }
     }
 }

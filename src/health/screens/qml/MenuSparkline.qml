@@ -3,7 +3,9 @@ import Mirelune.Style
 import Mirelune.Health
 
 // A recent series drawn as a glowing line that draws itself from left to right each time it appears
-// (at once under Reduce Motion). Fills the space it is given.
+// (at once under Reduce Motion). Fills the space it is given; the line starts and ends `glowReach` in
+// from either side, so its glow and round caps stay within the item's width. Above and below, the glow
+// reaches `glowReach` beyond the item.
 Item {
     id: root
     property var values: []
@@ -11,7 +13,9 @@ Item {
     property real lineWidth: 2
     property real drawProgress: 0
     readonly property bool reduceMotion: AppTheme.reduceMotion
-    readonly property var points: MenuPanelGeometry.sparklinePath(values, width, height, drawProgress)
+    readonly property real glowReach: (lineWidth + 10) / 2
+    readonly property var points: MenuPanelGeometry.sparklinePath(values, Math.max(0, width - 2 * glowReach),
+                                                                  height, drawProgress)
 
     Accessible.ignored: true
 
@@ -36,15 +40,23 @@ Item {
         }
     }
 
-    StrokedPolyline {
+    // The area the points are given in.
+    Item {
+        id: lineArea
+        objectName: "sparklineArea"
         anchors.fill: parent
+        anchors.leftMargin: root.glowReach
+        anchors.rightMargin: root.glowReach
+    }
+    StrokedPolyline {
+        anchors.fill: lineArea
         anchors.margins: -overhang
         strokeColor: Qt.alpha(root.tint, 0.14)
         strokeWidth: root.lineWidth + 10
         points: root.points
     }
     StrokedPolyline {
-        anchors.fill: parent
+        anchors.fill: lineArea
         anchors.margins: -overhang
         strokeColor: root.tint
         strokeWidth: root.lineWidth
