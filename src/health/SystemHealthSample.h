@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MemoryPressureLevel.h"
+#include "NetworkLinkKind.h"
 
 #include <QDateTime>
 #include <QString>
@@ -26,6 +27,9 @@ struct NetworkSnapshot
     QString interfaceName = QStringLiteral("—");
     double uploadBytesPerSecond = 0;
     double downloadBytesPerSecond = 0;
+    // The connected interface's kind; without a connection, that of the first interface that is up,
+    // else of the first one listed (loopback aside).
+    NetworkLinkKind linkKind = NetworkLinkKind::unknown;
 
     bool operator==(const NetworkSnapshot &) const = default;
 };

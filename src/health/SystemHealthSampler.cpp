@@ -104,20 +104,30 @@ NetworkSnapshot SystemHealthSampler::networkSnapshot(const HealthIndicatorReadin
 {
     NetworkSnapshot snapshot;
     NetworkCounters counters;
+    std::optional<NetworkLinkKind> firstUp;
+    std::optional<NetworkLinkKind> firstListed;
     if (readings.networkInterfaces) {
         for (const NetworkInterfaceReading &interface : *readings.networkInterfaces) {
+            if (interface.loopback)
+                continue;
+            if (!firstListed)
+                firstListed = interface.kind;
+            if (interface.up && !firstUp)
+                firstUp = interface.kind;
             // "Up" alone also holds for a Wi-Fi without a network or an empty bridge.
-            if (!interface.up || !interface.running || interface.loopback || !interface.receivedBytes ||
-                !interface.sentBytes)
+            if (!interface.up || !interface.running || !interface.receivedBytes || !interface.sentBytes)
                 continue;
             counters.inbound += *interface.receivedBytes;
             counters.outbound += *interface.sentBytes;
             if (!snapshot.isConnected) {
                 snapshot.isConnected = true;
                 snapshot.interfaceName = interface.name;
+                snapshot.linkKind = interface.kind;
             }
         }
     }
+    if (!snapshot.isConnected)
+        snapshot.linkKind = firstUp.value_or(firstListed.value_or(NetworkLinkKind::unknown));
     if (m_previousNetworkCounters && m_previousNetworkDate) {
         const double elapsed = std::max(healthSamplerShortestInterval,
                                         double(m_previousNetworkDate->msecsTo(capturedAt)) / 1000.0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NetworkLinkKind.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -46,6 +48,7 @@ struct NetworkInterfaceReading
     bool loopback = false;
     std::optional<quint64> receivedBytes;
     std::optional<quint64> sentBytes;
+    NetworkLinkKind kind = NetworkLinkKind::unknown;
 
     bool operator==(const NetworkInterfaceReading &) const = default;
 };

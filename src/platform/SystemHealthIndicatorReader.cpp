@@ -10,6 +10,7 @@
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -19,6 +20,22 @@
 #include <unistd.h>
 
 namespace {
+
+// A wireless interface has a "wireless" folder or says DEVTYPE=wlan in its uevent; an Ethernet port
+// says no DEVTYPE at all.
+NetworkLinkKind networkLinkKind(const QString &interfaceFolder)
+{
+    if (QFileInfo(interfaceFolder + QStringLiteral("/wireless")).isDir())
+        return NetworkLinkKind::wireless;
+    const std::optional<QByteArray> uevent = SmallFile::read(interfaceFolder + QStringLiteral("/uevent"));
+    if (!uevent)
+        return NetworkLinkKind::unknown;
+    for (const QByteArray &line : uevent->split('\n')) {
+        if (line.startsWith("DEVTYPE="))
+            return line.trimmed() == "DEVTYPE=wlan" ? NetworkLinkKind::wireless : NetworkLinkKind::unknown;
+    }
+    return NetworkLinkKind::wired;
+}
 
 // "some avg10=1.00 avg60=… total=…" gives 1.00 for the line starting with `kind`.
 std::optional<double> pressureAverage10(const QByteArray &contents, QByteArrayView kind)
@@ -211,6 +228,7 @@ std::optional<QList<NetworkInterfaceReading>> SystemHealthIndicatorReader::netwo
                 reading.receivedBytes = received;
                 reading.sentBytes = sent;
             }
+            reading.kind = networkLinkKind(m_sysRoot + QStringLiteral("/class/net/") + entry.name);
         }
         readings.append(reading);
     }

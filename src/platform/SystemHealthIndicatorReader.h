@@ -10,8 +10,8 @@
 // Reads the health indicators of this system: memory pressure and counters from /proc, processor
 // ticks from /proc/stat, the home folder's volume through statvfs (named by its label under
 // /dev/disk/by-label, else its mount point), the interface list with the
-// /sys/class/net counters, the batteries under /sys/class/power_supply, external drives from the
-// mount table, and the screen lock (logind's LockedHint) and Low Power Mode (the power profile
+// /sys/class/net counters and link kinds, the batteries under /sys/class/power_supply, external drives from
+// the mount table, and the screen lock (logind's LockedHint) and Low Power Mode (the power profile
 // "power-saver") over the system bus, each call bounded by 250 ms and false without an answer.
 // Every source is a constructor parameter with the live one as default.
 // read() runs on the health sampler's worker; lastLowPowerMode() may be called from any thread.

@@ -53,7 +53,7 @@ HealthIndicatorReadings applicationWindowFixedReadings()
     readings.homeVolumeName = QStringLiteral("/");
     readings.networkInterfaces = QList<NetworkInterfaceReading>{
         {QStringLiteral("lo"), true, true, true, 80'000'000, 80'000'000},
-        {QStringLiteral("eth0"), true, true, false, 1'500'000'000, 200'000'000},
+        {QStringLiteral("eth0"), true, true, false, 1'500'000'000, 200'000'000, NetworkLinkKind::wired},
     };
     readings.uptimeSeconds = 93'600;
     return readings;

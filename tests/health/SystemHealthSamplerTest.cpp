@@ -226,6 +226,102 @@ TEST(SystemHealthSamplerNetwork, OnlyUpRunningNonLoopbackInterfacesWithCountersC
     }
 }
 
+// How an interface describes itself under /sys/class/net/<name>.
+enum class HealthSamplerLink
+{
+    wirelessFolder, // a "wireless" folder and a uevent without DEVTYPE
+    wlanDeviceType, // DEVTYPE=wlan
+    ethernet,       // a uevent without DEVTYPE
+    bridge,         // DEVTYPE=bridge
+    undescribed,    // no uevent
+};
+
+TEST(SystemHealthSamplerNetwork, TheLinkKindIsTheConnectedInterfacesElseTheFirstUpOne)
+{
+    const auto describe = [](HealthSamplerMachine &machine, const QString &name, HealthSamplerLink link) {
+        const QString folder = QStringLiteral("sys/class/net/") + name;
+        switch (link) {
+        case HealthSamplerLink::wirelessFolder:
+            machine.tree().directory(folder + QStringLiteral("/wireless"));
+            machine.tree().file(folder + QStringLiteral("/uevent"),
+                                "INTERFACE=" + name.toUtf8() + "\nIFINDEX=3\n");
+            break;
+        case HealthSamplerLink::wlanDeviceType:
+            machine.tree().file(folder + QStringLiteral("/uevent"),
+                                "DEVTYPE=wlan\nINTERFACE=" + name.toUtf8() + "\nIFINDEX=3\n");
+            break;
+        case HealthSamplerLink::ethernet:
+            machine.tree().file(folder + QStringLiteral("/uevent"),
+                                "INTERFACE=" + name.toUtf8() + "\nIFINDEX=2\n");
+            break;
+        case HealthSamplerLink::bridge:
+            machine.tree().file(folder + QStringLiteral("/uevent"),
+                                "DEVTYPE=bridge\nINTERFACE=" + name.toUtf8() + "\nIFINDEX=4\n");
+            break;
+        case HealthSamplerLink::undescribed:
+            break;
+        }
+    };
+    const struct
+    {
+        const char *name;
+        QList<std::tuple<QString, unsigned, HealthSamplerLink>> interfaces;
+        bool connected;
+        NetworkLinkKind kind;
+    } rows[]{
+        {"wireless by its folder",
+         {{QStringLiteral("wlp2s0"), healthSamplerConnected, HealthSamplerLink::wirelessFolder}},
+         true,
+         NetworkLinkKind::wireless},
+        {"wireless by its device type",
+         {{QStringLiteral("wlan0"), healthSamplerConnected, HealthSamplerLink::wlanDeviceType}},
+         true,
+         NetworkLinkKind::wireless},
+        {"ethernet",
+         {{QStringLiteral("eth0"), healthSamplerConnected, HealthSamplerLink::ethernet}},
+         true,
+         NetworkLinkKind::wired},
+        {"a bridge is not called wired",
+         {{QStringLiteral("br0"), healthSamplerConnected, HealthSamplerLink::bridge}},
+         true,
+         NetworkLinkKind::unknown},
+        {"nothing to read",
+         {{QStringLiteral("eth0"), healthSamplerConnected, HealthSamplerLink::undescribed}},
+         true,
+         NetworkLinkKind::unknown},
+        {"the connected interface, not the first",
+         {{QStringLiteral("enp3s0"), IFF_UP, HealthSamplerLink::ethernet},
+          {QStringLiteral("wlan0"), healthSamplerConnected, HealthSamplerLink::wirelessFolder}},
+         true,
+         NetworkLinkKind::wireless},
+        {"offline: the first interface that is up",
+         {{QStringLiteral("lo"), healthSamplerConnected | IFF_LOOPBACK, HealthSamplerLink::undescribed},
+          {QStringLiteral("enp3s0"), 0, HealthSamplerLink::ethernet},
+          {QStringLiteral("wlan0"), IFF_UP, HealthSamplerLink::wirelessFolder}},
+         false,
+         NetworkLinkKind::wireless},
+        {"offline with everything down: the first listed",
+         {{QStringLiteral("enp3s0"), 0, HealthSamplerLink::ethernet},
+          {QStringLiteral("wlan0"), 0, HealthSamplerLink::wirelessFolder}},
+         false,
+         NetworkLinkKind::wired},
+        {"only loopback",
+         {{QStringLiteral("lo"), healthSamplerConnected | IFF_LOOPBACK, HealthSamplerLink::ethernet}},
+         false,
+         NetworkLinkKind::unknown},
+    };
+    for (const auto &row : rows) {
+        HealthSamplerMachine machine;
+        for (const auto &[name, flags, link] : row.interfaces) {
+            machine.interface(name, flags, std::pair{100ULL, 100ULL});
+            describe(machine, name, link);
+        }
+        const SystemHealthSample sample = healthSamplerTake(*machine.sampler());
+        EXPECT_EQ(sample.network.isConnected, row.connected) << row.name;
+        EXPECT_EQ(sample.network.linkKind, row.kind) << row.name;
+    }
+}
+
 TEST(SystemHealthSamplerMemory, PressureStepsFollowTheTenSecondAverages)
 {
     const struct

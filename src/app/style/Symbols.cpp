@@ -87,6 +87,8 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("battery.75percent"), QStringLiteral("battery_std")},
         {QStringLiteral("wifi"), QStringLiteral("wifi")},
         {QStringLiteral("wifi.slash"), QStringLiteral("wifi_off")},
+        {QStringLiteral("cable.connector"), QStringLiteral("lan")},
+        {QStringLiteral("cable.connector.slash"), QStringLiteral("link_off")},
         {QStringLiteral("externaldrive"), QStringLiteral("usb")},
         {QStringLiteral("circle.fill"), QStringLiteral("fiber_manual_record")},
         {QStringLiteral("folder.badge.plus"), QStringLiteral("create_new_folder")},

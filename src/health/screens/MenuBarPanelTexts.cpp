@@ -155,7 +155,10 @@ QString networkStatus(const Sample &sample)
 
 QString networkSymbol(const Sample &sample)
 {
-    return isNetworkConnected(sample) ? QStringLiteral("wifi") : QStringLiteral("wifi.slash");
+    const bool connected = isNetworkConnected(sample);
+    if (sample && sample->network.linkKind == NetworkLinkKind::wireless)
+        return connected ? QStringLiteral("wifi") : QStringLiteral("wifi.slash");
+    return connected ? QStringLiteral("cable.connector") : QStringLiteral("cable.connector.slash");
 }
 
 QString uploadText(const Sample &sample)

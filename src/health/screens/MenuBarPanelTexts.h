@@ -43,6 +43,7 @@ bool isNetworkConnected(const Sample &sample);
 // The card's title: "网络" followed by the interface's name, alone while no interface is known.
 QString networkTitle(const Sample &sample);
 QString networkStatus(const Sample &sample);
+// The wireless symbol for a wireless link, else the wired one, each slashed while not connected.
 QString networkSymbol(const Sample &sample);
 QString uploadText(const Sample &sample);
 QString downloadText(const Sample &sample);

@@ -26,7 +26,7 @@ inline SystemHealthSample healthScreenSample(const QDateTime &capturedAt = QDate
     sample.volumeFreeBytes = 212'000'000'000;
     sample.volumeTotalBytes = 494'000'000'000;
     sample.volumeName = QStringLiteral("/home");
-    sample.network = {true, QStringLiteral("wlan0"), 48'000, 1'250'000};
+    sample.network = {true, QStringLiteral("wlan0"), 48'000, 1'250'000, NetworkLinkKind::wireless};
     return sample;
 }
 

@@ -2,6 +2,7 @@
 #include "AppNavigationState.h"
 #include "HealthScreenTestSupport.h"
 #include "MenuBarPanelPresenter.h"
+#include "MenuBarPanelTexts.h"
 #include "MenuPanelHealthHarness.h"
 #include "QmlTestHarness.h"
 #include "SettledPicture.h"
@@ -140,6 +141,7 @@ TEST_F(MenuBarPanelScreenTest, EachMachineReadsInItsCards)
     lowSpace.volumeFreeBytes = 31'000'000'000;
     lowSpace.volumeName = QStringLiteral("数据盘");
     lowSpace.network.interfaceName = QStringLiteral("eth0");
+    lowSpace.network.linkKind = NetworkLinkKind::wired;
     lowSpace.memoryPressure = MemoryPressureLevel::warning;
 
     const struct
@@ -167,6 +169,9 @@ TEST_F(MenuBarPanelScreenTest, EachMachineReadsInItsCards)
             << row.name;
         EXPECT_EQ(text("networkStatus"), QString::fromUtf16(row.network)) << row.name;
         EXPECT_EQ(text("networkTitle"), QString::fromUtf16(row.networkTitle)) << row.name;
+        EXPECT_EQ(item("networkSymbol")->property("name").toString(),
+                  MenuBarPanelTexts::networkSymbol(row.sample))
+            << row.name;
         EXPECT_EQ(card("diskCard")->property("title").toString(), row.sample.volumeName) << row.name;
         EXPECT_EQ(text("suggestionTitle"), QString::fromUtf16(row.suggestion)) << row.name;
         EXPECT_EQ(text("processorLoad"), u"23%"_qs) << row.name;

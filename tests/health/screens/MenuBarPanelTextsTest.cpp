@@ -1,4 +1,5 @@
 #include "MenuBarPanelTexts.h"
+#include "Symbols.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ TEST(MenuBarPanelTexts, WithoutASampleEveryFieldShowsItsEmptyForm)
     EXPECT_FALSE(MenuBarPanelTexts::isNetworkConnected(none));
     EXPECT_EQ(MenuBarPanelTexts::networkTitle(none), u"网络"_qs);
     EXPECT_EQ(MenuBarPanelTexts::networkStatus(none), u"未连接"_qs);
-    EXPECT_EQ(MenuBarPanelTexts::networkSymbol(none), u"wifi.slash"_qs);
+    EXPECT_EQ(MenuBarPanelTexts::networkSymbol(none), u"cable.connector.slash"_qs);
     EXPECT_EQ(MenuBarPanelTexts::networkInterfaceLine(none), u"连接稳定 · —"_qs);
     EXPECT_EQ(MenuBarPanelTexts::uploadText(none), u"↑ 0 KB/秒"_qs);
     EXPECT_EQ(MenuBarPanelTexts::downloadText(none), u"↓ 0 KB/秒"_qs);
@@ -173,6 +174,31 @@ TEST(MenuBarPanelTexts, TheDiskAndNetworkCardsNameThisMachinesVolumeAndInterface
                   QString::fromUtf16(row.diskTitle))
             << row.name;
         EXPECT_EQ(MenuBarPanelTexts::networkTitle(sample), QString::fromUtf16(row.networkTitle)) << row.name;
+    }
+}
+
+TEST(MenuBarPanelTexts, TheNetworkSymbolFollowsTheLinkAndItsConnection)
+{
+    const struct
+    {
+        NetworkLinkKind kind;
+        bool connected;
+        const char16_t *symbol;
+    } rows[]{
+        {NetworkLinkKind::wireless, true, u"wifi"},
+        {NetworkLinkKind::wireless, false, u"wifi.slash"},
+        {NetworkLinkKind::wired, true, u"cable.connector"},
+        {NetworkLinkKind::wired, false, u"cable.connector.slash"},
+        {NetworkLinkKind::unknown, true, u"cable.connector"},
+        {NetworkLinkKind::unknown, false, u"cable.connector.slash"},
+    };
+    for (const auto &row : rows) {
+        SystemHealthSample sample = menuTextsSample();
+        sample.network.linkKind = row.kind;
+        sample.network.isConnected = row.connected;
+        const QString symbol = MenuBarPanelTexts::networkSymbol(sample);
+        EXPECT_EQ(symbol, QString::fromUtf16(row.symbol)) << int(row.kind) << row.connected;
+        EXPECT_TRUE(Symbols::isKnown(symbol)) << symbol.toStdString();
     }
 }
 
