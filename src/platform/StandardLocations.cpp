@@ -38,6 +38,17 @@ QString StandardLocations::ignoreRulesDirectory() const
     return m_applicationSupport + u"/Mire Lune";
 }
 
+QString StandardLocations::shownPath(const QString &path) const
+{
+    if (m_home.isEmpty() || m_home == u"/")
+        return path;
+    if (path == m_home)
+        return QStringLiteral("~");
+    if (path.startsWith(m_home) && path.at(m_home.size()) == u'/')
+        return u'~' + path.mid(m_home.size());
+    return path;
+}
+
 QString StandardLocations::mireluneCachesDirectory() const
 {
     return m_caches + u"/Mirelune";

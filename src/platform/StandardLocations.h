@@ -20,12 +20,14 @@ public:
 
     // --- The application's own places ---
     QString homeDirectory() const { return m_home; }
-    // The per-user data folder ("Application Support").
+    // The per-user data folder (~/.local/share).
     QString applicationSupportDirectory() const { return m_applicationSupport; }
-    // "<Application Support>/Mirelune": history, space-change and health files.
+    // "<data folder>/Mirelune": history, space-change and health files.
     QString mireluneDataDirectory() const;
-    // "<Application Support>/Mire Lune": the ignore rules, deliberately a separate folder.
+    // "<data folder>/Mire Lune": the ignore rules, deliberately a separate folder.
     QString ignoreRulesDirectory() const;
+    // A path as the interface shows it: inside the home folder, the home folder is written "~".
+    QString shownPath(const QString &path) const;
     // The per-user cache folder ("Caches").
     QString cachesDirectory() const { return m_caches; }
     // "<Caches>/Mirelune".

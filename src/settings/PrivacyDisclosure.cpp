@@ -37,7 +37,7 @@ QList<PrivacyClaim> buildPrivacyClaims()
          privacyText("在源码中检索废纸篓与永久删除接口名，核对调用点数量与归属。")},
         {QStringLiteral("local-storage"), privacyText("数据只保存在本机，并且可以随时清除。"),
          privacyText("系统健康趋势保存在应用自身的数据目录（%1）；设置页可一键清空，清空后采样点数为 0。")
-             .arg(StandardLocations::live().mireluneDataDirectory()),
+             .arg(StandardLocations::live().shownPath(StandardLocations::live().mireluneDataDirectory())),
          privacyText("打开「设置」查看存储位置与当前采样点数，点击「清空趋势数据」后确认点数归零。")},
         {QStringLiteral("no-telemetry"), privacyText("不含遥测、崩溃上报或第三方分析。"),
          privacyTextNamingUpdateHost(

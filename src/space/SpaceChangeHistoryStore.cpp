@@ -4,6 +4,7 @@
 #include "SpaceChangeComparisonEngine.h"
 #include "SpaceChangeFingerprint.h"
 #include "SpaceChangeHistoryDocument.h"
+#include "StandardLocations.h"
 
 #include <QStringDecoder>
 
@@ -42,6 +43,11 @@ SpaceChangeHistoryStore::SpaceChangeHistoryStore(std::shared_ptr<const SpaceChan
 }
 
 SpaceChangeHistoryStore::~SpaceChangeHistoryStore() = default;
+
+QString SpaceChangeHistoryStore::shownFolder() const
+{
+    return StandardLocations::live().shownPath(m_paths.folder());
+}
 
 std::optional<QString> SpaceChangeHistoryStore::readSalt() const
 {

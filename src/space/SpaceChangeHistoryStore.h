@@ -32,6 +32,8 @@ class SpaceChangeHistoryStore : public QObject
     Q_OBJECT
     Q_PROPERTY(int snapshotCount READ snapshotCount NOTIFY snapshotsChanged)
     Q_PROPERTY(bool ready READ isReady NOTIFY conditionChanged)
+    // The folder of the history file as the interface shows paths.
+    Q_PROPERTY(QString shownFolder READ shownFolder CONSTANT)
 
 public:
     enum class ClearResult
@@ -53,6 +55,7 @@ public:
     int snapshotCount() const { return int(m_snapshots.size()); }
     SpaceChangeStoreCondition condition() const { return m_condition; }
     bool isReady() const { return m_condition == SpaceChangeStoreCondition::ready; }
+    QString shownFolder() const;
     const std::optional<QString> &lastFailedStamp() const { return m_lastFailedStamp; }
     // The salt known to be on disk.
     const std::optional<QString> &saltHex() const { return m_saltHex; }

@@ -29,3 +29,25 @@ TEST(StandardLocations, OwnFilesFollowTheDesktopPlacesAndScannedPlacesKeepTheirF
     for (const auto &[actual, expected] : table)
         EXPECT_EQ(actual, expected);
 }
+
+TEST(StandardLocations, ShownPathsWriteTheHomeFolderAsATilde)
+{
+    const StandardLocations locations(QStringLiteral("/home/lin"), QStringLiteral("/home/lin/.local/share"),
+                                      QStringLiteral("/home/lin/.cache"),
+                                      QStringLiteral("/home/lin/.config"));
+    const std::pair<QString, QString> table[] = {
+        {locations.mireluneDataDirectory(), QStringLiteral("~/.local/share/Mirelune")},
+        {locations.ignoreRulesDirectory(), QStringLiteral("~/.local/share/Mire Lune")},
+        {QStringLiteral("/home/lin"), QStringLiteral("~")},
+        // A neighbour whose name starts like the home folder is not inside it.
+        {QStringLiteral("/home/linda/.local/share"), QStringLiteral("/home/linda/.local/share")},
+        {QStringLiteral("/srv/data/Mirelune"), QStringLiteral("/srv/data/Mirelune")},
+    };
+    for (const auto &[path, shown] : table)
+        EXPECT_EQ(locations.shownPath(path), shown) << path.toStdString();
+    // With the root as home, nothing is abbreviated.
+    const StandardLocations atRoot(QStringLiteral("/"), QStringLiteral("/.local/share"),
+                                   QStringLiteral("/.cache"), QStringLiteral("/.config"));
+    EXPECT_EQ(atRoot.shownPath(QStringLiteral("/.local/share/Mirelune")),
+              QStringLiteral("/.local/share/Mirelune"));
+}

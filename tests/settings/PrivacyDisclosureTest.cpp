@@ -31,7 +31,7 @@ QList<PrivacyClaim> expectedClaims()
         PrivacyClaim{
             u"local-storage"_qs, u"数据只保存在本机，并且可以随时清除。"_qs,
             u"系统健康趋势保存在应用自身的数据目录（%1）；设置页可一键清空，清空后采样点数为 0。"_qs.arg(
-                StandardLocations::live().mireluneDataDirectory()),
+                StandardLocations::live().shownPath(StandardLocations::live().mireluneDataDirectory())),
             u"打开「设置」查看存储位置与当前采样点数，点击「清空趋势数据」后确认点数归零。"_qs},
         PrivacyClaim{
             u"no-telemetry"_qs, u"不含遥测、崩溃上报或第三方分析。"_qs,

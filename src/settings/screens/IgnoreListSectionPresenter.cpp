@@ -2,6 +2,7 @@
 
 #include "IgnoreListSectionText.h"
 #include "IgnoreListStore.h"
+#include "StandardLocations.h"
 
 #include <QVariantMap>
 
@@ -53,6 +54,12 @@ QString IgnoreListSectionPresenter::loadState() const
 QString IgnoreListSectionPresenter::failureMessage() const
 {
     return m_ignoreList ? m_ignoreList->loadFailureMessage() : QString();
+}
+
+QString IgnoreListSectionPresenter::loadingMessage() const
+{
+    const StandardLocations locations = StandardLocations::live();
+    return IgnoreListSectionText::loadingMessage(locations.shownPath(locations.ignoreRulesDirectory()));
 }
 
 bool IgnoreListSectionPresenter::hasRules() const

@@ -20,6 +20,8 @@ class IgnoreListSectionPresenter : public QObject
     // "loading", "ready" or "failed".
     Q_PROPERTY(QString loadState READ loadState NOTIFY changed)
     Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY changed)
+    // The loading line, naming the folder of the rule file.
+    Q_PROPERTY(QString loadingMessage READ loadingMessage CONSTANT)
     // Whether the list holds any rule, whatever its load state.
     Q_PROPERTY(bool hasRules READ hasRules NOTIFY changed)
     // Each {group, title, countText, rules: [{id, displayName, typeTitle, exactMatchDescription,
@@ -37,6 +39,7 @@ public:
 
     QString loadState() const;
     QString failureMessage() const;
+    QString loadingMessage() const;
     bool hasRules() const;
     QVariantList groups() const;
     QString clearConfirmationMessage() const;

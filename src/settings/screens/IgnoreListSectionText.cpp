@@ -68,6 +68,11 @@ QString clearConfirmationMessage(qsizetype ruleCount, const QLocale &locale)
         .arg(locale.toString(qint64(ruleCount)));
 }
 
+QString loadingMessage(const QString &shownFolder)
+{
+    return tr("正在从数据目录（%1）加载忽略规则…").arg(shownFolder);
+}
+
 QString saveAlertMessage(const std::optional<QString> &persistenceError)
 {
     if (!persistenceError || persistenceError->isEmpty())

@@ -46,6 +46,8 @@ QList<Group> groups(const QList<IgnoreRule> &rules, const QLocale &locale = QLoc
 Row row(const IgnoreRule &rule, const QLocale &locale = QLocale());
 // The clear-all confirmation's message for the number of rules in the list.
 QString clearConfirmationMessage(qsizetype ruleCount, const QLocale &locale = QLocale());
+// The loading line, naming the folder the rules are read from as the interface shows paths.
+QString loadingMessage(const QString &shownFolder);
 // The save alert's message: the list's error text, or a neutral sentence when it has none (or an
 // empty one).
 QString saveAlertMessage(const std::optional<QString> &persistenceError);

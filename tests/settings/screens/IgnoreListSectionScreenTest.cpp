@@ -4,6 +4,7 @@
 #include "IgnoreListStore.h"
 #include "IgnoreRuleSamples.h"
 #include "SettingsScreenHarness.h"
+#include "StandardLocations.h"
 #include "UuidText.h"
 
 #include <QQuickWindow>
@@ -115,6 +116,12 @@ TEST(IgnoreListSettingsSectionScreen, LoadsFailsAndReloadsIntoTheEmptyState)
     EXPECT_TRUE(harness.shows(u"ignoreListLoading"_qs));
     EXPECT_FALSE(harness.shows(u"ignoreListEmpty"_qs));
     EXPECT_FALSE(harness.shows(u"clearAllIgnoreRulesButton"_qs));
+    // The line names the rules' folder as paths are shown, the home folder as "~".
+    const StandardLocations locations = StandardLocations::live();
+    EXPECT_EQ(textOf(harness.item(u"ignoreListLoadingText"_qs)),
+              u"正在从数据目录（"_qs + locations.shownPath(locations.ignoreRulesDirectory()) +
+                  u"）加载忽略规则…"_qs);
+    EXPECT_TRUE(locations.shownPath(locations.ignoreRulesDirectory()).startsWith(u"~/"_qs));
     harness.savePicture(u"ignore-section-loading.png"_qs);
 
     screen.repository->releaseLoads();

@@ -485,6 +485,13 @@ TEST_F(SpaceCardsScreenTest, ChangeCardRecordsEachDeliveredScanOnceAndComparesTh
     EXPECT_FALSE(in(card, u"placeholderLine"_qs)->isVisible());
     EXPECT_EQ(value(in(card, u"detailToggle"_qs)),
               u"2 条本地记录，只查看说明，不重新扫描，不选择任何项目"_qs);
+    // The statement names the folder the records are kept in (outside the home folder here).
+    EXPECT_EQ(m_store->shownFolder(), paths().folder());
+    EXPECT_TRUE(in(card, u"storageStatement"_qs)
+                    ->property("text")
+                    .toString()
+                    .startsWith(u"变化记录只保存在本机应用自身的数据目录（"_qs + paths().folder() +
+                                u"），包含："_qs));
     savePicture(u"space-cards-change-detail.png"_qs);
 }
 

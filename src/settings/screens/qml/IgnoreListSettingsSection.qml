@@ -95,7 +95,8 @@ CardSurface {
             }
             Text {
                 id: loadingText
-                text: qsTr("正在从应用自身的数据目录加载忽略规则…")
+                objectName: "ignoreListLoadingText"
+                text: presenter.loadingMessage
                 textFormat: Text.PlainText
                 color: AppTheme.secondaryText
                 font.pixelSize: TextStyle.body

@@ -110,7 +110,8 @@ ColumnLayout {
         tint: AppTheme.accent
         Text {
             Layout.fillWidth: true
-            text: qsTr("变化记录只保存在本机应用自身的数据目录，包含：加盐后的匿名范围标识、七个类别各自的容量与条目数、扫描完成时间、覆盖与精度标志、记录格式与规则版本号。不保存任何路径、文件名、目录名、应用名或文件清单；不联网、不上传。")
+            text: qsTr("变化记录只保存在本机应用自身的数据目录%1，包含：加盐后的匿名范围标识、七个类别各自的容量与条目数、扫描完成时间、覆盖与精度标志、记录格式与规则版本号。不保存任何路径、文件名、目录名、应用名或文件清单；不联网、不上传。")
+                .arg(section.history ? qsTr("（%1）").arg(section.history.shownFolder) : "")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: AppTheme.secondaryText
