@@ -45,9 +45,10 @@ protected:
     {
         QQuickItem *scroll = item("spaceAnalysisScopeScroll");
         ASSERT_NE(scroll, nullptr);
-        const qreal end = scroll->property("contentHeight").toReal() - scroll->height();
-        scroll->setProperty("contentY", std::max<qreal>(0, end));
+        // Scrolled again on every look: a resize lays the column out anew after the first one.
         ASSERT_TRUE(QTest::qWaitFor([&] {
+            const qreal end = scroll->property("contentHeight").toReal() - scroll->height();
+            scroll->setProperty("contentY", std::max<qreal>(0, end));
             QQuickItem *strip = item("permissionStatusStrip");
             const QPointF bottom = strip->mapToScene(QPointF(0, strip->height()));
             return bottom.y() <= window()->height();
@@ -149,4 +150,49 @@ TEST_F(SpacePermissionStripEndToEndTest, ReadsUndeterminedRechecksOnReturnAndOpe
               "提醒仍会显示在本应用内。");
     revealStrip();
     savePicture(u"space-analysis-permission-strip-not-opened.png"_qs);
+}
+
+// In the space page's narrow left column the coverage sentence wraps under its title across the
+// strip, at the window's default size and at its minimum, with the re-check button beside the title.
+TEST_F(SpacePermissionStripEndToEndTest, TheCoverageSentenceWrapsUnderItsTitleInTheNarrowColumn)
+{
+    m_app->navigation()->request(AppSection::cleanup);
+    ASSERT_TRUE(waitForItem("pageSwitch_spaceAnalysis"));
+    click(item("pageSwitch_spaceAnalysis"));
+    ASSERT_TRUE(waitForItem("permissionStatusStrip"));
+    settleQueries();
+    const struct
+    {
+        QSize size;
+        const char *picture;
+    } sizes[] = {
+        {QSize(1180, 760), "space-analysis-strip-default-size.png"},
+        {QSize(window()->minimumWidth(), window()->minimumHeight()), "space-analysis-strip-minimum-size.png"},
+    };
+    for (const auto &row : sizes) {
+        window()->resize(row.size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window()->size() == row.size; }));
+        revealStrip();
+        QQuickItem *strip = item("permissionStatusStrip");
+        QQuickItem *title = item("coverageTitle");
+        QQuickItem *sentence = item("coverageSummary");
+        QQuickItem *recheck = item("recheckButton");
+        for (QQuickItem *placed = sentence; placed; placed = placed->parentItem())
+            placed->ensurePolished();
+        const auto area = [strip](QQuickItem *inside) {
+            return inside->mapRectToItem(strip, QRectF(0, 0, inside->width(), inside->height()));
+        };
+        const QRectF titleArea = area(title);
+        const QRectF sentenceArea = area(sentence);
+        const QRectF recheckArea = area(recheck);
+        EXPECT_GE(sentenceArea.top(), titleArea.bottom()) << row.picture;
+        EXPECT_EQ(sentenceArea.left(), titleArea.left()) << row.picture;
+        EXPECT_GE(sentenceArea.width(), strip->width() - 32 - 1) << row.picture;
+        EXPECT_GE(sentence->height(), sentence->property("contentHeight").toReal()) << row.picture;
+        EXPECT_NEAR(titleArea.top() + title->baselineOffset(), recheckArea.top() + recheck->baselineOffset(),
+                    0.5)
+            << "the button's words stand on the title's baseline, " << row.picture;
+        EXPECT_LE(recheckArea.right(), strip->width() - 16 + 0.5) << row.picture;
+        savePicture(QString::fromLatin1(row.picture));
+    }
 }

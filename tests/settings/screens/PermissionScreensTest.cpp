@@ -172,9 +172,9 @@ TEST(PermissionStatusStripScreen, RechecksOnShowReturnAndButtonButNeverOnAReques
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
-// The host's coverage sentence, grouped in the locale's way, wraps inside the first row beside a
-// re-check button of full size; refreshing leaves it as written; Reduce Transparency makes the card
-// solid.
+// The host's coverage sentence, grouped in the locale's way, wraps over as many lines as it needs
+// (under its title in a strip this narrow) with a re-check button of full size; refreshing leaves it
+// as written; Reduce Transparency makes the card solid.
 TEST(PermissionStatusStripScreen, WrapsTheCoverageSentenceAndTurnsSolidUnderReduceTransparency)
 {
     ChineseLocale chinese;

@@ -54,22 +54,42 @@ Rectangle {
         width: strip.width - 32
         spacing: 8
 
-        RowLayout {
+        // Title, sentence and button on one baseline, 8 points apart and 16 before the sentence;
+        // where that would leave the sentence narrower than `narrowestSentence`, it wraps under the
+        // title across the whole strip and the button stays on the title's line.
+        Item {
+            id: firstRow
+            readonly property real narrowestSentence: 240
+            readonly property bool stacked: width - title.implicitWidth - recheck.implicitWidth - 24 < narrowestSentence
+            readonly property real sentenceX: stacked ? 0 : title.implicitWidth + 16
+            // The shared baseline of the items on the title's line.
+            readonly property real sharedBaseline: Math.max(title.baselineOffset, recheck.baselineOffset,
+                                                      stacked ? 0 : summary.baselineOffset)
+            readonly property real titleLineHeight: Math.max(sharedBaseline - title.baselineOffset + title.height,
+                                                             sharedBaseline - recheck.baselineOffset + recheck.height)
+
+            objectName: "coverageRow"
             Layout.fillWidth: true
-            spacing: 8
+            implicitWidth: title.implicitWidth + recheck.implicitWidth + 24
+            implicitHeight: stacked ? titleLineHeight + 6 + summary.height
+                                    : Math.max(titleLineHeight, sharedBaseline - summary.baselineOffset + summary.height)
+
             Text {
-                Layout.alignment: Qt.AlignBaseline
+                id: title
+                objectName: "coverageTitle"
+                y: firstRow.sharedBaseline - baselineOffset
                 text: qsTr("扫描覆盖与权限")
                 textFormat: Text.PlainText
                 color: AppTheme.primaryText
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
             }
-            Item { Layout.minimumWidth: 8; implicitWidth: 8 }
             Text {
+                id: summary
                 objectName: "coverageSummary"
-                Layout.fillWidth: true
-                Layout.alignment: Qt.AlignBaseline
+                x: firstRow.sentenceX
+                y: firstRow.stacked ? firstRow.titleLineHeight + 6 : firstRow.sharedBaseline - baselineOffset
+                width: firstRow.stacked ? firstRow.width : firstRow.width - x - 8 - recheck.width
                 text: strip.viewModel.coverageSummary
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -80,8 +100,10 @@ Rectangle {
                 Accessible.description: text
             }
             SettingsButton {
+                id: recheck
                 objectName: "recheckButton"
-                Layout.alignment: Qt.AlignBaseline
+                x: firstRow.width - width
+                y: firstRow.sharedBaseline - baselineOffset
                 look: "borderless"
                 symbol: "arrow.clockwise"
                 text: PermissionScreen.recheckTitle

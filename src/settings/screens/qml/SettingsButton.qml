@@ -18,6 +18,9 @@ Button {
     readonly property bool prominent: look === "prominent"
 
     implicitHeight: look === "borderless" ? label.implicitHeight + 8 : 30
+    // The label's baseline, so that a row aligned on baselines lines the button's words up with its
+    // neighbours' text.
+    baselineOffset: contentItem.y + label.y + label.baselineOffset
     leftPadding: look === "borderless" ? 4 : 12
     rightPadding: leftPadding
     font.pixelSize: 12
