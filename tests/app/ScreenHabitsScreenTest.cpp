@@ -183,6 +183,80 @@ Item {
     }
 }
 
+TEST(ScreenHabitsFocus, ADisclosureOpenedFromTheKeyboardScrollsItsContentIntoView)
+{
+    // A page 300 high whose disclosure sits just above its bottom edge, its content of `lines`
+    // blocks 40 high hidden until it opens.
+    const auto page = [](int lines) -> QByteArray {
+        return QByteArray(R"(
+import QtQuick
+import QtQuick.Layouts
+import Mirelune.Style
+Item {
+    Flickable {
+        objectName: "view"
+        width: 400; height: 300
+        contentHeight: column.implicitHeight
+        clip: true
+        ColumnLayout {
+            id: column
+            width: 400
+            spacing: 12
+            Item { Layout.preferredHeight: 220 }
+            InformationDisclosure {
+                objectName: "disclosure"
+                Layout.fillWidth: true
+                title: "判断依据与限制"
+                summary: "持续时间、能解决什么、不能解决什么"
+                Repeater {
+                    model: )") +
+               QByteArray::number(lines) + R"(
+                    delegate: Rectangle { Layout.fillWidth: true; implicitHeight: 40; color: "gray" }
+                }
+            }
+            Item { Layout.preferredHeight: 400 }
+        }
+    }
+}
+)";
+    };
+    const struct
+    {
+        const char *name;
+        int lines;
+        bool fits;
+    } rows[] = {{"shorter than the view", 2, true}, {"taller than the view", 8, false}};
+    for (const auto &row : rows) {
+        ScreenHabitsScreen screen(page(row.lines));
+        QQuickItem *view = screen.item(QStringLiteral("view"));
+        QQuickItem *disclosure = screen.item(QStringLiteral("disclosure"));
+        QQuickItem *header = QmlTestHarness::findItem(disclosure, QStringLiteral("disclosureHeader"));
+        ASSERT_TRUE(view && disclosure && header) << row.name;
+        screen.press(Qt::Key_Tab);
+        ASSERT_TRUE(header->hasActiveFocus()) << row.name;
+        ASSERT_TRUE(FocusScroller::isInView(header)) << row.name;
+        screen.press(Qt::Key_Space);
+        ASSERT_TRUE(disclosure->property("isExpanded").toBool()) << row.name;
+        const QRectF inView =
+            disclosure->mapRectToItem(view, QRectF(0, 0, disclosure->width(), disclosure->height()));
+        if (row.fits) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return FocusScroller::isInView(disclosure); }, 2000))
+                << row.name << ": the block ends at " << inView.bottom();
+        } else {
+            // Its top edge, with the focused header, meets the top of the view; the content fills the rest.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const QRectF now = disclosure->mapRectToItem(
+                        view, QRectF(0, 0, disclosure->width(), disclosure->height()));
+                    return qAbs(now.top()) < 0.5;
+                },
+                2000))
+                << row.name << ": the block starts at " << inView.top();
+            EXPECT_TRUE(FocusScroller::isInView(header)) << row.name;
+        }
+    }
+}
+
 TEST(ScreenHabitsFocus, AListIsOneTabStopWalkedRowByRowInOrderAndLeftAtItsEnds)
 {
     ScreenHabitsScreen screen(R"(

@@ -44,7 +44,26 @@ void scrollAxis(QQuickItem *view, const QQuickItem *item, bool vertical)
     view->setProperty(offsetName, std::clamp(wanted, lowest, highest));
 }
 
+// Runs the pending polish of `item`'s subtree, children before their parents, so that nested layouts
+// settle from the inside out.
+void polishSubtree(QQuickItem *item)
+{
+    for (QQuickItem *child : item->childItems())
+        polishSubtree(child);
+    item->ensurePolished();
+}
+
 } // namespace
+
+void FocusScroller::revealResized(QQuickItem *block)
+{
+    if (!block)
+        return;
+    polishSubtree(block);
+    for (QQuickItem *around = block->parentItem(); around; around = around->parentItem())
+        around->ensurePolished();
+    reveal(block);
+}
 
 void FocusScroller::reveal(QQuickItem *item)
 {

@@ -19,6 +19,9 @@ public:
     static constexpr qreal margin = 12;
 
     Q_INVOKABLE static void reveal(QQuickItem *item);
+    // Reveals a block that has just changed size (a disclosure that opened): its layouts and those
+    // around it are brought up to date first, so the views scroll by the block's new extent.
+    Q_INVOKABLE static void revealResized(QQuickItem *block);
     // Whether `item` lies whole inside every scrolling view around it (within half a pixel).
     static bool isInView(const QQuickItem *item);
 

@@ -32,6 +32,7 @@ Rectangle {
             objectName: "disclosureHeader"
             Layout.fillWidth: true
             accessibleName: root.accessibleName
+            revealTarget: root
             // The summary shown under the title is read with it.
             expandHint: root.summary.length > 0 ? root.summary : qsTr("展开查看完整说明")
             collapseHint: expandHint

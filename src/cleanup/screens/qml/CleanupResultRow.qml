@@ -147,6 +147,7 @@ LiquidGlassSurface {
 
             DisclosureToggle {
                 id: disclosureButton
+            revealTarget: root
                 objectName: "resultDisclosureToggle"
                 text: root.isExpanded ? qsTr("收起详情") : qsTr("查看详情")
                 accessibleName: AccessibleText.targeted(text, root.row.name ?? "")

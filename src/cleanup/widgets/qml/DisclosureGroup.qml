@@ -21,6 +21,7 @@ ColumnLayout {
 
     DisclosureToggle {
         id: toggle
+        revealTarget: root
         objectName: "disclosureToggle"
         Layout.fillWidth: true
         accessibleName: root.accessibleName

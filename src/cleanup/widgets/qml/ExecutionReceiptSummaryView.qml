@@ -67,10 +67,12 @@ ColumnLayout {
     }
 
     ColumnLayout {
+        id: metadataBlock
         Layout.fillWidth: true
         spacing: 0
         DisclosureToggle {
             id: metadataToggle
+            revealTarget: metadataBlock
             objectName: "receiptMetadataToggle"
             Layout.fillWidth: true
             text: qsTr("收据信息")

@@ -77,6 +77,7 @@ Rectangle {
         }
         DisclosureToggle {
             id: toggle
+            revealTarget: row
             objectName: "explanationToggle_" + row.kind
             Layout.fillWidth: true
             text: qsTr("为什么需要与何时申请")

@@ -28,6 +28,7 @@ Rectangle {
 
         DisclosureToggle {
             id: toggle
+            revealTarget: card
             objectName: "privacyClaimToggle"
             Layout.fillWidth: true
             accessibleName: card.claim.claim
