@@ -73,6 +73,48 @@ TEST(StyleKit, EveryComponentLoadsOffscreenInBothAccessibilityStates)
     }
 }
 
+TEST(StyleKit, TheDisclosureHintSaysWhatPressingDoesAfterTheSummary)
+{
+    QmlTestHarness harness;
+    QObject *root = harness.create(R"(
+import QtQuick
+import QtQuick.Layouts
+import Mirelune.Style
+ColumnLayout {
+    InformationDisclosure { objectName: "withSummary"; title: "说明"; summary: "摘要"; Text { text: "内容" } }
+    InformationDisclosure { objectName: "titleOnly"; title: "说明二"; Text { text: "内容二" } }
+}
+)");
+    ASSERT_TRUE(root);
+    const struct
+    {
+        const char *block;
+        bool expanded;
+        const char16_t *description;
+    } rows[] = {
+        {"withSummary", false, u"摘要，展开查看完整说明"},
+        {"withSummary", true, u"摘要，收起完整说明"},
+        {"titleOnly", false, u"展开查看完整说明"},
+        {"titleOnly", true, u"收起完整说明"},
+    };
+    for (const auto &row : rows) {
+        QQuickItem *block = QmlTestHarness::findItem(root, QString::fromLatin1(row.block));
+        ASSERT_TRUE(block) << row.block;
+        QQuickItem *header = QmlTestHarness::findItem(block, QStringLiteral("disclosureHeader"));
+        ASSERT_TRUE(header) << row.block;
+        if (header->property("expanded").toBool() != row.expanded)
+            QMetaObject::invokeMethod(header, "clicked");
+        ASSERT_EQ(block->property("isExpanded").toBool(), row.expanded) << row.block;
+        // The header's Accessible attached object.
+        QObject *attached = nullptr;
+        for (QObject *child : header->children())
+            attached = child->inherits("QQuickAccessibleAttached") ? child : attached;
+        ASSERT_TRUE(attached) << row.block;
+        EXPECT_EQ(attached->property("description").toString(), QString::fromUtf16(row.description))
+            << row.block << " expanded " << row.expanded;
+    }
+}
+
 TEST(StyleKit, EverySectionSymbolHasAGlyphInTheEmbeddedFont)
 {
     Symbols::registerFont();

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Mirelune.Style
 
 // An explanation block: a title and summary that expand to show the full content. Starts collapsed
-// each time it is shown.
+// each time it is shown. Assistive technology reads the title as its name, then the summary and what
+// pressing does: "展开查看完整说明" while collapsed, "收起完整说明" while expanded.
 Rectangle {
     id: root
     property string title
@@ -14,6 +15,10 @@ Rectangle {
     property string accessibleName: title
     property alias isExpanded: header.expanded
     default property alias content: body.data
+
+    function readWithSummary(hint) {
+        return summary.length > 0 ? qsTr("%1，%2").arg(summary).arg(hint) : hint
+    }
 
     radius: 11
     color: AppTheme.recessedSurface
@@ -33,9 +38,9 @@ Rectangle {
             Layout.fillWidth: true
             accessibleName: root.accessibleName
             revealTarget: root
-            // The summary shown under the title is read with it.
-            expandHint: root.summary.length > 0 ? root.summary : qsTr("展开查看完整说明")
-            collapseHint: expandHint
+            // The summary shown under the title is read before the hint.
+            expandHint: root.readWithSummary(qsTr("展开查看完整说明"))
+            collapseHint: root.readWithSummary(qsTr("收起完整说明"))
 
             contentItem: RowLayout {
                 spacing: 8
