@@ -546,6 +546,7 @@ Column {
     }
     TextField { objectName: "field"; onAccepted: parent.fieldAccepted += 1 }
     DisclosureToggle { objectName: "disclosure"; text: "计划警告" }
+    ComboBox { objectName: "combo"; model: ["自动", "1 分钟", "5 分钟"]; focusPolicy: Qt.TabFocus }
 }
 )");
     QQuickItem *root = screen.window()->contentItem()->childItems().constFirst();
@@ -577,6 +578,18 @@ Column {
     focusAndPress("disclosure", Qt::Key_Return);
     EXPECT_TRUE(disclosure->property("expanded").toBool());
     EXPECT_TRUE(reader->state().expanded && !reader->state().collapsed);
+
+    // Return opens a focused combo box as Space does; in the open list the arrows move and Return
+    // chooses.
+    QQuickItem *combo = screen.item(QStringLiteral("combo"));
+    auto *list = combo->property("popup").value<QObject *>();
+    ASSERT_TRUE(list);
+    focusAndPress("combo", Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("opened").toBool(); }, 2000));
+    screen.press(Qt::Key_Down);
+    screen.press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->property("visible").toBool(); }, 2000));
+    EXPECT_EQ(combo->property("currentIndex").toInt(), 1);
 }
 
 TEST(ScreenHabitsAccessibility, AListRowReadsAsASelectableItemThatAssistiveTechnologyCanOpen)

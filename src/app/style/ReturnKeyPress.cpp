@@ -18,6 +18,15 @@ bool returnKeyPressIsTextInput(const QQuickItem *item)
     return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
+// A closed, non-editable combo box takes Return to close its list and never opens it; Space opens it.
+bool returnKeyPressOpensComboBox(const QQuickItem *item)
+{
+    if (!item->inherits("QQuickComboBox") || item->property("editable").toBool())
+        return false;
+    const auto *list = item->property("popup").value<QObject *>();
+    return !list || !list->property("visible").toBool();
+}
+
 } // namespace
 
 void ReturnKeyPress::install()
@@ -63,15 +72,18 @@ bool ReturnKeyPress::eventFilter(QObject *watched, QEvent *event)
     QQuickItem *focused = window->activeFocusItem();
     if (!focused || focused == window->contentItem() || returnKeyPressIsTextInput(focused))
         return false;
-    m_delivering = true;
-    m_lastOffered.clear();
-    QCoreApplication::sendEvent(window, key);
-    m_delivering = false;
-    // A modal popup takes every key that reaches it, so that none leaks to the screen below; a
-    // Return it takes that way was not handled by anything on it.
-    const bool taken = key->isAccepted() && m_lastOffered && !m_lastOffered->inherits("QQuickPopupItem") &&
-                       !m_lastOffered->inherits("QQuickOverlay") && m_lastOffered != window &&
-                       m_lastOffered != window->contentItem();
+    bool taken = false;
+    if (!returnKeyPressOpensComboBox(focused)) {
+        m_delivering = true;
+        m_lastOffered.clear();
+        QCoreApplication::sendEvent(window, key);
+        m_delivering = false;
+        // A modal popup takes every key that reaches it, so that none leaks to the screen below; a
+        // Return it takes that way was not handled by anything on it.
+        taken = key->isAccepted() && m_lastOffered && !m_lastOffered->inherits("QQuickPopupItem") &&
+                !m_lastOffered->inherits("QQuickOverlay") && m_lastOffered != window &&
+                m_lastOffered != window->contentItem();
+    }
     if (taken)
         return true;
     // The focus may have moved while the Return was offered; Space goes to where it is now.

@@ -6,7 +6,7 @@
 class QQuickWindow;
 
 // Return and keypad Enter act on the focused control as Space does: they press the focused button,
-// flip the focused tick box or switch and open the focused row. A Return that the focused item or
+// flip the focused tick box or switch, open the focused row and open a focused closed combo box. A Return that the focused item or
 // an item around it takes for itself (a text field, a dialog that refuses to confirm on Return) is
 // left to it; only a Return nobody takes is delivered again as Space, press and release alike.
 // install() puts the filter on the application once, before the first window. UI thread only.
