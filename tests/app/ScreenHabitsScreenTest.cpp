@@ -489,6 +489,12 @@ TEST(ScreenHabitsAccessibility, TheScreenWalkNamesEachBrokenRule)
         {"Item { property bool expanded: true; width: 20; height: 20; activeFocusOnTab: true\n"
          "  Accessible.role: Accessible.Button; Accessible.name: \"说明\" }",
          "a disclosure that does not read as expanded or collapsed"},
+        // A row with no name of its own is read by the texts inside it.
+        {"ListView { width: 200; height: 100; model: 2; Accessible.role: Accessible.List; Accessible.name: "
+         "\"候选\"\n  delegate: Item { width: 200; height: 30\n"
+         "    Accessible.role: Accessible.ListItem; Accessible.focusable: true; Text { text: \"同名.log\" } "
+         "} }",
+         "the name \"同名.log\" repeats in the list 候选"},
     };
     for (const Case &c : cases) {
         const QByteArray source =
@@ -501,6 +507,147 @@ TEST(ScreenHabitsAccessibility, TheScreenWalkNamesEachBrokenRule)
         });
         EXPECT_TRUE(found) << c.problem << "\nfound: " << problems.join(u'\n').toStdString();
     }
+}
+
+// How many of the texts that assistive technology reaches in the window of `root` hold `words`.
+qsizetype screenHabitsReadings(QQuickItem *root, const QString &words)
+{
+    const QStringList texts = AccessibleTree::interfaceTreeTexts(root);
+    return std::count_if(texts.cbegin(), texts.cend(),
+                         [&](const QString &text) { return text.contains(words); });
+}
+
+TEST(ScreenHabitsAccessibility, TheScreenWalkFindsATextReadAgainAndPassesItReadOnce)
+{
+    // A label inside a button is the button's to read; a screen that exposes the label as well has
+    // it read twice.
+    const QByteArray twice = R"(
+import QtQuick
+import QtQuick.Controls.Basic
+Item {
+    Button {
+        text: "清空历史"
+        Accessible.name: text
+        contentItem: Text { text: "清空历史"; Accessible.name: text }
+    }
+}
+)";
+    QByteArray once = twice;
+    once.replace("contentItem: Text { text: \"清空历史\"; Accessible.name: text }",
+                 "contentItem: Text { text: \"清空历史\" }");
+    {
+        ScreenHabitsScreen screen(twice);
+        const QStringList problems = AccessibleTree::problems(screen.window()->contentItem());
+        EXPECT_TRUE(std::any_of(problems.cbegin(), problems.cend(), [](const QString &problem) {
+            return problem.startsWith(
+                u"a text read again inside an element that already reads it: \"清空历史\""_qs);
+        })) << problems.join(u'\n').toStdString();
+        EXPECT_EQ(screenHabitsReadings(screen.window()->contentItem(), u"清空历史"_qs), 2);
+    }
+    ScreenHabitsScreen screen(once);
+    EXPECT_TRUE(AccessibleTree::problems(screen.window()->contentItem()).isEmpty())
+        << AccessibleTree::problems(screen.window()->contentItem()).join(u'\n').toStdString();
+    EXPECT_EQ(screenHabitsReadings(screen.window()->contentItem(), u"清空历史"_qs), 1);
+}
+
+TEST(ScreenHabitsAccessibility, ATextInsideAnElementThatReadsItIsLeftOutWhetherBuiltFirstOrLater)
+{
+    // Each screen shows `words` inside an element that reads them: one marked as read as one, or one
+    // whose name or description says them.
+    struct Case
+    {
+        const char *words;
+        const char *body;
+    };
+    const Case cases[] = {
+        // Marked: the summary's description says its facts in other words.
+        {"两项可选权限",
+         "Column { width: 300; Accessible.role: Accessible.StaticText; Accessible.name: \"权限按需说明\"\n"
+         "  Accessible.description: \"本应用涉及两项可选权限。\"; AccessibleElement.combined: true\n"
+         "  Text { text: \"两项可选权限\" } Text { text: \"读取受保护目录、发送提醒。\" } }"},
+        // A row marked through a binding, which takes its value after the row is placed.
+        {"磁盘清理",
+         "ListView { width: 300; height: 100; model: 1; Accessible.role: Accessible.List; Accessible.name: "
+         "\"操作记录\"\n  delegate: ListRow { width: 300; height: 60; accessibleName: \"磁盘清理，成功 3\"\n"
+         "    AccessibleElement.combined: accessibleName !== \"\"\n"
+         "    contentItem: Column { Text { text: \"磁盘清理\" } Text { text: \"成功 3\" } } } }"},
+        // A badge that reads as one text, inside a marked row that reads it too.
+        {"建议确认",
+         "Row { Accessible.role: Accessible.StaticText; Accessible.name: \"下载的安装包 建议确认\"\n"
+         "  AccessibleElement.combined: true\n  Text { text: \"下载的安装包\" }\n"
+         "  Rectangle { width: 60; height: 20; Accessible.role: Accessible.StaticText; Accessible.name: "
+         "\"建议确认\"\n    AccessibleElement.combined: true; Text { text: \"建议确认\" } } }"},
+        // A container named by the heading it holds; its button stays reachable.
+        {"操作记录加载失败",
+         "Column { Accessible.role: Accessible.Grouping; Accessible.name: \"操作记录加载失败\"\n"
+         "  Text { text: \"操作记录加载失败\"; Accessible.role: Accessible.Heading }\n"
+         "  Button { text: \"重新读取\"; Accessible.name: text } }"},
+        // A heading that is not a text, inside a card named by it.
+        {"存储去向诊断", "Column { Accessible.role: Accessible.Grouping; Accessible.name: \"存储去向诊断\"\n"
+                         "  Item { width: 200; height: 20; Accessible.role: Accessible.Heading; "
+                         "Accessible.name: \"存储去向诊断\" } }"},
+        // A dialog named by its title, with its message as its description.
+        {"此操作不会删除文件。",
+         "Popup { id: popup; visible: true; width: 300; height: 200\n"
+         "  OverlayPresence { popup: popup; name: \"清空历史？\"; description: \"此操作不会删除文件。\" }\n"
+         "  contentItem: Column { Text { text: \"清空历史？\" } Text { text: \"此操作不会删除文件。\" }\n"
+         "    Button { text: \"取消\"; Accessible.name: text } } }"},
+    };
+    for (const Case &c : cases) {
+        const QString words = QString::fromUtf8(c.words);
+        for (const bool builtLater : {false, true}) {
+            const QByteArray body = builtLater ? "Loader { active: false; width: 400; height: 300\n"
+                                                 "  sourceComponent: Component {\n" +
+                                                     QByteArray(c.body) + "\n} }"
+                                               : QByteArray(c.body);
+            ScreenHabitsScreen screen("import QtQuick\nimport QtQuick.Controls.Basic\nimport Mirelune.Style\n"
+                                      "Item {\n" +
+                                      body + "\n}\n");
+            QQuickItem *root = screen.window()->contentItem();
+            if (builtLater) {
+                auto *loader = root->childItems().constFirst()->childItems().constFirst();
+                loader->setProperty("active", true);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return loader->property("status").toInt() == 1; }));
+            }
+            const std::string what = std::string(c.words) + (builtLater ? ", built later" : "");
+            EXPECT_TRUE(AccessibleTree::problems(root).isEmpty())
+                << what << ":\n"
+                << AccessibleTree::problems(root).join(u'\n').toStdString();
+            EXPECT_EQ(screenHabitsReadings(root, words), 1) << what;
+        }
+    }
+}
+
+TEST(ScreenHabitsAccessibility, ATextComesBackWhenTheElementAroundNoLongerReadsIt)
+{
+    ScreenHabitsScreen screen(R"(
+import QtQuick
+import Mirelune.Style
+Rectangle {
+    property string label: "磁盘清理，成功 3"
+    property bool combined: false
+    width: 300; height: 40
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label
+    AccessibleElement.combined: combined
+    Text { text: "磁盘清理" }
+}
+)");
+    QQuickItem *root = screen.window()->contentItem();
+    QQuickItem *row = root->childItems().constFirst();
+    // Whether the text is read on its own, rather than in the row's name.
+    const auto readOnItsOwn = [&] {
+        return AccessibleTree::interfaceTreeTexts(root).contains(u"磁盘清理"_qs);
+    };
+    EXPECT_FALSE(readOnItsOwn()) << "the row's name says it";
+    row->setProperty("label", u"记录"_qs);
+    EXPECT_TRUE(readOnItsOwn()) << "the row's new name does not say it";
+    row->setProperty("combined", true);
+    EXPECT_FALSE(readOnItsOwn()) << "the row is read as one";
+    row->setProperty("combined", false);
+    EXPECT_TRUE(readOnItsOwn()) << "the row is no longer read as one";
+    EXPECT_TRUE(AccessibleTree::problems(root).isEmpty())
+        << AccessibleTree::problems(root).join(u'\n').toStdString();
 }
 
 TEST(ScreenHabitsOverlays, EscapeClosesTheAboutAndSettingsWindows)

@@ -5,6 +5,7 @@
 #include "QmlTestHarness.h"
 #include "ScreenReaderExpectation.h"
 
+#include <QAccessibleInterface>
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -36,6 +37,19 @@ protected:
     void waitUntilClosed(const char *name) { ASSERT_TRUE(waitUntilHidden(name)) << name; }
 };
 
+// The names of the texts a screen reader reaches below `iface`, walking its children.
+void screenAccessibilityTextsBelow(QAccessibleInterface *iface, QStringList &texts)
+{
+    for (int index = 0; index < iface->childCount(); ++index) {
+        QAccessibleInterface *child = iface->child(index);
+        if (!child)
+            continue;
+        if (child->role() == QAccessible::StaticText && !child->state().invisible)
+            texts.append(child->text(QAccessible::Name));
+        screenAccessibilityTextsBelow(child, texts);
+    }
+}
+
 using ScreenAccessibilityRole = QAccessible::Role;
 
 TEST_F(ScreenAccessibilityEndToEndTest, EveryScreenStateReadsWithRolesNamesStatesAndNamedDialogs)
@@ -63,6 +77,19 @@ TEST_F(ScreenAccessibilityEndToEndTest, EveryScreenStateReadsWithRolesNamesState
                   {u"快速预览当前候选"_qs, ScreenAccessibilityRole::PushButton, -1, -1, 1},
                   {u"在文件管理器中显示当前候选"_qs, ScreenAccessibilityRole::PushButton, -1, -1, 1},
                   {u"搜索候选文件完整路径"_qs, ScreenAccessibilityRole::EditableText}});
+    // A candidate row is a selectable list item with no name of its own: its file name, full path and
+    // size are read one by one, each once.
+    const QString thumbnails = m_caches->path(QStringLiteral("com.example.viewer/thumbnails.db"));
+    QAccessibleInterface *row =
+        QAccessible::queryAccessibleInterface(checkBoxOfCandidate(thumbnails))->parent();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->role(), QAccessible::ListItem);
+    EXPECT_TRUE(row->text(QAccessible::Name).isEmpty()) << row->text(QAccessible::Name).toStdString();
+    QStringList rowTexts;
+    screenAccessibilityTextsBelow(row, rowTexts);
+    const QString sizeText = qobject_cast<QQuickItem *>(row->object())->property("sizeText").toString();
+    ASSERT_FALSE(sizeText.isEmpty());
+    EXPECT_EQ(rowTexts, QStringList({u"thumbnails.db"_qs, thumbnails, sizeText}));
 
     // With a highlight, the actions are offered; the ignore dialog and the preview say what they are.
     click(QmlTestHarness::findItem(item("candidateList"), QStringLiteral("candidateSize")));

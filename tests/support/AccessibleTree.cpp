@@ -1,5 +1,7 @@
 #include "AccessibleTree.h"
 
+#include "AccessibleElement.h"
+
 #include <QAccessibleInterface>
 #include <QHash>
 #include <QQuickItem>
@@ -106,6 +108,33 @@ struct AccessibleTreeShownText
     QString text;
 };
 
+// What an element around an item already reads aloud: its name, description and value.
+struct AccessibleTreeReading
+{
+    QString words;
+    QString where;
+};
+
+// Whether the screen marks the item as one element that reads everything shown inside it
+// (AccessibleElement.combined).
+bool accessibleTreeCombines(const QQuickItem *item)
+{
+    for (const QObject *child : item->children()) {
+        if (child->inherits("AccessibleElement") && child->property("combined").toBool())
+            return true;
+    }
+    return false;
+}
+
+// Whether assistive technology reaches the item as a text of its own: a text item, or an item that
+// reads as a static text or heading.
+bool accessibleTreeReadsAsText(const QQuickItem *item, QAccessible::Role role)
+{
+    return role == QAccessible::StaticText || role == QAccessible::Heading ||
+           ((item->inherits("QQuickText") || item->inherits("QQuickTextEdit")) &&
+            role != QAccessible::EditableText);
+}
+
 struct AccessibleTreeWalk
 {
     QList<AccessibleNode> nodes;
@@ -121,6 +150,10 @@ struct AccessibleTreeWalk
         bool ignored = false;
         QQuickItem *listItem = nullptr;
         bool insideRow = false;
+        // What the exposed elements around the item read.
+        QList<AccessibleTreeReading> readings = {};
+        // The nearest element around the item marked as read as one; empty outside one.
+        QString combined = {};
     };
 
     void visit(QQuickItem *item, QString list, QString dialog, bool insideInteractive)
@@ -157,6 +190,16 @@ struct AccessibleTreeWalk
             interactive = node.isInteractive();
             nodes.append(node);
             checkNode(node, scope);
+            if (accessibleTreeExposes(item)) {
+                checkReadOnce(node, scope);
+                const QString where = accessibleTreeLabel(item, node.name);
+                for (const QString &words : {node.name, node.description, iface->text(QAccessible::Value)}) {
+                    if (!words.simplified().isEmpty())
+                        scope.readings.append({words.simplified(), where});
+                }
+            }
+            if (accessibleTreeCombines(item))
+                scope.combined = accessibleTreeLabel(item, node.name) + u", read as one element";
             if (node.role == QAccessible::List) {
                 list = node.name.isEmpty() ? accessibleTreeLabel(item, {}) : node.name;
                 scope.listItem = item;
@@ -184,6 +227,26 @@ struct AccessibleTreeWalk
         scope.insideInteractive = insideInteractive || interactive;
         for (QQuickItem *child : item->childItems())
             visit(child, scope);
+    }
+
+    // A text exposed on its own inside an element that reads it already is heard twice: inside an
+    // element marked as read as one, or one whose name, description or value says its words.
+    void checkReadOnce(const AccessibleNode &node, const Scope &scope)
+    {
+        if (!accessibleTreeReadsAsText(node.item, node.role))
+            return;
+        const QString words =
+            node.name.isEmpty() ? accessibleTreeShownText(node.item) : node.name.simplified();
+        if (words.isEmpty())
+            return;
+        QString around = scope.combined;
+        for (qsizetype i = 0; around.isEmpty() && i < scope.readings.size(); ++i) {
+            if (AccessibleElement::says(scope.readings[i].words, words))
+                around = scope.readings[i].where;
+        }
+        if (!around.isEmpty())
+            misread.append(u"a text read again inside an element that already reads it: \"" + words.left(80) +
+                           u"\" (" + accessibleTreeLabel(node.item, {}) + u") inside " + around);
     }
 
     void checkNode(const AccessibleNode &node, const Scope &scope)
@@ -235,6 +298,19 @@ void accessibleTreeCollectInterfaceTexts(QAccessibleInterface *iface, QStringLis
     }
     for (int index = 0; index < iface->childCount(); ++index)
         accessibleTreeCollectInterfaceTexts(iface->child(index), texts, seen, depth + 1);
+}
+
+// What a list row with no name of its own reads: the texts inside it that assistive technology
+// reaches, in order.
+QString accessibleTreeContentName(const QList<AccessibleNode> &nodes, const QQuickItem *row)
+{
+    QStringList words;
+    for (const AccessibleNode &node : nodes) {
+        if (node.item != row && row->isAncestorOf(node.item) && accessibleTreeExposes(node.item) &&
+            accessibleTreeReadsAsText(node.item, node.role) && !node.name.simplified().isEmpty())
+            words.append(node.name.simplified());
+    }
+    return words.join(u' ');
 }
 
 } // namespace
@@ -309,15 +385,19 @@ QStringList AccessibleTree::problems(QQuickItem *root)
             continue;
         if (node.role == QAccessible::NoRole || node.role == QAccessible::Client)
             found.append(u"an interactive item without a role: " + where);
-        if (node.name.trimmed().isEmpty())
+        // A list row without a name of its own is read by the texts inside it.
+        const QString name = node.role == QAccessible::ListItem && node.name.trimmed().isEmpty()
+                                 ? accessibleTreeContentName(walk.nodes, node.item)
+                                 : node.name;
+        if (name.trimmed().isEmpty())
             found.append(u"an interactive item without a name: " + where);
         if (bool(node.state.disabled) == node.item->isEnabled())
             found.append(u"an item whose disabled state differs from what it shows: " + where);
         const QString scope = !node.list.isEmpty()     ? u"list " + node.list
                               : !node.dialog.isEmpty() ? u"dialog " + node.dialog
                                                        : QStringLiteral("screen");
-        if (++namesInScope[{scope, node.name}] == 2)
-            found.append(u"the name \"" + node.name + u"\" repeats in the " + scope);
+        if (++namesInScope[{scope, name}] == 2)
+            found.append(u"the name \"" + name + u"\" repeats in the " + scope);
     }
     return found;
 }

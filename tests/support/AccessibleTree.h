@@ -39,12 +39,16 @@ void activate();
 QList<AccessibleNode> collect(QQuickItem *root);
 
 // One sentence per break of the rules every screen keeps:
-// - every interactive item (and every Tab stop and click area) has a role and a name; interactive
-//   names are unique within their list, else their dialog, else the screen;
+// - every interactive item (and every Tab stop and click area) has a role and a name (a list row
+//   with no name of its own is read by the texts inside it); interactive names are unique within
+//   their list, else their dialog, else the screen;
 // - every text shown outside a control (and not marked Accessible.ignored or named otherwise for
 //   assistive technology) can be read somewhere in the window's accessibility tree, as the name,
 //   description or text of an item; a label inside a control is read in the control's name; no item
 //   reads as an empty or punctuation-only text;
+// - a text is read once: none is exposed on its own inside an element that already reads it, one
+//   marked as read as one element (AccessibleElement.combined) or one whose name, description or
+//   value says its words (AccessibleElement::says);
 // - a row of a list that takes clicks is a list item, focusable, and selectable where it keeps a
 //   `selected` state;
 // - a control with an `expanded` property reads as expandable, expanded or collapsed as it shows;

@@ -13,6 +13,7 @@ RowLayout {
     spacing: 8
     Accessible.role: Accessible.StaticText
     Accessible.name: title + " " + value
+    AccessibleElement.combined: true
 
     Text {
         objectName: "historyTitle"

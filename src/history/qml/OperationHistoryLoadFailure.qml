@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 
-// Shown instead of the records when the history could not be read: never an empty history.
+// Shown instead of the records when the history could not be read: never an empty history. One
+// container whose heading, texts and buttons are each read on their own.
 Item {
     id: root
     property string message
@@ -11,7 +12,6 @@ Item {
     signal clearRequested()
 
     Accessible.role: Accessible.Grouping
-    Accessible.name: qsTr("操作记录加载失败")
 
     ColumnLayout {
         anchors.centerIn: parent

@@ -23,6 +23,7 @@ ColumnLayout {
             spacing: 6
             Accessible.role: Accessible.StaticText
             Accessible.name: modelData.text
+            AccessibleElement.combined: true
             SymbolImage {
                 objectName: "noticeSymbol"
                 Layout.alignment: Qt.AlignTop

@@ -13,6 +13,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 48
     Accessible.role: Accessible.StaticText
     Accessible.name: [detail.unavailableTitle, detail.unavailableMessage, detail.statusLine, detail.succeededText].join("，")
+    AccessibleElement.combined: true
 
     ColumnLayout {
         id: column

@@ -107,6 +107,7 @@ Item {
             readonly property color tone: root.viewModel.feedbackKind === "failure" ? AppTheme.warning : AppTheme.healthy
             Accessible.role: Accessible.StaticText
             Accessible.name: root.viewModel.feedback
+            AccessibleElement.combined: true
             SymbolImage {
                 name: root.viewModel.feedbackKind === "failure" ? "exclamationmark.triangle.fill" : "checkmark.circle.fill"
                 color: parent.tone
@@ -238,6 +239,7 @@ Item {
                                 focusPolicy: Qt.ClickFocus
                                 accessibleName: modelData.accessibleName
                                 Accessible.description: qsTr("选择后显示只读详情")
+                                AccessibleElement.combined: true
                                 onClicked: root.viewModel.selectedID = modelData.id
                                 // Ctrl+click and Ctrl+Space toggle the row: the selected record is
                                 // deselected (the detail column then asks for a record), another

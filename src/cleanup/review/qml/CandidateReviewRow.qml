@@ -7,7 +7,9 @@ import Mirelune.Cleanup.Widgets
 // its name, full path and size. Pressing the line highlights it (`highlightRequested`); the check
 // box only reports the wished tick (`selectionToggled`) and never highlights. The row applies no
 // rule: `isSelected` comes from the selection's owner, who decides. The tick box is the row's stop
-// for the keyboard: Space ticks the row whose box has the focus.
+// for the keyboard: Space ticks the row whose box has the focus. Assistive technology reads the row
+// as a selectable list item with no name of its own: the tick box, the name, the path and the size
+// inside it are each read on their own.
 Item {
     id: root
     property string candidateID
@@ -26,7 +28,6 @@ Item {
 
     implicitHeight: row.implicitHeight + 8 + 12
     Accessible.role: Accessible.ListItem
-    Accessible.name: fileName
     Accessible.selected: highlighted
     Accessible.selectable: true
     Accessible.focusable: true
@@ -88,7 +89,6 @@ Item {
                 color: AppTheme.primaryText
                 font.pixelSize: TextStyle.callout
                 font.weight: Font.Medium
-                Accessible.ignored: true
             }
             Text {
                 objectName: "candidatePath"
@@ -101,7 +101,6 @@ Item {
                 color: AppTheme.secondaryText
                 font.family: TextStyle.monospaceFamily
                 font.pixelSize: TextStyle.caption2
-                Accessible.ignored: true
             }
             Text {
                 objectName: "candidateSize"
@@ -109,7 +108,6 @@ Item {
                 textFormat: Text.PlainText
                 color: AppTheme.secondaryText
                 font.pixelSize: TextStyle.caption
-                Accessible.ignored: true
             }
         }
     }

@@ -15,6 +15,7 @@ RowLayout {
     spacing: 16
     Accessible.role: Accessible.StaticText
     Accessible.name: title + " " + locationText + " " + badge.text
+    AccessibleElement.combined: true
 
     SymbolImage {
         objectName: "scopeRiskSymbol"
@@ -34,7 +35,6 @@ RowLayout {
             color: AppTheme.primaryText
             font.pixelSize: TextStyle.body
             font.weight: Font.Medium
-            Accessible.ignored: true
         }
         SelectableText {
             objectName: "scopeLocation"
@@ -43,7 +43,6 @@ RowLayout {
             color: AppTheme.secondaryText
             font.family: TextStyle.monospaceFamily
             font.pixelSize: TextStyle.caption
-            Accessible.ignored: true
         }
     }
     RiskBadge {

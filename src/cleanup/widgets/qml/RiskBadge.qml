@@ -18,6 +18,7 @@ Rectangle {
     implicitHeight: row.implicitHeight + 8
     Accessible.role: Accessible.StaticText
     Accessible.name: badge.text
+    AccessibleElement.combined: true
 
     RowLayout {
         id: row
@@ -34,7 +35,6 @@ Rectangle {
             color: root.tint
             font.pixelSize: TextStyle.caption2
             font.weight: Font.DemiBold
-            Accessible.ignored: true
         }
     }
 }

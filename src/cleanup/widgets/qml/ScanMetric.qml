@@ -17,6 +17,7 @@ Rectangle {
     implicitHeight: row.implicitHeight + 32
     Accessible.role: Accessible.StaticText
     Accessible.name: title + " " + value
+    AccessibleElement.combined: true
 
     RowLayout {
         id: row
@@ -39,7 +40,6 @@ Rectangle {
                 color: AppTheme.secondaryText
                 font.pixelSize: TextStyle.caption
                 elide: Text.ElideRight
-                Accessible.ignored: true
             }
             NumericTransitionText {
                 objectName: "scanMetricValue"

@@ -19,6 +19,7 @@ RowLayout {
     Accessible.ignored: accessibleLabel === ""
     Accessible.name: accessibleLabel
     Accessible.description: accessibleLabel !== "" ? detail : ""
+    AccessibleElement.combined: accessibleLabel !== ""
 
     SymbolImage {
         Layout.preferredWidth: 28
@@ -38,7 +39,6 @@ RowLayout {
             color: AppTheme.primaryText
             font.pixelSize: 12
             font.weight: Font.DemiBold
-            Accessible.ignored: row.accessibleLabel !== ""
         }
         Text {
             Layout.fillWidth: true
@@ -47,7 +47,6 @@ RowLayout {
             wrapMode: Text.Wrap
             color: AppTheme.secondaryText
             font.pixelSize: 12
-            Accessible.ignored: row.accessibleLabel !== ""
         }
     }
 }

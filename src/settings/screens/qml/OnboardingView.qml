@@ -143,6 +143,7 @@ Rectangle {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: OnboardingScreen.permissionSummaryLabel
                 Accessible.description: OnboardingScreen.permissionSummaryValue
+                AccessibleElement.combined: true
                 Repeater {
                     model: OnboardingScreen.permissionFacts
                     delegate: OnboardingFactRow {
