@@ -8,30 +8,6 @@
 
 namespace {
 
-// The words of Qt Quick's own file dialog that Qt's Chinese catalogue does not hold yet, in the
-// wording Qt's catalogue uses for the same labels of its widgets' file dialog.
-class QtDialogWordsTranslator final : public QTranslator
-{
-public:
-    using QTranslator::QTranslator;
-
-    bool isEmpty() const override { return false; }
-
-    QString translate(const char *context, const char *sourceText, const char *disambiguation,
-                      int n) const override
-    {
-        Q_UNUSED(disambiguation);
-        Q_UNUSED(n);
-        if (qstrcmp(context, "FileDialog") != 0)
-            return {};
-        if (qstrcmp(sourceText, "File name") == 0)
-            return QStringLiteral("文件名称");
-        if (qstrcmp(sourceText, "Filter") == 0)
-            return QStringLiteral("文件类型");
-        return {};
-    }
-};
-
 void installCatalogue(const QString &name)
 {
     auto *translator = new QTranslator(QCoreApplication::instance());
@@ -58,8 +34,6 @@ QLocale chinese()
 void install()
 {
     QLocale::setDefault(chinese());
-    // Installed first, so asked last: it only fills what Qt's catalogues leave in English.
-    QCoreApplication::installTranslator(new QtDialogWordsTranslator(QCoreApplication::instance()));
     installCatalogue(QStringLiteral("qtbase"));
     installCatalogue(QStringLiteral("qtdeclarative"));
 }

@@ -5,8 +5,7 @@
 // The application speaks Simplified Chinese whatever the system's locale: every number and date is
 // formatted in zh_CN, and the controls Qt draws itself (the buttons and labels of its dialogs) speak
 // Chinese through Qt's own catalogues (qtbase_zh_CN, qtdeclarative_zh_CN, from the Debian package
-// qt6-translations-l10n), plus the few words of the file dialog those catalogues lack. A missing
-// catalogue is logged and leaves Qt's English words in place.
+// qt6-translations-l10n). A missing catalogue is logged and leaves Qt's English words in place.
 namespace ApplicationLocale {
 
 // Simplified Chinese as written in China.

@@ -11,7 +11,7 @@
 
 // The live directory chooser, which picks several folders in one choice. It asks the desktop
 // portal's folder chooser first (DesktopPortalFolderChooser); where no portal answers, it raises
-// directoriesRequested() and the page shows a chooser of its own (C++ opens no dialog), titled
+// directoriesRequested() and the page shows the style kit's own chooser (C++ opens no dialog), titled
 // `title`, with `message` above its folder list and `acceptLabel` on its accept button, calling
 // answerChosen() with the ticked folders or answerCancelled(). While the portal's dialog is open,
 // `portalOpen` is true and the page shows `message` itself, since the portal's dialog has no room

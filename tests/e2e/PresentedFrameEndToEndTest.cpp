@@ -20,6 +20,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -142,6 +143,13 @@ TEST_F(PresentedFrameEndToEndTest, TheApplicationMenuLeavesNothingBehindWhenItCl
 
 TEST_F(PresentedFrameEndToEndTest, ThePlanExportDialogLeavesNothingBehindWhenItCloses)
 {
+    // A steady text cursor, so that the window comes to rest with the panel's file name field focused.
+    struct SteadyCursor
+    {
+        int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+        SteadyCursor() { QGuiApplication::styleHints()->setCursorFlashTime(0); }
+        ~SteadyCursor() { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); }
+    } steadyCursor;
     scanToResults();
     QQuickItem *tick = QmlTestHarness::findItem(item("resultRow0"), u"resultTickBox"_qs);
     ASSERT_NE(tick, nullptr);
@@ -154,11 +162,15 @@ TEST_F(PresentedFrameEndToEndTest, ThePlanExportDialogLeavesNothingBehindWhenItC
     click(exportButton);
     const auto session = [&] { return item("cleanupView")->findChild<OperationPlanSaveSession *>(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return session() && session()->pending(); }));
+    // No desktop portal answers here: the own save panel opens over the window.
+    ASSERT_TRUE(waitForItem("folderChooserFileName"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("folderChooserFileName")); }));
     ASSERT_TRUE(waitUntilSettled());
     expectPresentedIsScene(u"export-open"_qs);
 
     QTest::keyClick(window(), Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session(); }));
+    ASSERT_TRUE(waitUntilHidden("folderChooserFileName"));
     expectPresentedIsScene(u"export-closed"_qs);
 }
 

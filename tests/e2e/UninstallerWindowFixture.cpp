@@ -5,6 +5,7 @@
 #include "QmlTestHarness.h"
 #include "UninstallerViewModel.h"
 
+#include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -79,12 +80,27 @@ void UninstallerWindowFixture::exportPlanTo(const QString &file)
     reveal(item("exportPlanButton"));
     click(item("exportPlanButton"));
     QObject *exportUI = page()->property("exportUI").value<QObject *>();
-    OperationPlanSaveSession *session = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        session = exportUI->findChild<OperationPlanSaveSession *>();
+        auto *session = exportUI->findChild<OperationPlanSaveSession *>();
         return session && session->pending();
     }));
-    session->accept(QUrl::fromLocalFile(file));
+    // No desktop portal here: the own save panel, answered through its controls.
+    ASSERT_TRUE(waitForItem("folderChooserFileName"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("folderChooserFileName")); }));
+    const QFileInfo target(file);
+    QQuickItem *path = item("folderChooserPath");
+    path->setProperty("text", target.path());
+    path->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return item("folderChooserSelection")
+            ->property("text")
+            .toString()
+            .startsWith(u"将保存为 " + target.path() + u'/');
+    }));
+    item("folderChooserFileName")->setProperty("text", target.fileName());
+    click(item("folderChooserAccept"));
+    ASSERT_TRUE(waitUntilHidden("folderChooserFileName"));
 }
 
 void UninstallerWindowFixture::confirmUninstall()

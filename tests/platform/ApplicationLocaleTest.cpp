@@ -35,11 +35,10 @@ TEST(ApplicationLocale, ChineseNumbersDatesAndQtWordsWhateverTheSystemSays)
         const char16_t *chinese;
     };
     for (const Case &c :
-         {Case{"QPlatformTheme", "Cancel", u"取消"}, Case{"QPlatformTheme", "Save", u"保存"},
-          Case{"FileDialog", "File name", u"文件名称"}, Case{"FileDialog", "Filter", u"文件类型"}}) {
+         {Case{"QPlatformTheme", "Cancel", u"取消"}, Case{"QPlatformTheme", "Save", u"保存"}}) {
         EXPECT_EQ(QCoreApplication::translate(c.context, c.source), QString::fromUtf16(c.chinese))
             << c.context << '/' << c.source;
     }
     // Words nobody translates stay as they are.
-    EXPECT_EQ(QCoreApplication::translate("FileDialog", "Mirelune"), QStringLiteral("Mirelune"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Mirelune"), QStringLiteral("Mirelune"));
 }

@@ -1,5 +1,6 @@
 #include "FakeFileChooserPortal.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVariant>
 
@@ -34,12 +35,61 @@ FakeFileChooserPortal::~FakeFileChooserPortal()
     m_bus.disconnect(QStringLiteral("fileChooserPortal"));
 }
 
+namespace {
+
+FakeFileChooserPortal::FileType readFileType(const QDBusArgument &argument)
+{
+    FakeFileChooserPortal::FileType type;
+    argument.beginStructure();
+    argument >> type.name;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        uint kind = 0;
+        QString pattern;
+        argument.beginStructure();
+        argument >> kind >> pattern;
+        argument.endStructure();
+        type.patterns.append(kind == 0 ? pattern : QString(u"mime:" + pattern));
+    }
+    argument.endArray();
+    argument.endStructure();
+    return type;
+}
+
+} // namespace
+
 QDBusObjectPath FakeFileChooserPortal::OpenFile(const QString &, const QString &title,
                                                 const QVariantMap &options)
 {
+    return openRequest(QStringLiteral("OpenFile"), title, options);
+}
+
+QDBusObjectPath FakeFileChooserPortal::SaveFile(const QString &, const QString &title,
+                                                const QVariantMap &options)
+{
+    return openRequest(QStringLiteral("SaveFile"), title, options);
+}
+
+QDBusObjectPath FakeFileChooserPortal::openRequest(const QString &method, const QString &title,
+                                                   const QVariantMap &options)
+{
     ++openCount;
+    this->method = method;
     this->title = title;
     this->options = options;
+    filters.clear();
+    filtersSignature.clear();
+    currentFilter.reset();
+    if (options.contains(QStringLiteral("filters"))) {
+        const auto argument = options.value(QStringLiteral("filters")).value<QDBusArgument>();
+        filtersSignature = argument.currentSignature();
+        argument.beginArray();
+        while (!argument.atEnd())
+            filters.append(readFileType(argument));
+        argument.endArray();
+    }
+    if (options.contains(QStringLiteral("current_filter")))
+        currentFilter = readFileType(options.value(QStringLiteral("current_filter")).value<QDBusArgument>());
     QString sender = message().service().mid(1);
     sender.replace(u'.', u'_');
     handle = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")

@@ -5,18 +5,20 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusObjectPath>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 // Stands in for the desktop portal's file chooser on a private bus: it publishes
 // org.freedesktop.portal.FileChooser (with its `version` property) at the portal's name and path,
-// opens a request object for each OpenFile, at the path the caller's handle_token names, keeps what
-// it was asked, and answers only when the test says so, through the request's Response signal.
-// Owned by one test, on its thread.
+// opens a request object for each OpenFile or SaveFile, at the path the caller's handle_token names,
+// keeps what it was asked, and answers only when the test says so, through the request's Response
+// signal. Owned by one test, on its thread.
 class FakeFileChooserPortal : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -29,9 +31,25 @@ public:
 
     uint version() const { return m_version; }
 
-    // What the last OpenFile asked: its title and options; the path of its request.
+    // One serialised file type of `filters` or `current_filter`: its name and patterns, a glob as it
+    // is and a MIME type after "mime:".
+    struct FileType
+    {
+        QString name;
+        QStringList patterns;
+
+        bool operator==(const FileType &) const = default;
+    };
+
+    // What the last OpenFile or SaveFile asked: the method, its title and options; the path of its
+    // request. The file types are read from the options as they come, with the D-Bus signature of
+    // `filters`.
+    QString method;
     QString title;
     QVariantMap options;
+    QList<FileType> filters;
+    QString filtersSignature;
+    std::optional<FileType> currentFilter;
     QString handle;
     int openCount = 0;
     int closeCount = 0;
@@ -41,9 +59,12 @@ public:
 
 public Q_SLOTS:
     QDBusObjectPath OpenFile(const QString &parentWindow, const QString &title, const QVariantMap &options);
+    QDBusObjectPath SaveFile(const QString &parentWindow, const QString &title, const QVariantMap &options);
 
 private:
     class Request;
+
+    QDBusObjectPath openRequest(const QString &method, const QString &title, const QVariantMap &options);
 
     PrivateSessionBus &m_bus;
     QDBusConnection m_connection;

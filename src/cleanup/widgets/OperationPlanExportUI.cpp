@@ -1,6 +1,7 @@
 #include "OperationPlanExportUI.h"
 
 #include "CoreLogging.h"
+#include "LocalFileUrl.h"
 #include "SystemError.h"
 
 #include <QCoreApplication>
@@ -42,9 +43,11 @@ QString OperationPlanExportUI::proposedFilename(const QString &suggestedFilename
 std::expected<QUrl, OperationPlanSaveFailure> OperationPlanExportUI::finishSave(
     const OperationPlanTextFileDocument &document, const QUrl &chosenFile)
 {
-    const QString path = chosenFile.toLocalFile();
-    if (path.isEmpty())
+    if (chosenFile.isEmpty())
         return std::unexpected(OperationPlanSaveFailure::cancelled());
+    const QString path = LocalFileUrl::path(chosenFile);
+    if (path.isEmpty())
+        return std::unexpected(OperationPlanSaveError(OperationPlanSaveError::Case::notLocalFile));
     if (QFileInfo(path).suffix().toLower() != OperationPlanTextFileDocument::fileExtension())
         return std::unexpected(OperationPlanSaveError(OperationPlanSaveError::Case::invalidFilenameExtension));
 

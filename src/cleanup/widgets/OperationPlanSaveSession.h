@@ -4,14 +4,19 @@
 #include "OperationPlanTextFileDocument.h"
 
 #include <QObject>
-#include <QQuickItem>
-#include <QStringList>
+#include <QPointer>
+#include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-// One showing of the plan export's save panel: keeps the document while the file dialog is open,
-// gives the dialog its texts and proposed file, and turns the dialog's outcome into exactly one
-// `finished` signal. The QML component OperationPlanExportUI makes one per panel. UI thread.
+class DesktopPortalFileSaver;
+
+// One showing of the plan export's save panel: keeps the document while the panel is open, gives
+// the panel its texts and proposed file, and turns the panel's outcome into exactly one `finished`
+// signal. choose() asks the desktop portal's save dialog first; where no portal answers (or its
+// dialog ends otherwise than by a choice or a cancel) it raises ownPanelRequested() and QML shows the
+// style kit's own save panel, which answers through accept() and reject(). The QML component
+// OperationPlanExportUI makes one per panel. UI thread.
 class OperationPlanSaveSession : public QObject
 {
     Q_OBJECT
@@ -19,12 +24,19 @@ class OperationPlanSaveSession : public QObject
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString message READ message CONSTANT)
     Q_PROPERTY(QString acceptLabel READ acceptLabel CONSTANT)
-    Q_PROPERTY(QStringList nameFilters READ nameFilters CONSTANT)
     Q_PROPERTY(QString defaultSuffix READ defaultSuffix CONSTANT)
     Q_PROPERTY(QString proposedFilename READ proposedFilename NOTIFY presented)
     Q_PROPERTY(QUrl folder READ folder NOTIFY presented)
+    // The folder as a path, where the own panel starts.
+    Q_PROPERTY(QString folderPath READ folderPath NOTIFY presented)
     Q_PROPERTY(QUrl proposedFile READ proposedFile NOTIFY presented)
     Q_PROPERTY(bool pending READ pending NOTIFY pendingChanged)
+    // Whether the desktop portal's save dialog is open for this showing.
+    Q_PROPERTY(bool portalOpen READ portalOpen NOTIFY portalOpenChanged)
+    // The name of the D-Bus connection (QDBusConnection) on which the desktop portal is asked; the
+    // session bus when empty.
+    Q_PROPERTY(QString portalConnection READ portalConnection WRITE setPortalConnection NOTIFY
+                   portalConnectionChanged)
 
 public:
     explicit OperationPlanSaveSession(QObject *parent = nullptr);
@@ -32,28 +44,33 @@ public:
     QString title() const;
     QString message() const;
     QString acceptLabel() const;
-    QStringList nameFilters() const;
     QString defaultSuffix() const;
     QString proposedFilename() const { return m_proposedFilename; }
     // The user's documents folder (the home folder when there is none).
     QUrl folder() const;
+    QString folderPath() const { return folder().toLocalFile(); }
     QUrl proposedFile() const;
     bool pending() const { return m_pending; }
+    bool portalOpen() const;
+    QString portalConnection() const { return m_portalConnection; }
+    void setPortalConnection(const QString &name);
 
-    // Keeps the document and proposes its file name; the panel is then shown by QML.
+    // Keeps the document and proposes its file name; choose() then asks for the file.
     Q_INVOKABLE void present(const QString &text, const QString &suggestedFilename);
-    // The user confirmed `chosenFile` (empty when the dialog reported none).
+    // Asks the desktop portal's save dialog for the file; without a portal, ownPanelRequested().
+    Q_INVOKABLE void choose();
+    // The user confirmed `chosenFile` (empty when the panel reported none).
     Q_INVOKABLE void accept(const QUrl &chosenFile);
     // The user cancelled.
     Q_INVOKABLE void reject();
-    // Qt Quick draws its file dialog as a popup owned by the window, which outlives the FileDialog
-    // that showed it. Given any part of that popup, returns the popup (null when there is none) and
-    // lets it go when this showing goes.
-    Q_INVOKABLE QObject *adoptDrawnDialog(QQuickItem *partOfDialog);
 
 Q_SIGNALS:
     void presented();
     void pendingChanged();
+    void portalOpenChanged();
+    void portalConnectionChanged();
+    // No portal answered: QML shows the own save panel.
+    void ownPanelRequested();
     // Once per presentation, after the file has been written or refused.
     void finished(const OperationPlanSaveResult &result);
 
@@ -63,4 +80,6 @@ private:
     OperationPlanTextFileDocument m_document;
     QString m_proposedFilename;
     bool m_pending = false;
+    QString m_portalConnection;
+    QPointer<DesktopPortalFileSaver> m_portal;
 };

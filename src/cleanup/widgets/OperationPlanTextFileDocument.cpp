@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 
-QStringList OperationPlanTextFileDocument::nameFilters()
+QString OperationPlanTextFileDocument::fileTypeName()
 {
-    return {QCoreApplication::translate("OperationPlanExportUI", "纯文本 (*.txt)")};
+    return QCoreApplication::translate("OperationPlanExportUI", "纯文本");
 }
 
 QString OperationPlanTextFileDocument::defaultFilename(const QString &suggestedFilename)

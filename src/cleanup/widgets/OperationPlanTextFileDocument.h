@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 // An exported plan as a plain-text file: the review text written unchanged as UTF-8. The plan
 // export panel writes it; the cleanup and uninstaller screens make it from their plan export.
@@ -13,8 +12,8 @@ struct OperationPlanTextFileDocument
 
     // The file name extension of the document's type.
     static QString fileExtension() { return QStringLiteral("txt"); }
-    // The save panel's only file type.
-    static QStringList nameFilters();
+    // The name of the save panel's only file type.
+    static QString fileTypeName();
     // The last path component of `suggestedFilename` without its extension, or
     // "Mirelune-operation-plan" when that is empty.
     static QString defaultFilename(const QString &suggestedFilename);

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Mirelune.Cleanup.Widgets
+import Mirelune.Style
 
 // The button at the foot of a space-analysis card that opens or closes its detail part. It only
 // changes what is shown; assistive technology reads it as expanded or collapsed with the part.

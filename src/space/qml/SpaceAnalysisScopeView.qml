@@ -43,9 +43,16 @@ ColumnLayout {
         id: folderChooser
         visible: false
         active: root.directoryChooser !== null
-        sourceComponent: SpaceFolderChooserDialog {
-            chooser: root.directoryChooser
+        sourceComponent: FolderChooserDialog {
+            objectName: "scopeFolderChooser"
+            title: root.directoryChooser.title
+            message: root.directoryChooser.message
+            acceptLabel: root.directoryChooser.acceptLabel
+            acceptSymbol: "folder.badge.plus"
+            cancelDescription: qsTr("关闭选择器，不改变范围")
             homePath: root.homePath
+            onFoldersChosen: urls => root.directoryChooser.answerChosen(urls)
+            onCancelled: root.directoryChooser.answerCancelled()
         }
     }
 

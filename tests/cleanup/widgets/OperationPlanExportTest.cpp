@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,16 @@ TEST(OperationPlanExportUI, RefusesOtherExtensionsAndReportsCancellationAndWrite
         EXPECT_FALSE(OperationPlanExportUI::isCancellation(result.error()));
         EXPECT_FALSE(QFile::exists(home.path() + u'/' + name));
     }
+    // An address that is no file of this machine (a portal may answer with one) is refused too.
+    for (const QString &address :
+         {QStringLiteral("sftp://server/plan.txt"), QStringLiteral("file://server/plan.txt")}) {
+        const auto result = OperationPlanExportUI::finishSave(document, QUrl(address, QUrl::StrictMode));
+        ASSERT_FALSE(result.has_value());
+        ASSERT_TRUE(result.error().saveError());
+        EXPECT_EQ(*result.error().saveError(), OperationPlanSaveError::Case::notLocalFile);
+        EXPECT_EQ(result.error().description(), u"导出目标不是本机上的文件");
+        EXPECT_FALSE(OperationPlanExportUI::isCancellation(result.error()));
+    }
     EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
     const auto cancelled = OperationPlanExportUI::finishSave(document, QUrl());
@@ -113,6 +124,12 @@ TEST(OperationPlanExportFeedback, TurnsEachOutcomeIntoTheScreensMessage)
                   OperationPlanSaveResult(std::unexpected(OperationPlanSaveError())), texts),
               OperationPlanExportFeedback(QStringLiteral("清理计划未能导出：导出目标不是 TXT 文件。"),
                                           OperationPlanExportFeedback::Kind::failure));
+    EXPECT_EQ(OperationPlanExportFeedback::fromSaveResult(
+                  OperationPlanSaveResult(
+                      std::unexpected(OperationPlanSaveError(OperationPlanSaveError::Case::notLocalFile))),
+                  texts)
+                  .message(),
+              u"清理计划未能导出：导出目标不是本机上的文件。");
     // A message with a placeholder sign in it is quoted as it is.
     EXPECT_EQ(OperationPlanExportFeedback::fromSaveResult(
                   OperationPlanSaveResult(std::unexpected(OperationPlanSaveFailure::writeFailed(QStringLiteral("磁盘 %1 已满")))), texts)
@@ -127,7 +144,9 @@ TEST(OperationPlanSaveSession, ProposesTheFileAndFinishesExactlyOnce)
     TemporaryHome home;
     QDir().mkpath(home.path() + u"/Documents");
     OperationPlanSaveSession session;
+    session.setPortalConnection(QStringLiteral("no-desktop-bus"));
     QSignalSpy finished(&session, &OperationPlanSaveSession::finished);
+    QSignalSpy ownPanel(&session, &OperationPlanSaveSession::ownPanelRequested);
 
     session.present(planText, QStringLiteral("Mirelune-cleanup-plan-20240503-140509.txt"));
     EXPECT_TRUE(session.pending());
@@ -138,6 +157,11 @@ TEST(OperationPlanSaveSession, ProposesTheFileAndFinishesExactlyOnce)
     EXPECT_EQ(session.proposedFile().toLocalFile(),
               QDir(session.folder().toLocalFile()).filePath(QStringLiteral("Mirelune-cleanup-plan-20240503-140509.txt")));
     EXPECT_TRUE(session.folder().toLocalFile().startsWith(home.path()));
+    // No portal answers: the own panel is asked for, and nothing is finished yet.
+    session.choose();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ownPanel.size() == 1; }, 5000));
+    EXPECT_FALSE(session.portalOpen());
+    EXPECT_TRUE(finished.isEmpty());
 
     const QString path = home.path() + u"/Documents/chosen.txt";
     session.accept(QUrl::fromLocalFile(path));

@@ -1,130 +1,97 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Templates as T
 import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 
-// The plan export's save panel. presentSavePanel() shows a new file dialog for each call, proposing
-// the plan's file name; when the dialog closes the file is checked and written, and `saveFinished`
-// reports the outcome (an operationPlanSaveResult) exactly once for that call.
+// The plan export's save panel. presentSavePanel() shows a new panel for each call, proposing the
+// plan's file name in the documents folder; when the panel closes the file is checked and written,
+// and `saveFinished` reports the outcome (an operationPlanSaveResult) exactly once for that call.
 //
-// The dialog is Qt Quick's own file dialog, drawn inside the window. Once it shows, it is dressed in
-// the style kit's colours (its path bar would otherwise be white on white) and the panel's message
-// "只读审阅文件，不构成执行授权。" is placed in its header, under the path bar. Help tips of
-// the screen hide as the panel opens.
+// The desktop portal's save dialog is asked first; while it is open, the panel's message
+// "只读审阅文件，不构成执行授权。" stands over the window, since the portal's dialog has no room for
+// it. Where no portal answers, the style kit's own chooser opens in its save mode, with the message
+// under its title. Help tips of the screen hide as the panel opens.
 Item {
     id: root
+    // The name of the D-Bus connection on which the desktop portal is asked; the session bus when empty.
+    property string portalConnection
+    // The session of the latest panel, whose portal dialog the message stands beside.
+    property OperationPlanSaveSession portalSession: null
     signal saveFinished(var result)
 
     function presentSavePanel(text, suggestedFilename) {
         OverlayState.noteOpening()
         const panel = panelComponent.createObject(root)
+        portalSession = panel.session
         panel.session.present(text, suggestedFilename)
-        panel.open()
+        panel.session.choose()
         return panel
     }
 
-    function findNamed(item, name) {
-        if (!item)
-            return null
-        if (item.objectName === name)
-            return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = findNamed(item.children[i], name)
-            if (found)
-                return found
-        }
-        return null
-    }
-
-    // The style kit's colours for every control of Qt's dialog; its parts do not all follow a change
-    // of the dialog's own palette once they exist.
-    function dressInColours(item) {
-        if (item.palette !== undefined && item.palette !== null) {
-            const colours = item.palette
-            colours.window = AppTheme.dialogSurface
-            colours.light = AppTheme.dialogRaisedSurface
-            colours.base = AppTheme.obsidian
-            colours.alternateBase = AppTheme.dialogRaisedSurface
-            colours.button = AppTheme.dialogControl
-            colours.mid = AppTheme.dialogEdge
-            colours.dark = AppTheme.obsidian
-            colours.shadow = "black"
-            colours.windowText = AppTheme.primaryText
-            colours.text = AppTheme.primaryText
-            colours.buttonText = AppTheme.primaryText
-            colours.brightText = AppTheme.primaryText
-            colours.placeholderText = AppTheme.tertiaryText
-            colours.highlight = Qt.alpha(AppTheme.accent, 0.35)
-            colours.highlightedText = AppTheme.primaryText
-        }
-        const parts = item.children ?? []
-        for (let i = 0; i < parts.length; ++i)
-            dressInColours(parts[i])
-    }
-
-    // Finds the shown dialog through its title line, the one named part of Qt's dialog.
-    function dress(session) {
-        const message = session.message
-        const overlay = T.Overlay.overlay
-        const title = findNamed(overlay, "dialogTitleBarLabel")
-        if (!title || findNamed(title.parent, "planExportMessage"))
-            return
-        const drawn = session.adoptDrawnDialog(title)
-        if (!drawn)
-            return
-        dressInColours(drawn)
-        let popupItem = title
-        while (popupItem.parent && popupItem.parent !== overlay)
-            popupItem = popupItem.parent
-        dressInColours(popupItem)
-        // The header holds the title and, after it, the path bar, whose frame Qt draws white.
-        for (let i = 0; i < title.parent.children.length; ++i) {
-            const part = title.parent.children[i]
-            if (part !== title && part.background !== undefined && part.upButton !== undefined) {
-                part.background.color = AppTheme.recessedSurface
-                part.background.border.color = AppTheme.dialogEdge
-                part.background.radius = 6
-            }
-        }
-        messageComponent.createObject(title.parent, { text: message, width: Qt.binding(() => title.width) })
-    }
-
-    Component {
-        id: messageComponent
-        Text {
-            objectName: "planExportMessage"
+    // The portal's dialog stands apart from the window and has no room for the message: it stands
+    // over the window while that dialog is open.
+    Popup {
+        id: portalMessage
+        objectName: "planExportPortalMessage"
+        parent: T.Overlay.overlay
+        visible: root.portalSession !== null && root.portalSession.portalOpen
+        x: Math.round((parent.width - width) / 2)
+        y: 24
+        width: Math.min(parent.width - 48, 480)
+        padding: 16
+        modal: false
+        focus: false
+        closePolicy: Popup.NoAutoClose
+        background: OverlaySurface {}
+        // Read as the note's description.
+        contentItem: Text {
+            text: root.portalSession ? root.portalSession.message : ""
             textFormat: Text.PlainText
+            color: AppTheme.secondaryText
+            font.pixelSize: TextStyle.callout
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            color: AppTheme.secondaryText
-            font.pixelSize: TextStyle.caption
+            Accessible.ignored: true
+        }
+        OverlayPresence {
+            popup: portalMessage
+            name: root.portalSession ? root.portalSession.title : ""
+            description: root.portalSession ? root.portalSession.message : ""
         }
     }
 
     Component {
         id: panelComponent
-        FileDialog {
-            id: dialog
-            readonly property OperationPlanSaveSession session: OperationPlanSaveSession {}
+        FolderChooserDialog {
+            id: panel
+            readonly property OperationPlanSaveSession session: OperationPlanSaveSession {
+                portalConnection: root.portalConnection
+            }
 
-            fileMode: FileDialog.SaveFile
+            objectName: "planExportPanel"
+            savesFile: true
             title: session.title
+            message: session.message
             acceptLabel: session.acceptLabel
-            nameFilters: session.nameFilters
+            acceptSymbol: "doc.badge.arrow.up"
+            cancelDescription: qsTr("关闭面板，不创建计划文件")
+            startPath: session.folderPath
             defaultSuffix: session.defaultSuffix
-            currentFolder: session.folder
-            selectedFile: session.proposedFile
-            onAccepted: session.accept(dialog.selectedFile)
-            onRejected: session.reject()
-            onVisibleChanged: if (visible) Qt.callLater(root.dress, session)
+            proposedFileName: session.proposedFilename
+            onFileChosen: fileUrl => session.accept(fileUrl)
+            onCancelled: session.reject()
 
             Connections {
-                target: dialog.session
+                target: panel.session
+                function onOwnPanelRequested() {
+                    panel.begin()
+                }
                 function onFinished(result) {
+                    if (root.portalSession === panel.session)
+                        root.portalSession = null
                     root.saveFinished(result)
-                    dialog.destroy()
+                    panel.destroy()
                 }
             }
         }

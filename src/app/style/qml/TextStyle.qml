@@ -1,7 +1,7 @@
 pragma Singleton
 import QtQuick
 
-// The text sizes of the shared widgets, named after the roles the screens give their texts.
+// The text sizes of every screen, named after the roles the screens give their texts.
 QtObject {
     readonly property int largeTitle: 26
     readonly property int title2: 20

@@ -3,39 +3,57 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Mirelune.Style
-import Mirelune.Cleanup.Widgets
-import Mirelune.Space
 
-// The folder chooser of our own, for when no desktop portal answers: the message above a list of the
-// folder on display, whose folders are ticked (several, across folders) and opened; a path field,
-// up and home; cancel and accept. Accepting hands the ticked folders to `chooser`'s answerChosen();
-// cancelling, Escape or closing hands answerCancelled() and changes nothing.
+// The folder chooser and save panel of our own, for when no desktop portal answers: the title and the
+// message above a list of the folder on display, whose folders are opened; a path field, up and home;
+// cancel and accept. It ticks folders (several, across folders), or, with `savesFile`, names one file
+// in the folder on display through a file-name field, where Return saves unless the file exists.
+// Each showing (begin()) ends with exactly one of foldersChosen(), fileChosen() or cancelled():
+// accepting gives the choice, and cancelling, Escape or closing gives cancelled() and changes nothing.
 Popup {
     id: dialog
-    required property QtObject chooser
-    property string homePath
+    property string title
+    property string message
+    property string acceptLabel
+    property string acceptSymbol
+    // What cancelling leaves as it is, for assistive technology.
+    property string cancelDescription
+    property alias savesFile: folders.savesFile
+    property alias homePath: folders.homePath
+    property alias startPath: folders.startPath
+    property alias defaultSuffix: folders.defaultSuffix
+    // The file name a save proposes as the panel opens.
+    property string proposedFileName
     readonly property alias presenter: folders
     // Set once an answer is given, so that closing afterwards answers nothing more.
     property bool answered: false
     // The field shows each folder listed; what the user types stays until a listing replaces it.
     readonly property string listedPath: folders.currentPath
     onListedPathChanged: pathField.text = listedPath
+    // The folders the list shows, taken from each listing once the focus is safe (see below).
+    property var listedFolders: []
+    signal foldersChosen(var urls)
+    signal fileChosen(url fileUrl)
+    signal cancelled()
 
     function begin() {
         answered = false
+        fileNameField.text = proposedFileName
         folders.start()
         open()
     }
     function accept() {
-        if (folders.selectedPaths.length === 0)
+        const chosen = savesFile ? folders.targetUrl() : folders.chosenUrls()
+        if (savesFile ? folders.targetPath === "" : chosen.length === 0)
             return
         answered = true
-        const urls = folders.chosenUrls()
         close()
-        chooser.answerChosen(urls)
+        if (savesFile)
+            fileChosen(chosen)
+        else
+            foldersChosen(chosen)
     }
 
-    objectName: "scopeFolderChooser"
     parent: T.Overlay.overlay
     PopupCentring { target: dialog }
     width: Math.min(parent ? parent.width - 48 : 560, 560)
@@ -44,17 +62,36 @@ Popup {
     focus: true
     padding: 24
     closePolicy: Popup.CloseOnEscape
-    onOpened: pathField.forceActiveFocus(presence.initialFocusReason)
+    onOpened: {
+        if (!savesFile) {
+            pathField.forceActiveFocus(presence.initialFocusReason)
+            return
+        }
+        // The name is proposed for a change: all of it but its extension is selected.
+        fileNameField.forceActiveFocus(presence.initialFocusReason)
+        const dot = fileNameField.text.lastIndexOf(".")
+        fileNameField.select(0, dot > 0 ? dot : fileNameField.length)
+    }
     onClosed: {
         if (!answered) {
             answered = true
-            chooser.answerCancelled()
+            cancelled()
         }
     }
 
-    SpaceFolderChooserPresenter {
+    FolderChooserPresenter {
         id: folders
-        homePath: dialog.homePath
+        acceptLabel: dialog.acceptLabel
+    }
+    Connections {
+        target: folders
+        // A folder opened from the list that holds no folder leaves the list with no row to focus: the
+        // focus goes on to the field the user needs next before the rows go.
+        function onListingChanged() {
+            if (folders.folders.length === 0 && folderList.activeFocus)
+                (dialog.savesFile ? fileNameField : pathField).forceActiveFocus(Qt.OtherFocusReason)
+            dialog.listedFolders = folders.folders
+        }
     }
 
     background: OverlaySurface {
@@ -64,30 +101,54 @@ Popup {
     OverlayPresence {
         id: presence
         popup: dialog
-        name: dialog.chooser.title
-        description: dialog.chooser.message
+        name: dialog.title
+        description: dialog.message
     }
 
     contentItem: ColumnLayout {
         spacing: 12
+        // The title and the message are read as the dialog's name and description.
         Text {
             objectName: "folderChooserTitle"
             Layout.fillWidth: true
-            text: dialog.chooser.title
+            text: dialog.title
             textFormat: Text.PlainText
             color: AppTheme.primaryText
             font.pixelSize: TextStyle.title3
             font.weight: Font.Bold
             wrapMode: Text.Wrap
+            Accessible.ignored: true
         }
         Text {
             objectName: "folderChooserMessage"
             Layout.fillWidth: true
-            text: dialog.chooser.message
+            text: dialog.message
             textFormat: Text.PlainText
             color: AppTheme.secondaryText
             font.pixelSize: TextStyle.callout
             wrapMode: Text.Wrap
+            Accessible.ignored: true
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            visible: dialog.savesFile
+            spacing: 8
+            Text {
+                text: qsTr("文件名")
+                textFormat: Text.PlainText
+                color: AppTheme.secondaryText
+                font.pixelSize: TextStyle.callout
+                Accessible.ignored: true
+            }
+            FolderChooserField {
+                id: fileNameField
+                objectName: "folderChooserFileName"
+                Layout.fillWidth: true
+                Accessible.name: qsTr("文件名")
+                Accessible.description: folders.saveSummary
+                onTextChanged: folders.fileName = text
+                onAccepted: if (!folders.replacesFile) dialog.accept()
+            }
         }
         RowLayout {
             Layout.fillWidth: true
@@ -115,26 +176,13 @@ Popup {
                 Accessible.description: qsTr("列出个人文件夹")
                 onClicked: folders.goHome()
             }
-            TextField {
+            FolderChooserField {
                 id: pathField
                 objectName: "folderChooserPath"
                 Layout.fillWidth: true
-                implicitHeight: 32
-                color: AppTheme.primaryText
                 placeholderText: qsTr("输入路径后按回车")
-                placeholderTextColor: AppTheme.tertiaryText
-                selectionColor: Qt.alpha(AppTheme.accent, 0.4)
-                selectedTextColor: AppTheme.primaryText
-                font.pixelSize: TextStyle.callout
-                selectByMouse: true
                 Accessible.name: qsTr("路径")
                 Accessible.description: qsTr("输入目录的完整路径后按回车列出它")
-                background: Rectangle {
-                    radius: 8
-                    color: AppTheme.recessedSurface
-                    border.width: 1
-                    border.color: pathField.activeFocus ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.12)
-                }
                 onAccepted: folders.open(text)
             }
         }
@@ -160,12 +208,13 @@ Popup {
                 anchors.fill: parent
                 anchors.margins: 4
                 clip: true
-                model: folders.folders
+                model: dialog.listedFolders
                 Accessible.role: Accessible.List
                 Accessible.name: qsTr("%1 中的目录").arg(folders.currentPath)
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                delegate: SpaceFolderChooserRow {
+                delegate: FolderChooserRow {
                     width: folderList.width
+                    ticks: !dialog.savesFile
                     selectedPaths: folders.selectedPaths
                     onTickRequested: folders.toggle(modelData.path)
                     onOpenRequested: folders.open(modelData.path)
@@ -187,27 +236,28 @@ Popup {
             Text {
                 objectName: "folderChooserSelection"
                 Layout.fillWidth: true
-                text: folders.selectionSummary
+                readonly property bool warns: dialog.savesFile && (folders.fileNameProblem !== "" || folders.replacesFile)
+                text: dialog.savesFile ? folders.saveSummary : folders.selectionSummary
                 textFormat: Text.PlainText
-                color: AppTheme.secondaryText
+                color: warns ? AppTheme.warning : AppTheme.secondaryText
                 font.pixelSize: TextStyle.caption
-                elide: Text.ElideRight
+                elide: dialog.savesFile ? Text.ElideMiddle : Text.ElideRight
             }
             SymbolButton {
                 objectName: "folderChooserCancel"
                 text: qsTr("取消")
                 focusPolicy: Qt.StrongFocus
-                Accessible.description: qsTr("关闭选择器，不改变范围")
+                Accessible.description: dialog.cancelDescription
                 onClicked: dialog.close()
             }
             SymbolButton {
                 objectName: "folderChooserAccept"
-                text: dialog.chooser.acceptLabel
-                symbol: "folder.badge.plus"
+                text: dialog.acceptLabel
+                symbol: dialog.acceptSymbol
                 prominent: true
-                enabled: folders.selectedPaths.length > 0
+                enabled: dialog.savesFile ? folders.targetPath !== "" : folders.selectedPaths.length > 0
                 focusPolicy: Qt.StrongFocus
-                Accessible.description: folders.selectionSummary
+                Accessible.description: dialog.savesFile ? folders.saveSummary : folders.selectionSummary
                 onClicked: dialog.accept()
             }
         }

@@ -1,36 +1,30 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Mirelune.Style
-import Mirelune.Cleanup.Widgets
-import Mirelune.Space
 
-// One folder of the folder chooser's list: its tick box, its name, and a button that opens it. The
-// row is what the keyboard focuses: clicking it (with or without Ctrl, since the chooser takes several
-// folders) or Space ticks or unticks it; Return, or its button, opens it. Assistive technology reads
-// it as a list item, selected while ticked.
-T.ItemDelegate {
+// One folder of the own folder chooser's list: its name and, where the chooser ticks folders, its tick
+// box and a button that opens it. The row is what the keyboard focuses. Where the chooser ticks
+// folders, clicking the row (with or without Ctrl, since it takes several folders) or Space ticks or
+// unticks it, and Return or its button opens it; where it saves a file, clicking the row, Space or
+// Return opens it. Assistive technology reads it as a list item, selected while ticked.
+ListRow {
     id: row
     required property var modelData
     required property int index
+    // Whether the chooser ticks folders; otherwise a row only opens its folder.
+    property bool ticks: true
     // The ticked folders of the chooser.
     property var selectedPaths: []
-    readonly property bool selected: selectedPaths.indexOf(modelData.path) >= 0
     signal tickRequested()
     signal openRequested()
 
     objectName: "folderChooserRow" + index
     implicitHeight: 34
     padding: 0
-    hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
-    Accessible.role: Accessible.ListItem
-    Accessible.name: modelData.name
+    selected: ticks && selectedPaths.indexOf(modelData.path) >= 0
+    accessibleName: modelData.name
     Accessible.description: modelData.path
-    Accessible.selectable: true
-    Accessible.selected: selected
-    Accessible.focusable: true
-    onClicked: row.tickRequested()
+    onClicked: ticks ? row.tickRequested() : row.openRequested()
     Keys.onReturnPressed: row.openRequested()
     Keys.onEnterPressed: row.openRequested()
 
@@ -42,9 +36,9 @@ T.ItemDelegate {
     contentItem: RowLayout {
         spacing: 8
         TickBox {
-            id: tick
             objectName: "folderChooserTick"
             Layout.leftMargin: 6
+            visible: row.ticks
             checkState: row.selected ? Qt.Checked : Qt.Unchecked
             focusPolicy: Qt.NoFocus
             Accessible.name: qsTr("勾选 %1").arg(row.modelData.name)
@@ -52,6 +46,7 @@ T.ItemDelegate {
             onClicked: row.tickRequested()
         }
         SymbolImage {
+            Layout.leftMargin: row.ticks ? 0 : 8
             name: "folder.fill"
             size: 16
             color: AppTheme.accent
@@ -65,15 +60,26 @@ T.ItemDelegate {
             elide: Text.ElideMiddle
             Accessible.ignored: true
         }
-        SpaceAnalysisTextButton {
+        SymbolButton {
             objectName: "folderChooserOpen"
             Layout.rightMargin: 6
+            visible: row.ticks
+            implicitHeight: 26
+            leftPadding: 10
+            rightPadding: 10
+            font.pixelSize: TextStyle.caption
             text: qsTr("打开")
-            accessibleName: qsTr("打开 %1").arg(row.modelData.name)
-            accessibleHint: qsTr("列出该目录中的子目录")
+            focusPolicy: Qt.TabFocus
+            Accessible.name: qsTr("打开 %1").arg(row.modelData.name)
+            Accessible.description: qsTr("列出该目录中的子目录")
             onClicked: row.openRequested()
         }
+        SymbolImage {
+            Layout.rightMargin: 10
+            visible: !row.ticks
+            name: "chevron.right"
+            size: 14
+            color: AppTheme.tertiaryText
+        }
     }
-
-    FocusRing { radius: 7 }
 }
