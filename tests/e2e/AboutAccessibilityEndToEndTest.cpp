@@ -131,17 +131,20 @@ TEST_F(AboutAccessibilityEndToEndTest, ThePageAndBothSheetsReadTheirTexts)
     }
 }
 
-// Tab walks the page's buttons in reading order; Return on "许可证" or "更新日志" opens its sheet, and
-// after Escape closes it the focus is back on the button that opened it.
+// The window opens on its first button and Tab walks the page's buttons in reading order; Return on
+// "许可证" or "更新日志" opens its sheet, and after Escape closes it the focus is back on the button
+// that opened it.
 TEST_F(AboutAccessibilityEndToEndTest, ReturnOpensEachSheetAndEscapeGivesTheFocusBack)
 {
-    about()->contentItem()->forceActiveFocus();
+    // The window opens with the keyboard on its first button.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName(about()) == u"about.license"; }))
+        << focusedName(about()).toStdString();
     QStringList stops;
     for (int step = 0; step < 3; ++step) {
         QTest::keyClick(about(), Qt::Key_Tab);
         stops.append(focusedName(about()));
     }
-    EXPECT_EQ(stops.join(u", ").toStdString(), "about.license, about.changelog, about.checkUpdates");
+    EXPECT_EQ(stops.join(u", ").toStdString(), "about.changelog, about.checkUpdates, about.license");
 
     for (const auto &[button, title] : {std::pair{"about.license", u"许可证"_qs}, std::pair{"about.changelog", u"更新日志"_qs}}) {
         SCOPED_TRACE(button);

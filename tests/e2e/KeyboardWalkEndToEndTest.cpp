@@ -95,10 +95,11 @@ protected:
 TEST_F(KeyboardWalkEndToEndTest, TabReachesSidebarPageAndEveryReviewRowInOrderAndSpaceTicksOnlyTheFocusedRow)
 {
     scanToResults();
-    window()->contentItem()->forceActiveFocus();
-    const QStringList pageStops = tabRound({}, 80, labelOf, [this](QQuickItem *stop, const QString &label) {
-        expectVisibleFocus(stop, label);
-    });
+    // The window opened with the keyboard on its first control; the round starts there.
+    ASSERT_EQ(labelOf(focused()).toStdString(), "sectionRow-overview");
+    const QStringList pageStops =
+        tabRound({labelOf(focused())}, 80, labelOf,
+                 [this](QQuickItem *stop, const QString &label) { expectVisibleFocus(stop, label); });
     QStringList expected{
         QStringLiteral("sectionRow-overview"),     QStringLiteral("sectionRow-cleanup"),
         QStringLiteral("sectionRow-uninstaller"),  QStringLiteral("sectionRow-settings"),

@@ -108,12 +108,14 @@ TEST_F(OverviewAccessibilityEndToEndTest, EveryTextReadsWithHeadingsAndEachCardN
 
 TEST_F(OverviewAccessibilityEndToEndTest, TabReachesEveryControlInReadingOrderAndReturnActsOnIt)
 {
-    window()->contentItem()->forceActiveFocus();
-    const QStringList stops = tabRound({}, 30, labelOf, [](QQuickItem *stop, const QString &label) {
-        QQuickItem *ring = QmlTestHarness::findItem(stop, QStringLiteral("focusRing"));
-        EXPECT_TRUE(ring && ring->isVisible()) << "no ring on " << label.toStdString();
-        EXPECT_TRUE(FocusScroller::isInView(stop)) << label.toStdString() << " is out of view";
-    });
+    // The window opened with the keyboard on its first control; the round starts there.
+    ASSERT_EQ(labelOf(window()->activeFocusItem()).toStdString(), "sectionRow-overview");
+    const QStringList stops = tabRound(
+        {labelOf(window()->activeFocusItem())}, 30, labelOf, [](QQuickItem *stop, const QString &label) {
+            QQuickItem *ring = QmlTestHarness::findItem(stop, QStringLiteral("focusRing"));
+            EXPECT_TRUE(ring && ring->isVisible()) << "no ring on " << label.toStdString();
+            EXPECT_TRUE(FocusScroller::isInView(stop)) << label.toStdString() << " is out of view";
+        });
     QStringList expected{u"sectionRow-overview"_qs, u"sectionRow-cleanup"_qs,   u"sectionRow-uninstaller"_qs,
                          u"sectionRow-settings"_qs, u"operationHistoryEntry"_qs, u"refreshButton"_qs,
                          u"评分依据"_qs};

@@ -76,15 +76,18 @@ TEST_F(TrayPanelAccessibilityEndToEndTest, TabWalksTheThreeButtonsEscapeClosesAn
     ASSERT_TRUE(panel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return panelRegistered(); }, 5000));
 
+    // The panel opens with the keyboard on its first button; Tab goes round the three.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == u"viewDevicesButton"; }))
+        << focusedName().toStdString();
     QStringList stops;
-    for (int step = 0; step < 4; ++step) {
+    for (int step = 0; step < 3; ++step) {
         QTest::keyClick(panel, Qt::Key_Tab);
         stops.append(focusedName());
         QQuickItem *ring = QmlTestHarness::findItem(panel->activeFocusItem(), QStringLiteral("focusRing"));
         EXPECT_TRUE(ring && ring->isVisible()) << "no ring on " << stops.last().toStdString();
     }
     EXPECT_EQ(stops.join(u", ").toStdString(),
-              "viewDevicesButton, viewCleanableItemsButton, openFullAppButton, viewDevicesButton");
+              "viewCleanableItemsButton, openFullAppButton, viewDevicesButton");
 
     // Escape closes the panel, and with it its registration.
     QTest::keyClick(panel, Qt::Key_Escape);
@@ -95,7 +98,7 @@ TEST_F(TrayPanelAccessibilityEndToEndTest, TabWalksTheThreeButtonsEscapeClosesAn
     m_app->navigation()->request(AppSection::settings);
     panel = openPanel();
     ASSERT_TRUE(panel);
-    QTest::keyClick(panel, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == u"viewDevicesButton"; }));
     QTest::keyClick(panel, Qt::Key_Tab);
     ASSERT_EQ(focusedName().toStdString(), "viewCleanableItemsButton");
     QTest::keyClick(panel, Qt::Key_Return);

@@ -167,6 +167,13 @@ protected:
         if (waitForLoad) {
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return loadState() == u"loaded" || loadState() == u"failed"; }, 5000));
+            // The list makes its rows when it is next laid out, which a busy machine can delay past
+            // the load: it is laid out now, after the layouts around it that give it its size.
+            QList<QQuickItem *> chain;
+            for (QQuickItem *around = item("recordList"); around; around = around->parentItem())
+                chain.prepend(around);
+            for (QQuickItem *placed : chain)
+                placed->ensurePolished();
         }
     }
 

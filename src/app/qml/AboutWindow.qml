@@ -23,6 +23,7 @@ Window {
         enabled: !content.answersEscape
         onActivated: window.close()
     }
+    InitialFocus { window: window }
 
     AboutView {
         id: content

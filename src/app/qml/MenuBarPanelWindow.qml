@@ -29,6 +29,7 @@ Window {
         sequence: "Escape"
         onActivated: panel.close()
     }
+    InitialFocus { window: panel }
 
     Rectangle {
         anchors.fill: parent

@@ -48,7 +48,35 @@ Item {
 
     Connections {
         target: root.navigation
-        function onRequestRevisionChanged() { viewState.select(root.navigation.requestedSection) }
+        function onRequestRevisionChanged() {
+            viewState.select(root.navigation.requestedSection)
+            // Asked for from elsewhere (the tray panel, a menu): the keyboard starts on that page.
+            if (!root.Window.active)
+                root.pageFocusWanted = true
+        }
+    }
+
+    // Each time the window becomes active with no control focused (opened, shown again), the
+    // keyboard starts on the first control of the page a request from elsewhere brought forward,
+    // else on the first sidebar entry.
+    property bool pageFocusWanted: false
+    function placeOpeningFocus() {
+        const window = root.Window.window
+        if (!window || !window.active || guideLayer.visible)
+            return
+        const wanted = root.pageFocusWanted
+        root.pageFocusWanted = false
+        if (wanted && detailLoader.item && FocusPlacement.focusFirstControlIn(detailLoader.item))
+            return
+        if (!FocusPlacement.windowHoldsFocus(root))
+            root.focusFirstSidebarEntry()
+    }
+    Connections {
+        target: root.Window.window
+        function onActiveChanged() {
+            if (root.Window.active)
+                Qt.callLater(root.placeOpeningFocus)
+        }
     }
 
     // When the control focused from the keyboard goes away (its page is replaced, its popup closes)
@@ -68,6 +96,12 @@ Item {
         function onActiveFocusItemChanged() {
             const item = root.Window.activeFocusItem
             if (focusKeeper.holds(item)) {
+                // A focus scope hands the focus back to the control it last held when the control
+                // focused from the keyboard has gone: that focus shows its ring too.
+                const lost = focusKeeper.lastFocused
+                if (focusKeeper.lastFromKeyboard && item !== lost && (lost === null || !lost.visible)
+                        && item.visualFocus === false && item.focusReason !== undefined)
+                    item.focusReason = Qt.TabFocusReason
                 focusKeeper.lastFocused = item
                 focusKeeper.lastFromKeyboard = item.visualFocus === true
                 return

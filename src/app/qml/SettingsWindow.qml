@@ -18,6 +18,7 @@ Window {
         sequences: [StandardKey.Cancel]
         onActivated: window.close()
     }
+    InitialFocus { window: window }
 
     SettingsView {
         id: page

@@ -32,6 +32,22 @@ Rectangle {
         id: panelPresenter
         results: panel.results
         trash: panel.trash
+        onStateChanged: panel.followMoveWithFocus()
+    }
+
+    // A move started from the focused move button disables that button: the keyboard goes on to the
+    // stop button while the move runs, then to the receipt's first control once it shows.
+    property bool focusFollowsMove: false
+    property int focusFollowReason: Qt.OtherFocusReason
+    function followMoveWithFocus() {
+        if (!panel.focusFollowsMove)
+            return
+        if (panelPresenter.hasReceipt) {
+            panel.focusFollowsMove = false
+            Qt.callLater(() => FocusPlacement.focusFirstControlIn(receiptSection, panel.focusFollowReason))
+        } else if (panelPresenter.canCancel && !cancelButton.activeFocus) {
+            cancelButton.forceActiveFocus(panel.focusFollowReason)
+        }
     }
     SpaceAnalysisTrashFileActions { id: actions }
 
@@ -166,9 +182,15 @@ Rectangle {
                 enabled: panelPresenter.canExecute
                 Accessible.name: qsTr("把已选项目移入系统废纸篓")
                 Accessible.description: panelPresenter.executeValue + "，" + qsTr("逐项执行前复验；只移入系统废纸篓，不永久删除")
-                onClicked: panelPresenter.execute()
+                onClicked: {
+                    panel.focusFollowsMove = activeFocus
+                    panel.focusFollowReason = visualFocus ? Qt.TabFocusReason : Qt.OtherFocusReason
+                    panelPresenter.execute()
+                    panel.followMoveWithFocus()
+                }
             }
             SymbolButton {
+                id: cancelButton
                 objectName: "trashCancelButton"
                 text: qsTr("取消执行")
                 symbol: "stop.circle"
@@ -180,6 +202,7 @@ Rectangle {
         }
 
         SpaceAnalysisTrashReceiptSection {
+            id: receiptSection
             visible: panelPresenter.hasReceipt
             Layout.fillWidth: true
             presenter: panelPresenter

@@ -280,6 +280,30 @@ TEST_F(SpaceTrashViewScreenTest, ThePhaseBadgeButtonsAndTicksFollowTheModelThrou
     expectControls({u"执行结束"_qs, true, true, true, false}, "finished, ticked again");
 }
 
+TEST_F(SpaceTrashViewScreenTest, AMoveStartedFromTheKeyboardKeepsTheFocusOnWhatItsResultShows)
+{
+    scan({u"a.bin"_qs, u"b.bin"_qs});
+    click(part(0, "trashItemTick"));
+    QQuickItem *execute = item(u"trashExecuteButton"_qs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return execute->isEnabled(); }));
+    execute->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_harness->window(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_started == 1; }));
+    // The move button is disabled while the move runs; the stop button has the keyboard.
+    EXPECT_FALSE(execute->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item(u"trashCancelButton"_qs)->hasActiveFocus(); }));
+
+    m_gate.release(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visible(u"trashReceiptSection"_qs); }));
+    QQuickItem *receipt = item(u"trashReceiptSection"_qs);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *focused = m_harness->window()->activeFocusItem();
+        return focused && receipt->isAncestorOf(focused) && focused->activeFocusOnTab();
+    })) << "the focus is on "
+        << (m_harness->window()->activeFocusItem() ? m_harness->window()->activeFocusItem()->objectName().toStdString()
+                                                    : std::string("nothing"));
+}
+
 TEST_F(SpaceTrashViewScreenTest, AStoppedMoveShowsTheWarningLineAndClearingTheReceiptKeepsTheTicks)
 {
     const QStringList paths = scan({u"a.bin"_qs, u"b.bin"_qs, u"c.bin"_qs});

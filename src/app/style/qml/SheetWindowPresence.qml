@@ -1,11 +1,11 @@
 import QtQuick
 import Mirelune.Style
 
-// How a sheet shown in a window of its own (a text or a page too large for the window below) gives
-// the keyboard back: as it opens it notes the control that had the focus in the window it stands
-// over, and once it has closed and that window is active again, the focus goes back to that control,
-// with its ring when it had come from the keyboard. Declare one inside the sheet with `sheetWindow`
-// set.
+// How a sheet shown in a window of its own (a text or a page too large for the window below) takes
+// and gives the keyboard back: it opens with the focus on its first control; as it opens it notes the
+// control that had the focus in the window it stands over, and once it has closed and that window is
+// active again, the focus goes back to that control, with its ring when it had come from the
+// keyboard. Declare one inside the sheet with `sheetWindow` set.
 QtObject {
     id: presence
     required property Window sheetWindow
@@ -14,6 +14,7 @@ QtObject {
     property bool returning: false
     // The window the sheet stands over; a plain Qt Quick window where a test hosts the page.
     readonly property QtObject host: sheetWindow.transientParent
+    readonly property InitialFocus initialFocus: InitialFocus { window: presence.sheetWindow }
 
     function giveBack() {
         if (presence.opener !== null && presence.opener.visible && presence.opener.enabled) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+// Where the keyboard starts inside a part of a screen: the first control of `scope` in Tab order (a
+// shown, enabled item that takes the focus on Tab, inside `scope`). Used when a window opens and
+// when an action removes or disables the control that held the focus, so that the focus lands on
+// what the action's result shows rather than nowhere. Confined to the UI thread.
+class FocusPlacement : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    // The first control inside `scope`, or null when it holds none.
+    Q_INVOKABLE static QQuickItem *firstControlIn(QQuickItem *scope);
+    // Gives the focus to the first control inside `scope`; false when it holds none.
+    Q_INVOKABLE static bool focusFirstControlIn(QQuickItem *scope, int reason = Qt::OtherFocusReason);
+    // Whether a control or text field of the window holding `item` has the focus (not only its
+    // content item or a container).
+    Q_INVOKABLE static bool windowHoldsFocus(QQuickItem *item);
+
+    static FocusPlacement *create(class QQmlEngine *, class QJSEngine *);
+};

@@ -1,0 +1,27 @@
+import QtQuick
+import Mirelune.Style
+
+// A window or sheet opens with the keyboard on its first control: each time `window` becomes active
+// with no control focused in it (just opened, or shown again), the focus goes to `first` when given
+// and shown, else to the window's first control in Tab order. A window that gets its focus back from
+// the system keeps it. Declare one inside the window with `window` set.
+QtObject {
+    id: start
+    required property Window window
+    property Item first: null
+
+    function place() {
+        if (!start.window.active || FocusPlacement.windowHoldsFocus(start.window.contentItem))
+            return
+        if (start.first && start.first.visible && start.first.enabled)
+            start.first.forceActiveFocus(Qt.OtherFocusReason)
+        else
+            FocusPlacement.focusFirstControlIn(start.window.contentItem)
+    }
+
+    readonly property Connections activation: Connections {
+        target: start.window
+        function onActiveChanged() { start.place() }
+        function onVisibleChanged() { if (start.window.visible) Qt.callLater(start.place) }
+    }
+}
