@@ -42,9 +42,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(opened)) << what;
         // A sheet's page is loaded as the sheet shows.
         QQuickItem *first = nullptr;
-        QTest::qWaitFor(
+        const bool loaded = QTest::qWaitFor(
             [&] { return (first = FocusPlacement::firstControlIn(opened->contentItem())) != nullptr; }, 3000);
-        ASSERT_NE(first, nullptr) << what;
+        ASSERT_TRUE(loaded && first) << what;
         EXPECT_TRUE(QTest::qWaitFor([&] { return opened->activeFocusItem() == first; }, 5000))
             << what << ": the focus is on " << describe(opened->activeFocusItem())
             << ", the first control is " << describe(first);
