@@ -205,6 +205,7 @@ void MireluneApp::start()
         connect(m_tray, &TrayIcon::settingsRequested, this,
                 [this] { openWindow(QStringLiteral("settings")); });
         connect(m_tray, &TrayIcon::quitRequested, qApp, &QCoreApplication::quit);
+        connect(m_tray, &TrayIcon::menuRequested, this, &MireluneApp::openTrayMenu);
     }
     // Without a tray nothing could bring a closed main window back, so closing it quits.
     openWindow(QStringLiteral("main"));
@@ -248,6 +249,9 @@ void MireluneApp::openWindow(const QString &identifier)
         typeName = QStringLiteral("SettingsWindow");
     } else if (identifier == u"menuBarPanel") {
         toggleMenuBarPanel();
+        return;
+    } else if (identifier == u"trayMenu") {
+        openTrayMenu();
         return;
     } else {
         return;
@@ -299,6 +303,34 @@ void MireluneApp::toggleMenuBarPanel()
     placeMenuBarPanel(m_menuBarPanel);
     m_menuBarPanel->show();
     m_menuBarPanel->requestActivate();
+}
+
+void MireluneApp::openTrayMenu()
+{
+    if (!m_trayMenu) {
+        m_trayMenu = createWindow(QStringLiteral("TrayMenuWindow"));
+        if (!m_trayMenu)
+            return;
+        QQuickWindow *menu = m_trayMenu;
+        connect(menu, &QWindow::visibleChanged, this, [menu](bool visible) {
+            if (!visible)
+                menu->deleteLater();
+        });
+    }
+    const QPoint point = QCursor::pos();
+    QScreen *screen = QGuiApplication::screenAt(point);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    // Beside the pointer, turned up or left where the screen ends.
+    const int x =
+        point.x() + m_trayMenu->width() <= area.right() ? point.x() : point.x() - m_trayMenu->width();
+    const int y =
+        point.y() + m_trayMenu->height() <= area.bottom() ? point.y() : point.y() - m_trayMenu->height();
+    m_trayMenu->setPosition(std::max(x, area.left()), std::max(y, area.top()));
+    m_trayMenu->show();
+    m_trayMenu->raise();
+    m_trayMenu->requestActivate();
 }
 
 void MireluneApp::placeMenuBarPanel(QQuickWindow *panel) const

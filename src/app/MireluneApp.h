@@ -93,7 +93,9 @@ public:
     // The tray panel's window once it has been opened; it is kept while hidden.
     QQuickWindow *menuBarPanel() const { return m_menuBarPanel; }
 
-    // Brings the window with this identifier to the front, creating it when it is not open.
+    // Brings the window with this identifier to the front, creating it when it is not open
+    // ("main", "about", "settings", "menuBarPanel" toggles the tray panel, "trayMenu" opens the tray's
+    // menu at the pointer).
     void openWindow(const QString &identifier);
 
 Q_SIGNALS:
@@ -103,6 +105,8 @@ private:
     QQuickWindow *createWindow(const QString &typeName);
     void toggleMenuBarPanel();
     void placeMenuBarPanel(QQuickWindow *panel) const;
+    // The tray's own menu window at the pointer, for a tray host that shows no menu of its own.
+    void openTrayMenu();
     // A new live permission query, for the permission model of one settings page.
     std::shared_ptr<PermissionStatusProbing> permissionProbe();
     // The desktop's notification centre, shared by the reminders and the permission query.
@@ -134,4 +138,5 @@ private:
     QPointer<QQuickWindow> m_aboutWindow;
     QPointer<QQuickWindow> m_settingsWindow;
     QPointer<QQuickWindow> m_menuBarPanel;
+    QPointer<QQuickWindow> m_trayMenu;
 };

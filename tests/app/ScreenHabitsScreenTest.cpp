@@ -693,7 +693,12 @@ Column {
     }
     TextField { objectName: "field"; onAccepted: parent.fieldAccepted += 1 }
     DisclosureToggle { objectName: "disclosure"; text: "计划警告" }
-    ComboBox { objectName: "combo"; model: ["自动", "1 分钟", "5 分钟"]; focusPolicy: Qt.TabFocus }
+    // A glyph for the arrow, as the application's boxes draw it: the style's own arrow image leaves a
+    // texture behind at exit that the leak checker reports.
+    ComboBox {
+        objectName: "combo"; model: ["自动", "1 分钟", "5 分钟"]; focusPolicy: Qt.TabFocus
+        indicator: Text { text: "▾" }
+    }
 }
 )");
     QQuickItem *root = screen.window()->contentItem()->childItems().constFirst();

@@ -4,6 +4,7 @@
 #include "QmlTestHarness.h"
 #include "SystemHealthDashboardViewModel.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -108,3 +109,66 @@ TEST_F(TrayPanelAccessibilityEndToEndTest, TabWalksTheThreeButtonsEscapeClosesAn
 }
 
 } // namespace
+
+namespace {
+
+QQuickWindow *shownTrayMenu()
+{
+    for (QWindow *candidate : QGuiApplication::topLevelWindows()) {
+        if (candidate->objectName() == u"trayMenuWindow" && candidate->isVisible())
+            return qobject_cast<QQuickWindow *>(candidate);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The tray's own menu (for a tray host that draws none) is a window of the application, so it is in
+// the tree: a menu named by the application with its three items. It opens on its first item, the
+// arrows move round it, Return opens what is chosen and closes it, Escape closes it.
+TEST_F(TrayPanelAccessibilityEndToEndTest, TheTraysOwnMenuReadsAsAMenuOfThreeItemsAndOpensWhatIsChosen)
+{
+    m_app->openWindow(QStringLiteral("trayMenu"));
+    QQuickWindow *menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = shownTrayMenu()) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
+
+    // The application's accessible lists the menu's window, and the window holds the menu.
+    QAccessibleInterface *application = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_TRUE(application);
+    bool listed = false;
+    for (int child = 0; child < application->childCount(); ++child)
+        listed = listed || application->child(child)->object() == menu;
+    EXPECT_TRUE(listed);
+    const QList<AccessibleNode> nodes = AccessibleTree::collect(menu->contentItem());
+    EXPECT_NE(AccessibleTree::find(nodes, QStringLiteral("Mire Lune"), QAccessible::PopupMenu), nullptr);
+    QStringList items;
+    for (const AccessibleNode &node : nodes) {
+        if (node.role == QAccessible::MenuItem)
+            items.append(node.name);
+    }
+    EXPECT_EQ(items, (QStringList{u"关于 Mire Lune"_qs, u"设置…"_qs, u"退出 Mire Lune"_qs}));
+    const QStringList problems = AccessibleTree::problems(menu->contentItem());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+
+    const auto focusedItem = [&] {
+        QQuickItem *focused = menu->activeFocusItem();
+        return focused ? focused->objectName().toStdString() : std::string("(nothing)");
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedItem() == "trayMenuItem_about"; })) << focusedItem();
+    QTest::keyClick(menu, Qt::Key_Up);
+    EXPECT_EQ(focusedItem(), "trayMenuItem_quit");
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(focusedItem(), "trayMenuItem_settings");
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return m_app->settingsWindow() && m_app->settingsWindow()->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTrayMenu() == nullptr; }));
+
+    m_app->openWindow(QStringLiteral("trayMenu"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = shownTrayMenu()) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTrayMenu() == nullptr; }));
+}
