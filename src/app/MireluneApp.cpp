@@ -305,6 +305,17 @@ void MireluneApp::toggleMenuBarPanel()
     m_menuBarPanel->requestActivate();
 }
 
+namespace {
+
+// The area free for windows on the screen holding `point` (the primary screen when none does).
+QRect availableAreaAt(const QPoint &point)
+{
+    QScreen *screen = QGuiApplication::screenAt(point);
+    return (screen ? screen : QGuiApplication::primaryScreen())->availableGeometry();
+}
+
+} // namespace
+
 void MireluneApp::openTrayMenu()
 {
     if (!m_trayMenu) {
@@ -318,10 +329,7 @@ void MireluneApp::openTrayMenu()
         });
     }
     const QPoint point = QCursor::pos();
-    QScreen *screen = QGuiApplication::screenAt(point);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect area = screen->availableGeometry();
+    const QRect area = availableAreaAt(point);
     // Beside the pointer, turned up or left where the screen ends.
     const int x =
         point.x() + m_trayMenu->width() <= area.right() ? point.x() : point.x() - m_trayMenu->width();
@@ -337,10 +345,7 @@ void MireluneApp::placeMenuBarPanel(QQuickWindow *panel) const
 {
     const QRect anchor = m_tray ? m_tray->geometry() : QRect();
     const QPoint point = anchor.isValid() ? anchor.center() : QCursor::pos();
-    QScreen *screen = QGuiApplication::screenAt(point);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect area = screen->availableGeometry();
+    const QRect area = availableAreaAt(point);
     const int margin = 8;
     int x = point.x() - panel->width() / 2;
     int y = point.y() < area.center().y() ? area.top() + margin : area.bottom() - panel->height() - margin;

@@ -115,17 +115,6 @@ struct AccessibleTreeReading
     QString where;
 };
 
-// Whether the screen marks the item as one element that reads everything shown inside it
-// (AccessibleElement.combined).
-bool accessibleTreeCombines(const QQuickItem *item)
-{
-    for (const QObject *child : item->children()) {
-        if (child->inherits("AccessibleElement") && child->property("combined").toBool())
-            return true;
-    }
-    return false;
-}
-
 // Whether assistive technology reaches the item as a text of its own: a text item, or an item that
 // reads as a static text or heading.
 bool accessibleTreeReadsAsText(const QQuickItem *item, QAccessible::Role role)
@@ -198,7 +187,7 @@ struct AccessibleTreeWalk
                         scope.readings.append({words.simplified(), where});
                 }
             }
-            if (accessibleTreeCombines(item))
+            if (AccessibleElement::isCombined(item))
                 scope.combined = accessibleTreeLabel(item, node.name) + u", read as one element";
             if (node.role == QAccessible::List) {
                 list = node.name.isEmpty() ? accessibleTreeLabel(item, {}) : node.name;

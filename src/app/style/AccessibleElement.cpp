@@ -16,12 +16,17 @@ void AccessibleElement::setCombined(bool combined)
     Q_EMIT combinedChanged();
 }
 
+bool AccessibleElement::isCombined(const QQuickItem *item)
+{
+    const auto *marker =
+        qobject_cast<AccessibleElement *>(qmlAttachedPropertiesObject<AccessibleElement>(item, false));
+    return marker && marker->combined();
+}
+
 QQuickItem *AccessibleElement::combinedAround(const QQuickItem *item)
 {
     for (QQuickItem *around = item ? item->parentItem() : nullptr; around; around = around->parentItem()) {
-        const auto *marker =
-            qobject_cast<AccessibleElement *>(qmlAttachedPropertiesObject<AccessibleElement>(around, false));
-        if (marker && marker->combined())
+        if (isCombined(around))
             return around;
     }
     return nullptr;

@@ -31,6 +31,8 @@ public:
     bool combined() const { return m_combined; }
     void setCombined(bool combined);
 
+    // Whether the screen marks `item` itself as one combined element.
+    static bool isCombined(const QQuickItem *item);
     // The nearest item around `item` (not `item` itself) marked as one combined element, or nullptr.
     static QQuickItem *combinedAround(const QQuickItem *item);
     // Whether `reading` (an element's name or description) says `words`: they appear in it as a whole,
