@@ -8,14 +8,27 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
-// Lists `path` and waits for the listing.
-bool listFolder(FolderChooserPresenter &presenter, const QString &path)
+// Opens `path` and waits for the presenter's answer: the listing's problem, empty when the folder was
+// listed; none when no answer came. The answer may come before open() returns (a typed path that
+// cannot be used is answered at once, and so is a listing that the worker finished before open()
+// attached its continuation), so the wait counts every answer since the spy was made, not only those
+// given while it waits as QSignalSpy::wait does.
+std::optional<QString> listingAnswer(FolderChooserPresenter &presenter, const QString &path)
 {
     QSignalSpy listed(&presenter, &FolderChooserPresenter::listingChanged);
     presenter.open(path);
-    return listed.wait(5000) && presenter.listingProblem().isEmpty();
+    if (!QTest::qWaitFor([&listed] { return !listed.isEmpty(); }, 10000))
+        return std::nullopt;
+    return presenter.listingProblem();
+}
+
+bool listFolder(FolderChooserPresenter &presenter, const QString &path)
+{
+    return listingAnswer(presenter, path) == QString();
 }
 
 QStringList folderNames(const FolderChooserPresenter &presenter)
@@ -47,14 +60,20 @@ TEST(FolderChooserPresenter, ListsSubFoldersWithFolderLinksAndLeavesFilesAndHidd
     for (const QString &expected : {u"Music"_qs, u"照片"_qs, u"Linked"_qs})
         EXPECT_TRUE(names.contains(expected)) << expected.toStdString();
 
-    // A folder that cannot be listed says why and keeps the listing on display.
-    QSignalSpy listed(&presenter, &FolderChooserPresenter::listingChanged);
-    presenter.open(root.path() + u"/missing");
-    ASSERT_TRUE(listed.wait(5000));
-    EXPECT_EQ(presenter.listingProblem(),
+    // A folder that cannot be listed, or a typed path that is not a whole one, says why and keeps the
+    // listing on display. The second is answered before open() returns.
+    EXPECT_EQ(listingAnswer(presenter, root.path() + u"/missing"),
               u"无法打开“%1”：文件或文件夹不存在"_qs.arg(root.path() + u"/missing"));
     EXPECT_EQ(presenter.currentPath(), root.path());
     EXPECT_EQ(folderNames(presenter), names);
+    EXPECT_EQ(listingAnswer(presenter, u"Music"_qs), u"请输入以 / 或 ~ 开头的完整路径。"_qs);
+    EXPECT_EQ(presenter.currentPath(), root.path());
+    EXPECT_EQ(folderNames(presenter), names);
+
+    // The next folder opened is listed whichever way the answer before it came.
+    ASSERT_TRUE(listFolder(presenter, tree.path(QStringLiteral("Linked"))));
+    EXPECT_EQ(presenter.currentPath(), tree.path(QStringLiteral("Linked")));
+    EXPECT_TRUE(folderNames(presenter).isEmpty());
 }
 
 TEST(FolderChooserPresenter, SavingNamesOneUsableFileInTheListedFolder)

@@ -321,16 +321,21 @@ TEST_F(HealthDashboardModelTest, APassPublishesWhatItFoundInOneTurnOfTheEventLoo
                      [&] { seen.append(m_model->isSampling() ? u"sampling"_qs : u"sampled"_qs); });
     QTimer turns;
     turns.setInterval(0);
-    QObject::connect(&turns, &QTimer::timeout, &turns, [&seen] {
+    int turnCount = 0;
+    QObject::connect(&turns, &QTimer::timeout, &turns, [&seen, &turnCount] {
+        ++turnCount;
         if (seen.constLast() != u"turn" && seen.constLast() != u"sampled")
             seen.append(u"turn"_qs);
     });
 
-    // The trend write is held: the sample is taken but nothing of it is shown yet.
+    // The trend write is held: the sample is taken but nothing of it is shown yet, however many turns
+    // of the event loop pass. The worker may start the write before the loop has turned once.
     m_documents->close();
     QCoro::Task<> pass = m_model->tick();
     turns.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_documents->writesStarted() == 1; }, 10000));
+    const int turnsBeforeTheWrite = turnCount;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return turnCount > turnsBeforeTheWrite + 1; }, 10000));
     EXPECT_FALSE(m_model->sample().has_value());
     EXPECT_TRUE(m_model->isSampling());
     EXPECT_EQ(seen, (QStringList{u"sampling"_qs, u"turn"_qs}));

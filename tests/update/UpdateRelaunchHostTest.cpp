@@ -218,26 +218,31 @@ TEST_F(RelaunchHostLive, ATargetThatCannotBeRelaunchedStartsNoProcess)
 TEST_F(RelaunchHostLive, AChildThatMisbehavesFailsTheAttemptAsItsFaultSays)
 {
     using F = UpdateRelaunchFailure;
+    // A window that a case must run out is short; one that the child's own end closes is long, so that
+    // a child slow to end on a busy machine still ends inside it.
+    constexpr double runsOut = 0.5;
+    constexpr double endedByTheChild = 20.0;
     const struct
     {
         const char *mode;
         F expected;
         double preparationTimeout;
+        double terminationTimeout;
     } cases[] = {
-        {"silent", F::preparationTimedOut, 1.0},
-        {"exit", F::childExited, 20.0},
-        {"token", F::invalidChild, 20.0},
-        {"build", F::invalidChild, 20.0},
-        {"path", F::invalidChild, 20.0},
-        {"pid", F::invalidChild, 20.0},
-        {"long", F::invalidChild, 20.0},
-        {"twolines", F::evidenceIO, 20.0},
+        {"silent", F::preparationTimedOut, 1.0, runsOut},
+        {"exit", F::childExited, endedByTheChild, runsOut},
+        {"token", F::invalidChild, endedByTheChild, runsOut},
+        {"build", F::invalidChild, endedByTheChild, runsOut},
+        {"path", F::invalidChild, endedByTheChild, runsOut},
+        {"pid", F::invalidChild, endedByTheChild, runsOut},
+        {"long", F::invalidChild, endedByTheChild, runsOut},
+        {"twolines", F::evidenceIO, endedByTheChild, runsOut},
         // Whether the end is seen before or after the commit, the attempt ends the same way.
-        {"lineThenExit", F::childExited, 20.0},
-        {"lineThenExec", F::childExited, 20.0},
+        {"lineThenExit", F::childExited, endedByTheChild, endedByTheChild},
+        {"lineThenExec", F::childExited, endedByTheChild, endedByTheChild},
         // An accepted line leads to the terminate request, which this test process does not follow.
-        {"valid", F::terminationBlocked, 20.0},
-        {"split", F::terminationBlocked, 20.0},
+        {"valid", F::terminationBlocked, endedByTheChild, runsOut},
+        {"split", F::terminationBlocked, endedByTheChild, runsOut},
     };
     const QString bundle = scriptedBundle();
     for (const auto &c : cases) {
@@ -245,7 +250,7 @@ TEST_F(RelaunchHostLive, AChildThatMisbehavesFailsTheAttemptAsItsFaultSays)
         qputenv("MIRELUNE_TEST_CHILD_MODE", c.mode);
         UpdateRelaunchCoordinator coordinator(
             std::make_unique<SystemUpdateRelaunchHost>(ApplicationBundle::atPath(bundle)),
-            c.preparationTimeout, 0.5);
+            c.preparationTimeout, c.terminationTimeout);
         EXPECT_EQ(runAttempt(coordinator), c.expected);
         EXPECT_FALSE(coordinator.isRunning());
     }
