@@ -4,7 +4,18 @@
 
 #include <QPromise>
 
-#include <condition_variable>
+void ScriptedHttpsTransport::Gate::open()
+{
+    const std::lock_guard lock(m_mutex);
+    m_open = true;
+    m_opened.notify_all();
+}
+
+bool ScriptedHttpsTransport::Gate::waitOpen(const std::stop_token &stop)
+{
+    std::unique_lock lock(m_mutex);
+    return m_opened.wait(lock, stop, [this] { return m_open; });
+}
 
 ScriptedHttpsTransport::ScriptedHttpsTransport()
 {
@@ -34,6 +45,8 @@ HttpsTransferEnd playScript(const ScriptedHttpsTransport::Script &script, const 
                             HttpsBodyReceiving &receiver)
 {
     const auto stopped = [&] { return request.cancellation.stop_requested(); };
+    if (script.heldUntil && !script.heldUntil->waitOpen(request.cancellation))
+        return {HttpsTransferEnd::Kind::cancelled, {}};
     if (script.failBeforeHead)
         return script.end;
     if (stopped())

@@ -6,7 +6,10 @@
 #include <QList>
 #include <QThreadPool>
 
+#include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <stop_token>
 
 // A transport that plays scripted responses, for tests: each request takes the next script, in
 // order, and is played on a thread of the transport's own, as the live transport delivers on its
@@ -15,8 +18,25 @@
 class ScriptedHttpsTransport : public HttpsTransporting
 {
 public:
+    // Holds a response until the test opens it, so that the request is known to be under way
+    // meanwhile. Shared by the test and the script; any thread.
+    class Gate
+    {
+    public:
+        void open();
+        // Waits until the gate is open (true) or `stop` is requested (false).
+        bool waitOpen(const std::stop_token &stop);
+
+    private:
+        std::mutex m_mutex;
+        std::condition_variable_any m_opened;
+        bool m_open = false;
+    };
+
     struct Script
     {
+        // Before the head: wait until this gate opens (a cancellation ends the transfer as cancelled).
+        std::shared_ptr<Gate> heldUntil;
         HttpsResponseHead head{200, std::nullopt};
         // The body, delivered chunk by chunk.
         QList<QByteArray> chunks;

@@ -65,9 +65,10 @@ void UpdateFlowFixture::writePackage(const std::function<void(FileTreeBuilder &)
                        QStringLiteral("2026-12-01T08:00:00Z"), QStringLiteral("修复与改进"), QString()});
 }
 
-void UpdateFlowFixture::serve(const QByteArray &body)
+void UpdateFlowFixture::serve(const QByteArray &body, std::shared_ptr<ScriptedHttpsTransport::Gate> heldUntil)
 {
     ScriptedHttpsTransport::Script script;
+    script.heldUntil = std::move(heldUntil);
     for (qsizetype at = 0; at < body.size(); at += 16384)
         script.chunks.append(body.mid(at, 16384));
     transport->add(std::move(script));

@@ -56,11 +56,18 @@ public:
 
     // Zips the new bundle (changed by `change`), and signs a manifest that describes it.
     void writePackage(const std::function<void(FileTreeBuilder &)> &change = {});
-    // The next response: a 200 with this body, or the status alone.
-    void serve(const QByteArray &body);
+    // The next response: a 200 with this body (held until `heldUntil` opens, where one is given), or
+    // the status alone.
+    void serve(const QByteArray &body, std::shared_ptr<ScriptedHttpsTransport::Gate> heldUntil = {});
     void serveStatus(int status);
-    void serveManifest() { serve(UpdateManifestSigner::document(manifest)); }
-    void servePackage() { serve(package); }
+    void serveManifest(std::shared_ptr<ScriptedHttpsTransport::Gate> heldUntil = {})
+    {
+        serve(UpdateManifestSigner::document(manifest), std::move(heldUntil));
+    }
+    void servePackage(std::shared_ptr<ScriptedHttpsTransport::Gate> heldUntil = {})
+    {
+        serve(package, std::move(heldUntil));
+    }
 
     UpdateFlowServices services() const;
     std::unique_ptr<UpdateFlowModel> makeModel(bool inspectResidue = false) const;

@@ -338,9 +338,14 @@ TEST(UpdateFlowModel, ActionsWithoutTheEarlierStepsDataFailUnlogged)
 
 TEST(UpdateFlowModel, IgnoresActionsWhileOneRuns)
 {
+    // Each response is held until the actions have been tried, so that the check and the download
+    // are still running then: a response the transport had already given could let an action end
+    // before the call that started it returns.
     UpdateFlowFixture fixture;
-    fixture.serveManifest();
-    fixture.servePackage();
+    const auto manifestHeld = std::make_shared<ScriptedHttpsTransport::Gate>();
+    const auto packageHeld = std::make_shared<ScriptedHttpsTransport::Gate>();
+    fixture.serveManifest(manifestHeld);
+    fixture.servePackage(packageHeld);
     const std::unique_ptr<UpdateFlowModel> model = fixture.makeModel();
     QList<UpdatePhase> phases;
     recordPhases(*model, phases);
@@ -351,6 +356,7 @@ TEST(UpdateFlowModel, IgnoresActionsWhileOneRuns)
     model->confirmInstall();
     model->resetToIdle();
     EXPECT_EQ(model->phase(), UpdatePhase::checking());
+    manifestHeld->open();
     ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, Kind::found));
 
     model->downloadAndInstall();
@@ -359,6 +365,7 @@ TEST(UpdateFlowModel, IgnoresActionsWhileOneRuns)
     model->downloadAndInstall();
     model->confirmInstall();
     model->resetToIdle();
+    packageHeld->open();
     ASSERT_TRUE(UpdateFlowFixture::settlesAt(*model, Kind::readyToInstall));
     QList<Kind> kinds;
     for (const UpdatePhase &phase : phases) {
