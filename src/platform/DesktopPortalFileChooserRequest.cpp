@@ -1,5 +1,6 @@
 #include "DesktopPortalFileChooserRequest.h"
 
+#include "DesktopPortal.h"
 #include "PlatformLogging.h"
 
 #include <QDBusMessage>
@@ -12,8 +13,6 @@
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString fileChooserInterface = QStringLiteral("org.freedesktop.portal.FileChooser");
 const QString portalRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
 // A portal that is there answers its calls at once (its dialog answers later, by signal); one that
@@ -61,7 +60,7 @@ void DesktopPortalFileChooserRequest::ask(const QString &method, uint minimumVer
         return;
     }
     QDBusMessage version = QDBusMessage::createMethodCall(
-        portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        DesktopPortal::service(), DesktopPortal::path(), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     version << fileChooserInterface << QStringLiteral("version");
     auto *watcher =
         new QDBusPendingCallWatcher(m_bus.asyncCall(version, portalCallTimeoutMilliseconds), this);
@@ -90,11 +89,11 @@ void DesktopPortalFileChooserRequest::call(quint64 request, const QString &metho
     // The request's path is known before the call, so its answer cannot arrive unheard.
     const QString token = QStringLiteral("mirelune%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
     followRequest(
-        QStringLiteral("%1/request/%2/%3").arg(portalPath, requestSenderPart(m_bus.baseService()), token));
+        QStringLiteral("%1/request/%2/%3").arg(DesktopPortal::path(), requestSenderPart(m_bus.baseService()), token));
     options.insert(QStringLiteral("handle_token"), token);
 
     QDBusMessage open =
-        QDBusMessage::createMethodCall(portalService, portalPath, fileChooserInterface, method);
+        QDBusMessage::createMethodCall(DesktopPortal::service(), DesktopPortal::path(), fileChooserInterface, method);
     open << parentWindow() << title << options;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(open, portalCallTimeoutMilliseconds), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
@@ -121,7 +120,7 @@ void DesktopPortalFileChooserRequest::followRequest(const QString &handle)
     unfollowRequest();
     m_handle = handle;
     // QDBusConnection offers no functor form for bus signals; the slot is named once, here.
-    m_bus.connect(portalService, m_handle, portalRequestInterface, QStringLiteral("Response"), this,
+    m_bus.connect(DesktopPortal::service(), m_handle, portalRequestInterface, QStringLiteral("Response"), this,
                   SLOT(onResponse(uint, QVariantMap)));
 }
 
@@ -129,7 +128,7 @@ void DesktopPortalFileChooserRequest::unfollowRequest()
 {
     if (m_handle.isEmpty())
         return;
-    m_bus.disconnect(portalService, m_handle, portalRequestInterface, QStringLiteral("Response"), this,
+    m_bus.disconnect(DesktopPortal::service(), m_handle, portalRequestInterface, QStringLiteral("Response"), this,
                      SLOT(onResponse(uint, QVariantMap)));
     m_handle.clear();
 }
@@ -137,7 +136,7 @@ void DesktopPortalFileChooserRequest::unfollowRequest()
 void DesktopPortalFileChooserRequest::closePortalDialog()
 {
     if (!m_handle.isEmpty())
-        m_bus.asyncCall(QDBusMessage::createMethodCall(portalService, m_handle, portalRequestInterface,
+        m_bus.asyncCall(QDBusMessage::createMethodCall(DesktopPortal::service(), m_handle, portalRequestInterface,
                                                        QStringLiteral("Close")));
 }
 

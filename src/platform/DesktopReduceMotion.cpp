@@ -1,5 +1,6 @@
 #include "DesktopReduceMotion.h"
 
+#include "DesktopPortal.h"
 #include "PlatformLogging.h"
 
 #include <QDBusArgument>
@@ -9,8 +10,6 @@
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString interfaceNamespace = QStringLiteral("org.gnome.desktop.interface");
 const QString animationsKey = QStringLiteral("enable-animations");
@@ -38,10 +37,10 @@ DesktopReduceMotion::DesktopReduceMotion(QDBusConnection bus, QObject *parent)
     if (!m_bus.isConnected())
         return;
     // QDBusConnection offers no functor form for bus signals; the slot is named once, here.
-    m_bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+    m_bus.connect(DesktopPortal::service(), DesktopPortal::path(), settingsInterface, QStringLiteral("SettingChanged"), this,
                   SLOT(onSettingChanged(QDBusMessage)));
     QDBusMessage read =
-        QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
+        QDBusMessage::createMethodCall(DesktopPortal::service(), DesktopPortal::path(), settingsInterface, QStringLiteral("Read"));
     read << interfaceNamespace << animationsKey;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(read, readTimeoutMilliseconds), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *done) {

@@ -24,11 +24,17 @@ QByteArray dictionaryWithKey(const QByteArray &key, int width)
 }
 
 // The first half of the attack that once hid nesting: a reader that lets single quotes quote '>'
-// and '<' sees one tag where the parser sees `levels` + 1 nested arrays.
+// and '<' sees one tag where another reader sees `levels` + 1 nested arrays.
 QByteArray nestingBehindSingleQuotes(int levels)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array x='>" +
            QByteArray("<array>").repeated(levels) + "'>";
+}
+
+// A marker of `type` with a count past 14: the marker, then the count as a 4-byte integer.
+QByteArray longMarker(int type, quint64 count)
+{
+    return QByteArray(1, char((type << 4) | 0x0F)) + char(0x12) + bigEndian(count, 4);
 }
 
 } // namespace
@@ -77,6 +83,67 @@ QByteArray sharedReferenceBomb(int levels, int referenceWidth, bool countAsSixte
     return binaryList(objects, referenceWidth);
 }
 
+QByteArray binaryNesting(int levels)
+{
+    QList<QByteArray> objects;
+    for (int level = 0; level + 1 < levels; ++level)
+        objects.append(QByteArray(1, char(0xA1)) + char(level + 1));
+    objects.append(QByteArray(1, char(0xA0)));
+    return binaryList(objects);
+}
+
+QByteArray textNesting(int levels)
+{
+    return textList(QByteArray("<array>").repeated(levels) + QByteArray("</array>").repeated(levels));
+}
+
+QByteArray nestingAfterEmptyInstruction(int levels)
+{
+    return "<?><plist version=\"1.0\">" + QByteArray("<array>").repeated(levels) + "?>";
+}
+
+QByteArray escapedAmpersands(int count)
+{
+    return textList("<string>" + QByteArray("&amp;").repeated(count) + "</string>");
+}
+
+QByteArray collidingKeys(int count)
+{
+    // "aa" and "b@" add the same to the hash (97 * 33 + 97 = 98 * 33 + 64), so keys made of sixteen
+    // such pairs all hash alike.
+    QByteArray body("<dict>");
+    for (int key = 0; key < count; ++key) {
+        body += "<key>";
+        for (int pair = 0; pair < 16; ++pair)
+            body += (key >> pair) & 1 ? "b@" : "aa";
+        body += "</key><true/>";
+    }
+    return textList(body + "</dict>");
+}
+
+QByteArray sharedObjectReferences(int references, int objectBytes)
+{
+    return binaryList({longMarker(0xA, quint64(references)) + QByteArray(references, char(1)),
+                       longMarker(0x4, quint64(objectBytes)) + QByteArray(objectBytes, 'x')});
+}
+
+QByteArray manyAttributes(int count)
+{
+    QByteArray tag("<plist version=\"1.0\"");
+    for (int attribute = 0; attribute < count; ++attribute)
+        tag += " a" + QByteArray::number(attribute) + "=\"\"";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + tag + "><dict/></plist>\n";
+}
+
+QByteArray manyAttributeDeclarations(int count)
+{
+    QByteArray subset;
+    for (int declaration = 0; declaration < count; ++declaration)
+        subset += "<!ATTLIST dict a" + QByteArray::number(declaration) + " CDATA \"x\">";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist [" + subset +
+           "]>\n<plist version=\"1.0\"><dict/></plist>\n";
+}
+
 QList<Row> table()
 {
     const QByteArray withNul("a\0b", 3);
@@ -97,22 +164,47 @@ QList<Row> table()
         {"16-byte shared references 22 deep", sharedReferenceBomb(22, 16)},
         {"16-byte shared references 30 deep", sharedReferenceBomb(30, 16)},
         {"shared references 30 deep, counts as 16-byte integers", sharedReferenceBomb(30, 1, true)},
-        {"binary nested 100 deep",
-         [] {
-             QList<QByteArray> objects;
-             for (int level = 0; level < 99; ++level)
-                 objects.append(QByteArray(1, char(0xA1)) + char(level + 1));
-             objects.append(QByteArray(1, char(0xA0)));
-             return binaryList(objects);
-         }()},
-        {"text nested 100 deep",
-         textList(QByteArray("<array>").repeated(100) + QByteArray("</array>").repeated(100))},
+        {"binary nested 65 deep", binaryNesting(65)},
+        {"binary nested 100 deep", binaryNesting(100)},
+        {"text nested 65 deep", textNesting(65)},
+        {"text nested 100 deep", textNesting(100)},
         {"text nested 200,000 deep", textList(QByteArray("<array>").repeated(200000))},
         {"text nested 175,000 deep behind a single quote", nestingBehindSingleQuotes(175000)},
         {"text nested 250,000 deep behind a single quote", nestingBehindSingleQuotes(250000)},
         {"a tag that never closes", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist "
                                     "version=\"1.0\"><dict><key>Label</key><string x=\"" +
                                         QByteArray("<array>").repeated(1000)},
+        {"text nested 175,000 deep after \"<?>\"", nestingAfterEmptyInstruction(175000)},
+        {"20,000 references to one 100 KB object", sharedObjectReferences(20000, 100 * 1000)},
+        {"99,000 references to one 1.8 MB object", sharedObjectReferences(99000, 1800 * 1000)},
+        // ["Label"] with the offset of "Label" past the offset table, then with a reference past the
+        // object count.
+        {"an offset past the offset table",
+         binaryList({QByteArray("\xA1\x01", 2), QByteArray("\x55Label", 6)}).replace(20, 4, bigEndian(40, 4))},
+        {"a reference past the object count", binaryList({QByteArray("\xA1\x02", 2), QByteArray("\x55Label", 6)})},
+        {"an array holding itself", binaryList({QByteArray("\xA1\x00", 2)})},
+        {"two arrays holding each other",
+         binaryList({QByteArray("\xA1\x01", 2), QByteArray("\xA2\x02\x00", 3), QByteArray("\x55Label", 6)})},
+        {"100,000 attributes in one tag", manyAttributes(100000)},
+        {"40,000 attribute declarations", manyAttributeDeclarations(40000)},
+        {"an external entity",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n"
+         "<plist version=\"1.0\"><string>&x;</string></plist>\n"},
+        {"entities that expand ten-thousandfold",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaa\">"
+         "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+         "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>\n<plist version=\"1.0\"><string>&d;</string></plist>\n"},
+    };
+}
+
+QList<Row> boundedTable()
+{
+    return {
+        {"&amp; 100,000 times", escapedAmpersands(100000)},
+        {"49,000 keys of one hash", collidingKeys(49000)},
+        {"text nested 64 deep", textNesting(64)},
+        {"binary nested 64 deep", binaryNesting(64)},
+        {"5,000 references to one 1 KB object", sharedObjectReferences(5000, 1000)},
     };
 }
 

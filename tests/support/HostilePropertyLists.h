@@ -5,10 +5,12 @@
 
 // Property lists made to hurt their reader: a NUL character inside a string or a key (in text and in
 // binary form), binary lists whose arrays all share one child (the list doubles at every level once
-// the shared objects are copied), nesting deeper than any real list, nesting hidden from a reader
-// that quotes with single quotes, tags that never close, and binary layouts wider than the format
-// allows (references, offsets and counts of 16 bytes). Every one of them must be refused as
-// unreadable, quickly, before the parser sees it, without ending the process.
+// the shared objects are copied), objects referenced thousands of times, nesting deeper than any
+// real list (also behind a single quote or a processing instruction), tags that never close, tags of
+// many attributes, document types that declare entities or attributes, binary layouts wider than the
+// format allows (references, offsets and counts of 16 bytes) or pointing past their tables, and
+// reference cycles. None is larger than the smallest limit of a reader of lists (2,000,000 bytes).
+// Every one of them must be refused, quickly, without ending the process.
 namespace HostilePropertyLists {
 
 struct Row
@@ -18,6 +20,34 @@ struct Row
 };
 
 QList<Row> table();
+
+// Lists that are costly to a reader whose steps are not linear but are within every bound: each must
+// be read whole, quickly.
+QList<Row> boundedTable();
+
+// `levels` arrays, each holding the next (the last is empty), in binary form and as an XML list.
+QByteArray binaryNesting(int levels);
+QByteArray textNesting(int levels);
+
+// `<?><plist version="1.0">` and `levels` arrays, then "?>": the arrays are inside a processing
+// instruction to a reader that looks for its end from the '?' of "<?", and nested to any other.
+QByteArray nestingAfterEmptyInstruction(int levels);
+
+// A string of `count` escaped ampersands.
+QByteArray escapedAmpersands(int count);
+
+// A dictionary of `count` keys (at most 65,536) whose hashes h = h * 33 + byte (from 5381) are all
+// equal, each with the value true.
+QByteArray collidingKeys(int count);
+
+// A binary array of `references` references to one data object of `objectBytes` bytes.
+QByteArray sharedObjectReferences(int references, int objectBytes);
+
+// A plist element with `count` attributes.
+QByteArray manyAttributes(int count);
+
+// A document type whose internal subset declares `count` attributes of the dict element.
+QByteArray manyAttributeDeclarations(int count);
 
 // `value` as `width` big-endian bytes (the low eight of them at most non-zero).
 QByteArray bigEndian(quint64 value, int width);
