@@ -9,9 +9,9 @@
 
 // Reads a property list in its binary form ("bplist00", the objects, an offset table and a trailer of
 // 32 bytes) into Qt values. Only the objects the top object reaches are read, each through its
-// references: every reference counts one value (and the bytes of a string or data object) against
-// `budget`, so an object referenced many times counts at every use, while its text or data is decoded
-// once and shared. Unreadable: a width, count, offset or reference out of range, an object running
+// references: every reference counts against `budget` all that it reaches (values, and the bytes of
+// strings and data), so an object referenced many times counts at every use, while it is decoded once
+// and its value shared by every reference. Unreadable: a width, count, offset or reference out of range, an object running
 // into the offset table, a reference cycle, a type this format does not read (null, fill, UTF-8
 // strings), a dictionary key that is not a string, an integer outside 64 bits. Every step is linear in
 // the list's bytes. Pure; any thread.
