@@ -171,7 +171,7 @@ UpdateInstaller::Result<QString> InstallTransaction::replace(const QString &newB
     try {
         m_services.journalWriter(backup, journal);
     } catch (...) {
-        const QString text = UpdateInstaller::thrownDescription(std::current_exception());
+        const QString text = UpdateInstaller::journalFailureDescription(std::current_exception());
         // Nothing has moved yet: the installed bundle is as it was, and nothing was restored.
         DescriptorTreeRemoval::remove(backup + u".journal");
         log(QStringLiteral("journal-write-failed"), text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DescriptorTreeRemoval.h"
 #include "StandardLocations.h"
 #include "SystemError.h"
 #include "UpdateBackupJournal.h"
@@ -27,6 +28,29 @@ struct archive;
 // two are exchanged atomically; the old one stays as the backup until the new one has started and
 // reached ready. Holds no state; every operation is synchronous and may run on any thread (the
 // update flow runs `install` off the UI thread).
+//
+// The update's durable states. B is the installed path, K the backup name beside it
+// ("Mirelune.app.backup-<id>"), J its journal (K + ".journal", the eight keys), R the ready mark
+// (J + ".ready"), D the doomed name (K + ".doomed"), X the kept record (J + ".kept"). Each step is one
+// atomic rename or one durable write (the file and its folder synced); install, launch resolution
+// and undo hold the bundle folder's lock (UpdateBundleFolderLock), the ready mark needs none.
+//
+//   state            on disk                          a start of B        a start of K        another home's   the watch
+//                                                     (install = old)     (the old build)     launch of B      (old build's)
+//   0 nothing        B old                            -                   -                   -                -
+//   1 journaled      B old, J                         J goes              -                   as a start of B  -
+//   2 beside         B old, K new, J                  K doomed, goes; J   -                   as a start of B  -
+//   3 exchanged      B new, K old, J                  (B is new: the new  K exchanged back    new build:       new build gone
+//                                                     build marks R, 4)   if whole, then 2    marks R, 4       before R: undo
+//                                                                                                              if K whole, then 2
+//   4 ready          B new, K old, J, R               new build: K → D    -                   new build: K → D stands down
+//   5 doomed         B new, D, J, R (X)               D goes, then J R X  -                   as a start of B  stands down
+//   6 removed        B new, J, R                      J R X go            -                   as a start of B  stands down
+//
+// A start of B finds B missing (a crash between renames of an older release) only with K whole: K is
+// moved back. The backup goes only after R is durable; a new build that cannot write R keeps K and J
+// and tries again at its next start. X is written only when removing D fails; About shows a backup as
+// kept only then. Doomed trees whose journal is gone are removed by the next start of B.
 namespace UpdateInstaller {
 
 // The name the new bundle takes beside the installed one before the exchange and the old bundle
@@ -61,6 +85,9 @@ void writeJournal(const QString &backupPath, const UpdateBackupJournal &journal)
 // ("UpdateInstallError.journalWriteFailed"), a system error gives its Chinese clause (its own text
 // goes to the log).
 QString thrownDescription(const std::exception_ptr &thrown);
+// What a thrown journal error says: a journal error's own text (the write error's description), else
+// as thrownDescription.
+QString journalFailureDescription(const std::exception_ptr &thrown);
 
 // The cache folder's "Mirelune/Updates"; nothing is created.
 Result<QString> stagingRoot(const StandardLocations &locations = StandardLocations::live());
@@ -91,9 +118,18 @@ std::optional<SystemError> stageExchange(const QString &backupPath, const QStrin
 // Moves a backup (by its name only) to `destination`; true when it got there.
 bool stageRestoreBackup(const QString &backupPath, const QString &destination,
                         const MoveFunction &move = moveWithoutReplacing);
-// Deletes the backup and, once it is gone, its journal and its ready mark, permanently and without
-// following links. True when none is left; a backup that stays keeps its journal.
-bool stageCleanup(const QString &backupPath);
+// Deletes a tree permanently without following links; true when nothing is left of it.
+using TreeRemovalFunction = std::function<bool(const QString &path)>;
+// Deletes the backup: renames it to its doomed name ("<backup>.doomed", the folder synced) so that no
+// half-removed tree ever carries the backup's name, deletes the doomed tree, then its journal, its
+// ready mark and its kept record. True when none is left. A tree that cannot be deleted keeps the
+// journal and gets a kept record ("<backup>.journal.kept", synced); a removal cut short (the process
+// ended) is finished by the next call with the same backup path.
+bool stageCleanup(const QString &backupPath, const TreeRemovalFunction &remove = DescriptorTreeRemoval::remove);
+QString doomedPath(const QString &backupPath);
+QString keptRecordPath(const QString &backupPath);
+// Syncs the folder that holds `path`, so that a rename or a new file in it is on disk.
+bool syncFolderOf(const QString &path);
 
 // The ready mark of an update: "<backup>.journal.ready", made by the new build at its ready point
 // before its backup goes. Until it exists, the old build may take the installed path back (the
@@ -203,11 +239,12 @@ struct UndoOutcome
     bool restored = false;
     // The backup the update's journal names; empty when there is none.
     QString backupPath;
-    // The failed exchange.
+    // The failed exchange, or ENOENT when no whole backup is there to put back. Neither restored nor
+    // failed: no journal, or the update is marked ready and stays.
     std::optional<SystemError> error;
 };
-// Puts the old bundle back after the installed build `targetBuild` failed to relaunch: exchanges
-// the backup with the installed bundle, then removes the new bundle and the journal.
+// Puts the old bundle back after the installed build `targetBuild` failed to relaunch: exchanges a
+// whole backup with the installed bundle, then removes the new bundle and the journal.
 UndoOutcome undoInstall(const QString &currentBundle, qint64 targetBuild,
                         const ExchangeFunction &exchange = exchangeItems);
 // The same for a caller that already holds the bundle folder's lock (UpdateBundleFolderLock).

@@ -55,6 +55,22 @@ std::optional<qint64> launchBuildAt(const QString &bundlePath)
     return ReleaseInfo::current(bundle).buildNumberInt();
 }
 
+// A backup that an undo may put back: its Info.plist readable with a build other than the update's
+// target (the old build), its executable a regular file its owner may run.
+bool launchIsWholeBackup(const QString &backupPath, qint64 targetBuild)
+{
+    const ApplicationBundle bundle = ApplicationBundle::atPath(backupPath);
+    if (!bundle.isValid())
+        return false;
+    const std::optional<qint64> build = ReleaseInfo::current(bundle).buildNumberInt();
+    struct stat executable
+    {
+    };
+    return build && *build != targetBuild && !bundle.executablePath().isEmpty() &&
+           ::lstat(QFile::encodeName(bundle.executablePath()).constData(), &executable) == 0 &&
+           S_ISREG(executable.st_mode) && (executable.st_mode & S_IXUSR);
+}
+
 // Writes the launch's lines under the journal's channel and target.
 class LaunchLog
 {
@@ -78,19 +94,20 @@ void launchRemoveBackup(const UpdateInstaller::JournaledBackup &item, const Laun
         log.record(item.journal, category, QStringLiteral("无法删除 %1").arg(item.backupPath));
 }
 
-// One journaled update, seen from a launch of the copy that runs `runningBuild`.
+// One journaled update, seen from a launch of the copy that runs `runningBuild`, under the bundle
+// folder's lock (the durable states and who finishes each: UpdateInstaller.h).
 void launchResolve(const UpdateInstaller::JournaledBackup &item, const QString &currentBundle,
                    std::optional<qint64> runningBuild, const LaunchLog &log)
 {
     const qint64 target = item.journal.targetBuild;
-    const QString journalPath = item.backupPath + u".journal";
     if (!launchItemExists(currentBundle)) {
         if (!launchItemExists(item.backupPath)) {
-            DescriptorTreeRemoval::remove(journalPath);
+            launchRemoveBackup(item, log, QStringLiteral("backup-remove-failed"));
             return;
         }
-        if (UpdateInstaller::stageRestoreBackup(item.backupPath, currentBundle)) {
-            DescriptorTreeRemoval::remove(journalPath);
+        if (launchIsWholeBackup(item.backupPath, target) &&
+            UpdateInstaller::stageRestoreBackup(item.backupPath, currentBundle)) {
+            UpdateInstaller::stageCleanup(item.backupPath);
             log.record(item.journal, QStringLiteral("launch-restored"), QFileInfo(item.backupPath).fileName());
         } else {
             log.record(item.journal, QStringLiteral("launch-restore-failed"),
@@ -99,23 +116,59 @@ void launchResolve(const UpdateInstaller::JournaledBackup &item, const QString &
         return;
     }
     if (launchBuildAt(currentBundle) == target) {
-        // The update is in place; once the new build itself has started it marks the update ready
-        // (which ends the old build's watch), then its backup goes.
-        if (runningBuild == target) {
-            if (!UpdateInstaller::markReady(item.backupPath))
-                log.record(item.journal, QStringLiteral("ready-mark-failed"),
-                           UpdateInstaller::readyMarkPath(item.backupPath));
+        // The update is in place. Its backup goes only once the new build has marked it ready,
+        // durably; until then the old build may still take the installed path back.
+        if (runningBuild == target && UpdateInstaller::isMarkedReady(item.backupPath))
             launchRemoveBackup(item, log, QStringLiteral("backup-remove-failed"));
-        }
         return;
     }
     // The exchange never happened or was undone: what waits under the backup name is the unused
     // new build. Anything else there is left for a person, without a journal, so it is reported.
     if (launchItemExists(item.backupPath) && launchBuildAt(item.backupPath) != target) {
-        DescriptorTreeRemoval::remove(journalPath);
+        DescriptorTreeRemoval::remove(item.backupPath + u".journal");
         return;
     }
     launchRemoveBackup(item, log, QStringLiteral("unused-update-remove-failed"));
+}
+
+// The new build's own start marks its update ready, without the bundle folder's lock: the mark is one
+// new file beside the journal, which no other process writes, and the relaunch watch stands down at
+// it. Made only when the installed path holds the build this process runs.
+void launchMarkReady(const QString &currentBundle, std::optional<qint64> runningBuild, const LaunchLog &log)
+{
+    for (const UpdateInstaller::JournaledBackup &item : UpdateInstaller::journaledBackups(currentBundle)) {
+        const qint64 target = item.journal.targetBuild;
+        if (item.backupPath == currentBundle || runningBuild != target || UpdateInstaller::isMarkedReady(item.backupPath) ||
+            launchBuildAt(currentBundle) != target)
+            continue;
+        if (!UpdateInstaller::markReady(item.backupPath))
+            log.record(item.journal, QStringLiteral("ready-mark-failed"), UpdateInstaller::readyMarkPath(item.backupPath));
+    }
+}
+
+// Doomed trees whose journal is gone: what a removal left when it was cut short after the journal.
+void launchSweepDoomed(const QString &currentBundle)
+{
+    const QString parentPath = QFileInfo(currentBundle).path();
+    const UniqueFileDescriptor parent(
+        ::open(QFile::encodeName(parentPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.isValid())
+        return;
+    const QByteArray prefix = UpdateInstaller::backupPrefix.toUtf8();
+    QList<QByteArray> orphans;
+    DirectoryEntryReader reader(parent.get());
+    while (const auto name = reader.next()) {
+        if (!name->view().startsWith(prefix) || !name->view().endsWith(".doomed"))
+            continue;
+        const QByteArray journal = name->view().chopped(7).toByteArray() + ".journal";
+        struct stat status
+        {
+        };
+        if (::fstatat(parent.get(), journal.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            orphans.append(name->view().toByteArray());
+    }
+    for (const QByteArray &name : std::as_const(orphans))
+        DescriptorTreeRemoval::remove(parentPath + u'/' + QFile::decodeName(name));
 }
 
 void launchSweepAttempts(const StandardLocations &locations, const QDateTime &date)
@@ -197,8 +250,9 @@ void finishAtLaunch(const QString &currentBundle, std::optional<qint64> runningB
                     const UpdateRollbackLog &rollbackLog, const QDateTime &date, const StandardLocations &locations)
 {
     const LaunchLog log(rollbackLog, date);
-    // An install under way (maybe from another home) has the folder; this launch then changes
-    // nothing there, and the next one resolves what is left.
+    launchMarkReady(currentBundle, runningBuild, log);
+    // An install or a launch under way (maybe from another home) has the folder; this launch then
+    // changes nothing more there, and the next one resolves what is left.
     const UpdateBundleFolderLock lock(currentBundle, UpdateBundleFolderLock::Wait::no);
     if (lock.isHeld()) {
         for (const JournaledBackup &item : journaledBackups(currentBundle)) {
@@ -206,6 +260,7 @@ void finishAtLaunch(const QString &currentBundle, std::optional<qint64> runningB
             if (item.backupPath != currentBundle)
                 launchResolve(item, currentBundle, runningBuild, log);
         }
+        launchSweepDoomed(currentBundle);
     }
     launchSweepAttempts(locations, date);
 }
@@ -220,11 +275,13 @@ bool markReady(const QString &backupPath)
     const QByteArray path = QFile::encodeName(readyMarkPath(backupPath));
     const UniqueFileDescriptor mark(
         ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (mark.isValid()) {
-        ::fsync(mark.get());
+    if (!mark.isValid())
+        return errno == EEXIST && isMarkedReady(backupPath);
+    // Durable, the file and its entry in the folder, before anything counts on it.
+    if (::fsync(mark.get()) == 0 && syncFolderOf(readyMarkPath(backupPath)))
         return true;
-    }
-    return errno == EEXIST && isMarkedReady(backupPath);
+    DescriptorTreeRemoval::remove(readyMarkPath(backupPath));
+    return false;
 }
 
 bool isMarkedReady(const QString &backupPath)
@@ -255,7 +312,8 @@ std::optional<QString> returnToInstalledPath(const QString &runningBundle, std::
         if (QFileInfo(installed).path() != folder || QFileInfo(installed).fileName().startsWith(backupPrefix))
             return std::nullopt;
         const qint64 target = item.journal.targetBuild;
-        if (isMarkedReady(item.backupPath) || runningBuild == target || launchBuildAt(installed) != target)
+        if (isMarkedReady(item.backupPath) || runningBuild == target || launchBuildAt(installed) != target ||
+            !launchIsWholeBackup(item.backupPath, target))
             return std::nullopt;
         if (const std::optional<SystemError> failure = exchange(runningBundle, installed)) {
             log.record(item.journal, QStringLiteral("backup-start-restore-failed"),
@@ -285,8 +343,14 @@ UndoOutcome undoHeldInstall(const QString &currentBundle, qint64 targetBuild,
     for (const JournaledBackup &item : journaledBackups(currentBundle)) {
         if (item.journal.targetBuild != targetBuild)
             continue;
-        if (launchBuildAt(currentBundle) != targetBuild || !launchItemExists(item.backupPath))
+        // Not in place: the old build is where it was, or was put back.
+        if (launchBuildAt(currentBundle) != targetBuild)
             return {true, item.backupPath, std::nullopt};
+        // A ready update stays; only a whole backup is put back.
+        if (isMarkedReady(item.backupPath))
+            return {false, item.backupPath, std::nullopt};
+        if (!launchIsWholeBackup(item.backupPath, targetBuild))
+            return {false, item.backupPath, SystemError::fromErrno(ENOENT)};
         if (std::optional<SystemError> failure = exchange(item.backupPath, currentBundle))
             return {false, item.backupPath, std::move(failure)};
         // The new build now waits under the backup name; removing it is housekeeping that the next

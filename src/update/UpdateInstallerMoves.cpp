@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -29,6 +30,24 @@ QString installerUnexpectedFailureText()
 QString movesParent(const QString &path)
 {
     return QFileInfo(StandardizedPath::of(path)).path();
+}
+
+bool movesItemExists(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+// Records, durably, that the backup's tree could not be removed; always false, the removal's result.
+bool movesRecordKept(const QString &backupPath)
+{
+    const UniqueFileDescriptor record(::open(QFile::encodeName(UpdateInstaller::keptRecordPath(backupPath)).constData(),
+                                             O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (record.isValid() && ::fsync(record.get()) == 0)
+        UpdateInstaller::syncFolderOf(backupPath);
+    return false;
 }
 
 void movesWriteAll(int file, const QByteArray &data)
@@ -73,7 +92,7 @@ void writeJournal(const QString &backupPath, const UpdateBackupJournal &journal)
     const std::optional<QByteArray> data = journal.encoded();
     if (!data)
         throw UpdateInstallError::withText(UpdateInstallError::Kind::journalWriteFailed,
-                                           QStringLiteral("encode failed"));
+                                           SystemError::fromErrno(EILSEQ).description);
     const QByteArray path = QFile::encodeName(backupPath + u".journal");
     const UniqueFileDescriptor file(
         ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
@@ -100,6 +119,19 @@ QString thrownDescription(const std::exception_ptr &thrown)
         return SystemErrorText::forException(error).value_or(installerUnexpectedFailureText());
     } catch (...) {
         return installerUnexpectedFailureText();
+    }
+}
+
+QString journalFailureDescription(const std::exception_ptr &thrown)
+{
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const UpdateInstallError &error) {
+        if (error.kind == UpdateInstallError::Kind::journalWriteFailed && !error.text.isEmpty())
+            return error.text;
+        return error.typeAndCase();
+    } catch (...) {
+        return thrownDescription(std::current_exception());
     }
 }
 
@@ -130,12 +162,42 @@ bool stageRestoreBackup(const QString &backupPath, const QString &destination, c
     return movesIsBackupName(backupPath) && !move(backupPath, destination);
 }
 
-bool stageCleanup(const QString &backupPath)
+QString doomedPath(const QString &backupPath)
 {
-    // A journal without its backup would let a backup that stayed pass for one nobody accounts for.
-    return DescriptorTreeRemoval::remove(backupPath) &&
-           DescriptorTreeRemoval::remove(backupPath + u".journal") &&
-           DescriptorTreeRemoval::remove(readyMarkPath(backupPath));
+    return backupPath + u".doomed";
+}
+
+QString keptRecordPath(const QString &backupPath)
+{
+    return backupPath + u".journal.kept";
+}
+
+bool syncFolderOf(const QString &path)
+{
+    const UniqueFileDescriptor folder(
+        ::open(QFile::encodeName(movesParent(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return folder.isValid() && ::fsync(folder.get()) == 0;
+}
+
+bool stageCleanup(const QString &backupPath, const TreeRemovalFunction &remove)
+{
+    const QString doomed = doomedPath(backupPath);
+    if (movesItemExists(backupPath)) {
+        // What an earlier removal left under the doomed name goes first, so that the rename below
+        // never lands on it.
+        if (movesItemExists(doomed) && !remove(doomed))
+            return movesRecordKept(backupPath);
+        if (::rename(QFile::encodeName(backupPath).constData(), QFile::encodeName(doomed).constData()) != 0 ||
+            !syncFolderOf(backupPath))
+            return false;
+    }
+    if (movesItemExists(doomed) && !remove(doomed))
+        return movesRecordKept(backupPath);
+    // A journal without its backup would let a backup that stayed pass for one nobody accounts for:
+    // the journal goes only once the tree is gone.
+    return DescriptorTreeRemoval::remove(backupPath + u".journal") &&
+           DescriptorTreeRemoval::remove(readyMarkPath(backupPath)) &&
+           DescriptorTreeRemoval::remove(keptRecordPath(backupPath)) && syncFolderOf(backupPath);
 }
 
 } // namespace UpdateInstaller

@@ -95,23 +95,32 @@ UpdateResidueOutcome handleResidueAtLaunch(const QString &currentBundle, const U
     const QByteArray prefix = backupPrefix.toUtf8();
     // A backup with a readable journal belongs to an update the launch finishes or undoes.
     QSet<QByteArray> accounted;
-    // The backup of an update that reached ready stays only when its removal failed: it is shown,
-    // by its path, though the launch's log already has it.
+    // A backup is shown as kept only when its removal failed and was recorded (a removal under way
+    // has renamed it to its doomed name and records nothing), by the path of what is left, though
+    // the launch's log already has it.
     QStringList unremoved;
-    for (const JournaledBackup &item : journaledBackups(currentBundle)) {
-        accounted.insert(QFile::encodeName(QFileInfo(item.backupPath).fileName()));
-        struct stat backup
+    const auto exists = [](const QString &path) {
+        struct stat status
         {
         };
-        if (isMarkedReady(item.backupPath) &&
-            ::lstat(QFile::encodeName(item.backupPath).constData(), &backup) == 0)
+        return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+    };
+    for (const JournaledBackup &item : journaledBackups(currentBundle)) {
+        accounted.insert(QFile::encodeName(QFileInfo(item.backupPath).fileName()));
+        if (!exists(keptRecordPath(item.backupPath)))
+            continue;
+        if (exists(doomedPath(item.backupPath)))
+            unremoved.append(doomedPath(item.backupPath));
+        else if (exists(item.backupPath))
             unremoved.append(item.backupPath);
     }
     QList<QByteArray> kept;
     DirectoryEntryReader reader(parent.get());
     while (const auto name = reader.next()) {
+        // A doomed tree is being removed, or its removal failed and was recorded above.
         if (name->view().startsWith(prefix) && !name->view().endsWith(".journal") &&
-            !name->view().endsWith(".journal.ready") && !accounted.contains(name->view().toByteArray()))
+            !name->view().endsWith(".journal.ready") && !name->view().endsWith(".journal.kept") &&
+            !name->view().endsWith(".doomed") && !accounted.contains(name->view().toByteArray()))
             kept.append(name->view().toByteArray());
     }
     if (reader.errorCode() != 0)

@@ -181,6 +181,9 @@ int run(const std::vector<std::string> &arguments, const Timing &timing,
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const UpdateInstaller::UndoOutcome undone =
         UpdateInstaller::undoInstall(request->installedBundle, request->targetBuild);
+    // Marked ready while the undo waited for the bundle folder: the update stays.
+    if (!undone.restored && !undone.error)
+        return 0;
     if (!undone.restored) {
         const QString kept =
             QStringLiteral("%1；恢复失败：%2 保留待手动恢复")

@@ -1,5 +1,6 @@
 #include "UnprivilegedCall.h"
 #include "UpdateInstaller.h"
+#include "UpdateBundleFolderLock.h"
 #include "UpdateInstallerFixture.h"
 
 #include <QDateTime>
@@ -153,12 +154,13 @@ TEST(UpdateInstallerLaunch, ABackupThatCannotBeRemovedIsLoggedAndShownWithItsPat
     EXPECT_EQ(launchCategories(state.logPath()), QStringList{QStringLiteral("backup-remove-failed")});
     EXPECT_TRUE(state.fixture.logLines().value(0).endsWith(u"reason=无法删除 " + state.backup()))
         << state.fixture.logLines().value(0).toStdString();
-    // The About page shows it, by its path.
+    // The About page shows it, by the path of what is left: the backup under its doomed name.
     EXPECT_EQ(UpdateInstaller::handleResidueAtLaunch(state.fixture.currentBundle(),
                                                      UpdateRollbackLog(state.logPath()), UpdateChannel::rc,
                                                      QDateTime::currentDateTimeUtc())
                   .backupNames,
-              QStringList{state.backup()});
+              QStringList{UpdateInstaller::doomedPath(state.backup())});
+    EXPECT_FALSE(QFile::exists(state.backup()));
 
     // Once it can be removed, the next launch finishes the update.
     UpdateInstaller::finishAtLaunch(state.fixture.currentBundle(), 42, UpdateRollbackLog(state.logPath()),
@@ -183,4 +185,118 @@ TEST(UpdateInstallerLaunch, RemovesAttemptFoldersOlderThanADay)
                                     now, locations);
 
     EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{fixture.staging().section(u'/', -1)});
+}
+
+namespace {
+
+// The update exchanged (state 3 of UpdateInstaller's table): the new bundle at the installed path,
+// the old one under the backup name, the journal beside it.
+void arrangeExchanged(const LaunchState &state)
+{
+    state.writeJournal();
+    state.moveInstalledTo(state.backup());
+    state.copyNewBundle(state.fixture.currentBundle());
+}
+
+} // namespace
+
+// A new build that cannot write its ready mark keeps its backup and journal, so the watch can still
+// put a whole old build back; its next start writes the mark and removes the backup.
+TEST(UpdateInstallerLaunch, ABackupGoesOnlyAfterTheReadyMarkIsDurable)
+{
+    LaunchState state;
+    const QMap<QString, QString> old = UpdateInstallerFixture::snapshot(state.fixture.currentBundle());
+    arrangeExchanged(state);
+    // A folder where the mark's file would go: the mark cannot be made.
+    ASSERT_TRUE(QDir().mkpath(UpdateInstaller::readyMarkPath(state.backup())));
+
+    UpdateInstaller::finishAtLaunch(state.fixture.currentBundle(), 42, UpdateRollbackLog(state.logPath()),
+                                    QDateTime::currentDateTimeUtc(), state.fixture.locations());
+    EXPECT_EQ(launchCategories(state.logPath()), QStringList{QStringLiteral("ready-mark-failed")});
+    EXPECT_EQ(UpdateInstallerFixture::snapshot(state.backup()), old);
+    EXPECT_TRUE(QFile::exists(state.backup() + u".journal"));
+    // As the watch does when the new copy ends before the mark: the whole old build goes back.
+    const UpdateInstaller::UndoOutcome undone = UpdateInstaller::undoInstall(state.fixture.currentBundle(), 42);
+    EXPECT_TRUE(undone.restored);
+    EXPECT_EQ(UpdateInstallerFixture::snapshot(state.fixture.currentBundle()), old);
+    EXPECT_TRUE(UpdateInstallerFixture::starts(state.fixture.currentBundle()));
+
+    // With the mark possible again, the next start of the new build writes it and the backup goes.
+    LaunchState again;
+    arrangeExchanged(again);
+    ASSERT_TRUE(QDir().mkpath(UpdateInstaller::readyMarkPath(again.backup())));
+    UpdateInstaller::finishAtLaunch(again.fixture.currentBundle(), 42, UpdateRollbackLog(again.logPath()),
+                                    QDateTime::currentDateTimeUtc(), again.fixture.locations());
+    ASSERT_TRUE(QDir(UpdateInstaller::readyMarkPath(again.backup())).removeRecursively());
+    UpdateInstaller::finishAtLaunch(again.fixture.currentBundle(), 42, UpdateRollbackLog(again.logPath()),
+                                    QDateTime::currentDateTimeUtc(), again.fixture.locations());
+    EXPECT_TRUE(again.fixture.backupNames().isEmpty());
+    EXPECT_TRUE(UpdateInstallerFixture::starts(again.fixture.currentBundle()));
+}
+
+// While another process holds the bundle folder (another home's launch, an install), the new build
+// still marks its update ready, so the watch stands down; the backup goes at a start that gets the
+// folder.
+TEST(UpdateInstallerLaunch, TheReadyMarkIsWrittenWhileAnotherProcessHoldsTheFolder)
+{
+    LaunchState state;
+    arrangeExchanged(state);
+    {
+        const UpdateBundleFolderLock held(state.fixture.currentBundle(), UpdateBundleFolderLock::Wait::yes);
+        ASSERT_TRUE(held.isHeld());
+        UpdateInstaller::finishAtLaunch(state.fixture.currentBundle(), 42, UpdateRollbackLog(state.logPath()),
+                                        QDateTime::currentDateTimeUtc(), state.fixture.locations());
+        EXPECT_TRUE(UpdateInstaller::isMarkedReady(state.backup()));
+        EXPECT_TRUE(QFile::exists(state.backup()));
+        // The watch's undo, had it begun, leaves a ready update alone.
+    }
+    const UpdateInstaller::UndoOutcome undone = UpdateInstaller::undoInstall(state.fixture.currentBundle(), 42);
+    EXPECT_FALSE(undone.restored);
+    EXPECT_FALSE(undone.error.has_value());
+    EXPECT_TRUE(UpdateInstallerFixture::starts(state.fixture.currentBundle()));
+    UpdateInstaller::finishAtLaunch(state.fixture.currentBundle(), 42, UpdateRollbackLog(state.logPath()),
+                                    QDateTime::currentDateTimeUtc(), state.fixture.locations());
+    EXPECT_TRUE(state.fixture.backupNames().isEmpty());
+}
+
+// A removal renames the backup to its doomed name first: cut short, it leaves no half-removed tree
+// under the backup's name for an undo to put back, and the next start finishes it. About shows a
+// backup as kept only when its removal failed and was recorded, and only while something is left.
+TEST(UpdateInstallerLaunch, ARemovalCutShortLeavesNoHalfTreeUnderTheBackupName)
+{
+    LaunchState state;
+    arrangeExchanged(state);
+    ASSERT_TRUE(UpdateInstaller::markReady(state.backup()));
+    const auto residue = [&] {
+        return UpdateInstaller::handleResidueAtLaunch(state.fixture.currentBundle(), UpdateRollbackLog(state.logPath()),
+                                                      UpdateChannel::rc, QDateTime::currentDateTimeUtc())
+            .backupNames;
+    };
+    // Ready, the removal not begun: nothing is kept yet.
+    EXPECT_EQ(residue(), QStringList());
+
+    // The process ends halfway through the tree.
+    struct CutShort
+    {
+    };
+    EXPECT_THROW(UpdateInstaller::stageCleanup(state.backup(),
+                                               [](const QString &path) -> bool {
+                                                   QFile::remove(path + u"/Contents/Info.plist");
+                                                   throw CutShort{};
+                                               }),
+                 CutShort);
+    EXPECT_FALSE(QFile::exists(state.backup()));
+    EXPECT_TRUE(QFile::exists(UpdateInstaller::doomedPath(state.backup())));
+    EXPECT_EQ(residue(), QStringList());
+    EXPECT_FALSE(UpdateInstaller::undoInstall(state.fixture.currentBundle(), 42).restored);
+    EXPECT_TRUE(UpdateInstallerFixture::starts(state.fixture.currentBundle()));
+
+    // A removal that fails is recorded and shown, by what is left.
+    EXPECT_FALSE(UpdateInstaller::stageCleanup(state.backup(), [](const QString &) { return false; }));
+    EXPECT_EQ(residue(), QStringList{UpdateInstaller::doomedPath(state.backup())});
+    // The next start of the new build finishes it; nothing is shown any more.
+    UpdateInstaller::finishAtLaunch(state.fixture.currentBundle(), 42, UpdateRollbackLog(state.logPath()),
+                                    QDateTime::currentDateTimeUtc(), state.fixture.locations());
+    EXPECT_TRUE(state.fixture.backupNames().isEmpty());
+    EXPECT_EQ(residue(), QStringList());
 }

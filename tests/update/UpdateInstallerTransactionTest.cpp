@@ -152,13 +152,20 @@ TEST(UpdateInstallerTransaction, JournalBytesAreCompactSortedWithEscapedSlashes)
               UpdateInstallError::withText(Kind::boundaryViolation,
                                            QStringLiteral("journal target not a backup name")));
     EXPECT_EQ(thrownBy(directory.path() + u"/Mirelune.app.backup-X", unencodable),
-              UpdateInstallError::withText(Kind::journalWriteFailed, QStringLiteral("encode failed")));
+              UpdateInstallError::withText(Kind::journalWriteFailed, SystemError::fromErrno(EILSEQ).description));
     EXPECT_EQ(
         thrownBy(directory.path() + u"/missing/Mirelune.app.backup-X", journal),
         UpdateInstallError::withText(Kind::journalWriteFailed, SystemError::fromErrno(ENOENT).description));
     EXPECT_EQ(UpdateInstaller::thrownDescription(std::make_exception_ptr(
                   UpdateInstallError::withText(Kind::journalWriteFailed, QStringLiteral("detail")))),
               QStringLiteral("UpdateInstallError.journalWriteFailed"));
+    // The journal step says what the write error says.
+    EXPECT_EQ(UpdateInstaller::journalFailureDescription(std::make_exception_ptr(UpdateInstallError::withText(
+                  Kind::journalWriteFailed, SystemError::fromErrno(ENOSPC).description))),
+              SystemError::fromErrno(ENOSPC).description);
+    EXPECT_EQ(UpdateInstaller::journalFailureDescription(std::make_exception_ptr(
+                  UpdateInstallError::withText(Kind::boundaryViolation, QStringLiteral("detail")))),
+              QStringLiteral("UpdateInstallError.boundaryViolation"));
 }
 
 TEST(UpdateInstallerTransaction, RefusesABackupNameOutsideTheBundlesFolder)
@@ -197,14 +204,14 @@ TEST(UpdateInstallerTransaction, EveryFailureLeavesTheOldBundleInPlace)
          [](InstallServices &s) {
              s.journalWriter = [](const QString &backup, const UpdateBackupJournal &journal) {
                  UpdateInstaller::writeJournal(backup, journal);
-                 throw UpdateInstallError::withText(Kind::journalWriteFailed, QStringLiteral("disk full"));
+                 throw UpdateInstallError::withText(Kind::journalWriteFailed,
+                                                    SystemError::fromErrno(ENOSPC).description);
              };
          },
-         // Nothing had moved: the sentence says the update was cancelled, not that anything was restored.
-         UpdateInstallError::withText(Kind::journalWriteFailed,
-                                      QStringLiteral("UpdateInstallError.journalWriteFailed")),
-         QStringLiteral("journal-write-failed"), QStringLiteral("UpdateInstallError.journalWriteFailed"),
-         false},
+         // Nothing had moved: the sentence says the update was cancelled, not that anything was
+         // restored, and ends with what the write error says.
+         UpdateInstallError::withText(Kind::journalWriteFailed, SystemError::fromErrno(ENOSPC).description),
+         QStringLiteral("journal-write-failed"), SystemError::fromErrno(ENOSPC).description, false},
         {"moving the new bundle beside the installed one fails",
          [](InstallServices &s) { s.move = transactionFailingMove(QStringLiteral("Mirelune.app"), EIO); },
          UpdateInstallError::withText(Kind::backupFailed, SystemError::fromErrno(EIO).description),
