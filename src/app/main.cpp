@@ -8,7 +8,7 @@
 #include "ReleaseInfo.h"
 #include "SingleInstance.h"
 #include "SystemHealthDashboardViewModel.h"
-#include "UpdateFaultsForTests.h"
+#include "UpdateFaultHooks.h"
 #include "UpdateFlowModel.h"
 #include "UpdateRelaunchGate.h"
 #include "UpdateRelaunchWatch.h"
@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
         // The updater's relaunch gate decides first, before any Qt object, store or window exists.
         if (!UpdateRelaunchGate::enter(arguments, bundle))
             std::exit(64);
-        UpdateFaultsForTests::afterRelaunchGate(arguments);
+        UpdateFaultHooks::afterRelaunchGate(arguments);
         // Started by a watch that undid an update: the About page says so.
         if (UpdateRelaunchWatch::isRestoredStart(arguments))
             UpdateRelaunchWatch::noteRestoredStart();
@@ -133,7 +133,7 @@ int main(int argc, char *argv[])
     if (checkRun) {
         const std::optional<qint64> build = ReleaseInfo::current(bundle).buildNumberInt();
         QObject::connect(&app, &MireluneApp::mainWindowCreated, &app, [build](QQuickWindow *) {
-            UpdateFaultsForTests::whileOpeningTheWindowOfACheckRun(build);
+            UpdateFaultHooks::whileOpeningTheWindowOfACheckRun(build);
         });
         // Nothing after the first frame is the check's: the process ends at once.
         QObject::connect(app.environment(), &AppEnvironment::firstFrameShownChanged, &app,

@@ -215,3 +215,20 @@ TEST(UpdateJourneyFailures, ANewBuildThatCrashesOpeningItsWindowIsRefusedByTheCh
 }
 
 } // namespace
+
+// The application's executable, the one scripts/run builds and starts, carries none of the updater's
+// fault hooks; the copy the journeys run, built for the tests, carries them.
+TEST(UpdateJourneyFailures, OnlyTheExecutableBuiltForTheTestsCarriesFaultHooks)
+{
+    const auto holds = [](const QString &path, QByteArrayView text) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const uchar *bytes = file.map(0, file.size());
+        return bytes && QByteArrayView(bytes, file.size()).contains(text);
+    };
+    for (const QByteArrayView variable : {"MIRELUNE_TEST_RELAUNCH_FAULT", "MIRELUNE_TEST_CHECK_RUN_FAULT"}) {
+        EXPECT_FALSE(holds(QStringLiteral(MIRELUNE_APPLICATION_EXECUTABLE), variable)) << variable.data();
+        EXPECT_TRUE(holds(QStringLiteral(MIRELUNE_BUILT_BUNDLE "/Contents/MacOS/Mirelune"), variable)) << variable.data();
+    }
+}

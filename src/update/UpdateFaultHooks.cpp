@@ -1,0 +1,29 @@
+#include "UpdateFaultHooks.h"
+
+namespace UpdateFaultHooks {
+
+namespace {
+
+// Set once, before main, by the test executable; read only after.
+Hooks installedHooks;
+
+} // namespace
+
+void install(const Hooks &hooks)
+{
+    installedHooks = hooks;
+}
+
+void afterRelaunchGate(const std::vector<std::string> &arguments)
+{
+    if (installedHooks.afterRelaunchGate)
+        installedHooks.afterRelaunchGate(arguments);
+}
+
+void whileOpeningTheWindowOfACheckRun(std::optional<qint64> build)
+{
+    if (installedHooks.whileOpeningTheWindowOfACheckRun)
+        installedHooks.whileOpeningTheWindowOfACheckRun(build);
+}
+
+} // namespace UpdateFaultHooks
