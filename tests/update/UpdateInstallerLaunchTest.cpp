@@ -300,3 +300,36 @@ TEST(UpdateInstallerLaunch, ARemovalCutShortLeavesNoHalfTreeUnderTheBackupName)
     EXPECT_TRUE(state.fixture.backupNames().isEmpty());
     EXPECT_EQ(residue(), QStringList());
 }
+
+// The rows of the durable-state table not walked above, each with the start that finishes it: a
+// removal whose tree is gone but whose journal and mark stay (6), a doomed tree whose journal is
+// gone, and a start of the backup while the update is exchanged and not ready (3).
+TEST(UpdateInstallerLaunch, TheLastRowsOfTheTableAreFinishedByTheNextStart)
+{
+    {
+        LaunchState state;
+        arrangeExchanged(state);
+        ASSERT_TRUE(UpdateInstaller::markReady(state.backup()));
+        ASSERT_TRUE(QDir(state.backup()).removeRecursively());
+        UpdateInstaller::finishAtLaunch(state.fixture.currentBundle(), 42, UpdateRollbackLog(state.logPath()),
+                                        QDateTime::currentDateTimeUtc(), state.fixture.locations());
+        EXPECT_TRUE(state.fixture.backupNames().isEmpty()) << state.fixture.backupNames().join(u' ').toStdString();
+    }
+    {
+        LaunchState state;
+        state.copyNewBundle(UpdateInstaller::doomedPath(state.backup()));
+        UpdateInstaller::finishAtLaunch(state.fixture.currentBundle(), 41, UpdateRollbackLog(state.logPath()),
+                                        QDateTime::currentDateTimeUtc(), state.fixture.locations());
+        EXPECT_TRUE(state.fixture.backupNames().isEmpty()) << state.fixture.backupNames().join(u' ').toStdString();
+    }
+    {
+        LaunchState state;
+        const QMap<QString, QString> old = UpdateInstallerFixture::snapshot(state.fixture.currentBundle());
+        arrangeExchanged(state);
+        const std::optional<QString> installed = UpdateInstaller::returnToInstalledPath(
+            state.backup(), 41, UpdateRollbackLog(state.logPath()), QDateTime::currentDateTimeUtc());
+        EXPECT_EQ(installed, state.fixture.currentBundle());
+        EXPECT_EQ(UpdateInstallerFixture::snapshot(state.fixture.currentBundle()), old);
+        EXPECT_TRUE(state.fixture.backupNames().isEmpty()) << state.fixture.backupNames().join(u' ').toStdString();
+    }
+}
