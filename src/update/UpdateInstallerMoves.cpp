@@ -100,8 +100,8 @@ void writeJournal(const QString &backupPath, const UpdateBackupJournal &journal)
         throw UpdateInstallError::withText(UpdateInstallError::Kind::journalWriteFailed,
                                            SystemError::fromErrno(errno).description);
     movesWriteAll(file.get(), *data);
-    // The journal must be on disk before anything it describes moves.
-    if (::fsync(file.get()) != 0)
+    // The journal must be on disk, its name in the folder too, before anything it describes moves.
+    if (::fsync(file.get()) != 0 || !syncFolderOf(backupPath))
         throw UpdateInstallError::withText(UpdateInstallError::Kind::journalWriteFailed,
                                            SystemError::fromErrno(errno).description);
 }
