@@ -69,10 +69,20 @@ int main(int argc, char *argv[])
     // executable's own path names the old bundle's new place, so nothing reads it again.
     const ApplicationBundle bundle = ApplicationBundle::main();
     if (!checkRun) {
+        // Counted before anything that could crash: a new build that dies on every start is undone by
+        // its own next start, which then starts the old build in its place.
+        if (const std::optional<QString> installed =
+                UpdateFlowModel::countStart(bundle, StandardLocations::live(), QDateTime::currentDateTimeUtc())) {
+            const QByteArray executable = QFile::encodeName(ApplicationBundle::atPath(*installed).executablePath());
+            char *const restored[]{const_cast<char *>(executable.constData()),
+                                   const_cast<char *>(UpdateRelaunchWatch::restoredSwitch), nullptr};
+            ::execv(executable.constData(), restored);
+            return 1;
+        }
         // The updater's relaunch gate decides first, before any Qt object, store or window exists.
         if (!UpdateRelaunchGate::enter(arguments, bundle))
             std::exit(64);
-        UpdateFaultHooks::afterRelaunchGate(arguments);
+        UpdateFaultHooks::afterRelaunchGate(arguments, ReleaseInfo::current(bundle).buildNumberInt());
         // Started by a watch that undid an update: the About page says so.
         if (UpdateRelaunchWatch::isRestoredStart(arguments))
             UpdateRelaunchWatch::noteRestoredStart();

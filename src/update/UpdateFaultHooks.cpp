@@ -14,10 +14,10 @@ void install(const Hooks &hooks)
     installedHooks = hooks;
 }
 
-void afterRelaunchGate(const std::vector<std::string> &arguments)
+void afterRelaunchGate(const std::vector<std::string> &arguments, std::optional<qint64> build)
 {
     if (installedHooks.afterRelaunchGate)
-        installedHooks.afterRelaunchGate(arguments);
+        installedHooks.afterRelaunchGate(arguments, build);
 }
 
 void whileOpeningTheWindowOfACheckRun(std::optional<qint64> build)

@@ -14,15 +14,15 @@ namespace UpdateFaultHooks {
 
 struct Hooks
 {
-    // After the relaunch gate let a start go on; `arguments` are the start's own.
-    void (*afterRelaunchGate)(const std::vector<std::string> &arguments) = nullptr;
+    // After the relaunch gate let a start of build `build` go on; `arguments` are the start's own.
+    void (*afterRelaunchGate)(const std::vector<std::string> &arguments, std::optional<qint64> build) = nullptr;
     // As the main window of a check run of build `build` opens.
     void (*whileOpeningTheWindowOfACheckRun)(std::optional<qint64> build) = nullptr;
 };
 
 void install(const Hooks &hooks);
 
-void afterRelaunchGate(const std::vector<std::string> &arguments);
+void afterRelaunchGate(const std::vector<std::string> &arguments, std::optional<qint64> build);
 void whileOpeningTheWindowOfACheckRun(std::optional<qint64> build);
 
 } // namespace UpdateFaultHooks

@@ -1,5 +1,7 @@
 #include "UpdateFlowModel.h"
 
+#include "UpdateBootCount.h"
+
 #include "SystemUpdateRelaunchHost.h"
 #include "UpdateDownloader.h"
 #include "UpdateFailureMessages.h"
@@ -121,6 +123,16 @@ std::optional<QString> UpdateFlowModel::returnToInstalledPath(const ApplicationB
         return std::nullopt;
     return UpdateInstaller::returnToInstalledPath(
         bundle.bundlePath(), ReleaseInfo::current(bundle).buildNumberInt(), rollbackLog(locations), now);
+}
+
+std::optional<QString> UpdateFlowModel::countStart(const ApplicationBundle &bundle, const StandardLocations &locations,
+                                                   const QDateTime &now)
+{
+    // Nothing is made, the log's folder included, beside a bundle with no update under way.
+    if (!bundle.isValid() || UpdateInstaller::journaledBackups(bundle.bundlePath()).isEmpty())
+        return std::nullopt;
+    return UpdateBootCount::countStart(bundle.bundlePath(), ReleaseInfo::current(bundle).buildNumberInt(),
+                                       rollbackLog(locations), now, UpdateRelaunchWatch::isWatching);
 }
 
 std::unique_ptr<UpdateRelaunching> UpdateFlowModel::defaultRelauncher(const ApplicationBundle &bundle)

@@ -31,7 +31,8 @@ struct archive;
 //
 // The update's durable states. B is the installed path, K the backup name beside it
 // ("Mirelune.app.backup-<id>"), J its journal (K + ".journal", the eight keys), R the ready mark
-// (J + ".ready"), D the doomed name (K + ".doomed"), X the kept record (J + ".kept"). Each step is one
+// (J + ".ready"), D the doomed name (K + ".doomed"), X the kept record (J + ".kept"), C the boot
+// count (J + ".boots", UpdateBootCount; goes with J). Each step is one
 // atomic rename or one durable write (the file and its folder synced); install, launch resolution
 // and undo hold the bundle folder's lock (UpdateBundleFolderLock), the ready mark needs none.
 //
@@ -40,9 +41,11 @@ struct archive;
 //   0 nothing        B old                            -                   -                   -                -
 //   1 journaled      B old, J                         J goes              -                   as a start of B  -
 //   2 beside         B old, K new, J                  K doomed, goes; J   -                   as a start of B  -
-//   3 exchanged      B new, K old, J                  (B is new: the new  K exchanged back    new build:       new build gone
-//                                                     build marks R, 4)   if whole, then 2    marks R, 4       before R: undo
-//                                                                                                              if K whole, then 2
+//   3 exchanged      B new, K old, J (C)              (B is new: the new  K exchanged back    new build:       new build gone
+//                                                     build counts C,     if whole, then 2    counts C,        before R: undo
+//                                                     marks R, 4; past                        marks R, 4       if K whole, then 2
+//                                                     C's limit with no
+//                                                     watch: undo, 2)
 //   4 ready          B new, K old, J, R               new build: K → D    -                   new build: K → D stands down
 //   5 doomed         B new, D, J, R (X)               D goes, then J R X  -                   as a start of B  stands down
 //   6 removed        B new, J, R                      J R X go            -                   as a start of B  stands down

@@ -197,7 +197,8 @@ bool stageCleanup(const QString &backupPath, const TreeRemovalFunction &remove)
     // the journal goes only once the tree is gone.
     return DescriptorTreeRemoval::remove(backupPath + u".journal") &&
            DescriptorTreeRemoval::remove(readyMarkPath(backupPath)) &&
-           DescriptorTreeRemoval::remove(keptRecordPath(backupPath)) && syncFolderOf(backupPath);
+           DescriptorTreeRemoval::remove(keptRecordPath(backupPath)) &&
+           DescriptorTreeRemoval::remove(backupPath + u".journal.boots") && syncFolderOf(backupPath);
 }
 
 } // namespace UpdateInstaller

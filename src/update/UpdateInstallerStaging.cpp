@@ -118,8 +118,8 @@ UpdateResidueOutcome handleResidueAtLaunch(const QString &currentBundle, const U
     DirectoryEntryReader reader(parent.get());
     while (const auto name = reader.next()) {
         // A doomed tree is being removed, or its removal failed and was recorded above.
-        if (name->view().startsWith(prefix) && !name->view().endsWith(".journal") &&
-            !name->view().endsWith(".journal.ready") && !name->view().endsWith(".journal.kept") &&
+        // The journal's own files: the journal, the ready mark, the kept record, the boot count.
+        if (name->view().startsWith(prefix) && !name->view().contains(".journal") &&
             !name->view().endsWith(".doomed") && !accounted.contains(name->view().toByteArray()))
             kept.append(name->view().toByteArray());
     }

@@ -1,6 +1,8 @@
 #include "UpdateRelaunchWatch.h"
 
+#include "DirectoryEntryReader.h"
 #include "StandardLocations.h"
+#include "UniqueFileDescriptor.h"
 #include "UpdateFlowModel.h"
 #include "UpdateInstaller.h"
 #include "UpdateLogging.h"
@@ -199,6 +201,31 @@ int run(const std::vector<std::string> &arguments, const Timing &timing,
                QStringLiteral("relaunch-watch-restored"), reason, now);
     (startOldBuild ? startOldBuild : startOldBuildLive)(request->installedBundle);
     return 0;
+}
+
+bool isWatching(const QString &backupBundle)
+{
+    const QByteArray backup = QFile::encodeName(backupBundle);
+    const UniqueFileDescriptor proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!proc.isValid())
+        return false;
+    DirectoryEntryReader reader(proc.get());
+    while (const auto name = reader.next()) {
+        bool numeric = false;
+        if (name->view().toLongLong(&numeric) <= 0 || !numeric)
+            continue;
+        QFile commandLine(u"/proc/" + QString::fromLatin1(name->view().toByteArray()) + u"/cmdline");
+        if (!commandLine.open(QIODevice::ReadOnly))
+            continue;
+        // The switch, the installed bundle, the backup: where they follow the executable, or a
+        // script's interpreter and the script.
+        const QList<QByteArray> watched = commandLine.read(64 * 1024).split('\0');
+        for (qsizetype at = 1; at + 2 < watched.size(); ++at) {
+            if (watched[at] == watchSwitch && watched[at + 2] == backup)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool start(const Request &request, const ApplicationBundle &bundle)

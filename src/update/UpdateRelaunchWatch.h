@@ -42,6 +42,9 @@ struct Request
 std::vector<std::string> arguments(const Request &request);
 // Whether this start is a watch: the switch and its five arguments after the program path.
 bool isWatchRun(const std::vector<std::string> &arguments);
+// Whether a watch over the update whose backup is `backupBundle` runs now: a process whose arguments
+// are a watch's over that backup.
+bool isWatching(const QString &backupBundle);
 
 struct Timing
 {

@@ -14,10 +14,13 @@
 
 namespace {
 
-// A relaunched start (and no other), after its handshake, reads "MIRELUNE_TEST_RELAUNCH_FAULT":
-// "abort" ends it at once, "stall" keeps it from ever reaching ready.
-void afterRelaunchGate(const std::vector<std::string> &arguments)
+// Every start of a build reads "MIRELUNE_TEST_START_FAULT": "abort:<build>" ends it at once when it
+// is that build. A relaunched start (and no other), after its handshake, reads
+// "MIRELUNE_TEST_RELAUNCH_FAULT": "abort" ends it at once, "stall" keeps it from ever reaching ready.
+void afterRelaunchGate(const std::vector<std::string> &arguments, std::optional<qint64> build)
 {
+    if (build && qgetenv("MIRELUNE_TEST_START_FAULT") == "abort:" + QByteArray::number(*build))
+        std::abort();
     if (std::find(arguments.begin(), arguments.end(), UpdateRelaunchProtocol::flag) == arguments.end())
         return;
     const QByteArray fault = qgetenv("MIRELUNE_TEST_RELAUNCH_FAULT");
