@@ -245,4 +245,66 @@ TEST(UpdateRelaunchJourney, AStartOfTheBackupAfterAnUnwatchedFailureTakesTheInst
     start.waitForFinished();
 }
 
+
+// A new build that aborts on every start, its watch gone: its first start (the one the relaunch made)
+// is counted and dies; its second start undoes the update itself and starts the old build from the
+// installed path with the switch that makes its About page say so.
+TEST(UpdateRelaunchJourney, ANewBuildThatAbortsOnEveryStartIsUndoneByItsOwnSecondStart)
+{
+    const TemporaryHome home;
+    UpdateJourneyFixture journey;
+    const QMap<QString, QString> oldBundle = UpdateJourneyFixture::snapshot(journey.installedBundle());
+    const QMap<QString, QString> newBundle = UpdateJourneyFixture::snapshot(journey.newBundle());
+    const QString backup =
+        journey.root() + u"/Applications/Mirelune.app.backup-2B3C4D5E-6F70-4182-93A4-B5C6D7E8F901";
+    UpdateInstaller::writeJournal(backup,
+                                  {QStringLiteral("2B3C4D5E-6F70-4182-93A4-B5C6D7E8F901"),
+                                   journey.installedBundle(), QStringLiteral("release"), journey.newVersion,
+                                   journey.newBuild, QStringLiteral("2026-12-16T09:30:05Z"),
+                                   QStringLiteral("VOLUME-A"), QStringLiteral("VOLUME-A")});
+    ASSERT_FALSE(UpdateInstaller::moveWithoutReplacing(journey.newBundle(), backup).has_value());
+    ASSERT_FALSE(UpdateInstaller::exchangeItems(backup, journey.installedBundle()).has_value());
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("MIRELUNE_TEST_START_FAULT"), u"abort:" + QString::number(journey.newBuild));
+    const QString executable = journey.installedBundle() + u"/Contents/MacOS/Mirelune";
+    {
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.setStandardOutputFile(QProcess::nullDevice());
+        first.setStandardErrorFile(QProcess::nullDevice());
+        first.start(executable, {});
+        ASSERT_TRUE(first.waitForFinished(120'000));
+        EXPECT_EQ(first.exitStatus(), QProcess::CrashExit);
+    }
+    EXPECT_EQ(UpdateJourneyFixture::snapshot(journey.installedBundle()), newBundle);
+    EXPECT_TRUE(QFileInfo::exists(backup));
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.setStandardOutputFile(QProcess::nullDevice());
+    second.setStandardErrorFile(journey.root() + u"/second.err");
+    second.start(executable, {});
+    ASSERT_TRUE(second.waitForStarted());
+    const QString installedExecutable = QFileInfo(executable).canonicalFilePath();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(second.processId()));
+            return journey.applicationsEntries() == QStringList{u"Mirelune.app"_qs} &&
+                   commandLine.open(QIODevice::ReadOnly) &&
+                   commandLine.readAll().split('\0').contains("--mirelune-update-restored") &&
+                   QFileInfo(QStringLiteral("/proc/%1/exe").arg(second.processId())).symLinkTarget() ==
+                       installedExecutable;
+        },
+        120'000))
+        << journey.applicationsEntries().join(u' ').toStdString();
+    EXPECT_EQ(second.state(), QProcess::Running);
+    EXPECT_EQ(UpdateJourneyFixture::snapshot(journey.installedBundle()), oldBundle);
+    EXPECT_EQ(journey.logLines().filter(QStringLiteral("category=boot-count-restored")).size(), 1)
+        << journey.logLines().join(u'\n').toStdString();
+    second.kill();
+    second.waitForFinished();
+}
+
 } // namespace
