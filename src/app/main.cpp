@@ -9,13 +9,12 @@
 #include "SingleInstance.h"
 #include "SystemHealthDashboardViewModel.h"
 #include "UpdateFaultHooks.h"
-#include "UpdateFlowModel.h"
+#include "UpdateLaunchStart.h"
 #include "UpdateRelaunchGate.h"
 #include "UpdateRelaunchWatch.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QFont>
 #include <QMessageBox>
 #include <QtQml/qqmlextensionplugin.h>
@@ -23,7 +22,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(Mirelune_StylePlugin)
@@ -69,17 +67,16 @@ int main(int argc, char *argv[])
     // executable's own path names the old bundle's new place, so nothing reads it again.
     const ApplicationBundle bundle = ApplicationBundle::main();
     if (!checkRun) {
-        // Counted before anything that could crash: a new build that dies on every start is undone by
-        // its own next start, which then starts the old build in its place.
-        if (const std::optional<QString> installed =
-                UpdateFlowModel::countStart(bundle, StandardLocations::live(), QDateTime::currentDateTimeUtc())) {
-            const QByteArray executable = QFile::encodeName(ApplicationBundle::atPath(*installed).executablePath());
-            char *const restored[]{const_cast<char *>(executable.constData()),
-                                   const_cast<char *>(UpdateRelaunchWatch::restoredSwitch), nullptr};
-            ::execv(executable.constData(), restored);
+        // Before anything that could crash: a start of an update's new build is counted, and a start
+        // that undoes an update (the new build's start past its count, a start of the backup whose
+        // new build never became ready) starts the old build from the installed path instead.
+        if (const std::optional<UpdateLaunchStart::Restart> restart = UpdateLaunchStart::restartInstead(
+                arguments, bundle, StandardLocations::live(), QDateTime::currentDateTimeUtc())) {
+            UpdateLaunchStart::exec(*restart);
+            qCWarning(lcApp, "The restored build could not be started from the installed path.");
             return 1;
         }
-        // The updater's relaunch gate decides first, before any Qt object, store or window exists.
+        // The updater's relaunch gate decides next, before any Qt object, store or window exists.
         if (!UpdateRelaunchGate::enter(arguments, bundle))
             std::exit(64);
         UpdateFaultHooks::afterRelaunchGate(arguments, ReleaseInfo::current(bundle).buildNumberInt());
@@ -98,20 +95,6 @@ int main(int argc, char *argv[])
     ApplicationLocale::install();
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 13));
     QuickPreparation::prepare();
-
-    // A start of an update's backup whose new build never became ready takes the installed path
-    // back, then starts over from there.
-    if (const std::optional<QString> installed =
-            checkRun ? std::nullopt
-                     : UpdateFlowModel::returnToInstalledPath(bundle, StandardLocations::live(),
-                                                              QDateTime::currentDateTimeUtc())) {
-        const QByteArray executable = QFile::encodeName(
-            *installed + u"/Contents/MacOS/" + bundle.infoString(QStringLiteral("CFBundleExecutable")));
-        argv[0] = const_cast<char *>(executable.constData());
-        ::execv(executable.constData(), argv);
-        qCWarning(lcApp, "The restored build could not be started from the installed path.");
-        return 1;
-    }
 
     // One copy per home: a later launch hands its request to the running copy before any store
     // exists, so two copies never keep separate caches of the same history and rules. One that

@@ -50,7 +50,7 @@ bool removalIsFolder(int parent, const QByteArray &name)
 }
 
 // Empties the folder `name` inside `parent` and removes it.
-void removalFolderTree(int parent, const QByteArray &name)
+void removalFolderTree(int parent, const QByteArray &name, const DescriptorTreeRemoval::BeforeUnlink &beforeUnlink)
 {
     std::vector<RemovalFrame> stack;
     UniqueFileDescriptor top(::openat(parent, name.constData(), removalFolderFlags));
@@ -58,17 +58,28 @@ void removalFolderTree(int parent, const QByteArray &name)
         return;
     QByteArrayList topNames = removalNames(top.get());
     stack.push_back({std::move(top), name, std::move(topNames)});
+    // The path of a name in the top frame's folder, from `parent`.
+    const auto relative = [&stack](const QByteArray &child) -> QByteArray {
+        QByteArray path;
+        for (const RemovalFrame &frame : stack)
+            path += frame.name + '/';
+        return path + child;
+    };
     while (!stack.empty()) {
         RemovalFrame &frame = stack.back();
         if (frame.names.isEmpty()) {
             const QByteArray finished = frame.name;
             stack.pop_back();
+            if (beforeUnlink)
+                beforeUnlink(relative(finished));
             ::unlinkat(stack.empty() ? parent : stack.back().folder.get(), finished.constData(),
                        AT_REMOVEDIR);
             continue;
         }
         const QByteArray child = frame.names.takeLast();
         if (!removalIsFolder(frame.folder.get(), child)) {
+            if (beforeUnlink)
+                beforeUnlink(relative(child));
             ::unlinkat(frame.folder.get(), child.constData(), 0);
             continue;
         }
@@ -86,6 +97,11 @@ namespace DescriptorTreeRemoval {
 
 bool remove(const QString &path)
 {
+    return remove(path, {});
+}
+
+bool remove(const QString &path, const BeforeUnlink &beforeUnlink)
+{
     QByteArray bytes = QFile::encodeName(path);
     while (bytes.size() > 1 && bytes.endsWith('/'))
         bytes.chop(1);
@@ -99,10 +115,13 @@ bool remove(const QString &path)
     const UniqueFileDescriptor parent(::open(parentPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parent.isValid())
         return errno == ENOENT;
-    if (removalIsFolder(parent.get(), name))
-        removalFolderTree(parent.get(), name);
-    else
+    if (removalIsFolder(parent.get(), name)) {
+        removalFolderTree(parent.get(), name, beforeUnlink);
+    } else {
+        if (beforeUnlink)
+            beforeUnlink(name);
         ::unlinkat(parent.get(), name.constData(), 0);
+    }
     struct stat status
     {
     };

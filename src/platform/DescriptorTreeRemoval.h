@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 // Deletes an item and, for a folder, everything below it, permanently and without following a
 // symbolic link anywhere: each folder is opened with openat(O_NOFOLLOW | O_DIRECTORY) from its
@@ -12,5 +15,10 @@ namespace DescriptorTreeRemoval {
 
 // True when nothing is left at `path` afterwards (also when nothing was there).
 bool remove(const QString &path);
+
+// Called with each name, relative to `path`'s parent, just before it is unlinked.
+using BeforeUnlink = std::function<void(const QByteArray &name)>;
+// The same, announcing each unlink first.
+bool remove(const QString &path, const BeforeUnlink &beforeUnlink);
 
 } // namespace DescriptorTreeRemoval

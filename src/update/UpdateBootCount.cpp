@@ -1,6 +1,7 @@
 #include "UpdateBootCount.h"
 
 #include "UniqueFileDescriptor.h"
+#include "UpdateFaultHooks.h"
 #include "UpdateInstaller.h"
 #include "UpdateLogging.h"
 
@@ -21,12 +22,19 @@ bool writeCount(const QString &backupPath, int count)
     const QByteArray temporary = path + ".new";
     const QByteArray text = QByteArray::number(count);
     {
+        UpdateFaultHooks::beforeFileSystemCall("open", temporary);
         const UniqueFileDescriptor file(
             ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!file.isValid() || ::write(file.get(), text.constData(), std::size_t(text.size())) != text.size() ||
-            ::fsync(file.get()) != 0)
+        if (!file.isValid())
+            return false;
+        UpdateFaultHooks::beforeFileSystemCall("write", temporary);
+        if (::write(file.get(), text.constData(), std::size_t(text.size())) != text.size())
+            return false;
+        UpdateFaultHooks::beforeFileSystemCall("fsync", temporary);
+        if (::fsync(file.get()) != 0)
             return false;
     }
+    UpdateFaultHooks::beforeFileSystemCall("rename", temporary + " → " + path);
     return ::rename(temporary.constData(), path.constData()) == 0 && UpdateInstaller::syncFolderOf(pathFor(backupPath));
 }
 

@@ -26,4 +26,10 @@ void whileOpeningTheWindowOfACheckRun(std::optional<qint64> build)
         installedHooks.whileOpeningTheWindowOfACheckRun(build);
 }
 
+void beforeFileSystemCall(const char *call, const QByteArray &path)
+{
+    if (installedHooks.beforeFileSystemCall)
+        installedHooks.beforeFileSystemCall(call, path);
+}
+
 } // namespace UpdateFaultHooks

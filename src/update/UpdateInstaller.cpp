@@ -1,6 +1,5 @@
 #include "UpdateInstaller.h"
 
-#include "DescriptorTreeRemoval.h"
 #include "StandardizedPath.h"
 #include "UpdateBundleFolderLock.h"
 #include "UpdateFailureMessages.h"
@@ -173,7 +172,7 @@ UpdateInstaller::Result<QString> InstallTransaction::replace(const QString &newB
     } catch (...) {
         const QString text = UpdateInstaller::journalFailureDescription(std::current_exception());
         // Nothing has moved yet: the installed bundle is as it was, and nothing was restored.
-        DescriptorTreeRemoval::remove(backup + u".journal");
+        UpdateInstaller::removeItem(backup + u".journal");
         log(QStringLiteral("journal-write-failed"), text);
         return std::unexpected(InstallError::withText(UpdateInstallError::Kind::journalWriteFailed, text));
     }
@@ -183,7 +182,7 @@ UpdateInstaller::Result<QString> InstallTransaction::replace(const QString &newB
         UpdateInstaller::stageBeside(newBundle, backup, m_services.move);
     } catch (...) {
         const QString text = UpdateInstaller::thrownDescription(std::current_exception());
-        DescriptorTreeRemoval::remove(backup + u".journal");
+        UpdateInstaller::removeItem(backup + u".journal");
         log(QStringLiteral("backup-failed"), text);
         return std::unexpected(InstallError::withText(UpdateInstallError::Kind::backupFailed, text));
     }
@@ -194,7 +193,7 @@ UpdateInstaller::Result<QString> InstallTransaction::replace(const QString &newB
         // The installed bundle never moved. The new one goes back to the attempt folder; where it
         // cannot, the journal stays and the next launch removes it.
         if (!m_services.move(backup, newBundle))
-            DescriptorTreeRemoval::remove(backup + u".journal");
+            UpdateInstaller::removeItem(backup + u".journal");
         log(QStringLiteral("replace-failed-restored"), text);
         return std::unexpected(InstallError::withText(UpdateInstallError::Kind::replaceFailed, text));
     }

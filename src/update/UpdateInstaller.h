@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DescriptorTreeRemoval.h"
 #include "StandardLocations.h"
 #include "SystemError.h"
 #include "UpdateBackupJournal.h"
@@ -53,7 +52,9 @@ struct archive;
 // A start of B finds B missing (a crash between renames of an older release) only with K whole: K is
 // moved back. The backup goes only after R is durable; a new build that cannot write R keeps K and J
 // and tries again at its next start. X is written only when removing D fails; About shows a backup as
-// kept only then. Doomed trees whose journal is gone are removed by the next start of B.
+// kept only then. A start of B removes what an update whose journal is gone left (a doomed tree, the
+// ready mark, kept record or boot count beside the journal) and a journal that does not read while
+// nothing carries its backup name (an install ended before the journal was written).
 namespace UpdateInstaller {
 
 // The name the new bundle takes beside the installed one before the exchange and the old bundle
@@ -123,12 +124,16 @@ bool stageRestoreBackup(const QString &backupPath, const QString &destination,
                         const MoveFunction &move = moveWithoutReplacing);
 // Deletes a tree permanently without following links; true when nothing is left of it.
 using TreeRemovalFunction = std::function<bool(const QString &path)>;
+// DescriptorTreeRemoval's removal of an item beside the installed bundle, each unlink announced to
+// the fault hooks (UpdateFaultHooks::beforeFileSystemCall).
+bool removeItem(const QString &path);
 // Deletes the backup: renames it to its doomed name ("<backup>.doomed", the folder synced) so that no
 // half-removed tree ever carries the backup's name, deletes the doomed tree, then its journal, its
-// ready mark and its kept record. True when none is left. A tree that cannot be deleted keeps the
-// journal and gets a kept record ("<backup>.journal.kept", synced); a removal cut short (the process
-// ended) is finished by the next call with the same backup path.
-bool stageCleanup(const QString &backupPath, const TreeRemovalFunction &remove = DescriptorTreeRemoval::remove);
+// ready mark, its kept record and its boot count (with a count cut short before its rename). True
+// when none is left. A tree that cannot be deleted keeps the journal and gets a kept record
+// ("<backup>.journal.kept", synced); a removal cut short (the process ended) is finished by the
+// next call with the same backup path.
+bool stageCleanup(const QString &backupPath, const TreeRemovalFunction &remove = removeItem);
 QString doomedPath(const QString &backupPath);
 QString keptRecordPath(const QString &backupPath);
 // Syncs the folder that holds `path`, so that a rename or a new file in it is on disk.

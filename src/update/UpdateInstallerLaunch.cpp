@@ -6,6 +6,7 @@
 #include "ReleaseInfo.h"
 #include "UniqueFileDescriptor.h"
 #include "UpdateBundleFolderLock.h"
+#include "UpdateFaultHooks.h"
 #include "UpdateLogging.h"
 
 #include <QFile>
@@ -125,7 +126,7 @@ void launchResolve(const UpdateInstaller::JournaledBackup &item, const QString &
     // The exchange never happened or was undone: what waits under the backup name is the unused
     // new build. Anything else there is left for a person, without a journal, so it is reported.
     if (launchItemExists(item.backupPath) && launchBuildAt(item.backupPath) != target) {
-        DescriptorTreeRemoval::remove(item.backupPath + u".journal");
+        UpdateInstaller::removeItem(item.backupPath + u".journal");
         return;
     }
     launchRemoveBackup(item, log, QStringLiteral("unused-update-remove-failed"));
@@ -146,8 +147,10 @@ void launchMarkReady(const QString &currentBundle, std::optional<qint64> running
     }
 }
 
-// Doomed trees whose journal is gone: what a removal left when it was cut short after the journal.
-void launchSweepDoomed(const QString &currentBundle)
+// What belongs to an update whose journal is gone: a doomed tree ("<backup>.doomed") and the files
+// kept beside the journal ("<backup>.journal.ready", ".kept", ".boots", ".boots.new"). A removal of
+// the backup takes the journal first and the rest after it; one cut short leaves them here.
+void launchSweepOrphans(const QString &currentBundle)
 {
     const QString parentPath = QFileInfo(currentBundle).path();
     const UniqueFileDescriptor parent(
@@ -158,17 +161,57 @@ void launchSweepDoomed(const QString &currentBundle)
     QList<QByteArray> orphans;
     DirectoryEntryReader reader(parent.get());
     while (const auto name = reader.next()) {
-        if (!name->view().startsWith(prefix) || !name->view().endsWith(".doomed"))
+        if (!name->view().startsWith(prefix))
             continue;
-        const QByteArray journal = name->view().chopped(7).toByteArray() + ".journal";
+        const qsizetype satellite = name->view().indexOf(".journal.");
+        QByteArray journal;
+        if (name->view().endsWith(".doomed"))
+            journal = name->view().chopped(7).toByteArray() + ".journal";
+        else if (satellite > 0)
+            journal = name->view().first(satellite + 8).toByteArray();
+        else
+            continue;
         struct stat status
         {
         };
-        if (::fstatat(parent.get(), journal.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(parent.get(), journal.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
             orphans.append(name->view().toByteArray());
     }
     for (const QByteArray &name : std::as_const(orphans))
-        DescriptorTreeRemoval::remove(parentPath + u'/' + QFile::decodeName(name));
+        UpdateInstaller::removeItem(parentPath + u'/' + QFile::decodeName(name));
+}
+
+// Journals that do not read and whose backup name holds nothing: what an install left when it ended
+// between creating its journal and writing it. A journal that does not read beside a tree stays, so
+// that the tree is reported (handleResidueAtLaunch).
+void launchSweepUnreadableJournals(const QString &currentBundle)
+{
+    const QString parentPath = QFileInfo(currentBundle).path();
+    QStringList readable;
+    for (const UpdateInstaller::JournaledBackup &item : UpdateInstaller::journaledBackups(currentBundle))
+        readable.append(item.backupPath + u".journal");
+    const UniqueFileDescriptor parent(
+        ::open(QFile::encodeName(parentPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.isValid())
+        return;
+    const QByteArray prefix = UpdateInstaller::backupPrefix.toUtf8();
+    QStringList unreadable;
+    DirectoryEntryReader reader(parent.get());
+    while (const auto name = reader.next()) {
+        if (!name->view().startsWith(prefix) || !name->view().endsWith(".journal"))
+            continue;
+        const QString journal = parentPath + u'/' + QFile::decodeName(name->view().toByteArray());
+        struct stat status
+        {
+        };
+        if (!readable.contains(journal) &&
+            ::fstatat(parent.get(), name->view().chopped(8).toByteArray().constData(), &status,
+                      AT_SYMLINK_NOFOLLOW) != 0 &&
+            errno == ENOENT)
+            unreadable.append(journal);
+    }
+    for (const QString &journal : std::as_const(unreadable))
+        UpdateInstaller::removeItem(journal);
 }
 
 void launchSweepAttempts(const StandardLocations &locations, const QDateTime &date)
@@ -260,7 +303,8 @@ void finishAtLaunch(const QString &currentBundle, std::optional<qint64> runningB
             if (item.backupPath != currentBundle)
                 launchResolve(item, currentBundle, runningBuild, log);
         }
-        launchSweepDoomed(currentBundle);
+        launchSweepOrphans(currentBundle);
+        launchSweepUnreadableJournals(currentBundle);
     }
     launchSweepAttempts(locations, date);
 }
@@ -273,14 +317,16 @@ QString readyMarkPath(const QString &backupPath)
 bool markReady(const QString &backupPath)
 {
     const QByteArray path = QFile::encodeName(readyMarkPath(backupPath));
+    UpdateFaultHooks::beforeFileSystemCall("open", path);
     const UniqueFileDescriptor mark(
         ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!mark.isValid())
         return errno == EEXIST && isMarkedReady(backupPath);
     // Durable, the file and its entry in the folder, before anything counts on it.
+    UpdateFaultHooks::beforeFileSystemCall("fsync", path);
     if (::fsync(mark.get()) == 0 && syncFolderOf(readyMarkPath(backupPath)))
         return true;
-    DescriptorTreeRemoval::remove(readyMarkPath(backupPath));
+    removeItem(readyMarkPath(backupPath));
     return false;
 }
 

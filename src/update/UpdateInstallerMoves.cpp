@@ -4,6 +4,7 @@
 #include "StandardizedPath.h"
 #include "SystemErrorText.h"
 #include "UniqueFileDescriptor.h"
+#include "UpdateFaultHooks.h"
 #include "UpdateLogging.h"
 
 #include <QCoreApplication>
@@ -43,17 +44,22 @@ bool movesItemExists(const QString &path)
 // Records, durably, that the backup's tree could not be removed; always false, the removal's result.
 bool movesRecordKept(const QString &backupPath)
 {
-    const UniqueFileDescriptor record(::open(QFile::encodeName(UpdateInstaller::keptRecordPath(backupPath)).constData(),
-                                             O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (record.isValid() && ::fsync(record.get()) == 0)
+    const QByteArray path = QFile::encodeName(UpdateInstaller::keptRecordPath(backupPath));
+    UpdateFaultHooks::beforeFileSystemCall("open", path);
+    const UniqueFileDescriptor record(::open(path.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!record.isValid())
+        return false;
+    UpdateFaultHooks::beforeFileSystemCall("fsync", path);
+    if (::fsync(record.get()) == 0)
         UpdateInstaller::syncFolderOf(backupPath);
     return false;
 }
 
-void movesWriteAll(int file, const QByteArray &data)
+void movesWriteAll(int file, const QByteArray &path, const QByteArray &data)
 {
     qsizetype written = 0;
     while (written < data.size()) {
+        UpdateFaultHooks::beforeFileSystemCall("write", path);
         const ssize_t count = ::write(file, data.constData() + written, std::size_t(data.size() - written));
         if (count < 0 && errno == EINTR)
             continue;
@@ -70,6 +76,7 @@ namespace UpdateInstaller {
 
 std::optional<SystemError> moveWithoutReplacing(const QString &from, const QString &to)
 {
+    UpdateFaultHooks::beforeFileSystemCall("renameat2 RENAME_NOREPLACE", QFile::encodeName(from + u" → " + to));
     if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
                     QFile::encodeName(to).constData(), RENAME_NOREPLACE) != 0)
         return SystemError::fromErrno(errno);
@@ -78,6 +85,7 @@ std::optional<SystemError> moveWithoutReplacing(const QString &from, const QStri
 
 std::optional<SystemError> exchangeItems(const QString &first, const QString &second)
 {
+    UpdateFaultHooks::beforeFileSystemCall("renameat2 RENAME_EXCHANGE", QFile::encodeName(first + u" ↔ " + second));
     if (::renameat2(AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD,
                     QFile::encodeName(second).constData(), RENAME_EXCHANGE) != 0)
         return SystemError::fromErrno(errno);
@@ -94,13 +102,15 @@ void writeJournal(const QString &backupPath, const UpdateBackupJournal &journal)
         throw UpdateInstallError::withText(UpdateInstallError::Kind::journalWriteFailed,
                                            SystemError::fromErrno(EILSEQ).description);
     const QByteArray path = QFile::encodeName(backupPath + u".journal");
+    UpdateFaultHooks::beforeFileSystemCall("open", path);
     const UniqueFileDescriptor file(
         ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!file.isValid())
         throw UpdateInstallError::withText(UpdateInstallError::Kind::journalWriteFailed,
                                            SystemError::fromErrno(errno).description);
-    movesWriteAll(file.get(), *data);
+    movesWriteAll(file.get(), path, *data);
     // The journal must be on disk, its name in the folder too, before anything it describes moves.
+    UpdateFaultHooks::beforeFileSystemCall("fsync", path);
     if (::fsync(file.get()) != 0 || !syncFolderOf(backupPath))
         throw UpdateInstallError::withText(UpdateInstallError::Kind::journalWriteFailed,
                                            SystemError::fromErrno(errno).description);
@@ -174,9 +184,20 @@ QString keptRecordPath(const QString &backupPath)
 
 bool syncFolderOf(const QString &path)
 {
-    const UniqueFileDescriptor folder(
-        ::open(QFile::encodeName(movesParent(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return folder.isValid() && ::fsync(folder.get()) == 0;
+    const QByteArray parent = QFile::encodeName(movesParent(path));
+    const UniqueFileDescriptor folder(::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isValid())
+        return false;
+    UpdateFaultHooks::beforeFileSystemCall("fsync", parent);
+    return ::fsync(folder.get()) == 0;
+}
+
+bool removeItem(const QString &path)
+{
+    const QByteArray parent = QFile::encodeName(movesParent(path));
+    return DescriptorTreeRemoval::remove(path, [&parent](const QByteArray &name) {
+        UpdateFaultHooks::beforeFileSystemCall("unlinkat", parent + '/' + name);
+    });
 }
 
 bool stageCleanup(const QString &backupPath, const TreeRemovalFunction &remove)
@@ -187,6 +208,7 @@ bool stageCleanup(const QString &backupPath, const TreeRemovalFunction &remove)
         // never lands on it.
         if (movesItemExists(doomed) && !remove(doomed))
             return movesRecordKept(backupPath);
+        UpdateFaultHooks::beforeFileSystemCall("rename", QFile::encodeName(backupPath + u" → " + doomed));
         if (::rename(QFile::encodeName(backupPath).constData(), QFile::encodeName(doomed).constData()) != 0 ||
             !syncFolderOf(backupPath))
             return false;
@@ -195,10 +217,9 @@ bool stageCleanup(const QString &backupPath, const TreeRemovalFunction &remove)
         return movesRecordKept(backupPath);
     // A journal without its backup would let a backup that stayed pass for one nobody accounts for:
     // the journal goes only once the tree is gone.
-    return DescriptorTreeRemoval::remove(backupPath + u".journal") &&
-           DescriptorTreeRemoval::remove(readyMarkPath(backupPath)) &&
-           DescriptorTreeRemoval::remove(keptRecordPath(backupPath)) &&
-           DescriptorTreeRemoval::remove(backupPath + u".journal.boots") && syncFolderOf(backupPath);
+    return removeItem(backupPath + u".journal") && removeItem(readyMarkPath(backupPath)) &&
+           removeItem(keptRecordPath(backupPath)) && removeItem(backupPath + u".journal.boots") &&
+           removeItem(backupPath + u".journal.boots.new") && syncFolderOf(backupPath);
 }
 
 } // namespace UpdateInstaller
