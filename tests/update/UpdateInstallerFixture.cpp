@@ -22,10 +22,12 @@ QByteArray fixtureInfo(qint64 build)
            QByteArray::number(build) + "</string></dict></plist>\n";
 }
 
-// An executable that starts and exits 0, padded with a comment to `padding` more bytes.
-QByteArray fixtureExecutable(char filler, qsizetype padding)
+// An executable that runs `script` (by default it exits 0), padded with a comment to `padding` more
+// bytes.
+QByteArray fixtureExecutable(const QByteArray &script, char filler, qsizetype padding)
 {
-    return "#!/bin/sh\nexit 0\n#" + QByteArray(padding, filler) + '\n';
+    return "#!/bin/sh\n" + (script.isEmpty() ? QByteArray("exit 0\n") : script) + '#' + QByteArray(padding, filler) +
+           '\n';
 }
 
 // Writes a bundle of the given build below the tree's root; the bytes of its files.
@@ -45,10 +47,10 @@ qint64 fixtureBundle(FileTreeBuilder &tree, qint64 build, const QByteArray &exec
 
 } // namespace
 
-UpdateInstallerFixture::UpdateInstallerFixture()
+UpdateInstallerFixture::UpdateInstallerFixture(ExecutableScript script) : m_script(std::move(script))
 {
     FileTreeBuilder applicationsTree(applications());
-    m_currentBytes = fixtureBundle(applicationsTree, 41, fixtureExecutable('o', 3000));
+    m_currentBytes = fixtureBundle(applicationsTree, 41, fixtureExecutable(m_script ? m_script(41) : QByteArray(), 'o', 3000));
     m_staging = root() + u"/Caches/Mirelune/Updates/6F1C2B0E-4B7A-4F3C-9D52-0A5E7C1B9D11";
     EXPECT_TRUE(QDir().mkpath(m_staging));
     trust.signingInformation.teamIdentifier = UpdateInstaller::expectedTeamIdentifier.toString();
@@ -60,7 +62,7 @@ void UpdateInstallerFixture::writePackage(const std::function<void(FileTreeBuild
     const QString source = root() + u"/source";
     std::filesystem::remove_all(QFile::encodeName(source).toStdString());
     FileTreeBuilder tree(source);
-    m_newBytes = fixtureBundle(tree, 42, fixtureExecutable('n', 5000));
+    m_newBytes = fixtureBundle(tree, 42, fixtureExecutable(m_script ? m_script(42) : QByteArray(), 'n', 5000));
     if (change)
         change(tree);
     QProcess zip;

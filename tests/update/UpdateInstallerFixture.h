@@ -12,14 +12,18 @@
 #include <ostream>
 
 // A fake installation for the installer's tests, all inside one temporary folder: the installed
-// bundle "Applications/Mirelune.app" (build 41, its executable a script that exits 0), an attempt folder below "Caches/Mirelune/Updates",
+// bundle "Applications/Mirelune.app" (build 41, its executable a script that exits 0 unless the
+// test gives one of its own), an attempt folder below "Caches/Mirelune/Updates",
 // the rollback log, and update packages made from a new bundle (build 42) by `zip -r -y`. The
 // default services trust the new bundle through the double, put everything on one volume and
 // report plenty of free space.
 class UpdateInstallerFixture
 {
 public:
-    UpdateInstallerFixture();
+    // The script each bundle of a build runs; the bundles' executables add padding of their own.
+    using ExecutableScript = std::function<QByteArray(qint64 build)>;
+
+    explicit UpdateInstallerFixture(ExecutableScript script = {});
 
     QString root() const { return m_directory.path(); }
     QString applications() const { return root() + u"/Applications"; }
@@ -55,6 +59,7 @@ public:
 
 private:
     QTemporaryDir m_directory;
+    ExecutableScript m_script;
     QString m_staging;
     qint64 m_currentBytes = 0;
     qint64 m_newBytes = 0;
