@@ -97,12 +97,13 @@ function(mirelune_compile_as_test target)
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
-# mirelune_add_test(<target> SOURCES ... LINKS ... [GUI [X_SERVER]])
+# mirelune_add_test(<target> SOURCES ... LINKS ... [GUI [X_SERVER]] [TIMEOUT <seconds>])
 # One GoogleTest executable of an area; every case becomes a CTest test. The screens of a GUI program
 # render offscreen; with X_SERVER each case runs in a virtual X server of its own on the xcb platform,
-# one case at a time.
+# one case at a time. TIMEOUT replaces the preset's limit for each case of a program whose cases walk
+# a table of hundreds of processes.
 function(mirelune_add_test target)
-  cmake_parse_arguments(ARG "GUI;X_SERVER" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;X_SERVER" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} mirelune_test_support mirelune_build_settings)
   mirelune_compile_as_test(${target})
@@ -134,6 +135,9 @@ function(mirelune_add_test target)
   else()
     set(platform offscreen)
     set(lock)
+  endif()
+  if(ARG_TIMEOUT)
+    list(APPEND lock TIMEOUT ${ARG_TIMEOUT})
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST

@@ -8,25 +8,28 @@
 // start only the installed bundle is left, it starts, and the logs and the starts say only what
 // happened.
 //
-// The old copy runs the installer's own `install` in a forked child; the other processes and every
-// start are a small program (UpdateStartStandIn) that runs the start of main over bundles whose
-// executable is a script calling it.
+// Every process is a forked child of the test: the old copy runs the installer's own `install`, the
+// others and every start run the start of main as far as updates go (UpdateStartRoutine) over
+// bundles whose executable is a script calling a small program that runs the same routine; a start
+// that the routine replaces by a start of the installed path execs that script.
 
 #include "UpdateFaultHooks.h"
 #include "UpdateFlowModel.h"
 #include "UpdateInstaller.h"
 #include "UpdateInstallerFixture.h"
 #include "UpdateRelaunchWatch.h"
+#include "UpdateStartRoutine.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -112,9 +115,25 @@ class CrashRow
 public:
     CrashRow() : fixture(standInScript)
     {
-        fixture.writePackage();
-        oldBundle = UpdateInstallerFixture::snapshot(fixture.currentBundle());
-        newBundle = UpdateInstallerFixture::snapshot(fixture.newBundleSource());
+        // The package and both bundles are the same in every row: made once.
+        struct Package
+        {
+            QByteArray zip;
+            QMap<QString, QString> oldBundle;
+            QMap<QString, QString> newBundle;
+        };
+        static const Package package = [] {
+            UpdateInstallerFixture made(standInScript);
+            made.writePackage();
+            QFile zip(made.package());
+            EXPECT_TRUE(zip.open(QIODevice::ReadOnly));
+            return Package{zip.readAll(), UpdateInstallerFixture::snapshot(made.currentBundle()),
+                           UpdateInstallerFixture::snapshot(made.newBundleSource())};
+        }();
+        QFile zip(fixture.package());
+        EXPECT_TRUE(zip.open(QIODevice::WriteOnly) && zip.write(package.zip) == package.zip.size());
+        oldBundle = package.oldBundle;
+        newBundle = package.newBundle;
         QDir().mkpath(home(u"a"));
         QDir().mkpath(home(u"b"));
     }
@@ -160,49 +179,63 @@ public:
     struct Ended
     {
         qint64 pid = 0;
-        QProcess::ExitStatus exitStatus = QProcess::NormalExit;
+        bool killed = false;
         int exitCode = 0;
     };
 
-    // Runs the stand-in for `executable` with `arguments`, from `homeName`'s home, ended before call
-    // `killAt` (0: never); the new build dies at every start when `newBuildDies`.
+    // Runs one start of `executable` with `arguments` in a forked child, from `homeName`'s home,
+    // ended before call `killAt` (0: never); the new build dies at every start when `newBuildDies`.
     Ended run(const QString &executable, const QStringList &arguments, QStringView homeName, long long killAt,
               bool newBuildDies, const QString &calls = {})
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home(homeName));
-        for (const char *variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
-            environment.remove(QString::fromLatin1(variable));
-        environment.insert(QStringLiteral("MIRELUNE_TEST_STARTS"), startsPath());
-        environment.remove(QStringLiteral("MIRELUNE_TEST_CALLS"));
-        if (!calls.isEmpty())
-            environment.insert(QStringLiteral("MIRELUNE_TEST_CALLS"), calls);
-        if (killAt > 0)
-            environment.insert(QStringLiteral("MIRELUNE_TEST_KILL_AT"), QString::number(killAt));
-        if (newBuildDies)
-            environment.insert(QStringLiteral("MIRELUNE_TEST_START_FAULT"), u"abort:" + QString::number(tableNewBuild));
-        else
-            environment.remove(QStringLiteral("MIRELUNE_TEST_START_FAULT"));
-        process.setProcessEnvironment(environment);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(fixture.root() + u"/stand-in.err");
-        process.start(executable, arguments);
-        Ended ended;
-        if (!process.waitForStarted(60'000)) {
-            problems.append(u"could not start " + executable);
-            return ended;
+        std::vector<std::string> all{QFile::encodeName(executable).toStdString()};
+        for (const QString &argument : arguments)
+            all.push_back(QFile::encodeName(argument).toStdString());
+        const QByteArray homePath = QFile::encodeName(home(homeName));
+        const QByteArray starts = QFile::encodeName(startsPath());
+        const QByteArray fault = "abort:" + QByteArray::number(tableNewBuild);
+        const pid_t child = ::fork();
+        if (child < 0) {
+            problems.append(QStringLiteral("fork failed"));
+            return {};
         }
-        ended.pid = process.processId();
-        if (!process.waitForFinished(120'000)) {
-            process.kill();
-            process.waitForFinished();
-            problems.append(u"did not end: " + executable);
+        if (child == 0) {
+            ::setenv("HOME", homePath.constData(), 1);
+            for (const char *variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+                ::unsetenv(variable);
+            ::setenv("MIRELUNE_TEST_STARTS", starts.constData(), 1);
+            if (newBuildDies)
+                ::setenv("MIRELUNE_TEST_START_FAULT", fault.constData(), 1);
+            else
+                ::unsetenv("MIRELUNE_TEST_START_FAULT");
+            std::_Exit(runStandInStart(all, {killAt, calls}));
         }
-        ended.exitStatus = process.exitStatus();
-        ended.exitCode = process.exitCode();
-        return ended;
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child)
+            problems.append(u"lost the start of " + executable);
+        return {child, WIFSIGNALED(status), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    }
+
+    // Keeps everything below the row's folder (bundles, journal, homes, logs, starts) as `name`, with
+    // what the row has found so far; restore() puts it back, so that the steps before a kill run once
+    // for every row that shares them. The folder stays where it is: the journal names it.
+    void save(const QString &name)
+    {
+        const QString kept = m_saved.path() + u'/' + name;
+        std::filesystem::remove_all(QFile::encodeName(kept).toStdString());
+        std::filesystem::copy(QFile::encodeName(fixture.root()).toStdString(), QFile::encodeName(kept).toStdString(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+        m_savedFindings[name] = {problems, everReady};
+    }
+    void restore(const QString &name)
+    {
+        const std::filesystem::path root(QFile::encodeName(fixture.root()).toStdString());
+        for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(root))
+            std::filesystem::remove_all(entry.path());
+        std::filesystem::copy(QFile::encodeName(m_saved.path() + u'/' + name).toStdString(), root,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+        problems = m_savedFindings.value(name).first;
+        everReady = m_savedFindings.value(name).second;
     }
 
     // The new copy's start from the installed path.
@@ -223,9 +256,8 @@ public:
         QStringList arguments;
         for (const std::string &argument : UpdateRelaunchWatch::arguments(request))
             arguments.append(QString::fromStdString(argument));
-        // The program stands for the backup's executable, which the watch runs from.
-        arguments.prepend(executableOf(backup));
-        run(QStringLiteral(MIRELUNE_UPDATE_START_STAND_IN), arguments, u"a", killAt, newBuildDies, calls);
+        // The watch runs from the backup's executable.
+        run(executableOf(backup), arguments, u"a", killAt, newBuildDies, calls);
         check(u"the watch");
     }
 
@@ -259,7 +291,7 @@ public:
         const QMap<QString, QString> installed = UpdateInstallerFixture::snapshot(fixture.currentBundle());
         const qint64 installedBuild = installed == newBundle ? tableNewBuild : tableOldBuild;
         const QStringList starts = linesOf(startsPath());
-        if (ended.exitStatus != QProcess::NormalExit || ended.exitCode != 0 || starts.size() <= startsBefore ||
+        if (ended.killed || ended.exitCode != 0 || starts.size() <= startsBefore ||
             !starts.last().startsWith(QString::number(installedBuild) + u' '))
             problems.append(QStringLiteral("the installed build did not start: exit %1, starts %2")
                                 .arg(ended.exitCode)
@@ -309,6 +341,8 @@ public:
 
 private:
     bool everReady = false;
+    QTemporaryDir m_saved;
+    QHash<QString, std::pair<QStringList, bool>> m_savedFindings;
 
     QStringList entries() const
     {
@@ -372,24 +406,33 @@ QStringList enumerated(Killed killed)
 }
 
 // Every row of the table for one process: killed before each of its calls, and not at all, each
-// followed by each next start and a last start of the installed path.
+// followed by each next start and a last start of the installed path. The steps before the kill run
+// once per row, and the next starts each from what they left.
 void walkTable(Killed killed)
 {
     const QStringList calls = enumerated(killed);
     ASSERT_FALSE(calls.isEmpty());
     const bool dies = killed == Killed::watch;
     int rows = 0;
+    CrashRow row;
+    row.save(u"fresh"_qs);
+    if (killed != Killed::oldCopy) {
+        row.installByTheOldCopy(0);
+        row.save(u"installed"_qs);
+    }
     for (qsizetype at = 1; at <= calls.size() + 1; ++at) {
         const long long killAt = at <= calls.size() ? at : 0;
+        if (killed == Killed::oldCopy) {
+            row.restore(u"fresh"_qs);
+            row.installByTheOldCopy(killAt);
+        } else {
+            row.restore(u"installed"_qs);
+            const CrashRow::Ended copy = row.startNewCopy(killed == Killed::newCopy ? killAt : 0, dies);
+            row.watch(copy.pid, killed == Killed::watch ? killAt : 0, dies);
+        }
+        row.save(u"ended"_qs);
         for (const NextStart next : {NextStart::installedPath, NextStart::backupPath, NextStart::anotherHome}) {
-            CrashRow row;
-            if (killed == Killed::oldCopy) {
-                row.installByTheOldCopy(killAt);
-            } else {
-                row.installByTheOldCopy(0);
-                const CrashRow::Ended copy = row.startNewCopy(killed == Killed::newCopy ? killAt : 0, dies);
-                row.watch(copy.pid, killed == Killed::watch ? killAt : 0, dies);
-            }
+            row.restore(u"ended"_qs);
             row.nextStart(next, dies);
             row.recover(dies);
             ++rows;
@@ -425,3 +468,4 @@ TEST(UpdateCrashConsistency, TheWatchEndedAtEachStepOfItsUndo)
 {
     walkTable(Killed::watch);
 }
+

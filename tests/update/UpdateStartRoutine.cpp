@@ -1,0 +1,91 @@
+#include "UpdateStartRoutine.h"
+
+#include "ApplicationBundle.h"
+#include "ReleaseInfo.h"
+#include "StandardLocations.h"
+#include "UpdateFaultHooks.h"
+#include "UpdateFlowModel.h"
+#include "UpdateLaunchStart.h"
+#include "UpdateRelaunchGate.h"
+#include "UpdateRelaunchWatch.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+long long standInKillAt = 0;
+long long standInCallsSoFar = 0;
+QByteArray standInCallList;
+
+void standInAppend(const QByteArray &path, const QByteArray &line)
+{
+    if (path.isEmpty())
+        return;
+    QFile file(QFile::decodeName(path));
+    if (file.open(QIODevice::Append))
+        file.write(line + '\n');
+}
+
+void standInBeforeCall(const char *call, const QByteArray &path)
+{
+    if (++standInCallsSoFar == standInKillAt)
+        ::kill(::getpid(), SIGKILL);
+    standInAppend(standInCallList, QByteArray(call) + ' ' + path);
+}
+
+// The old build from the installed path with the restored switch, as the watch starts it, waited for.
+void standInStartOldBuild(const QString &installedBundle)
+{
+    const std::vector<std::string> arguments{
+        QFile::encodeName(installedBundle + u"/Contents/MacOS/Mirelune").toStdString(),
+        UpdateRelaunchWatch::restoredSwitch};
+    const pid_t child = ::fork();
+    if (child == 0)
+        std::_Exit(runStandInStart(arguments));
+    int status = 0;
+    if (child > 0)
+        ::waitpid(child, &status, 0);
+}
+
+} // namespace
+
+int runStandInStart(const std::vector<std::string> &arguments, const StandInFault &fault)
+{
+    if (arguments.empty())
+        return 2;
+    standInKillAt = fault.killAt;
+    standInCallsSoFar = 0;
+    standInCallList = QFile::encodeName(fault.calls);
+    UpdateFaultHooks::install({nullptr, nullptr, standInBeforeCall});
+
+    if (UpdateRelaunchWatch::isWatchRun(arguments))
+        return UpdateRelaunchWatch::run(arguments, {}, standInStartOldBuild);
+    if (UpdateRelaunchGate::isCheckRun(arguments))
+        return 0;
+    // ".../Mirelune.app/Contents/MacOS/Mirelune"
+    const QString bundlePath = QFileInfo(QString::fromStdString(arguments.front())).absolutePath() + u"/../..";
+    const ApplicationBundle bundle = ApplicationBundle::atPath(QFileInfo(bundlePath).canonicalFilePath());
+    const StandardLocations locations = StandardLocations::live();
+    if (const std::optional<UpdateLaunchStart::Restart> restart =
+            UpdateLaunchStart::restartInstead(arguments, bundle, locations, QDateTime::currentDateTimeUtc())) {
+        UpdateLaunchStart::exec(*restart);
+        return 1;
+    }
+    const std::optional<qint64> build = ReleaseInfo::current(bundle).buildNumberInt();
+    if (build && qgetenv("MIRELUNE_TEST_START_FAULT") == "abort:" + QByteArray::number(*build))
+        std::_Exit(134);
+    standInAppend(qgetenv("MIRELUNE_TEST_STARTS"),
+                  QByteArray::number(build.value_or(0)) +
+                      (UpdateRelaunchWatch::isRestoredStart(arguments) ? " restored " : " plain ") +
+                      QFile::encodeName(QFileInfo(bundle.bundlePath()).fileName()));
+    UpdateFlowModel::finishAtLaunch(bundle, locations, QDateTime::currentDateTimeUtc());
+    return 0;
+}
