@@ -96,6 +96,12 @@ TEST_F(FirstRunGuideEndToEndTest, StandsOverTheWindowUntilFinishedOnce)
     click(item("onboardingFinish"));
     ASSERT_TRUE(waitUntilHidden("onboardingLayer"));
     EXPECT_TRUE(m_app->onboarding()->hasCompleted());
+    // The guide stood from the window's first frame: once it is gone, the keyboard starts on the
+    // first sidebar entry.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *focused = window()->activeFocusItem();
+        return focused && focused->objectName() == u"sectionRow-overview";
+    })) << (window()->activeFocusItem() ? window()->activeFocusItem()->objectName().toStdString() : "nothing");
 
     QFile defaults(FileKeyValueStore::defaultFilePath());
     ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
@@ -137,6 +143,9 @@ TEST_F(SpacePermissionStripEndToEndTest, ReadsUndeterminedRechecksOnReturnAndOpe
     QSignalSpy queries(permissions, &PermissionStatusViewModel::lastQueriedAtChanged);
     m_activation->setActive(false);
     m_activation->setActive(true);
+    // The section's and the strip's re-checks run on by themselves; a busy machine may finish them
+    // after a query started later. Once both are in, one more query adds one: nothing else re-checked.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queries.count() >= 2; }, 20000)) << queries.count();
     settleQueries();
     EXPECT_EQ(queries.count(), 3);
 
