@@ -1,7 +1,9 @@
 #include "ScreenReaderWindowFixture.h"
 
 #include "AppNavigationState.h"
+#include "AppSettings.h"
 #include "FocusPlacement.h"
+#include "FocusSafety.h"
 #include "QmlTestHarness.h"
 
 #include <QGuiApplication>
@@ -95,6 +97,31 @@ TEST_F(WindowOpeningFocusEndToEndTest, EveryWindowAndSheetOpensOnItsFirstControl
         QTest::keyClick(sheet, Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return about->activeFocusItem() == opener; })) << button;
     }
+}
+
+// The settings window opens on a control that changes nothing when pressed, not on "恢复默认设置"
+// (the first in Tab order, which resets at once): Escape, Ctrl+, and Return leave a chosen
+// concurrency as it was.
+TEST_F(WindowOpeningFocusEndToEndTest, ReturnInTheSettingsWindowAsItOpensResetsNothing)
+{
+    m_app->settings()->setMeasurementConcurrency(6);
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QTest::keyClick(window(), Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->settingsWindow() != nullptr; }));
+    QQuickWindow *settings = m_app->settingsWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    QQuickItem *focused = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        focused = settings->activeFocusItem();
+        return FocusPlacement::windowHoldsFocus(settings->contentItem());
+    })) << describe(settings->activeFocusItem());
+    EXPECT_FALSE(FocusSafety::actsAtOnce(focused)) << describe(focused);
+    EXPECT_NE(focused->objectName(), u"restoreDefaultsButton"_qs);
+
+    QTest::keyClick(settings, Qt::Key_Return);
+    EXPECT_EQ(m_app->settings()->measurementConcurrency(), 6);
+    QTest::keyClick(settings, Qt::Key_Escape);
+    EXPECT_EQ(m_app->settings()->measurementConcurrency(), 6);
 }
 
 // The tray panel opens on its first button; "打开完整应用" brings back a closed main window with the

@@ -1,5 +1,7 @@
 #include "FocusPlacement.h"
 
+#include "FocusSafety.h"
+
 #include <QQuickWindow>
 
 QQuickItem *FocusPlacement::firstControlIn(QQuickItem *scope)
@@ -13,7 +15,8 @@ QQuickItem *FocusPlacement::firstControlIn(QQuickItem *scope)
         candidate = candidate->nextItemInFocusChain(true);
         if (!candidate || candidate == scope || !scope->isAncestorOf(candidate))
             return nullptr;
-        if (candidate->isVisible() && candidate->isEnabled() && candidate->activeFocusOnTab())
+        if (candidate->isVisible() && candidate->isEnabled() && candidate->activeFocusOnTab() &&
+            !FocusSafety::actsAtOnce(candidate))
             return candidate;
     }
     return nullptr;
@@ -26,6 +29,12 @@ bool FocusPlacement::focusFirstControlIn(QQuickItem *scope, int reason)
         return false;
     first->forceActiveFocus(Qt::FocusReason(reason));
     return true;
+}
+
+void FocusPlacement::placeFocusIn(QQuickItem *scope, int reason)
+{
+    if (scope && !focusFirstControlIn(scope, reason))
+        scope->forceActiveFocus(Qt::FocusReason(reason));
 }
 
 bool FocusPlacement::windowHoldsFocus(QQuickItem *item)

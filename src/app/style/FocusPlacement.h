@@ -4,10 +4,12 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// Where the keyboard starts inside a part of a screen: the first control of `scope` in Tab order (a
-// shown, enabled item that takes the focus on Tab, inside `scope`). Used when a window opens and
-// when an action removes or disables the control that held the focus, so that the focus lands on
-// what the action's result shows rather than nowhere. Confined to the UI thread.
+// Where the keyboard starts inside a part of a screen: the first control of `scope` in Tab order that
+// is safe to press (a shown, enabled item that takes the focus on Tab, inside `scope`, and not marked
+// as acting at once by FocusSafety). Used when a window, sheet or alert opens and when an action
+// removes or disables the control that held the focus, so that the focus lands on what the action's
+// result shows rather than nowhere, and never on a control that one more key press would set off.
+// Confined to the UI thread.
 class FocusPlacement : public QObject
 {
     Q_OBJECT
@@ -15,10 +17,14 @@ class FocusPlacement : public QObject
     QML_SINGLETON
 
 public:
-    // The first control inside `scope`, or null when it holds none.
+    // The first control inside `scope` that is safe to press, or null when it holds none.
     Q_INVOKABLE static QQuickItem *firstControlIn(QQuickItem *scope);
-    // Gives the focus to the first control inside `scope`; false when it holds none.
+    // Gives the focus to the first control inside `scope` that is safe to press; false when it holds
+    // none.
     Q_INVOKABLE static bool focusFirstControlIn(QQuickItem *scope, int reason = Qt::OtherFocusReason);
+    // Gives the focus to the first control inside `scope` that is safe to press, else to `scope`
+    // itself, so that its first control is one Tab away.
+    Q_INVOKABLE static void placeFocusIn(QQuickItem *scope, int reason = Qt::OtherFocusReason);
     // Whether a control or text field of the window holding `item` has the focus (not only its
     // content item or a container).
     Q_INVOKABLE static bool windowHoldsFocus(QQuickItem *item);

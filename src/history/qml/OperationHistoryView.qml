@@ -386,6 +386,7 @@ Item {
                 }
                 SymbolButton {
                     objectName: "clearConfirmButton"
+                    FocusSafety.actsAtOnce: true
                     text: qsTr("确认清空")
                     symbol: "trash.slash"
                     prominent: true

@@ -55,6 +55,7 @@ SpaceAnalysisCard {
         }
         SymbolButton {
             objectName: "clearResult"
+            FocusSafety.actsAtOnce: true
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             symbol: "trash.slash"

@@ -38,6 +38,7 @@ SpaceAnalysisCard {
         }
         SymbolButton {
             objectName: "clearAllScopes"
+            FocusSafety.actsAtOnce: true
             text: qsTr("清空全部")
             enabled: root.presenter.canClearAllScopes
             Accessible.name: qsTr("清空全部空间分析范围")

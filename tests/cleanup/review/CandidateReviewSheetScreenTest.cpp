@@ -1,6 +1,7 @@
 #include "AccessibilityPreferences.h"
 #include "CandidateInspectorContent.h"
 #include "CandidateReviewModel.h"
+#include "FocusSafety.h"
 #include "QmlTestHarness.h"
 #include "ReviewFixture.h"
 #include "SettledPicture.h"
@@ -284,6 +285,44 @@ TEST_F(CandidateReviewSheetScreenTest, StaleFileShowsTheCoordinatorAlertWithOneB
             QFileInfo(fixture.candidate(u"/five.cache"_qs).path()).path())));
     EXPECT_FALSE(findText(screen.window()->contentItem(), u"No program shows folders here"_qs));
     EXPECT_EQ(fixture.revealer().revealedPaths(), QStringList{fixture.candidate(u"/five.cache"_qs).path()});
+    EXPECT_TRUE(screen.warnings().isEmpty()) << screen.warnings().join(u'\n').toStdString();
+}
+
+// The sheet, its preview and its alert each open with the keyboard on a control inside them that is
+// safe to press, never on the popup alone (where Space and Return reach nothing) and never on one
+// that acts at once.
+TEST_F(CandidateReviewSheetScreenTest, TheSheetItsPreviewAndItsAlertOpenOnASafeControlInside)
+{
+    const MotionSetting motion(true);
+    ReviewFixture fixture;
+    SheetScreen screen(fixture);
+    QQuickItem *focused = nullptr;
+    const auto focusInside = [&](QObject *popup) {
+        auto *content = popup->property("contentItem").value<QQuickItem *>();
+        QQuickItem *surface = content ? content->parentItem() : nullptr;
+        return QTest::qWaitFor([&] {
+            focused = screen.window()->activeFocusItem();
+            return surface && focused && surface->isAncestorOf(focused) && focused->activeFocusOnTab() &&
+                   !FocusSafety::actsAtOnce(focused);
+        });
+    };
+    const auto name = [&] { return focused ? focused->objectName().toStdString() : std::string("nothing"); };
+    EXPECT_TRUE(focusInside(screen.sheet())) << "the sheet opened with the focus on " << name();
+
+    ASSERT_TRUE(QFile::remove(fixture.candidate(u"/four.cache"_qs).path()));
+    screen.highlight(u"four.cache"_qs);
+    screen.click(screen.item("revealButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isOpen("fileActionAlert"); }));
+    EXPECT_TRUE(focusInside(screen.dialog("fileActionAlert"))) << "the alert opened with the focus on " << name();
+    EXPECT_EQ(name(), "alertOkButton");
+    QTest::keyClick(screen.window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fixture.coordinator().hasAlert(); }));
+
+    screen.highlight(u"five.cache"_qs);
+    screen.click(screen.item("previewButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isOpen("previewPopup"); }));
+    EXPECT_TRUE(focusInside(screen.dialog("previewPopup"))) << "the preview opened with the focus on " << name();
+    EXPECT_EQ(name(), "filePreviewClose");
     EXPECT_TRUE(screen.warnings().isEmpty()) << screen.warnings().join(u'\n').toStdString();
 }
 

@@ -1,10 +1,11 @@
 import QtQuick
 import Mirelune.Style
 
-// A window or sheet opens with the keyboard on its first control: each time `window` becomes active
-// with no control focused in it (just opened, or shown again), the focus goes to `first` when given
-// and shown, else to the window's first control in Tab order. A window that gets its focus back from
-// the system keeps it. Declare one inside the window with `window` set.
+// A window or sheet opens with the keyboard on its first control that is safe to press: each time
+// `window` becomes active with no control focused in it (just opened, or shown again), the focus goes
+// to `first` when given and shown, else to the window's first control in Tab order that does not act
+// at once (FocusSafety), else to the window's content, with its first control one Tab away. A window
+// that gets its focus back from the system keeps it. Declare one inside the window with `window` set.
 QtObject {
     id: start
     required property Window window
@@ -16,7 +17,7 @@ QtObject {
         if (start.first && start.first.visible && start.first.enabled)
             start.first.forceActiveFocus(Qt.OtherFocusReason)
         else
-            FocusPlacement.focusFirstControlIn(start.window.contentItem)
+            FocusPlacement.placeFocusIn(start.window.contentItem)
     }
 
     readonly property Connections activation: Connections {

@@ -4,8 +4,11 @@ import Mirelune.Style
 
 // How a sheet, dialog, menu or preview presents itself over the screen: assistive technology reads
 // it with `role` (a dialog unless told) named `name`, with `description` (its message), and the help
-// tips of the screen below hide as it opens. A popup opened from the keyboard gives its first focus
-// with `initialFocusReason`, so that the focus ring shows there too. When the popup has closed, the
+// tips of the screen below hide as it opens. A sheet, dialog or preview that has opened with no
+// control of its own focused puts the keyboard on its first control that is safe to press
+// (FocusPlacement), else on itself with its first control one Tab away; a menu keeps Qt's own. A
+// popup opened from the keyboard gives its first focus with `initialFocusReason`, so that the focus
+// ring shows there too. When the popup has closed, the
 // focus goes back to the item that held it as the popup opened, if that item is still shown and
 // enabled. Declare one inside the popup with `popup` set.
 QtObject {
@@ -30,6 +33,25 @@ QtObject {
         return false
     }
 
+    // Whether `item` lies inside this popup.
+    function within(item) {
+        for (let current = item; current; current = current.parent) {
+            if (current === presence.surface)
+                return true
+        }
+        return false
+    }
+
+    function placeOpeningFocus() {
+        if (!presence.popup.opened || !presence.surface || presence.role === Accessible.PopupMenu)
+            return
+        const window = presence.surface.Window.window
+        const focused = window ? window.activeFocusItem : null
+        if (focused && presence.within(focused) && FocusPlacement.windowHoldsFocus(focused))
+            return
+        FocusPlacement.placeFocusIn(presence.surface, presence.initialFocusReason)
+    }
+
     readonly property Connections openingWatch: Connections {
         target: presence.popup
         function onAboutToShow() {
@@ -43,6 +65,8 @@ QtObject {
                 OverlayState.screenOpener = focused
             OverlayState.noteOpening()
         }
+        // After the popup's own handlers, which may have placed the focus already.
+        function onOpened() { Qt.callLater(presence.placeOpeningFocus) }
         function onClosed() {
             const opener = presence.opener
             presence.opener = null

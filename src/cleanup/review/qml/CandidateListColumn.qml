@@ -89,6 +89,7 @@ Rectangle {
                 spacing: 8
                 SymbolButton {
                     objectName: "clearSelectionButton"
+                    FocusSafety.actsAtOnce: true
                     text: qsTr("清除选择")
                     enabled: root.review.canClearSelection
                     Accessible.name: qsTr("清除本类别全部清理选择")

@@ -86,6 +86,7 @@ Dialog {
         }
         SymbolButton {
             objectName: "ignoreConfirmButton"
+            FocusSafety.actsAtOnce: true
             Layout.rightMargin: 24
             Layout.bottomMargin: 20
             text: dialog.actionTitle

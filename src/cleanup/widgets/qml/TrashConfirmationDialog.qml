@@ -99,6 +99,7 @@ Popup {
             }
             SymbolButton {
                 objectName: "confirmationMoveToTrash"
+                FocusSafety.actsAtOnce: true
                 text: root.confirmText
                 symbol: "trash"
                 prominent: true

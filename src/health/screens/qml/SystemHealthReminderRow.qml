@@ -59,6 +59,7 @@ RowLayout {
 
     MenuPanelButton {
         objectName: "dismissButton"
+        FocusSafety.actsAtOnce: true
         text: qsTr("忽略")
         Layout.alignment: Qt.AlignTop
         Accessible.name: root.reminder.dismissAccessibleName ?? ""

@@ -58,6 +58,7 @@ Dialog {
         Item { Layout.fillWidth: true }
         HealthSymbolButton {
             objectName: "confirmClearButton"
+            FocusSafety.actsAtOnce: true
             text: qsTr("清空趋势数据")
             textColor: AppTheme.danger
             Layout.bottomMargin: 20

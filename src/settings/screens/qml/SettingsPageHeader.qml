@@ -35,6 +35,7 @@ RowLayout {
     }
     SettingsButton {
         objectName: "restoreDefaultsButton"
+        FocusSafety.actsAtOnce: true
         Layout.alignment: Qt.AlignTop
         symbol: "arrow.counterclockwise"
         text: qsTr("恢复默认设置")

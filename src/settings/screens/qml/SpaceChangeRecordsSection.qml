@@ -65,6 +65,7 @@ ColumnLayout {
 
         SettingsButton {
             objectName: "spaceChangeClearButton"
+            FocusSafety.actsAtOnce: true
             Layout.alignment: Qt.AlignVCenter
             text: qsTr("清除空间变化记录")
             symbol: "trash"

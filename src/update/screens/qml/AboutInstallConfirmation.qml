@@ -73,6 +73,7 @@ Dialog {
         }
         SymbolButton {
             objectName: "about.installConfirm"
+            FocusSafety.actsAtOnce: true
             Layout.rightMargin: 20
             Layout.bottomMargin: 16
             text: qsTr("安装")
