@@ -77,8 +77,8 @@ TEST_F(ScreenAccessibilityEndToEndTest, EveryScreenStateReadsWithRolesNamesState
                   {u"快速预览当前候选"_qs, ScreenAccessibilityRole::PushButton, -1, -1, 1},
                   {u"在文件管理器中显示当前候选"_qs, ScreenAccessibilityRole::PushButton, -1, -1, 1},
                   {u"搜索候选文件完整路径"_qs, ScreenAccessibilityRole::EditableText}});
-    // A candidate row is a selectable list item with no name of its own: its file name, full path and
-    // size are read one by one, each once.
+    // A candidate row is a selectable list item with no name of its own: its tick box, named by the
+    // file name, then its full path and size, each read once.
     const QString thumbnails = m_caches->path(QStringLiteral("com.example.viewer/thumbnails.db"));
     QAccessibleInterface *row =
         QAccessible::queryAccessibleInterface(checkBoxOfCandidate(thumbnails))->parent();
@@ -89,7 +89,9 @@ TEST_F(ScreenAccessibilityEndToEndTest, EveryScreenStateReadsWithRolesNamesState
     screenAccessibilityTextsBelow(row, rowTexts);
     const QString sizeText = qobject_cast<QQuickItem *>(row->object())->property("sizeText").toString();
     ASSERT_FALSE(sizeText.isEmpty());
-    EXPECT_EQ(rowTexts, QStringList({u"thumbnails.db"_qs, thumbnails, sizeText}));
+    EXPECT_EQ(rowTexts, QStringList({thumbnails, sizeText}));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(checkBoxOfCandidate(thumbnails))->text(QAccessible::Description),
+              QString());
 
     // With a highlight, the actions are offered; the ignore dialog and the preview say what they are.
     click(QmlTestHarness::findItem(item("candidateList"), QStringLiteral("candidateSize")));

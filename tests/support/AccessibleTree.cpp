@@ -124,6 +124,25 @@ bool accessibleTreeReadsAsText(const QQuickItem *item, QAccessible::Role role)
             role != QAccessible::EditableText);
 }
 
+// Whether a control's `name` is `words`, or holds them as a part set off by a colon or comma
+// ("勾选此候选用于清理：blob_0001" holds "blob_0001").
+bool accessibleTreeRepeats(const QString &name, const QString &words)
+{
+    const QString reading = name.simplified();
+    if (reading.isEmpty() || words.isEmpty())
+        return false;
+    if (reading == words)
+        return true;
+    static const QString separators = QStringLiteral("：:，,、；;");
+    for (const QChar separator : separators) {
+        for (const QString &part : reading.split(separator, Qt::SkipEmptyParts)) {
+            if (part.trimmed() == words && part.size() < reading.size())
+                return true;
+        }
+    }
+    return false;
+}
+
 struct AccessibleTreeWalk
 {
     QList<AccessibleNode> nodes;
@@ -143,7 +162,21 @@ struct AccessibleTreeWalk
         QList<AccessibleTreeReading> readings = {};
         // The nearest element around the item marked as read as one; empty outside one.
         QString combined = {};
+        // The names of the exposed elements around the item, with where they are.
+        QList<AccessibleTreeReading> names = {};
+        // The row of a list around the item; none outside one.
+        QQuickItem *region = nullptr;
     };
+
+    // A text exposed on its own and where its neighbours are: the list row it lies in, else the item
+    // that holds it.
+    struct RegionText
+    {
+        AccessibleNode node;
+        QString words;
+        QQuickItem *region = nullptr;
+    };
+    QList<RegionText> regionTexts;
 
     void visit(QQuickItem *item, QString list, QString dialog, bool insideInteractive)
     {
@@ -181,7 +214,16 @@ struct AccessibleTreeWalk
             checkNode(node, scope);
             if (accessibleTreeExposes(item)) {
                 checkReadOnce(node, scope);
+                checkNestedName(node, scope);
                 const QString where = accessibleTreeLabel(item, node.name);
+                if (!node.name.simplified().isEmpty())
+                    scope.names.append({node.name.simplified(), where});
+                if (accessibleTreeReadsAsText(item, node.role)) {
+                    const QString words =
+                        node.name.isEmpty() ? accessibleTreeShownText(item) : node.name.simplified();
+                    if (!words.isEmpty())
+                        regionTexts.append({node, words, scope.region ? scope.region : item->parentItem()});
+                }
                 for (const QString &words : {node.name, node.description, iface->text(QAccessible::Value)}) {
                     if (!words.simplified().isEmpty())
                         scope.readings.append({words.simplified(), where});
@@ -201,6 +243,8 @@ struct AccessibleTreeWalk
             }
             if (node.role == QAccessible::ListItem)
                 scope.insideRow = true;
+            if (node.role == QAccessible::ListItem && accessibleTreeExposes(item))
+                scope.region = item;
         }
         const bool takesClicks = accessibleTreeTakesClicks(item) || item->inherits("QQuickAbstractButton");
         const bool reachable = item->activeFocusOnTab() || accessibleTreeTakesClicks(item);
@@ -236,6 +280,45 @@ struct AccessibleTreeWalk
         if (!around.isEmpty())
             misread.append(u"a text read again inside an element that already reads it: \"" + words.left(80) +
                            u"\" (" + accessibleTreeLabel(node.item, {}) + u") inside " + around);
+    }
+
+    // Two elements, one inside the other, with one name are heard as the same thing twice (a dialog
+    // and the panel inside it). Texts are checkReadOnce's.
+    void checkNestedName(const AccessibleNode &node, const Scope &scope)
+    {
+        const QString name = node.name.simplified();
+        if (name.isEmpty() || accessibleTreeReadsAsText(node.item, node.role))
+            return;
+        for (const AccessibleTreeReading &around : scope.names) {
+            if (around.words == name) {
+                misread.append(u"two nested elements with one name: \"" + name.left(80) + u"\" (" +
+                               accessibleTreeLabel(node.item, {}) + u") inside " + around.where);
+                return;
+            }
+        }
+    }
+
+    // A text that says again what a control beside it (in the same list row, or held by the same
+    // item) is read by: its whole name or description, or the part of its name set off by a colon or
+    // comma.
+    void checkSiblingRepeats()
+    {
+        for (const RegionText &text : std::as_const(regionTexts)) {
+            for (const AccessibleNode &control : std::as_const(nodes)) {
+                if (control.item == text.node.item || !control.isInteractive() ||
+                    control.item->isAncestorOf(text.node.item) ||
+                    !text.region || (text.region != control.item && !text.region->isAncestorOf(control.item)) ||
+                    !accessibleTreeExposes(control.item))
+                    continue;
+                if (accessibleTreeRepeats(control.name, text.words) ||
+                    control.description.simplified() == text.words) {
+                    misread.append(u"a text that repeats a control beside it: \"" + text.words.left(80) + u"\" (" +
+                                   accessibleTreeLabel(text.node.item, {}) + u") beside " +
+                                   accessibleTreeLabel(control.item, control.name));
+                    break;
+                }
+            }
+        }
     }
 
     void checkNode(const AccessibleNode &node, const Scope &scope)
@@ -341,6 +424,7 @@ QStringList AccessibleTree::problems(QQuickItem *root)
 {
     AccessibleTreeWalk walk;
     walk.visit(root, {}, {}, false);
+    walk.checkSiblingRepeats();
     QStringList found = walk.unreadable + walk.misread;
     const QString readable = interfaceTreeTexts(root).join(QChar(0x1));
     for (const AccessibleTreeShownText &shown : std::as_const(walk.texts)) {

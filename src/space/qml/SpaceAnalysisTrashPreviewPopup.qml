@@ -29,7 +29,7 @@ Popup {
     OverlayPresence {
         popup: popup
         name: qsTr("预览：%1").arg(popup.content.fileName ?? "")
-        description: popup.content.kindText ?? ""
+        description: popup.contentItem ? popup.contentItem.factsText : ""
     }
     contentItem: FilePreviewPane {
         kind: popup.content.kind ?? "summary"

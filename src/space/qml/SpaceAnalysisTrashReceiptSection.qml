@@ -38,17 +38,24 @@ Rectangle {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Text {
+            // The receipt's summary line: read-only, and where the keyboard lands after a move.
+            T.Label {
                 objectName: "trashReceiptCounts"
                 Layout.fillWidth: true
+                activeFocusOnTab: true
                 text: section.presenter.receiptCounts
                 textFormat: Text.PlainText
                 color: AppTheme.secondaryText
                 font.pixelSize: TextStyle.caption
                 elide: Text.ElideRight
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.focusable: true
+                FocusRing { radius: 4 }
             }
             SpaceAnalysisTextButton {
                 objectName: "trashClearReceiptButton"
+                FocusSafety.actsAtOnce: true
                 text: qsTr("清除收据")
                 accessibleName: qsTr("清除执行收据")
                 accessibleHint: qsTr("只清除界面上的收据显示")

@@ -36,7 +36,8 @@ Rectangle {
     }
 
     // A move started from the focused move button disables that button: the keyboard goes on to the
-    // stop button while the move runs, then to the receipt's first control once it shows.
+    // stop button while the move runs, then to the receipt's summary line once it shows (never to a
+    // control that acts at once, such as clearing the receipt).
     property bool focusFollowsMove: false
     property int focusFollowReason: Qt.OtherFocusReason
     function followMoveWithFocus() {
@@ -44,7 +45,7 @@ Rectangle {
             return
         if (panelPresenter.hasReceipt) {
             panel.focusFollowsMove = false
-            Qt.callLater(() => FocusPlacement.focusFirstControlIn(receiptSection, panel.focusFollowReason))
+            Qt.callLater(() => FocusPlacement.placeFocusIn(receiptSection, panel.focusFollowReason))
         } else if (panelPresenter.canCancel && !cancelButton.activeFocus) {
             cancelButton.forceActiveFocus(panel.focusFollowReason)
         }
@@ -82,6 +83,7 @@ Rectangle {
             Item { Layout.fillWidth: true }
             SymbolButton {
                 objectName: "trashClearSelectionButton"
+                FocusSafety.actsAtOnce: true
                 text: qsTr("清空选择")
                 enabled: panelPresenter.canClearSelection
                 Accessible.name: qsTr("清空已选项目")
@@ -105,7 +107,7 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: panel.embedded ? ScrollBar.AlwaysOff : ScrollBar.AlwaysOn }
             Accessible.role: Accessible.List
-            Accessible.name: qsTr("手动处理")
+            Accessible.name: qsTr("手动处理列表")
 
             ColumnLayout {
                 id: itemColumn
@@ -176,6 +178,7 @@ Rectangle {
             spacing: 8
             SymbolButton {
                 objectName: "trashExecuteButton"
+                FocusSafety.actsAtOnce: true
                 text: qsTr("移入废纸篓")
                 symbol: "trash"
                 prominent: true

@@ -295,13 +295,14 @@ TEST_F(SpaceTrashViewScreenTest, AMoveStartedFromTheKeyboardKeepsTheFocusOnWhatI
 
     m_gate.release(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return visible(u"trashReceiptSection"_qs); }));
-    QQuickItem *receipt = item(u"trashReceiptSection"_qs);
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem *focused = m_harness->window()->activeFocusItem();
-        return focused && receipt->isAncestorOf(focused) && focused->activeFocusOnTab();
-    })) << "the focus is on "
+    // The receipt's summary line, read-only: the next Space clears nothing the user has not read.
+    QQuickItem *counts = item(u"trashReceiptCounts"_qs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_harness->window()->activeFocusItem() == counts; }))
+        << "the focus is on "
         << (m_harness->window()->activeFocusItem() ? m_harness->window()->activeFocusItem()->objectName().toStdString()
                                                     : std::string("nothing"));
+    QTest::keyClick(m_harness->window(), Qt::Key_Space);
+    EXPECT_TRUE(visible(u"trashReceiptSection"_qs));
 }
 
 TEST_F(SpaceTrashViewScreenTest, AStoppedMoveShowsTheWarningLineAndClearingTheReceiptKeepsTheTicks)

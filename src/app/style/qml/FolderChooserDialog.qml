@@ -145,7 +145,6 @@ Popup {
                 objectName: "folderChooserFileName"
                 Layout.fillWidth: true
                 Accessible.name: qsTr("文件名")
-                Accessible.description: folders.saveSummary
                 onTextChanged: folders.fileName = text
                 onAccepted: if (!folders.replacesFile) dialog.accept()
             }
@@ -257,7 +256,6 @@ Popup {
                 prominent: true
                 enabled: dialog.savesFile ? folders.targetPath !== "" : folders.selectedPaths.length > 0
                 focusPolicy: Qt.StrongFocus
-                Accessible.description: dialog.savesFile ? folders.saveSummary : folders.selectionSummary
                 onClicked: dialog.accept()
             }
         }

@@ -8,8 +8,8 @@ import Mirelune.Cleanup.Widgets
 // box only reports the wished tick (`selectionToggled`) and never highlights. The row applies no
 // rule: `isSelected` comes from the selection's owner, who decides. The tick box is the row's stop
 // for the keyboard: Space ticks the row whose box has the focus. Assistive technology reads the row
-// as a selectable list item with no name of its own: the tick box, the name, the path and the size
-// inside it are each read on their own.
+// as a selectable list item with no name of its own: the tick box (named by the file's name), the
+// path and the size inside it are each read once.
 Item {
     id: root
     property string candidateID
@@ -71,7 +71,6 @@ Item {
             text: root.toggleLabel
             checkState: root.isSelected ? Qt.Checked : Qt.Unchecked
             Accessible.name: AccessibleText.targeted(qsTr("勾选此候选用于清理"), root.fileName)
-            Accessible.description: root.path
             onClicked: root.selectionToggled(!root.isSelected)
         }
 
@@ -82,6 +81,8 @@ Item {
             Text {
                 objectName: "candidateFileName"
                 Layout.fillWidth: true
+                // Read in the tick box's name beside it.
+                Accessible.ignored: true
                 text: root.fileName
                 textFormat: Text.PlainText
                 elide: Text.ElideMiddle

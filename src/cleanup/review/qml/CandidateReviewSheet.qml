@@ -95,8 +95,6 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 0
-        Accessible.role: Accessible.Grouping
-        Accessible.name: reviewModel.locationName
 
         RowLayout {
             Layout.fillWidth: true
@@ -223,7 +221,7 @@ Popup {
         OverlayPresence {
             popup: previewPopup
             name: AccessibleText.targeted(qsTr("预览"), previewPopup.content.fileName ?? "")
-            description: previewPopup.content.kindText ?? ""
+            description: previewPopup.contentItem ? previewPopup.contentItem.factsText : ""
         }
         contentItem: FilePreviewPane {
             kind: previewPopup.content.kind ?? "summary"

@@ -29,8 +29,9 @@ Rectangle {
     color: AppTheme.recessedSurface
     implicitWidth: 420
     implicitHeight: 360
-    Accessible.role: Accessible.Pane
-    Accessible.name: qsTr("预览：%1").arg(fileName)
+    // The line under the name: the kind and the size. The dialog that shows the pane names it and
+    // says this line as its description, so the pane has no name of its own.
+    readonly property string factsText: kindText === "" ? sizeText : kindText + " · " + sizeText
 
     ColumnLayout {
         anchors.fill: parent
@@ -62,7 +63,7 @@ Rectangle {
                 Text {
                     objectName: "filePreviewFacts"
                     Layout.fillWidth: true
-                    text: root.kindText === "" ? root.sizeText : root.kindText + " · " + root.sizeText
+                    text: root.factsText
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: AppTheme.secondaryText

@@ -101,9 +101,6 @@ Rectangle {
             objectName: "onboardingContent"
             Layout.fillWidth: true
             spacing: 16
-            Accessible.role: Accessible.Grouping
-            Accessible.name: OnboardingScreen.title(guide.step)
-
             Text {
                 objectName: "onboardingTitle"
                 text: OnboardingScreen.title(guide.step)

@@ -37,8 +37,6 @@ Item {
             contentWidth: width
             contentHeight: content.implicitHeight + 64
             boundsBehavior: Flickable.StopAtBounds
-            Accessible.role: Accessible.Grouping
-            Accessible.name: qsTr("隐私说明")
             ScrollBar.vertical: ScrollBar {
                 policy: ScrollBar.AlwaysOn
                 visible: scroller.contentHeight > scroller.height
