@@ -13,7 +13,6 @@
 // bundles whose executable is a script calling a small program that runs the same routine; a start
 // that the routine replaces by a start of the installed path execs that script.
 
-#include "UpdateFaultHooks.h"
 #include "UpdateFlowModel.h"
 #include "UpdateInstaller.h"
 #include "UpdateInstallerFixture.h"
@@ -28,10 +27,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <cstdio>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,21 +76,6 @@ const char *describe(NextStart next)
         return "another home's launch of the installed path";
     }
     return "";
-}
-
-// The forked old copy's hook: counts the calls, lists them and ends the process at the chosen one.
-long long installCallsSoFar = 0;
-long long installKillAt = 0;
-int installCallList = -1;
-
-void installBeforeCall(const char *call, const QByteArray &path)
-{
-    if (++installCallsSoFar == installKillAt)
-        ::kill(::getpid(), SIGKILL);
-    if (installCallList >= 0) {
-        const QByteArray line = QByteArray(call) + ' ' + path + '\n';
-        [[maybe_unused]] const ssize_t written = ::write(installCallList, line.constData(), std::size_t(line.size()));
-    }
 }
 
 QStringList linesOf(const QString &path)
@@ -159,14 +141,10 @@ public:
     {
         const UpdateInstaller::InstallRequest request = fixture.request();
         const UpdateInstaller::InstallServices services = fixture.services();
-        const QByteArray callsPath = QFile::encodeName(calls);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            installKillAt = killAt;
-            if (!callsPath.isEmpty())
-                installCallList = ::open(callsPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            UpdateFaultHooks::install({nullptr, nullptr, installBeforeCall});
+            installStandInFault({killAt, calls});
             std::_Exit(UpdateInstaller::install(request, services) ? 0 : 1);
         }
         int status = 0;
@@ -327,7 +305,19 @@ public:
     }
 
     // The one tree under a backup name (not a doomed one); empty when there is none.
-    QString backupTree()
+    QString backupTree() const
+    {
+        const QStringList trees = backupTrees();
+        return trees.size() == 1 ? trees.first() : QString();
+    }
+
+private:
+    bool everReady = false;
+    QTemporaryDir m_saved;
+    QHash<QString, std::pair<QStringList, bool>> m_savedFindings;
+
+    // The trees under a backup name, doomed ones left out.
+    QStringList backupTrees() const
     {
         QStringList trees;
         for (const QString &name : entries()) {
@@ -336,13 +326,8 @@ public:
                 !item.isSymLink())
                 trees.append(item.filePath());
         }
-        return trees.size() == 1 ? trees.first() : QString();
+        return trees;
     }
-
-private:
-    bool everReady = false;
-    QTemporaryDir m_saved;
-    QHash<QString, std::pair<QStringList, bool>> m_savedFindings;
 
     QStringList entries() const
     {
@@ -361,15 +346,12 @@ private:
             problems.append(u"after " + after + u": the installed path holds neither build");
             return;
         }
-        QStringList trees;
+        const QStringList trees = backupTrees();
         bool journaled = false;
         bool ready = false;
         for (const QString &name : entries()) {
             journaled = journaled || name.endsWith(u".journal");
             ready = ready || name.endsWith(u".journal.ready");
-            const QFileInfo item(fixture.applications() + u'/' + name);
-            if (name.startsWith(UpdateInstaller::backupPrefix) && !name.endsWith(u".doomed") && item.isDir())
-                trees.append(item.filePath());
         }
         everReady = everReady || ready;
         for (const QString &tree : std::as_const(trees)) {

@@ -57,14 +57,19 @@ void standInStartOldBuild(const QString &installedBundle)
 
 } // namespace
 
-int runStandInStart(const std::vector<std::string> &arguments, const StandInFault &fault)
+void installStandInFault(const StandInFault &fault)
 {
-    if (arguments.empty())
-        return 2;
     standInKillAt = fault.killAt;
     standInCallsSoFar = 0;
     standInCallList = QFile::encodeName(fault.calls);
     UpdateFaultHooks::install({nullptr, nullptr, standInBeforeCall});
+}
+
+int runStandInStart(const std::vector<std::string> &arguments, const StandInFault &fault)
+{
+    if (arguments.empty())
+        return 2;
+    installStandInFault(fault);
 
     if (UpdateRelaunchWatch::isWatchRun(arguments))
         return UpdateRelaunchWatch::run(arguments, {}, standInStartOldBuild);

@@ -26,4 +26,7 @@ struct StandInFault
     QString calls;
 };
 
+// Installs the updater's fault hook for this process: it ends it or lists its calls as `fault` says.
+void installStandInFault(const StandInFault &fault);
+
 int runStandInStart(const std::vector<std::string> &arguments, const StandInFault &fault = {});
