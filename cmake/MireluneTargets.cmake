@@ -97,13 +97,14 @@ function(mirelune_compile_as_test target)
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
-# mirelune_add_test(<target> SOURCES ... LINKS ... [GUI [X_SERVER]] [TIMEOUT <seconds>])
+# mirelune_add_test(<target> SOURCES ... LINKS ... [GUI [X_SERVER [ACCESSIBILITY_BUS]]] [TIMEOUT <seconds>])
 # One GoogleTest executable of an area; every case becomes a CTest test. The screens of a GUI program
 # render offscreen; with X_SERVER each case runs in a virtual X server of its own on the xcb platform,
-# one case at a time. TIMEOUT replaces the preset's limit for each case of a program whose cases walk
+# one case at a time; with ACCESSIBILITY_BUS also in a session bus of its own where the desktop's
+# accessibility bus starts on demand, with Qt's bridge to it always on. TIMEOUT replaces the preset's limit for each case of a program whose cases walk
 # a table of hundreds of processes.
 function(mirelune_add_test target)
-  cmake_parse_arguments(ARG "GUI;X_SERVER" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;X_SERVER;ACCESSIBILITY_BUS" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} mirelune_test_support mirelune_build_settings)
   mirelune_compile_as_test(${target})
@@ -128,8 +129,13 @@ function(mirelune_add_test target)
     find_program(MIRELUNE_XVFB_RUN xvfb-run REQUIRED)
     # Discovery and every case run through the virtual server. xvfb-run -a picks a free display by
     # looking for one, which two servers starting at once can both pick: the cases take turns.
-    set_target_properties(${target} PROPERTIES
-      CROSSCOMPILING_EMULATOR "${MIRELUNE_XVFB_RUN};-a;-s;-screen 0 1600x1200x24")
+    set(emulator "${MIRELUNE_XVFB_RUN};-a;-s;-screen 0 1600x1200x24")
+    if(ARG_ACCESSIBILITY_BUS)
+      # The session bus starts the accessibility bus launcher when Qt's bridge first asks for it.
+      find_program(MIRELUNE_DBUS_RUN_SESSION dbus-run-session REQUIRED)
+      list(APPEND emulator "${MIRELUNE_DBUS_RUN_SESSION};--;env;QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1")
+    endif()
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
     set(platform xcb)
     set(lock RESOURCE_LOCK x_server)
   else()

@@ -303,6 +303,21 @@ void ApplicationWindowFixture::scanToResults()
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageKey() == u"results"; }, 30000)) << pageKey().toStdString();
 }
 
+void ApplicationWindowFixture::openPlanSavePanel()
+{
+    QQuickItem *tick = itemIn("resultRow0", "resultTickBox");
+    ASSERT_NE(tick, nullptr);
+    reveal(tick);
+    click(tick);
+    QQuickItem *exportButton = item("exportPlanButton");
+    ASSERT_NE(exportButton, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exportButton->isEnabled(); }));
+    reveal(exportButton);
+    click(exportButton);
+    ASSERT_TRUE(waitForItem("folderChooserFileName"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("folderChooserFileName")); }));
+}
+
 QString InjectedServicesWindowFixture::text(const char *name) const
 {
     return item(name)->property("text").toString();

@@ -26,9 +26,11 @@ class QQuickWindow;
 class ApplicationWindowFixture : public ::testing::Test
 {
 protected:
+    // The home's session bus is none unless `sessionBusAddress` names one of the test's own.
     explicit ApplicationWindowFixture(
-        TemporaryHome::FirstRunGuide guide = TemporaryHome::FirstRunGuide::finished)
-        : m_home(guide)
+        TemporaryHome::FirstRunGuide guide = TemporaryHome::FirstRunGuide::finished,
+        const QString &sessionBusAddress = {})
+        : m_home(sessionBusAddress, guide)
     {
     }
 
@@ -80,6 +82,9 @@ protected:
     QString pageKey() const;
     // Opens the cleanup section and scans; returns when the results are shown.
     void scanToResults();
+    // On the cleanup results: ticks the first row and presses the export of the plan; returns when the
+    // own save panel (no desktop portal answers in the tests) has grown into place.
+    void openPlanSavePanel();
 
     TemporaryHome m_home;
     std::optional<FileTreeBuilder> m_caches;

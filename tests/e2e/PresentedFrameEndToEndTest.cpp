@@ -13,14 +13,13 @@
 #include "AppNavigationState.h"
 #include "OperationPlanSaveSession.h"
 #include "PictureComparison.h"
-#include "QmlTestHarness.h"
+#include "SteadyTextCursor.h"
 #include "TestPictures.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QStyleHints>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -143,28 +142,12 @@ TEST_F(PresentedFrameEndToEndTest, TheApplicationMenuLeavesNothingBehindWhenItCl
 
 TEST_F(PresentedFrameEndToEndTest, ThePlanExportDialogLeavesNothingBehindWhenItCloses)
 {
-    // A steady text cursor, so that the window comes to rest with the panel's file name field focused.
-    struct SteadyCursor
-    {
-        int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
-        SteadyCursor() { QGuiApplication::styleHints()->setCursorFlashTime(0); }
-        ~SteadyCursor() { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); }
-    } steadyCursor;
+    // The window comes to rest with the panel's file name field focused.
+    const SteadyTextCursor steadyCursor;
     scanToResults();
-    QQuickItem *tick = QmlTestHarness::findItem(item("resultRow0"), u"resultTickBox"_qs);
-    ASSERT_NE(tick, nullptr);
-    reveal(tick);
-    click(tick);
-    QQuickItem *exportButton = item("exportPlanButton");
-    ASSERT_NE(exportButton, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return exportButton->isEnabled(); }));
-    reveal(exportButton);
-    click(exportButton);
+    openPlanSavePanel();
     const auto session = [&] { return item("cleanupView")->findChild<OperationPlanSaveSession *>(); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session() && session()->pending(); }));
-    // No desktop portal answers here: the own save panel opens over the window.
-    ASSERT_TRUE(waitForItem("folderChooserFileName"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("folderChooserFileName")); }));
+    ASSERT_TRUE(session() && session()->pending());
     ASSERT_TRUE(waitUntilSettled());
     expectPresentedIsScene(u"export-open"_qs);
 

@@ -87,15 +87,6 @@ QString accessibleTreeShownText(const QQuickItem *item)
     return text.simplified();
 }
 
-// A name made only of the separators that join parts of a sentence: what is left of a label whose
-// parts are all empty.
-bool accessibleTreeIsEmptyText(const QString &name)
-{
-    static const QString separators = QStringLiteral("，,、；;。.：:·-/ ");
-    return std::all_of(name.cbegin(), name.cend(),
-                       [](QChar c) { return c.isSpace() || separators.contains(c); });
-}
-
 // A click area that spans the row of a list, rather than a control inside the row.
 bool accessibleTreeSpansRow(const QQuickItem *item, const QQuickItem *listItem)
 {
@@ -122,25 +113,6 @@ bool accessibleTreeReadsAsText(const QQuickItem *item, QAccessible::Role role)
     return role == QAccessible::StaticText || role == QAccessible::Heading ||
            ((item->inherits("QQuickText") || item->inherits("QQuickTextEdit")) &&
             role != QAccessible::EditableText);
-}
-
-// Whether a control's `name` is `words`, or holds them as a part set off by a colon or comma
-// ("勾选此候选用于清理：blob_0001" holds "blob_0001").
-bool accessibleTreeRepeats(const QString &name, const QString &words)
-{
-    const QString reading = name.simplified();
-    if (reading.isEmpty() || words.isEmpty())
-        return false;
-    if (reading == words)
-        return true;
-    static const QString separators = QStringLiteral("：:，,、；;");
-    for (const QChar separator : separators) {
-        for (const QString &part : reading.split(separator, Qt::SkipEmptyParts)) {
-            if (part.trimmed() == words && part.size() < reading.size())
-                return true;
-        }
-    }
-    return false;
 }
 
 struct AccessibleTreeWalk
@@ -208,7 +180,8 @@ struct AccessibleTreeWalk
                                 iface->text(QAccessible::Description),
                                 iface->state(),
                                 list,
-                                dialog};
+                                dialog,
+                                accessibleTreeExposes(item)};
             interactive = node.isInteractive();
             nodes.append(node);
             checkNode(node, scope);
@@ -310,7 +283,7 @@ struct AccessibleTreeWalk
                     !text.region || (text.region != control.item && !text.region->isAncestorOf(control.item)) ||
                     !accessibleTreeExposes(control.item))
                     continue;
-                if (accessibleTreeRepeats(control.name, text.words) ||
+                if (AccessibleTree::repeatsControl(control.name, text.words) ||
                     control.description.simplified() == text.words) {
                     misread.append(u"a text that repeats a control beside it: \"" + text.words.left(80) + u"\" (" +
                                    accessibleTreeLabel(text.node.item, {}) + u") beside " +
@@ -325,7 +298,7 @@ struct AccessibleTreeWalk
     {
         const QString where = accessibleTreeLabel(node.item, node.name);
         if (node.role == QAccessible::StaticText && !scope.ignored && accessibleTreeExposes(node.item) &&
-            accessibleTreeIsEmptyText(node.name))
+            AccessibleTree::isEmptyText(node.name))
             misread.append(u"an empty or punctuation-only text: " + where);
         if (node.role == QAccessible::ListItem) {
             if (!node.state.focusable)
@@ -482,6 +455,30 @@ QStringList AccessibleTree::interfaceTreeTexts(QQuickItem *root)
     if (root && root->window())
         accessibleTreeCollectInterfaceTexts(QAccessible::queryAccessibleInterface(root->window()), texts, seen, 0);
     return texts;
+}
+
+bool AccessibleTree::repeatsControl(const QString &name, const QString &words)
+{
+    const QString reading = name.simplified();
+    if (reading.isEmpty() || words.isEmpty())
+        return false;
+    if (reading == words)
+        return true;
+    static const QString separators = QStringLiteral("：:，,、；;");
+    for (const QChar separator : separators) {
+        for (const QString &part : reading.split(separator, Qt::SkipEmptyParts)) {
+            if (part.trimmed() == words && part.size() < reading.size())
+                return true;
+        }
+    }
+    return false;
+}
+
+bool AccessibleTree::isEmptyText(const QString &name)
+{
+    static const QString separators = QStringLiteral("，,、；;。.：:·-/ ");
+    return std::all_of(name.cbegin(), name.cend(),
+                       [](QChar c) { return c.isSpace() || separators.contains(c); });
 }
 
 const AccessibleNode *AccessibleTree::find(const QList<AccessibleNode> &nodes, const QString &name,

@@ -18,6 +18,9 @@ struct AccessibleNode
     QAccessible::State state;
     QString list;
     QString dialog;
+    // Whether assistive technology reaches the item as an element of its own: it has an Accessible
+    // attached object that does not ignore it.
+    bool exposed = false;
 
     // A control the user acts on: a button, tick box, row, tab, menu item or editable field.
     bool isInteractive() const;
@@ -65,6 +68,14 @@ QStringList problems(QQuickItem *root);
 // Every name, description and text that assistive technology can reach from the accessibility
 // interface of `root`'s window, walking the interfaces' children as a screen reader does.
 QStringList interfaceTreeTexts(QQuickItem *root);
+
+// Whether a control read by `name` says `words` again: its whole name, or a part of it set off by a
+// colon or comma ("勾选此候选用于清理：blob_0001" holds "blob_0001").
+bool repeatsControl(const QString &name, const QString &words);
+
+// Whether `name` is made only of the separators that join parts of a sentence: what is left of a label
+// whose parts are all empty.
+bool isEmptyText(const QString &name);
 
 // The first node named `name` (with `role`, unless NoRole), or nullptr.
 const AccessibleNode *find(const QList<AccessibleNode> &nodes, const QString &name,

@@ -298,8 +298,10 @@ Item {
         anchors.fill: parent
         visible: root.onboarding !== null && root.onboarding.isPresented
         focus: visible
-        // Whether the guide has stood since the window opened: only its end moves the focus.
+        // Whether the guide has stood since the window opened: only its end moves the focus. A guide
+        // shown from the first frame (the first launch) never changes its visibility to stand.
         property bool hasStood: false
+        Component.onCompleted: hasStood = visible
         onVisibleChanged: {
             if (visible) {
                 hasStood = true

@@ -1,0 +1,85 @@
+#!/usr/bin/python3
+# A client of the desktop's accessibility bus that reads a running program as a screen reader does:
+# it finds the program by its process id among the applications registered on the bus and prints its
+# windows, every element with its role, name, description and states and the elements inside it, as
+# one JSON document. Run by the system's Python, which holds the bus bindings (python3-pyatspi).
+#
+#   accessibility-bus-walk.py <process id>
+#
+# Exits 2 when the program never appears on the bus.
+
+import json
+import sys
+import time
+
+import pyatspi
+
+STATES = {
+    "focused": pyatspi.STATE_FOCUSED,
+    "focusable": pyatspi.STATE_FOCUSABLE,
+    "visible": pyatspi.STATE_VISIBLE,
+    "showing": pyatspi.STATE_SHOWING,
+    "enabled": pyatspi.STATE_ENABLED,
+    "checked": pyatspi.STATE_CHECKED,
+    "indeterminate": pyatspi.STATE_INDETERMINATE,
+    "expandable": pyatspi.STATE_EXPANDABLE,
+    "expanded": pyatspi.STATE_EXPANDED,
+    "collapsed": pyatspi.STATE_COLLAPSED,
+    "selectable": pyatspi.STATE_SELECTABLE,
+    "selected": pyatspi.STATE_SELECTED,
+    "active": pyatspi.STATE_ACTIVE,
+    "editable": pyatspi.STATE_EDITABLE,
+}
+
+# Deeper than any screen of the program; a cycle in what the bus answers ends here.
+MAX_DEPTH = 200
+
+
+def element(node, depth):
+    states = node.getState()
+    found = {
+        "role": node.getRoleName(),
+        "name": node.name or "",
+        "description": node.description or "",
+        "states": [name for name, state in STATES.items() if states.contains(state)],
+        "children": [],
+    }
+    if depth < MAX_DEPTH:
+        for index in range(node.childCount):
+            child = node.getChildAtIndex(index)
+            if child is not None:
+                found["children"].append(element(child, depth + 1))
+    return found
+
+
+def application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        candidate = desktop.getChildAtIndex(index)
+        try:
+            if candidate is not None and candidate.get_process_id() == pid:
+                return candidate
+        except Exception:
+            # An application that left the bus while it was listed.
+            continue
+    return None
+
+
+def main():
+    pid = int(sys.argv[1])
+    # The program registers as its accessibility starts; it is there long before this client runs,
+    # and the wait only covers a bus that answers late.
+    deadline = time.monotonic() + 60
+    found = application(pid)
+    while found is None and time.monotonic() < deadline:
+        time.sleep(0.1)
+        found = application(pid)
+    if found is None:
+        print(f"no application with process id {pid} on the accessibility bus", file=sys.stderr)
+        return 2
+    json.dump(element(found, 0), sys.stdout, ensure_ascii=False)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
