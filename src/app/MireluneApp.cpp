@@ -24,6 +24,7 @@
 #include "SystemNotificationDelivery.h"
 #include "SystemPermissionProbe.h"
 #include "TrayIcon.h"
+#include "TrayPanelPlacement.h"
 #include "UserDefaultsOnboardingCompletionStore.h"
 #include "UserDefaultsSystemHealthReminderPreferenceStore.h"
 #include "UserNotificationScheduler.h"
@@ -343,13 +344,9 @@ void MireluneApp::openTrayMenu()
 
 void MireluneApp::placeMenuBarPanel(QQuickWindow *panel) const
 {
-    const QRect anchor = m_tray ? m_tray->geometry() : QRect();
-    const QPoint point = anchor.isValid() ? anchor.center() : QCursor::pos();
-    const QRect area = availableAreaAt(point);
-    const int margin = 8;
-    int x = point.x() - panel->width() / 2;
-    int y = point.y() < area.center().y() ? area.top() + margin : area.bottom() - panel->height() - margin;
-    x = std::clamp(x, area.left() + margin,
-                   std::max(area.left() + margin, area.right() - panel->width() - margin));
-    panel->setPosition(x, y);
+    // Beside the icon; where the host does not say where its icon is, beside the pointer that
+    // clicked it.
+    const QRect trayIcon = m_tray ? m_tray->geometry() : QRect();
+    const QRect anchor = trayIcon.isValid() ? trayIcon : QRect(QCursor::pos(), QSize(1, 1));
+    panel->setPosition(TrayPanelPlacement::topLeft(anchor, availableAreaAt(anchor.center()), panel->size()));
 }

@@ -3,6 +3,7 @@
 #include "Symbols.h"
 
 #include "QmlTestHarness.h"
+#include "TestPictures.h"
 
 #include <QFontDatabase>
 #include <QQuickItem>
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -167,5 +170,75 @@ Rectangle {
     };
     for (const auto &pixel : pixels)
         EXPECT_EQ(lit(pixel.x, pixel.y), pixel.drawn) << pixel.x << "," << pixel.y;
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+}
+
+// A disabled button of every style, the accent-filled ones included, stands on the plain plate, dimmed:
+// it looks like no enabled button, and like the other disabled ones.
+TEST(StyleKit, ADisabledButtonOfEveryStyleLooksDisabledNotReady)
+{
+    QmlTestHarness harness;
+    const QByteArray source = R"(
+import QtQuick
+import QtQuick.Layouts
+import Mirelune.Style
+import Mirelune.Settings
+import Mirelune.Health
+Rectangle {
+    color: AppTheme.obsidian
+    GridLayout {
+        x: 20; y: 20
+        columns: 3
+        columnSpacing: 16; rowSpacing: 16
+        SymbolButton { objectName: "symbolProminent"; text: "快速预览"; symbol: "eye"; prominent: true }
+        SymbolButton { objectName: "symbolProminentDisabled"; text: "快速预览"; symbol: "eye"; prominent: true; enabled: false }
+        SymbolButton { objectName: "symbolPlainDisabled"; text: "快速预览"; symbol: "eye"; enabled: false }
+        SettingsButton { objectName: "settingsProminent"; text: "开始使用"; look: "prominent" }
+        SettingsButton { objectName: "settingsProminentDisabled"; text: "开始使用"; look: "prominent"; enabled: false }
+        SettingsButton { objectName: "settingsPlainDisabled"; text: "开始使用"; enabled: false }
+        MenuPanelButton { objectName: "menuFilled"; text: "查看可清理项目"; filled: true; textColor: AppTheme.obsidian }
+        MenuPanelButton { objectName: "menuFilledDisabled"; text: "查看可清理项目"; filled: true; textColor: AppTheme.obsidian; enabled: false }
+        HealthSymbolButton { objectName: "healthDisabled"; text: "清空趋势数据"; enabled: false }
+    }
+}
+)";
+    QObject *root = harness.create(source, {}, QSize(640, 200));
+    ASSERT_NE(root, nullptr);
+    QTest::qWait(50);
+    const QImage image = harness.window()->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(testPicturePath(u"StyleKitDisabledButtons.png"_qs)));
+    // The colour of a button's plate, a few points in from its left edge, halfway down.
+    const auto plate = [&](const char *name) {
+        QQuickItem *button = QmlTestHarness::findItem(root, QString::fromLatin1(name));
+        EXPECT_NE(button, nullptr) << name;
+        if (!button)
+            return QColor();
+        const QPointF at = button->mapToScene(QPointF(5, button->height() / 2));
+        return QColor(image.pixel((at * image.devicePixelRatio()).toPoint()));
+    };
+    const auto distance = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    const struct
+    {
+        const char *enabled;
+        const char *disabled;
+        const char *plainDisabled;
+    } styles[] = {
+        {"symbolProminent", "symbolProminentDisabled", "symbolPlainDisabled"},
+        {"settingsProminent", "settingsProminentDisabled", "settingsPlainDisabled"},
+        {"menuFilled", "menuFilledDisabled", "healthDisabled"},
+    };
+    for (const auto &style : styles) {
+        const QColor ready = plate(style.enabled);
+        const QColor disabled = plate(style.disabled);
+        EXPECT_GT(distance(ready, disabled), 150) << style.disabled << " wears the accent fill: " << disabled.name().toStdString();
+        EXPECT_LT(distance(disabled, plate(style.plainDisabled)), 24)
+            << style.disabled << " " << disabled.name().toStdString() << " against "
+            << plate(style.plainDisabled).name().toStdString();
+    }
+    for (const char *name : {"symbolProminentDisabled", "settingsProminentDisabled", "menuFilledDisabled", "healthDisabled"})
+        EXPECT_LT(QmlTestHarness::findItem(root, QString::fromLatin1(name))->opacity(), 0.5) << name;
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
 }

@@ -303,15 +303,21 @@ void ApplicationWindowFixture::scanToResults()
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageKey() == u"results"; }, 30000)) << pageKey().toStdString();
 }
 
-void ApplicationWindowFixture::openPlanSavePanel()
+void ApplicationWindowFixture::tickFirstResultRow(const char *button)
 {
     QQuickItem *tick = itemIn("resultRow0", "resultTickBox");
     ASSERT_NE(tick, nullptr);
     reveal(tick);
     click(tick);
+    QQuickItem *action = item(button);
+    ASSERT_NE(action, nullptr) << button;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return action->isEnabled(); })) << button;
+}
+
+void ApplicationWindowFixture::openPlanSavePanel()
+{
+    tickFirstResultRow();
     QQuickItem *exportButton = item("exportPlanButton");
-    ASSERT_NE(exportButton, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return exportButton->isEnabled(); }));
     reveal(exportButton);
     click(exportButton);
     ASSERT_TRUE(waitForItem("folderChooserFileName"));

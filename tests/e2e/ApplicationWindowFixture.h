@@ -82,6 +82,9 @@ protected:
     QString pageKey() const;
     // Opens the cleanup section and scans; returns when the results are shown.
     void scanToResults();
+    // On the cleanup results: ticks the first row; returns when the plan's actions (`button`, the
+    // export or the move to the Trash) can be pressed.
+    void tickFirstResultRow(const char *button = "exportPlanButton");
     // On the cleanup results: ticks the first row and presses the export of the plan; returns when the
     // own save panel (no desktop portal answers in the tests) has grown into place.
     void openPlanSavePanel();

@@ -13,6 +13,7 @@
 #include "AppNavigationState.h"
 #include "OperationPlanSaveSession.h"
 #include "PictureComparison.h"
+#include "QmlTestHarness.h"
 #include "SteadyTextCursor.h"
 #include "TestPictures.h"
 
@@ -119,7 +120,7 @@ TEST_F(PresentedFrameEndToEndTest, TheApplicationMenuLeavesNothingBehindWhenItCl
     ASSERT_TRUE(waitUntilSettled());
     QQuickItem *bar = menuBar();
     ASSERT_NE(bar, nullptr);
-    QQuickItem *applicationMenu = itemAt(bar, 0);
+    QQuickItem *applicationMenu = QmlTestHarness::findItem(bar, u"menuBarTitle"_qs);
     ASSERT_NE(applicationMenu, nullptr);
     click(applicationMenu);
     QObject *menu = applicationMenu->property("menu").value<QObject *>();

@@ -25,8 +25,8 @@ ApplicationWindow {
     palette.highlight: Qt.rgba(0.44, 0.91, 0.95, 0.35)
     palette.highlightedText: "white"
 
-    menuBar: MenuBar {
-        Menu {
+    menuBar: ApplicationMenuBar {
+        menu: Menu {
             title: qsTr("Mire Lune")
             Action {
                 text: qsTr("关于 Mire Lune")

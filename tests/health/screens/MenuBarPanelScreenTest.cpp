@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 SystemHealthSample menuScreenSample()
@@ -78,6 +80,35 @@ protected:
         return found ? found->property("text").toString() : QString();
     }
     QQuickItem *card(const char *objectName) const { return item(objectName); }
+
+    // Both sparklines, every drawn point with the glow's reach around it, lie inside the line's item and
+    // inside their cards' borders.
+    void expectSparklinesInsideTheirCards(const char *series) const
+    {
+        for (const auto &[cardName, lineName] : {std::pair{"processorCard", "processorSparkline"},
+                                                std::pair{"networkCard", "networkSparkline"}}) {
+            QQuickItem *holder = card(cardName);
+            QQuickItem *sparkline = item(lineName);
+            ASSERT_TRUE(holder && sparkline) << lineName;
+            const QRectF lineArea = sparkline->mapRectToItem(holder, sparkline->boundingRect());
+            EXPECT_TRUE(holder->boundingRect().adjusted(12, 12, -12, -12).contains(lineArea))
+                << series << " " << lineName;
+            const double reach = sparkline->property("glowReach").toDouble();
+            const QVariantList points = sparkline->property("points").toList();
+            ASSERT_FALSE(points.isEmpty()) << series << " " << lineName;
+            QQuickItem *drawnIn = QmlTestHarness::findItem(sparkline, QStringLiteral("sparklineArea"));
+            ASSERT_NE(drawnIn, nullptr);
+            for (const QVariant &point : points) {
+                const QPointF at = sparkline->mapFromItem(drawnIn, point.toPointF());
+                const QRectF drawn(at - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+                EXPECT_TRUE(sparkline->boundingRect().adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(drawn))
+                    << series << " " << lineName << " at " << at.x() << "," << at.y();
+                const QRectF inCard = sparkline->mapRectToItem(holder, drawn);
+                EXPECT_TRUE(holder->boundingRect().adjusted(4, 4, -4, -4).contains(inCard))
+                    << series << " " << lineName << " at " << inCard.bottom() << " of " << holder->height();
+            }
+        }
+    }
 
     // Lets the sparklines finish drawing and the numbers finish rolling in, then saves a picture.
     void savePicture(const QString &name)
@@ -265,27 +296,30 @@ TEST_F(MenuBarPanelScreenTest, BarsAndLinesStayInsideTheirCardsAtEveryValue)
                 << row.name << " " << name;
         }
 
-        QQuickItem *network = card("networkCard");
-        QQuickItem *sparkline = item("networkSparkline");
-        ASSERT_NE(sparkline, nullptr);
-        const QRectF lineArea = sparkline->mapRectToItem(network, sparkline->boundingRect());
-        EXPECT_TRUE(network->boundingRect().adjusted(12, 12, -12, -12).contains(lineArea)) << row.name;
-        // Every drawn point with the glow's reach around it lies within the line's area across and
-        // within the card up and down.
-        const double reach = sparkline->property("glowReach").toDouble();
-        const QVariantList points = sparkline->property("points").toList();
-        ASSERT_GE(points.size(), 2) << row.name;
-        QQuickItem *drawnIn = QmlTestHarness::findItem(sparkline, QStringLiteral("sparklineArea"));
-        ASSERT_NE(drawnIn, nullptr);
-        for (const QVariant &point : points) {
-            const QPointF at = sparkline->mapFromItem(drawnIn, point.toPointF());
-            const QRectF drawn(at - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
-            EXPECT_GE(drawn.left(), -1e-9) << row.name;
-            EXPECT_LE(drawn.right(), sparkline->width() + 1e-9) << row.name;
-            const QRectF inCard = sparkline->mapRectToItem(network, drawn);
-            EXPECT_TRUE(network->boundingRect().adjusted(4, 4, -4, -4).contains(inCard)) << row.name;
-        }
+        expectSparklinesInsideTheirCards(row.name);
     }
+}
+
+// With a load that swings across the whole range within the minute, and with a series of one value,
+// every point of both sparklines, with the glow around it, lies inside its card.
+TEST_F(MenuBarPanelScreenTest, SparklinesStayInsideTheirCardsWhateverTheSeries)
+{
+    ASSERT_TRUE(showPanel());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_health.sampler().calls() == 1 && !m_health.model()->isSampling(); }, 10000));
+    SystemHealthSample sample = menuScreenSample();
+    sample.cpuLoad = 0.94;
+    sample.network.downloadBytesPerSecond = 1'000'000'000;
+    ASSERT_TRUE(m_health.publish(sample));
+    expectSparklinesInsideTheirCards("one value");
+
+    for (int publishing = 0; publishing < 12; ++publishing) {
+        sample.cpuLoad = publishing % 2 == 0 ? 0 : 0.94;
+        sample.network.downloadBytesPerSecond = publishing % 2 == 0 ? 0 : 1'000'000'000;
+        ASSERT_TRUE(m_health.publish(sample));
+    }
+    savePicture(u"MenuBarPanelSwingingLoad.png"_qs);
+    expectSparklinesInsideTheirCards("swinging");
 }
 
 #include "MenuBarPanelScreenTest.moc"

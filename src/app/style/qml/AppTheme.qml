@@ -45,6 +45,11 @@ QtObject {
     readonly property color primaryText: "white"
     readonly property color secondaryText: Qt.rgba(1, 1, 1, 0.62)
     readonly property color tertiaryText: Qt.rgba(1, 1, 1, 0.38)
+    // A disabled control of every style is dimmed to this opacity, and a button drops its accent fill
+    // for the plain plate: nothing disabled looks ready to press.
+    readonly property real disabledOpacity: 0.45
+    readonly property color buttonPlate: Qt.rgba(1, 1, 1, 0.08)
+    readonly property color buttonPlatePressed: Qt.rgba(1, 1, 1, 0.14)
 
     readonly property bool reduceMotion: AccessibilityPreferences.reduceMotion
     readonly property bool reduceTransparency: AccessibilityPreferences.reduceTransparency

@@ -79,6 +79,10 @@ QtObject {
             // as it did before the popup opened.
             if (opener.focusReason !== undefined)
                 opener.focusReason = presence.initialFocusReason
+            // The control the focus comes back to is brought into view, as one reached with Tab is,
+            // however it was pressed, where the page's layouts put it now: what the popup's answer
+            // showed on the page meanwhile (a line about the export) may have moved it.
+            FocusScroller.revealResized(opener)
         }
     }
     readonly property Binding roleBinding: Binding {

@@ -5,14 +5,23 @@ import QtQuick.Templates as T
 // Half-pixel positions would put the popup's text on different pixel rows on Qt Quick's two
 // backends (the software backend rounds a glyph run's place after adding its offset inside the item,
 // the default renderer before), and blur its frame lines. Declare one inside the popup, in place of
-// centring it with anchors.
+// centring it with anchors. The place is measured again each time the popup is about to show: where
+// the popup's parent lies in the window is no binding's dependency, and a page laid out after the
+// popup was made has moved it since.
 QtObject {
     id: centring
     required property T.Popup target
     property Item area: target.parent
+    property int measurement: 0
+
+    readonly property Connections showing: Connections {
+        target: centring.target
+        function onAboutToShow() { centring.measurement++ }
+    }
 
     // The popup's corner in its parent's coordinates, whole in the window's.
     readonly property point corner: {
+        centring.measurement
         const parent = centring.target.parent
         if (!centring.area || !parent)
             return Qt.point(0, 0)

@@ -22,7 +22,7 @@ Switch {
         height: 22
         radius: 11
         color: control.checked ? AppTheme.accent : Qt.rgba(1, 1, 1, 0.16)
-        opacity: control.enabled ? 1 : 0.45
+        opacity: control.enabled ? 1 : AppTheme.disabledOpacity
         border.width: 1
         border.color: Qt.rgba(1, 1, 1, control.hovered ? 0.3 : 0.18)
         Rectangle {

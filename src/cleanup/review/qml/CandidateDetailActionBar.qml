@@ -61,7 +61,7 @@ Item {
             property string helpText: qsTr("选择精确忽略范围；不会清理或移动文件")
             enabled: root.hasCandidate
             hoverEnabled: true
-            opacity: enabled ? 1 : 0.45
+            opacity: enabled ? 1 : AppTheme.disabledOpacity
             implicitHeight: 36
             leftPadding: 10
             rightPadding: 10

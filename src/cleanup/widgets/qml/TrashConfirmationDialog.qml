@@ -20,7 +20,8 @@ Popup {
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape
-    PopupCentring { target: root; area: T.Overlay.overlay }
+    // Over the whole window, whichever page opened it.
+    PopupCentring { target: root; area: root.parent ? root.parent.Window.contentItem : null }
     width: Math.min(520, (parent ? parent.width : 520) - 64)
     padding: 28
 

@@ -16,7 +16,7 @@ Button {
     rightPadding: 14
     font.pixelSize: 13
     font.weight: Font.DemiBold
-    opacity: enabled ? 1 : 0.45
+    opacity: enabled ? 1 : AppTheme.disabledOpacity
     Accessible.name: text
     Accessible.description: hint
 

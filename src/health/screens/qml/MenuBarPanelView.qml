@@ -96,6 +96,7 @@ Item {
             }
             MenuProcessorCard {
                 id: processorCard
+                objectName: "processorCard"
                 presenter: panelPresenter
                 Layout.fillWidth: true
                 Layout.preferredHeight: 128

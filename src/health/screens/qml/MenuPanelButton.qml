@@ -3,12 +3,14 @@ import QtQuick.Controls.Basic
 import Mirelune.Style
 import Mirelune.Health
 
-// A plain text button of the menu-bar panel; `filled` draws it on the accent-coloured plate.
+// A plain text button of the menu-bar panel; `filled` draws it on the accent-coloured plate while it
+// is enabled. Disabled, it is dimmed and a filled one stands on the plain plate.
 Button {
     id: control
     property color textColor: AppTheme.accent
     property bool filled: false
     property string hint
+    readonly property bool accentPlate: filled && enabled
 
     flat: true
     padding: 0
@@ -17,6 +19,7 @@ Button {
     implicitHeight: filled ? 34 : contentItem.implicitHeight
     font.pixelSize: 12
     font.weight: Font.DemiBold
+    opacity: enabled ? 1 : AppTheme.disabledOpacity
     Accessible.name: text
     Accessible.description: hint
 
@@ -24,14 +27,14 @@ Button {
         text: control.text
         textFormat: Text.PlainText
         font: control.font
-        color: control.textColor
+        color: control.filled && !control.enabled ? AppTheme.primaryText : control.textColor
         opacity: control.pressed ? 0.7 : 1
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
     background: Item {
         Rectangle {
-            visible: control.filled
+            visible: control.accentPlate
             x: 0
             y: 5
             width: parent.width
@@ -43,7 +46,7 @@ Button {
             anchors.fill: parent
             visible: control.filled
             radius: 10
-            color: AppTheme.accent
+            color: control.accentPlate ? AppTheme.accent : AppTheme.buttonPlate
         }
         FocusRing { control: control }
     }

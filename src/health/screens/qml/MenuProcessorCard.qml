@@ -79,7 +79,8 @@ Item {
             tint: AppTheme.accent
             lineWidth: 2.4
             Layout.fillWidth: true
-            Layout.preferredHeight: 36
+            // What the texts above leave of the card, inside its margins.
+            Layout.fillHeight: true
         }
     }
 }

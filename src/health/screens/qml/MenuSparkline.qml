@@ -3,9 +3,9 @@ import Mirelune.Style
 import Mirelune.Health
 
 // A recent series drawn as a glowing line that draws itself from left to right each time it appears
-// (at once under Reduce Motion). Fills the space it is given; the line starts and ends `glowReach` in
-// from either side, so its glow and round caps stay within the item's width. Above and below, the glow
-// reaches `glowReach` beyond the item.
+// (at once under Reduce Motion). Fills the space it is given: the points lie `glowReach` in from every
+// side, so the glow and the round caps of a point at the top, the bottom or either end stay within the
+// item, whatever the series.
 Item {
     id: root
     property var values: []
@@ -15,7 +15,7 @@ Item {
     readonly property bool reduceMotion: AppTheme.reduceMotion
     readonly property real glowReach: (lineWidth + 10) / 2
     readonly property var points: MenuPanelGeometry.sparklinePath(values, Math.max(0, width - 2 * glowReach),
-                                                                  height, drawProgress)
+                                                                  Math.max(0, height - 2 * glowReach), drawProgress)
 
     Accessible.ignored: true
 
@@ -45,8 +45,7 @@ Item {
         id: lineArea
         objectName: "sparklineArea"
         anchors.fill: parent
-        anchors.leftMargin: root.glowReach
-        anchors.rightMargin: root.glowReach
+        anchors.margins: root.glowReach
     }
     StrokedPolyline {
         anchors.fill: lineArea

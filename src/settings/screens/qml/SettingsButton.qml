@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Mirelune.Style
 
 // A push button of the settings screens: `look` is "bordered", "borderless" or "prominent" (filled
-// with `tint`, the accent colour unless given). Assistive technology reads `accessibleName`, then the
+// with `tint`, the accent colour unless given, while it is enabled). Assistive technology reads `accessibleName`, then the
 // value and the hint; the help text shows as a tooltip.
 Button {
     id: control
@@ -16,6 +16,8 @@ Button {
     property string help
     property color tint: AppTheme.accent
     readonly property bool prominent: look === "prominent"
+    // Disabled, a prominent button wears the plain plate like a bordered one.
+    readonly property bool filled: prominent && enabled
 
     implicitHeight: look === "borderless" ? label.implicitHeight + 8 : 30
     // The label's baseline, so that a row aligned on baselines lines the button's words up with its
@@ -25,7 +27,7 @@ Button {
     rightPadding: leftPadding
     font.pixelSize: 12
     font.weight: prominent ? Font.DemiBold : Font.Normal
-    opacity: enabled ? 1 : 0.45
+    opacity: enabled ? 1 : AppTheme.disabledOpacity
     focusPolicy: Qt.TabFocus
     Accessible.name: accessibleName
     Accessible.description: [accessibleValue, accessibleHint].filter(part => part !== "").join("，")
@@ -39,14 +41,14 @@ Button {
             name: control.symbol
             size: 14
             visible: control.symbol !== ""
-            color: control.prominent ? AppTheme.obsidian : control.tint
+            color: control.filled ? AppTheme.obsidian : control.tint
         }
         Text {
             id: label
             text: control.text
             textFormat: Text.PlainText
             font: control.font
-            color: control.prominent ? AppTheme.obsidian
+            color: control.filled ? AppTheme.obsidian
                  : control.look === "borderless" ? (control.hovered ? AppTheme.primaryText : AppTheme.accent)
                  : AppTheme.primaryText
             Accessible.ignored: true
@@ -56,9 +58,9 @@ Button {
     background: Rectangle {
         visible: control.look !== "borderless"
         radius: 8
-        color: control.prominent ? (control.down ? Qt.darker(control.tint, 1.15) : control.tint)
-                                 : (control.down ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(1, 1, 1, 0.08))
-        border.width: control.prominent ? 0 : 1
+        color: control.filled ? (control.down ? Qt.darker(control.tint, 1.15) : control.tint)
+                              : (control.down ? AppTheme.buttonPlatePressed : AppTheme.buttonPlate)
+        border.width: control.filled ? 0 : 1
         border.color: Qt.rgba(1, 1, 1, control.hovered ? 0.28 : 0.16)
     }
 }

@@ -30,7 +30,7 @@ ColumnLayout {
             textFormat: Text.PlainText
             color: AppTheme.primaryText
             font.pixelSize: 13
-            opacity: picker.enabled ? 1 : 0.45
+            opacity: picker.enabled ? 1 : AppTheme.disabledOpacity
             Accessible.ignored: true
         }
         SpaceAnalysisChoiceBox {
