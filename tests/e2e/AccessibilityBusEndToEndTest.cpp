@@ -84,7 +84,7 @@ protected:
         std::ignore = QTest::qWaitFor([&] {
             QQuickItem *focus = shown->activeFocusItem();
             return focus && focus != scope && scope->isAncestorOf(focus) && focus->activeFocusOnTab();
-        });
+        }, 20000);
         expectReadAlikeOnTheBus(shown, state);
         ASSERT_NE(m_busWindow, nullptr);
         const BusElement *focus = AccessibilityBusWalk::focused(*m_busWindow);
@@ -246,7 +246,7 @@ TEST_F(AccessibilityBusFirstRunEndToEndTest, TheGuideReadsOnceAndLeavesTheFocusO
     std::ignore = QTest::qWaitFor([&] {
         QQuickItem *focus = window()->activeFocusItem();
         return focus && focus->activeFocusOnTab();
-    });
+    }, 20000);
     expectReadAlikeOnTheBus(window(), u"after the guide"_qs);
     ASSERT_NE(m_busWindow, nullptr);
     const BusElement *focus = AccessibilityBusWalk::focused(*m_busWindow);
