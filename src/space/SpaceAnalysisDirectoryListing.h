@@ -86,6 +86,9 @@ public:
     // Guarded by the pool's lock.
     State state = State::waiting;
     bool listedByWorker = false;
+    // Neighbours in the pool's list of folders queued or being read, in the walk's order.
+    SpaceAnalysisDirectoryListing *previousQueued = nullptr;
+    SpaceAnalysisDirectoryListing *nextQueued = nullptr;
 
 private:
     void readEntries(int folder, const DirectoryOpenCall &openFolder, const TrashFolderRule &trashFolders,

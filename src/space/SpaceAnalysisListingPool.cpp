@@ -1,16 +1,17 @@
 #include "SpaceAnalysisListingPool.h"
 
-#include <algorithm>
+#include <ranges>
 
 namespace {
 
-// How far the workers may read ahead of the walk. The walk can use a worker only for folders it
-// reaches later, so the read-ahead has to be deep to keep them busy; it stays small beside the
-// outcome (about 10 bytes per entry of a scan of a million), and the descriptors it keeps open
-// stay far below the usual limit of 1,024 per process.
+// How far the workers may read ahead of the walk: bounded by the entries held (about 10 bytes per
+// entry of a scan of a million), by listings, and by the folder descriptors kept open, which stay
+// far below the usual limit of 1,024 per process.
 constexpr int spacePoolMaximumWaitingListings = 16384;
 constexpr std::size_t spacePoolMaximumWaitingEntries = 131072;
 constexpr int spacePoolMaximumOpenDescriptors = 256;
+
+using SpacePoolState = SpaceAnalysisDirectoryListing::State;
 
 } // namespace
 
@@ -20,8 +21,12 @@ SpaceAnalysisListingPool::SpaceAnalysisListingPool(int workerCount, DirectoryOpe
     : m_openFolder(std::move(openFolder)), m_trashFolders(std::move(trashFolders)),
       m_cancellation(std::move(cancellation))
 {
-    for (int i = 1; i < workerCount; ++i)
-        m_workers.emplace_back([this] { work(); });
+    if (workerCount < 2)
+        return;
+    for (int i = 0; i < workerCount; ++i)
+        m_workers.push_back(std::make_unique<Worker>());
+    for (int i = 0; i < workerCount; ++i)
+        m_threads.emplace_back([this, i] { work(i); });
 }
 
 SpaceAnalysisListingPool::~SpaceAnalysisListingPool()
@@ -30,63 +35,66 @@ SpaceAnalysisListingPool::~SpaceAnalysisListingPool()
     {
         const std::lock_guard lock(m_lock);
         m_stopping = true;
+        wakeEveryWorker();
     }
-    m_work.notify_all();
-    for (std::thread &worker : m_workers)
-        worker.join();
+    for (std::thread &thread : m_threads)
+        thread.join();
 }
 
 void SpaceAnalysisListingPool::await(SpaceAnalysisDirectoryListing &listing)
 {
-    if (m_workers.empty()) {
+    if (m_threads.empty()) {
         listing.list(m_openFolder, m_trashFolders, m_cancellation);
-        listing.state = SpaceAnalysisDirectoryListing::State::listed;
+        listing.state = SpacePoolState::listed;
         return;
     }
     std::unique_lock lock(m_lock);
     m_accepting = true;
-    using State = SpaceAnalysisDirectoryListing::State;
-    if (listing.state == State::queued || listing.state == State::waiting) {
-        if (listing.state == State::queued)
-            m_queue.erase(std::find(m_queue.rbegin(), m_queue.rend(), &listing).base() - 1);
-        listing.state = State::listing;
-        lock.unlock();
-        listing.list(m_openFolder, m_trashFolders, m_cancellation, &m_openDescriptors);
-        lock.lock();
-        finish(listing, false);
+    if (listing.state == SpacePoolState::listed)
         return;
-    }
     m_awaited = &listing;
-    m_listed.wait(lock, [&listing] { return listing.state == State::listed; });
+    if (listing.state == SpacePoolState::waiting) {
+        // The walk reaches it before anything else queued.
+        listing.state = SpacePoolState::queued;
+        insertAfter(nullptr, listing);
+        m_nextToRead = &listing;
+    }
+    // It is read even when the read-ahead is full, by whichever worker wakes first.
+    if (listing.state == SpacePoolState::queued)
+        wakeEveryWorker();
+    m_listed.wait(lock, [&listing] { return listing.state == SpacePoolState::listed; });
     m_awaited = nullptr;
 }
 
 void SpaceAnalysisListingPool::release(const SpaceAnalysisDirectoryListing &listing)
 {
-    if (m_workers.empty())
+    if (m_threads.empty())
         return;
-    bool roomAgain = false;
-    {
-        const std::lock_guard lock(m_lock);
-        if (listing.listedByWorker) {
-            --m_waitingListings;
-            m_waitingEntries -= listing.entries().size();
-        }
-        roomAgain = m_full && hasRoom();
-        if (roomAgain)
-            m_full = false;
+    const std::lock_guard lock(m_lock);
+    if (listing.listedByWorker) {
+        --m_waitingListings;
+        m_waitingEntries -= listing.entries().size();
     }
-    if (roomAgain)
-        m_work.notify_all();
+    if (m_full && hasRoom()) {
+        m_full = false;
+        wakeEveryWorker();
+    }
 }
 
 void SpaceAnalysisListingPool::drain()
 {
     std::unique_lock lock(m_lock);
     m_accepting = false;
-    for (SpaceAnalysisDirectoryListing *listing : m_queue)
-        listing->state = SpaceAnalysisDirectoryListing::State::waiting;
-    m_queue.clear();
+    for (SpaceAnalysisDirectoryListing *listing = m_first; listing;) {
+        SpaceAnalysisDirectoryListing *const next = listing->nextQueued;
+        // One being read stays listed until its worker has finished it.
+        if (listing->state == SpacePoolState::queued) {
+            listing->state = SpacePoolState::waiting;
+            unlink(*listing);
+        }
+        listing = next;
+    }
+    m_nextToRead = nullptr;
     m_draining = true;
     m_listed.wait(lock, [this] { return m_underWay == 0; });
     m_draining = false;
@@ -95,82 +103,79 @@ void SpaceAnalysisListingPool::drain()
     m_full = false;
 }
 
-void SpaceAnalysisListingPool::work()
+void SpaceAnalysisListingPool::work(int index)
 {
+    Worker &self = *m_workers[std::size_t(index)];
     std::unique_lock lock(m_lock);
-    // The folder this worker goes on with: the one the walk will want next after the one just read.
-    SpaceAnalysisDirectoryListing *listing = nullptr;
     for (;;) {
-        if (!listing) {
-            ++m_idleWorkers;
-            m_work.wait(lock, [this] {
-                if (m_stopping)
-                    return true;
-                // Full: the walk wakes the workers once it has merged half of the read-ahead.
-                if (!hasRoom()) {
-                    m_full = true;
-                    return false;
-                }
-                return m_accepting && !m_queue.empty();
-            });
-            --m_idleWorkers;
-            if (m_stopping)
-                return;
-            listing = m_queue.front();
-            m_queue.pop_front();
-            listing->state = SpaceAnalysisDirectoryListing::State::listing;
+        SpaceAnalysisDirectoryListing *folder = nullptr;
+        while (!m_stopping && !(folder = take())) {
+            self.sleeping = true;
+            self.wake.wait(lock);
+            self.sleeping = false;
         }
+        if (m_stopping)
+            return;
+        // Another worker may start on the folder after this one.
+        if (m_nextToRead && hasRoom())
+            wakeSleepingWorker();
         ++m_underWay;
         lock.unlock();
-        listing->list(m_openFolder, m_trashFolders, m_cancellation, &m_openDescriptors);
+        folder->list(m_openFolder, m_trashFolders, m_cancellation, &m_openDescriptors);
         lock.lock();
         --m_underWay;
-        SpaceAnalysisDirectoryListing *const read = listing;
-        // The lock is held from here until the next folder counts as under way, so that drain()
-        // never sees the pool idle while this worker holds a folder to go on with.
-        listing = finish(*read, true);
-        if (read == m_awaited || m_draining)
+        finish(*folder);
+        if (folder == m_awaited || m_draining)
             m_listed.notify_one();
     }
 }
 
-SpaceAnalysisDirectoryListing *SpaceAnalysisListingPool::finish(SpaceAnalysisDirectoryListing &listing, bool byWorker)
+SpaceAnalysisDirectoryListing *SpaceAnalysisListingPool::take()
 {
-    listing.state = SpaceAnalysisDirectoryListing::State::listed;
-    listing.listedByWorker = byWorker;
-    if (byWorker) {
-        ++m_waitingListings;
-        m_waitingEntries += listing.entries().size();
-        if (!hasRoom())
-            m_full = true;
-    }
-    // After a drain the walk is about to free these listings: they are not offered.
-    if (!m_accepting)
+    SpaceAnalysisDirectoryListing *folder = nullptr;
+    if (m_awaited && m_awaited->state == SpacePoolState::queued)
+        folder = const_cast<SpaceAnalysisDirectoryListing *>(m_awaited);
+    else if (m_nextToRead && mayRead(*m_nextToRead))
+        folder = m_nextToRead;
+    if (!folder)
         return nullptr;
-    std::vector<SpaceAnalysisDirectoryListing *> subfolders;
-    for (const std::unique_ptr<SpaceAnalysisDirectoryListing> &subfolder : listing.subfolders()) {
-        if (subfolder->isListable())
-            subfolders.push_back(subfolder.get());
+    folder->state = SpacePoolState::listing;
+    if (folder == m_nextToRead)
+        m_nextToRead = firstQueuedFrom(folder->nextQueued);
+    return folder;
+}
+
+void SpaceAnalysisListingPool::finish(SpaceAnalysisDirectoryListing &listing)
+{
+    listing.state = SpacePoolState::listed;
+    listing.listedByWorker = true;
+    ++m_waitingListings;
+    m_waitingEntries += listing.entries().size();
+    // Whether the listing lies before the first queued folder: only folders being read can stand
+    // between them, one per worker.
+    const bool beforeNextToRead = firstQueuedFrom(listing.nextQueued) == m_nextToRead;
+    // After a drain the walk is about to free the subfolders: they are not queued.
+    if (m_accepting) {
+        SpaceAnalysisDirectoryListing *position = &listing;
+        for (const std::unique_ptr<SpaceAnalysisDirectoryListing> &subfolder : listing.subfolders() | std::views::reverse) {
+            if (!subfolder->isListable())
+                continue;
+            subfolder->state = SpacePoolState::queued;
+            insertAfter(position, *subfolder);
+            position = subfolder.get();
+            if (beforeNextToRead && position == listing.nextQueued)
+                m_nextToRead = position;
+        }
     }
-    // The walk takes the last subfolder first: a worker goes straight on with it, so that a chain of
-    // folders costs no hand-over, and offers the others.
-    SpaceAnalysisDirectoryListing *next = nullptr;
-    if (byWorker && !subfolders.empty() && hasRoom()) {
-        next = subfolders.back();
-        next->state = SpaceAnalysisDirectoryListing::State::listing;
-        subfolders.pop_back();
-    }
-    for (SpaceAnalysisDirectoryListing *subfolder : subfolders) {
-        subfolder->state = SpaceAnalysisDirectoryListing::State::queued;
-        m_queue.push_back(subfolder);
-    }
-    // A worker is woken for each folder that the walk will not want at once: when the walk read this
-    // folder itself it takes the last subfolder next, and a woken worker would only find it gone.
-    // Waking costs more than a small folder takes to read.
-    const std::size_t wanted = byWorker ? subfolders.size() : subfolders.size() - std::min<std::size_t>(subfolders.size(), 1);
-    for (std::size_t woken = 0; woken < std::min(wanted, std::size_t(m_idleWorkers)); ++woken)
-        m_work.notify_one();
-    return next;
+    unlink(listing);
+}
+
+bool SpaceAnalysisListingPool::mayRead(const SpaceAnalysisDirectoryListing &folder)
+{
+    if (&folder == m_awaited || hasRoom())
+        return true;
+    m_full = true;
+    return false;
 }
 
 bool SpaceAnalysisListingPool::hasRoom() const
@@ -181,4 +186,50 @@ bool SpaceAnalysisListingPool::hasRoom() const
     return m_waitingListings < spacePoolMaximumWaitingListings / divisor &&
            m_waitingEntries < spacePoolMaximumWaitingEntries / std::size_t(divisor) &&
            m_openDescriptors.load(std::memory_order_relaxed) < spacePoolMaximumOpenDescriptors / divisor;
+}
+
+void SpaceAnalysisListingPool::insertAfter(SpaceAnalysisDirectoryListing *position,
+                                           SpaceAnalysisDirectoryListing &listing)
+{
+    SpaceAnalysisDirectoryListing *const next = position ? position->nextQueued : m_first;
+    listing.previousQueued = position;
+    listing.nextQueued = next;
+    (position ? position->nextQueued : m_first) = &listing;
+    (next ? next->previousQueued : m_last) = &listing;
+}
+
+void SpaceAnalysisListingPool::unlink(SpaceAnalysisDirectoryListing &listing)
+{
+    (listing.previousQueued ? listing.previousQueued->nextQueued : m_first) = listing.nextQueued;
+    (listing.nextQueued ? listing.nextQueued->previousQueued : m_last) = listing.previousQueued;
+    listing.previousQueued = nullptr;
+    listing.nextQueued = nullptr;
+}
+
+SpaceAnalysisDirectoryListing *SpaceAnalysisListingPool::firstQueuedFrom(SpaceAnalysisDirectoryListing *from)
+{
+    while (from && from->state != SpacePoolState::queued)
+        from = from->nextQueued;
+    return from;
+}
+
+void SpaceAnalysisListingPool::wakeSleepingWorker()
+{
+    for (const std::unique_ptr<Worker> &worker : m_workers) {
+        if (worker->sleeping) {
+            worker->sleeping = false;
+            worker->wake.notify_one();
+            return;
+        }
+    }
+}
+
+void SpaceAnalysisListingPool::wakeEveryWorker()
+{
+    for (const std::unique_ptr<Worker> &worker : m_workers) {
+        if (worker->sleeping) {
+            worker->sleeping = false;
+            worker->wake.notify_one();
+        }
+    }
 }

@@ -7,27 +7,26 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-// Reads the folders of a space-analysis scan ahead of its walk on worker threads. The walk goes
-// depth first from the last subfolder of each folder, so a worker that has read a folder goes
-// straight on with its last subfolder and offers the others; an idle worker takes the folder
-// offered longest ago, the one the walk will reach last, and so reads a part of the tree the walk
-// has not come near. The walk still merges every listing in its own order, so the outcome does not
-// depend on who read what, and it reads a folder itself when no worker has started it, so it never
-// waits for an idle pool. Workers stop while many listings wait to be merged, which bounds the
-// memory and descriptors held, and start again when half of them are merged. With one worker there
-// are no threads and the walk reads every folder itself.
+// Reads the folders of a space-analysis scan ahead of its walk on worker threads, in the walk's
+// order. The folders known and not yet read are kept in one list in the order the walk will reach
+// them: a folder read puts its subfolders where it stood, the last one first. A worker always takes
+// the first folder nobody has started, so the workers read the next folders the walk wants and what
+// waits to be merged lies just ahead of it. The walk only merges; it waits for a folder not yet read.
+// Workers stop while many listings wait to be merged, which bounds the memory and descriptors held,
+// and start again when half of them are merged; the folder the walk waits for is read even then.
+// With one worker there are no threads and the walk reads every folder itself.
 //
 // Owned by one scan and used by its walking thread; the listings handed in must stay alive until
 // drain() has returned.
 class SpaceAnalysisListingPool
 {
 public:
-    // `workerCount` counts the walking thread: with 8 there are 7 threads.
+    // With 2 or more, that many threads read folders and the walk merges; with 1 the walk reads.
     SpaceAnalysisListingPool(int workerCount, DirectoryOpenCall openFolder, TrashFolderRule trashFolders,
                              CancellationToken cancellation);
     // Drains, then ends the threads.
@@ -36,8 +35,8 @@ public:
     SpaceAnalysisListingPool(const SpaceAnalysisListingPool &) = delete;
     SpaceAnalysisListingPool &operator=(const SpaceAnalysisListingPool &) = delete;
 
-    // Returns when the listing has been read: at once when a worker has read it, after waiting when
-    // one is reading it, and after reading it on this thread when none has started.
+    // Returns when the listing has been read. A listing that is not queued (a scope root) is queued
+    // first, ahead of every other.
     void await(SpaceAnalysisDirectoryListing &listing);
     // The walk has merged the listing and is done with it.
     void release(const SpaceAnalysisDirectoryListing &listing);
@@ -46,26 +45,42 @@ public:
     void drain();
 
 private:
-    void work();
-    // Under the lock: marks the listing read and offers its subfolders. A worker keeps the one the
-    // walk will want first and goes on with it: returned, already marked as being read.
-    SpaceAnalysisDirectoryListing *finish(SpaceAnalysisDirectoryListing &listing, bool byWorker);
+    struct Worker
+    {
+        std::condition_variable wake;
+        bool sleeping = false;
+    };
+
+    void work(int index);
+    // Under the lock: the folder a worker reads next, marked as being read; none when it may read
+    // nothing now.
+    SpaceAnalysisDirectoryListing *take();
+    // Under the lock: marks the listing read and puts its subfolders in its place in the queue.
+    void finish(SpaceAnalysisDirectoryListing &listing);
+    // Under the lock: whether a worker may read the folder now; marks the read-ahead full when not.
+    bool mayRead(const SpaceAnalysisDirectoryListing &folder);
     bool hasRoom() const;
+    void insertAfter(SpaceAnalysisDirectoryListing *position, SpaceAnalysisDirectoryListing &listing);
+    void unlink(SpaceAnalysisDirectoryListing &listing);
+    // The first queued listing at or after `from` (the end when null).
+    static SpaceAnalysisDirectoryListing *firstQueuedFrom(SpaceAnalysisDirectoryListing *from);
+    void wakeSleepingWorker();
+    void wakeEveryWorker();
 
     const DirectoryOpenCall m_openFolder;
     const TrashFolderRule m_trashFolders;
     const CancellationToken m_cancellation;
 
     std::mutex m_lock;
-    // Workers wait here for folders to read; the walk and drain() wait on m_listed.
-    std::condition_variable m_work;
+    // The walk and drain() wait here.
     std::condition_variable m_listed;
-    // Folders offered and not yet taken, the newest last: workers take from the front, the walk
-    // takes what it needs from near the back.
-    std::deque<SpaceAnalysisDirectoryListing *> m_queue;
+    std::vector<std::unique_ptr<Worker>> m_workers;
+    // The folders queued or being read, in the walk's order, and the first one queued: every folder
+    // before it is being read.
+    SpaceAnalysisDirectoryListing *m_first = nullptr;
+    SpaceAnalysisDirectoryListing *m_last = nullptr;
+    SpaceAnalysisDirectoryListing *m_nextToRead = nullptr;
     int m_underWay = 0;
-    // Workers waiting for a folder, woken one per folder offered.
-    int m_idleWorkers = 0;
     // The listing the walk waits for, and whether drain() waits: only these wake it.
     const SpaceAnalysisDirectoryListing *m_awaited = nullptr;
     bool m_draining = false;
@@ -79,5 +94,5 @@ private:
     bool m_accepting = false;
     bool m_stopping = false;
 
-    std::vector<std::thread> m_workers;
+    std::vector<std::thread> m_threads;
 };

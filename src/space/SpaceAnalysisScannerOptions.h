@@ -21,7 +21,8 @@ struct SpaceAnalysisScannerOptions
     MonotonicClock monotonicClock = continuousMonotonicClock();
     // Opens every folder the scan reads (::openat); tests hand in one that refuses.
     DirectoryOpenCall directoryOpenCall = TimedDirectoryOpen::systemCall();
-    // Threads that read folders at once, the scanning thread included; with 1 it reads them all.
+    // Threads that read folders at once while the scanning thread merges what they read; with 1 the
+    // scanning thread reads every folder itself.
     int workerCount = defaultWorkerCount();
     // The user's home Trash. Files at or below a Trash folder count their space but are never
     // offered as large files.
