@@ -57,6 +57,7 @@ void SpaceAnalysisDirectoryListing::list(const DirectoryOpenCall &openFolder,
     // A listing that breaks off part-way is a failed listing: nothing of it is kept.
     if (!m_readable) {
         m_entries = {};
+        m_hardLinks = {};
         m_names = {};
         m_subfolders = decltype(m_subfolders)();
         return;
@@ -99,7 +100,7 @@ void SpaceAnalysisDirectoryListing::readEntries(int folder, const DirectoryOpenC
         entry.modifiedSeconds = qint64(status.st_mtim.tv_sec);
         if (entry.kind == Entry::Kind::regularFile && status.st_nlink >= 2) {
             entry.isHardLinked = true;
-            entry.hardLink = {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)};
+            m_hardLinks.push_back({std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)});
         } else if (entry.kind == Entry::Kind::directory) {
             entry.isTrashFolder = trashFolders.isTrashFolder(folder, name->view(), status);
             m_subfolders.push_back(std::make_unique<SpaceAnalysisDirectoryListing>(nullptr, name->view(), m_depth + 1));

@@ -44,17 +44,18 @@ public:
         qint64 allocatedBytes = 0;
         qint64 logicalBytes = 0;
         qint64 modifiedSeconds = 0;
-        // For a regular file with two or more links.
-        SpaceAnalysisHardLinkKey hardLink;
         std::uint32_t nameOffset = 0;
         std::uint16_t nameLength = 0;
         Kind kind = Kind::unknownStatus;
-        bool isHardLinked = false;
+        // A regular file with two or more links: its key is the next in hardLinks().
+        bool isHardLinked : 1 = false;
         // A package whose measurement a cancellation cut short.
-        bool isCutShort = false;
+        bool isCutShort : 1 = false;
         // A folder that is a Trash folder (TrashFolderRule).
-        bool isTrashFolder = false;
+        bool isTrashFolder : 1 = false;
     };
+    // Read-ahead listings hold many entries: they stay small.
+    static_assert(sizeof(Entry) <= 32);
 
     enum class State : std::uint8_t { waiting, queued, listing, listed };
 
@@ -76,6 +77,8 @@ public:
 
     bool isReadable() const { return m_readable; }
     const std::vector<Entry> &entries() const { return m_entries; }
+    // The keys of the hard-linked entries, in listing order.
+    const std::vector<SpaceAnalysisHardLinkKey> &hardLinks() const { return m_hardLinks; }
     QByteArrayView name(const Entry &entry) const
     {
         return QByteArrayView(m_names.data() + entry.nameOffset, qsizetype(entry.nameLength));
@@ -85,7 +88,6 @@ public:
 
     // Guarded by the pool's lock.
     State state = State::waiting;
-    bool listedByWorker = false;
     // Neighbours in the pool's list of folders queued or being read, in the walk's order.
     SpaceAnalysisDirectoryListing *previousQueued = nullptr;
     SpaceAnalysisDirectoryListing *nextQueued = nullptr;
@@ -99,6 +101,7 @@ private:
     int m_depth = 0;
     bool m_readable = false;
     std::vector<Entry> m_entries;
+    std::vector<SpaceAnalysisHardLinkKey> m_hardLinks;
     std::string m_names;
     std::vector<std::unique_ptr<SpaceAnalysisDirectoryListing>> m_subfolders;
 };

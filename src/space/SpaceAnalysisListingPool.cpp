@@ -4,9 +4,9 @@
 
 namespace {
 
-// How far the workers may read ahead of the walk: bounded by the entries held (about 10 bytes per
+// How far the read-ahead may run past the walk: bounded by the entries held (about 10 bytes per
 // entry of a scan of a million), by listings, and by the folder descriptors kept open, which stay
-// far below the usual limit of 1,024 per process.
+// far below the usual limit of 1,024 per process. While the walk waits, up to twice as much.
 constexpr int spacePoolMaximumWaitingListings = 16384;
 constexpr std::size_t spacePoolMaximumWaitingEntries = 131072;
 constexpr int spacePoolMaximumOpenDescriptors = 256;
@@ -21,12 +21,10 @@ SpaceAnalysisListingPool::SpaceAnalysisListingPool(int workerCount, DirectoryOpe
     : m_openFolder(std::move(openFolder)), m_trashFolders(std::move(trashFolders)),
       m_cancellation(std::move(cancellation))
 {
-    if (workerCount < 2)
-        return;
-    for (int i = 0; i < workerCount; ++i)
+    for (int i = 1; i < workerCount; ++i)
         m_workers.push_back(std::make_unique<Worker>());
-    for (int i = 0; i < workerCount; ++i)
-        m_threads.emplace_back([this, i] { work(i); });
+    for (int i = 1; i < workerCount; ++i)
+        m_threads.emplace_back([this, i] { work(i - 1); });
 }
 
 SpaceAnalysisListingPool::~SpaceAnalysisListingPool()
@@ -59,10 +57,17 @@ void SpaceAnalysisListingPool::await(SpaceAnalysisDirectoryListing &listing)
         insertAfter(nullptr, listing);
         m_nextToRead = &listing;
     }
-    // It is read even when the read-ahead is full, by whichever worker wakes first.
-    if (listing.state == SpacePoolState::queued)
+    // Workers stopped by a full read-ahead go on with the folders after it.
+    if (m_full)
         wakeEveryWorker();
-    m_listed.wait(lock, [&listing] { return listing.state == SpacePoolState::listed; });
+    // Rather than sleep, the walk reads the folder itself when nobody has started it, and the next
+    // folder nobody has started while a worker reads it.
+    while (listing.state != SpacePoolState::listed) {
+        if (SpaceAnalysisDirectoryListing *const folder = take())
+            read(*folder, lock);
+        else
+            m_listed.wait(lock);
+    }
     m_awaited = nullptr;
 }
 
@@ -71,10 +76,8 @@ void SpaceAnalysisListingPool::release(const SpaceAnalysisDirectoryListing &list
     if (m_threads.empty())
         return;
     const std::lock_guard lock(m_lock);
-    if (listing.listedByWorker) {
-        --m_waitingListings;
-        m_waitingEntries -= listing.entries().size();
-    }
+    --m_waitingListings;
+    m_waitingEntries -= listing.entries().size();
     if (m_full && hasRoom()) {
         m_full = false;
         wakeEveryWorker();
@@ -87,7 +90,7 @@ void SpaceAnalysisListingPool::drain()
     m_accepting = false;
     for (SpaceAnalysisDirectoryListing *listing = m_first; listing;) {
         SpaceAnalysisDirectoryListing *const next = listing->nextQueued;
-        // One being read stays listed until its worker has finished it.
+        // One being read stays in the list until its worker has finished it.
         if (listing->state == SpacePoolState::queued) {
             listing->state = SpacePoolState::waiting;
             unlink(*listing);
@@ -116,18 +119,25 @@ void SpaceAnalysisListingPool::work(int index)
         }
         if (m_stopping)
             return;
-        // Another worker may start on the folder after this one.
-        if (m_nextToRead && hasRoom())
-            wakeSleepingWorker();
-        ++m_underWay;
-        lock.unlock();
-        folder->list(m_openFolder, m_trashFolders, m_cancellation, &m_openDescriptors);
-        lock.lock();
-        --m_underWay;
-        finish(*folder);
+        read(*folder, lock);
         if (folder == m_awaited || m_draining)
             m_listed.notify_one();
     }
+}
+
+void SpaceAnalysisListingPool::read(SpaceAnalysisDirectoryListing &folder, std::unique_lock<std::mutex> &lock)
+{
+    // Another worker may start on the folder after this one.
+    if (m_nextToRead && hasRoom())
+        wakeSleepingWorker();
+    ++m_underWay;
+    lock.unlock();
+    folder.list(m_openFolder, m_trashFolders, m_cancellation, &m_openDescriptors);
+    lock.lock();
+    --m_underWay;
+    finish(folder);
+    if (m_nextToRead && hasRoom())
+        wakeSleepingWorker();
 }
 
 SpaceAnalysisDirectoryListing *SpaceAnalysisListingPool::take()
@@ -135,7 +145,7 @@ SpaceAnalysisDirectoryListing *SpaceAnalysisListingPool::take()
     SpaceAnalysisDirectoryListing *folder = nullptr;
     if (m_awaited && m_awaited->state == SpacePoolState::queued)
         folder = const_cast<SpaceAnalysisDirectoryListing *>(m_awaited);
-    else if (m_nextToRead && mayRead(*m_nextToRead))
+    else if (m_nextToRead && mayRead())
         folder = m_nextToRead;
     if (!folder)
         return nullptr;
@@ -148,11 +158,10 @@ SpaceAnalysisDirectoryListing *SpaceAnalysisListingPool::take()
 void SpaceAnalysisListingPool::finish(SpaceAnalysisDirectoryListing &listing)
 {
     listing.state = SpacePoolState::listed;
-    listing.listedByWorker = true;
     ++m_waitingListings;
     m_waitingEntries += listing.entries().size();
     // Whether the listing lies before the first queued folder: only folders being read can stand
-    // between them, one per worker.
+    // between them, one per thread.
     const bool beforeNextToRead = firstQueuedFrom(listing.nextQueued) == m_nextToRead;
     // After a drain the walk is about to free the subfolders: they are not queued.
     if (m_accepting) {
@@ -170,12 +179,16 @@ void SpaceAnalysisListingPool::finish(SpaceAnalysisDirectoryListing &listing)
     unlink(listing);
 }
 
-bool SpaceAnalysisListingPool::mayRead(const SpaceAnalysisDirectoryListing &folder)
+bool SpaceAnalysisListingPool::mayRead()
 {
-    if (&folder == m_awaited || hasRoom())
+    if (hasRoom())
         return true;
     m_full = true;
-    return false;
+    // While the walk waits it has merged everything read before the folder it waits for, so all that
+    // waits lies further on: the next folders are read anyway, up to twice the bound.
+    return m_awaited && m_waitingListings < 2 * spacePoolMaximumWaitingListings &&
+           m_waitingEntries < 2 * spacePoolMaximumWaitingEntries &&
+           m_openDescriptors.load(std::memory_order_relaxed) < 2 * spacePoolMaximumOpenDescriptors;
 }
 
 bool SpaceAnalysisListingPool::hasRoom() const

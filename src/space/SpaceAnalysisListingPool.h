@@ -16,17 +16,19 @@
 // order. The folders known and not yet read are kept in one list in the order the walk will reach
 // them: a folder read puts its subfolders where it stood, the last one first. A worker always takes
 // the first folder nobody has started, so the workers read the next folders the walk wants and what
-// waits to be merged lies just ahead of it. The walk only merges; it waits for a folder not yet read.
-// Workers stop while many listings wait to be merged, which bounds the memory and descriptors held,
-// and start again when half of them are merged; the folder the walk waits for is read even then.
-// With one worker there are no threads and the walk reads every folder itself.
+// waits to be merged lies just ahead of it. The walk merges; when the folder it wants is not read
+// yet, it reads that folder itself if nobody has started it, or the next one nobody has started
+// while a worker reads it, and sleeps only when there is none. Workers stop while many listings wait
+// to be merged, which bounds the memory and descriptors held, and start again when half of them are
+// merged; while the walk waits they read on, up to twice the bound. With one worker there are no
+// threads and the walk reads every folder itself.
 //
 // Owned by one scan and used by its walking thread; the listings handed in must stay alive until
 // drain() has returned.
 class SpaceAnalysisListingPool
 {
 public:
-    // With 2 or more, that many threads read folders and the walk merges; with 1 the walk reads.
+    // `workerCount` counts the walking thread: with 8 there are 7 threads.
     SpaceAnalysisListingPool(int workerCount, DirectoryOpenCall openFolder, TrashFolderRule trashFolders,
                              CancellationToken cancellation);
     // Drains, then ends the threads.
@@ -52,13 +54,16 @@ private:
     };
 
     void work(int index);
-    // Under the lock: the folder a worker reads next, marked as being read; none when it may read
-    // nothing now.
+    // Under the lock: the folder a thread reads next, marked as being read: the one the walk waits
+    // for, else the first queued when the read-ahead has room; none when there is nothing to read now.
     SpaceAnalysisDirectoryListing *take();
+    // Reads a folder taken, without the lock held meanwhile.
+    void read(SpaceAnalysisDirectoryListing &folder, std::unique_lock<std::mutex> &lock);
     // Under the lock: marks the listing read and puts its subfolders in its place in the queue.
     void finish(SpaceAnalysisDirectoryListing &listing);
-    // Under the lock: whether a worker may read the folder now; marks the read-ahead full when not.
-    bool mayRead(const SpaceAnalysisDirectoryListing &folder);
+    // Under the lock: whether the first queued folder may be read now; marks the read-ahead full
+    // when it is past its bound.
+    bool mayRead();
     bool hasRoom() const;
     void insertAfter(SpaceAnalysisDirectoryListing *position, SpaceAnalysisDirectoryListing &listing);
     void unlink(SpaceAnalysisDirectoryListing &listing);
@@ -72,7 +77,7 @@ private:
     const CancellationToken m_cancellation;
 
     std::mutex m_lock;
-    // The walk and drain() wait here.
+    // The walk and drain() wait here for the workers.
     std::condition_variable m_listed;
     std::vector<std::unique_ptr<Worker>> m_workers;
     // The folders queued or being read, in the walk's order, and the first one queued: every folder
@@ -84,7 +89,7 @@ private:
     // The listing the walk waits for, and whether drain() waits: only these wake it.
     const SpaceAnalysisDirectoryListing *m_awaited = nullptr;
     bool m_draining = false;
-    // Listings read by workers and not yet released by the walk, and their entries.
+    // Listings read and not yet released by the walk, and their entries.
     int m_waitingListings = 0;
     std::size_t m_waitingEntries = 0;
     // Folder descriptors kept open for subfolders not yet opened (changed without the lock).

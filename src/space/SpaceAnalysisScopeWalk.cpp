@@ -113,6 +113,7 @@ private:
     {
         SpaceListing &listing = *frame.listing;
         std::size_t nextSubfolder = 0;
+        std::size_t nextHardLink = 0;
         SpaceAnalysisScanTotals &totals = m_result.totals;
         for (const SpaceListing::Entry &listed : listing.entries()) {
             if (totals.inspected % SpaceAnalysisScopeWalk::checkSpacing == 0 && m_context.cancellation.isCancelled())
@@ -136,8 +137,9 @@ private:
                 break;
             case SpaceListedKind::regularFile:
                 if (listed.isHardLinked) {
-                    facts.hardLink = listed.hardLink;
-                    facts.counted = m_context.ledger.recordSighting(listed.hardLink, listed.allocatedBytes);
+                    const SpaceAnalysisHardLinkKey &key = listing.hardLinks()[nextHardLink++];
+                    facts.hardLink = key;
+                    facts.counted = m_context.ledger.recordSighting(key, listed.allocatedBytes);
                 }
                 addMeasured(frame.node, name, facts);
                 break;

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <random>
+#include <thread>
 #include <fcntl.h>
 
 namespace {
@@ -68,15 +71,49 @@ qsizetype spaceConcurrencyPackageEntry(const SpaceAnalysisScanOutcome &outcome)
 TEST(SpaceAnalysisScannerConcurrency, OneAndEightWorkersGiveTheSameOutcome)
 {
     SpaceAnalysisScanTree tree;
-    const QList<SpaceAnalysisScope> scopes = spaceConcurrencyTree(tree);
+    QList<SpaceAnalysisScope> scopes = spaceConcurrencyTree(tree);
+    // Chains of folders: one past the deepest level listed, hard-linked files met first at the bottom
+    // of one chain and again in the other and near the top, and branches along the way, so that the
+    // walk keeps waiting for the one folder it needs while the workers read the branches after it.
+    FileTreeBuilder &files = tree.files();
+    QString deep = QStringLiteral("chains/deep");
+    QString second = QStringLiteral("chains/second");
+    for (int level = 0; level < 70; ++level) {
+        deep += QStringLiteral("/l%1").arg(level);
+        files.fileOfSize(deep + u"/f", 100 + level);
+        if (level < 30) {
+            second += QStringLiteral("/m%1").arg(level);
+            files.fileOfSize(second + u"/g", 3000);
+            if (level % 4 == 0)
+                files.fileOfSize(second + QStringLiteral("/branch/b%1/h").arg(level), 1500);
+        }
+    }
+    files.hardLink(QStringLiteral("chains/second/first-again"), deep.section(u'/', 0, 40) + u"/f");
+    files.hardLink(deep.section(u'/', 0, 20) + u"/linked", second + u"/g");
+    scopes.prepend(tree.scope(QStringLiteral("chains")));
     const SpaceAnalysisSharedOutcome one = spaceConcurrencyScan(scopes, spaceConcurrencyOptions(1));
-    const SpaceAnalysisSharedOutcome eight = spaceConcurrencyScan(scopes, spaceConcurrencyOptions(8));
+    ASSERT_EQ(SpaceAnalysisOutcomeInvariants::violations(*one), QStringList());
+    EXPECT_EQ(one->deduplication().hardLinkGroupCount, 12);
+    EXPECT_EQ(one->deduplication().hardLinkMemberCount, 12);
+    EXPECT_EQ(one->summary().unreadableDirectoryCount, 1) << "the level past the deepest listed";
+    EXPECT_GT(one->entryCount(), 600);
 
-    EXPECT_EQ(SpaceAnalysisOutcomeComparison::differences(*eight, *one), QStringList());
-    EXPECT_EQ(SpaceAnalysisOutcomeInvariants::violations(*one), QStringList());
-    EXPECT_EQ(one->deduplication().hardLinkGroupCount, 10);
-    EXPECT_EQ(one->deduplication().hardLinkMemberCount, 10);
-    EXPECT_GT(one->entryCount(), 500);
+    // Every folder opens after a random delay of up to half a millisecond, so that which worker reads
+    // what, and when, differs from run to run.
+    for (const int workers : {2, 3, 8}) {
+        for (const unsigned seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(testing::Message() << workers << " workers, seed " << seed);
+            SpaceAnalysisScannerOptions options = spaceConcurrencyOptions(workers);
+            auto opened = std::make_shared<std::atomic<unsigned>>(0);
+            options.directoryOpenCall = [opened, seed](int parent, const char *name, int flags) {
+                std::minstd_rand random(seed * 7919 + opened->fetch_add(1));
+                std::this_thread::sleep_for(std::chrono::microseconds(random() % 500));
+                return ::openat(parent, name, flags);
+            };
+            const SpaceAnalysisSharedOutcome parallel = spaceConcurrencyScan(scopes, options);
+            EXPECT_EQ(SpaceAnalysisOutcomeComparison::differences(*parallel, *one), QStringList());
+        }
+    }
 }
 
 TEST(SpaceAnalysisScannerConcurrency, CancellingInsideAScopeLeavesAPrefixOfTheCompleteOutcome)
