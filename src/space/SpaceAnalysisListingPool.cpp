@@ -127,8 +127,8 @@ void SpaceAnalysisListingPool::work(int index)
 
 void SpaceAnalysisListingPool::read(SpaceAnalysisDirectoryListing &folder, std::unique_lock<std::mutex> &lock)
 {
-    // Another worker may start on the folder after this one.
-    if (m_nextToRead && hasRoom())
+    // Another worker may start on the folder after this one, and on the first subfolder of this one.
+    if (m_nextToRead && mayReadMore())
         wakeSleepingWorker();
     ++m_underWay;
     lock.unlock();
@@ -136,7 +136,7 @@ void SpaceAnalysisListingPool::read(SpaceAnalysisDirectoryListing &folder, std::
     lock.lock();
     --m_underWay;
     finish(folder);
-    if (m_nextToRead && hasRoom())
+    if (m_nextToRead && mayReadMore())
         wakeSleepingWorker();
 }
 
@@ -184,6 +184,13 @@ bool SpaceAnalysisListingPool::mayRead()
     if (hasRoom())
         return true;
     m_full = true;
+    return mayReadMore();
+}
+
+bool SpaceAnalysisListingPool::mayReadMore() const
+{
+    if (hasRoom())
+        return true;
     // While the walk waits it has merged everything read before the folder it waits for, so all that
     // waits lies further on: the next folders are read anyway, up to twice the bound.
     return m_awaited && m_waitingListings < 2 * spacePoolMaximumWaitingListings &&

@@ -64,6 +64,8 @@ private:
     // Under the lock: whether the first queued folder may be read now; marks the read-ahead full
     // when it is past its bound.
     bool mayRead();
+    // The same, without marking anything.
+    bool mayReadMore() const;
     bool hasRoom() const;
     void insertAfter(SpaceAnalysisDirectoryListing *position, SpaceAnalysisDirectoryListing &listing);
     void unlink(SpaceAnalysisDirectoryListing &listing);
