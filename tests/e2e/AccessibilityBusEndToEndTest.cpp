@@ -115,16 +115,6 @@ protected:
         return nullptr;
     }
 
-    // The popup that holds `inside`.
-    static QQuickItem *popupHolding(QQuickItem *inside)
-    {
-        for (QQuickItem *popup = inside; popup && popup->parentItem(); popup = popup->parentItem()) {
-            if (popup->parentItem()->inherits("QQuickOverlay"))
-                return popup;
-        }
-        return nullptr;
-    }
-
     std::optional<BusElement> m_application;
     const BusElement *m_busWindow = nullptr;
 };

@@ -132,11 +132,17 @@ void ApplicationWindowFixture::click(QQuickItem *target)
 
 bool ApplicationWindowFixture::popupHasSettled(QQuickItem *inside)
 {
+    const QQuickItem *popup = popupHolding(inside);
+    return popup && popup->scale() == 1.0 && popup->opacity() == 1.0;
+}
+
+QQuickItem *ApplicationWindowFixture::popupHolding(QQuickItem *inside)
+{
     for (QQuickItem *popup = inside; popup && popup->parentItem(); popup = popup->parentItem()) {
-        if (qstrcmp(popup->parentItem()->metaObject()->className(), "QQuickOverlay") == 0)
-            return popup->scale() == 1.0 && popup->opacity() == 1.0;
+        if (popup->parentItem()->inherits("QQuickOverlay"))
+            return popup;
     }
-    return false;
+    return nullptr;
 }
 
 QQuickItem *ApplicationWindowFixture::checkBoxOfCandidate(const QString &path) const

@@ -53,6 +53,9 @@ protected:
     // Whether the popup holding `inside` has finished growing into place: a click while it still
     // scales up can land beside a small target on a busy machine.
     static bool popupHasSettled(QQuickItem *inside);
+    // The popup (the item right below the window's overlay) that holds `inside`; none when it lies in
+    // no popup.
+    static QQuickItem *popupHolding(QQuickItem *inside);
     // The tick box of the review sheet's row that shows `path`.
     QQuickItem *checkBoxOfCandidate(const QString &path) const;
     // Scrolls the page so that `target` is in view.

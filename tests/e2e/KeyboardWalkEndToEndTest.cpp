@@ -72,15 +72,6 @@ protected:
         EXPECT_TRUE(QRectF(0, 0, window()->width(), window()->height()).contains(inWindow))
             << what.toStdString() << " lies outside the window";
     }
-    QQuickItem *sheetPopupItem() const
-    {
-        for (QQuickItem *popup = item("candidateList"); popup && popup->parentItem();
-             popup = popup->parentItem()) {
-            if (popup->parentItem()->inherits("QQuickOverlay"))
-                return popup;
-        }
-        return nullptr;
-    }
     void openReviewOfFirstRowByKeyboard()
     {
         QQuickItem *review = itemIn("resultRow0", "resultReview");
@@ -206,7 +197,7 @@ TEST_F(KeyboardWalkEndToEndTest, AtItsMinimumSizeTheWindowShowsTheWholeSidebarAn
             savePicture(QStringLiteral("keyboard-3-minimum-size.png"));
 
         openReviewOfFirstRowByKeyboard();
-        QQuickItem *sheet = sheetPopupItem();
+        QQuickItem *sheet = popupHolding(item("candidateList"));
         ASSERT_TRUE(sheet);
         const QRectF sheetArea = sheet->mapRectToScene(QRectF(0, 0, sheet->width(), sheet->height()));
         EXPECT_GE(sheetArea.top(), menuBar->height())

@@ -135,9 +135,8 @@ TEST_F(ScreensAsPresentedEndToEndTest, TheMoveToTrashConfirmationIsCentredOverTh
     click(move);
     ASSERT_TRUE(waitForItem("confirmationMessage"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("confirmationMessage")); }));
-    QQuickItem *surface = item("confirmationMessage");
-    while (surface->parentItem() && !surface->parentItem()->inherits("QQuickOverlay"))
-        surface = surface->parentItem();
+    const QQuickItem *surface = popupHolding(item("confirmationMessage"));
+    ASSERT_NE(surface, nullptr);
     const QRectF placed = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height()));
     savePicture(u"e2e-trash-confirmation-centred.png"_qs);
     EXPECT_NEAR(placed.center().x(), window()->width() / 2.0, 1.0) << placed.x() << "," << placed.y();
