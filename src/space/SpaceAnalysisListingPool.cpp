@@ -215,13 +215,15 @@ void SpaceAnalysisListingPool::insertAfter(SpaceAnalysisDirectoryListing *positi
     listing.previousQueued = position;
     listing.nextQueued = next;
     (position ? position->nextQueued : m_first) = &listing;
-    (next ? next->previousQueued : m_last) = &listing;
+    if (next)
+        next->previousQueued = &listing;
 }
 
 void SpaceAnalysisListingPool::unlink(SpaceAnalysisDirectoryListing &listing)
 {
     (listing.previousQueued ? listing.previousQueued->nextQueued : m_first) = listing.nextQueued;
-    (listing.nextQueued ? listing.nextQueued->previousQueued : m_last) = listing.previousQueued;
+    if (listing.nextQueued)
+        listing.nextQueued->previousQueued = listing.previousQueued;
     listing.previousQueued = nullptr;
     listing.nextQueued = nullptr;
 }

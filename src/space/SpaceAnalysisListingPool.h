@@ -37,8 +37,8 @@ public:
     SpaceAnalysisListingPool(const SpaceAnalysisListingPool &) = delete;
     SpaceAnalysisListingPool &operator=(const SpaceAnalysisListingPool &) = delete;
 
-    // Returns when the listing has been read. A listing that is not queued (a scope root) is queued
-    // first, ahead of every other.
+    // Returns when the listing has been read, possibly after reading other folders meanwhile. A
+    // listing that is not queued (a scope root) is queued first, ahead of every other.
     void await(SpaceAnalysisDirectoryListing &listing);
     // The walk has merged the listing and is done with it.
     void release(const SpaceAnalysisDirectoryListing &listing);
@@ -47,6 +47,8 @@ public:
     void drain();
 
 private:
+    // A worker thread sleeps on its own condition when it has nothing it may read, so that it can be
+    // woken alone.
     struct Worker
     {
         std::condition_variable wake;
@@ -85,7 +87,6 @@ private:
     // The folders queued or being read, in the walk's order, and the first one queued: every folder
     // before it is being read.
     SpaceAnalysisDirectoryListing *m_first = nullptr;
-    SpaceAnalysisDirectoryListing *m_last = nullptr;
     SpaceAnalysisDirectoryListing *m_nextToRead = nullptr;
     int m_underWay = 0;
     // The listing the walk waits for, and whether drain() waits: only these wake it.
