@@ -23,8 +23,8 @@ SpaceAnalysisListingPool::SpaceAnalysisListingPool(int workerCount, DirectoryOpe
 {
     for (int i = 1; i < workerCount; ++i)
         m_workers.push_back(std::make_unique<Worker>());
-    for (int i = 1; i < workerCount; ++i)
-        m_threads.emplace_back([this, i] { work(i - 1); });
+    for (const std::unique_ptr<Worker> &worker : m_workers)
+        m_threads.emplace_back([this, &self = *worker] { work(self); });
 }
 
 SpaceAnalysisListingPool::~SpaceAnalysisListingPool()
@@ -106,9 +106,8 @@ void SpaceAnalysisListingPool::drain()
     m_full = false;
 }
 
-void SpaceAnalysisListingPool::work(int index)
+void SpaceAnalysisListingPool::work(Worker &self)
 {
-    Worker &self = *m_workers[std::size_t(index)];
     std::unique_lock lock(m_lock);
     for (;;) {
         SpaceAnalysisDirectoryListing *folder = nullptr;
@@ -144,7 +143,7 @@ SpaceAnalysisDirectoryListing *SpaceAnalysisListingPool::take()
 {
     SpaceAnalysisDirectoryListing *folder = nullptr;
     if (m_awaited && m_awaited->state == SpacePoolState::queued)
-        folder = const_cast<SpaceAnalysisDirectoryListing *>(m_awaited);
+        folder = m_awaited;
     else if (m_nextToRead && mayRead())
         folder = m_nextToRead;
     if (!folder)

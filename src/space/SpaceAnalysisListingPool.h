@@ -55,7 +55,7 @@ private:
         bool sleeping = false;
     };
 
-    void work(int index);
+    void work(Worker &self);
     // Under the lock: the folder a thread reads next, marked as being read: the one the walk waits
     // for, else the first queued when the read-ahead has room; none when there is nothing to read now.
     SpaceAnalysisDirectoryListing *take();
@@ -90,7 +90,7 @@ private:
     SpaceAnalysisDirectoryListing *m_nextToRead = nullptr;
     int m_underWay = 0;
     // The listing the walk waits for, and whether drain() waits: only these wake it.
-    const SpaceAnalysisDirectoryListing *m_awaited = nullptr;
+    SpaceAnalysisDirectoryListing *m_awaited = nullptr;
     bool m_draining = false;
     // Listings read and not yet released by the walk, and their entries.
     int m_waitingListings = 0;
