@@ -68,17 +68,21 @@ int main(int argc, char *argv[])
     const ApplicationBundle bundle = ApplicationBundle::main();
     if (!checkRun) {
         // Before anything that could crash: a start of an update's new build is counted, and a start
-        // that undoes an update (the new build's start past its count, a start of the backup whose
-        // new build never became ready) starts the old build from the installed path instead.
+        // that undoes an update (the new build's start past its count of failed starts, a start of
+        // the backup whose new build never became ready) starts the old build from the installed
+        // path instead.
         if (const std::optional<UpdateLaunchStart::Restart> restart = UpdateLaunchStart::restartInstead(
                 arguments, bundle, StandardLocations::live(), QDateTime::currentDateTimeUtc())) {
             UpdateLaunchStart::exec(*restart);
             qCWarning(lcApp, "The restored build could not be started from the installed path.");
             return 1;
         }
-        // The updater's relaunch gate decides next, before any Qt object, store or window exists.
-        if (!UpdateRelaunchGate::enter(arguments, bundle))
+        // The updater's relaunch gate decides next, before any Qt object, store or window exists. A
+        // refused relaunch never owned the home: its count is taken back.
+        if (!UpdateRelaunchGate::enter(arguments, bundle)) {
+            UpdateLaunchStart::withdrawCount(bundle);
             std::exit(64);
+        }
         UpdateFaultHooks::afterRelaunchGate(arguments, ReleaseInfo::current(bundle).buildNumberInt());
         // Started by a watch that undid an update: the About page says so.
         if (UpdateRelaunchWatch::isRestoredStart(arguments))
@@ -98,9 +102,13 @@ int main(int argc, char *argv[])
 
     // One copy per home: a later launch hands its request to the running copy before any store
     // exists, so two copies never keep separate caches of the same history and rules. One that
-    // cannot reach the running copy says so and ends.
+    // cannot reach the running copy says so and ends. A launch that does not own the home takes its
+    // count as a start of an update's new build back before it ends: it did not fail.
     SingleInstance instance;
-    switch (const SingleInstance::Claim claim = checkRun ? SingleInstance::Claim::first : instance.claim()) {
+    const SingleInstance::Claim claim = checkRun ? SingleInstance::Claim::first : instance.claim();
+    if (claim != SingleInstance::Claim::first)
+        UpdateLaunchStart::withdrawCount(bundle);
+    switch (claim) {
     case SingleInstance::Claim::first:
         break;
     case SingleInstance::Claim::handedOver:
@@ -116,6 +124,10 @@ int main(int argc, char *argv[])
         QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), instance.homeLockFailureMessage());
         return 1;
     }
+    // This copy owns the home: an undo of an update that is still to be told is logged, and the
+    // About page says so.
+    if (!checkRun)
+        UpdateLaunchStart::tellWhatWasUndone(bundle, StandardLocations::live(), QDateTime::currentDateTimeUtc());
 
     // Before any window: where OpenGL is a software rasterizer, Qt Quick draws with its software backend.
     QuickBackendChoice::apply();

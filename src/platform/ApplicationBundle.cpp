@@ -1,6 +1,7 @@
 #include "ApplicationBundle.h"
 
 #include "PropertyListReader.h"
+#include "StoredFileReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,10 +46,13 @@ ApplicationBundle ApplicationBundle::forExecutable(const QString &executablePath
 
 ApplicationBundle ApplicationBundle::atPath(const QString &bundlePath)
 {
-    QFile file(bundlePath + u"/Contents/Info.plist");
-    if (!file.open(QIODevice::ReadOnly))
+    // Read at every start, also from the bundles an update leaves beside this one: a link, a pipe or
+    // a device in the file's place is not read, and nothing here waits.
+    const std::expected<QByteArray, SystemError> bytes =
+        StoredFileReader::readWithoutFollowing(bundlePath + u"/Contents/Info.plist", 4 * 1024 * 1024);
+    if (!bytes)
         return {};
-    const auto plist = readPropertyList(file.read(4 * 1024 * 1024));
+    const auto plist = readPropertyList(*bytes);
     if (!plist || plist->typeId() != QMetaType::QVariantMap)
         return {};
     ApplicationBundle bundle;

@@ -1,7 +1,5 @@
 #include "UpdateFlowModel.h"
 
-#include "UpdateBootCount.h"
-
 #include "SystemUpdateRelaunchHost.h"
 #include "UpdateDownloader.h"
 #include "UpdateFailureMessages.h"
@@ -123,16 +121,6 @@ std::optional<QString> UpdateFlowModel::returnToInstalledPath(const ApplicationB
         return std::nullopt;
     return UpdateInstaller::returnToInstalledPath(
         bundle.bundlePath(), ReleaseInfo::current(bundle).buildNumberInt(), rollbackLog(locations), now);
-}
-
-std::optional<QString> UpdateFlowModel::countStart(const ApplicationBundle &bundle, const StandardLocations &locations,
-                                                   const QDateTime &now)
-{
-    // Nothing is made, the log's folder included, beside a bundle with no update under way.
-    if (!bundle.isValid() || UpdateInstaller::journaledBackups(bundle.bundlePath()).isEmpty())
-        return std::nullopt;
-    return UpdateBootCount::countStart(bundle.bundlePath(), ReleaseInfo::current(bundle).buildNumberInt(),
-                                       rollbackLog(locations), now, UpdateRelaunchWatch::isWatching);
 }
 
 std::unique_ptr<UpdateRelaunching> UpdateFlowModel::defaultRelauncher(const ApplicationBundle &bundle)
@@ -384,13 +372,16 @@ QCoro::Task<> UpdateFlowModel::undoAfterFailedRelaunch(std::shared_ptr<UpdateFlo
 {
     const QString bundlePath = session->services.bundle.bundlePath();
     const UpdateInstaller::ExchangeFunction exchange = session->services.install.exchange;
-    const QFuture<UpdateInstaller::UndoOutcome> undoing =
-        session->worker.run([bundlePath, build, exchange] { return UpdateInstaller::undoInstall(bundlePath, build, exchange); });
-    const UpdateInstaller::UndoOutcome undone = co_await undoing;
     const QString reason = storedForm(failure);
+    // This page tells the user and logs it once the old bundle is back; a later start does if this
+    // process ends first.
+    const UpdateInstaller::UndoReport report{QStringLiteral("relaunch-failed-restored"), reason, session->rollbackLog,
+                                             session->services.clock()};
+    const QFuture<UpdateInstaller::UndoOutcome> undoing = session->worker.run(
+        [bundlePath, build, report, exchange] { return UpdateInstaller::undoInstall(bundlePath, build, report, exchange); });
+    const UpdateInstaller::UndoOutcome undone = co_await undoing;
     if (undone.restored) {
         session->pending.reset();
-        co_await session->appendToLog(version, build, QStringLiteral("relaunch-failed-restored"), reason);
         session->setRelaunchState(false, true);
         session->setPhase(UpdatePhase::failed(
             flowInstallStage, UpdateFailureMessages::describe(

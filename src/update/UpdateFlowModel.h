@@ -68,11 +68,6 @@ public:
     static std::optional<QString> returnToInstalledPath(const ApplicationBundle &bundle,
                                                         const StandardLocations &locations,
                                                         const QDateTime &now);
-    // What every start of the running copy does first (UpdateBootCount::countStart): the installed
-    // path when an update whose new build this is never reached ready in its earlier start and has
-    // just been undone, to start the old build from; nothing otherwise.
-    static std::optional<QString> countStart(const ApplicationBundle &bundle, const StandardLocations &locations,
-                                             const QDateTime &now);
     // The coordinator over the live host for `bundle`, with deadlines of 20 s and 5 s.
     static std::unique_ptr<UpdateRelaunching> defaultRelauncher(const ApplicationBundle &bundle);
 

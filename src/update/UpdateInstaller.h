@@ -31,9 +31,19 @@ struct archive;
 // The update's durable states. B is the installed path, K the backup name beside it
 // ("Mirelune.app.backup-<id>"), J its journal (K + ".journal", the eight keys), R the ready mark
 // (J + ".ready"), D the doomed name (K + ".doomed"), X the kept record (J + ".kept"), C the boot
-// count (J + ".boots", UpdateBootCount; goes with J). Each step is one
+// count (J + ".boots", UpdateBootCount; goes with J), U the record of an undo (J + ".undone",
+// UpdateUndoRecord; outlives J until a start has told it). Each step is one
 // atomic rename or one durable write (the file and its folder synced); install, launch resolution
-// and undo hold the bundle folder's lock (UpdateBundleFolderLock), the ready mark needs none.
+// and undo hold the bundle folder's lock (UpdateBundleFolderLock), the ready mark needs none, the
+// count is changed under a lock on J.
+//
+// C lists the starts of the new build before R, each by its process id and start time, counted
+// first in main. A start that does not own the home (it hands its request to the running copy, ends
+// at the one-copy messages or is refused at the relaunch gate) takes its entry back; so a failed
+// start is an entry whose process has gone: it owned the home, or crashed before it could claim it,
+// and ended without R. An entry whose process lives is a start still starting, answered by the
+// one-copy rule, never a failure. The watch counts only as this user's process running the
+// application's executable in B or K with the watch's arguments.
 //
 //   state            on disk                          a start of B        a start of K        another home's   the watch
 //                                                     (install = old)     (the old build)     launch of B      (old build's)
@@ -41,20 +51,27 @@ struct archive;
 //   1 journaled      B old, J                         J goes              -                   as a start of B  -
 //   2 beside         B old, K new, J                  K doomed, goes; J   -                   as a start of B  -
 //   3 exchanged      B new, K old, J (C)              (B is new: the new  K exchanged back    new build:       new build gone
-//                                                     build counts C,     if whole, then 2    counts C,        before R: undo
-//                                                     marks R, 4; past                        marks R, 4       if K whole, then 2
-//                                                     C's limit with no
-//                                                     watch: undo, 2)
+//                                                     build counts in C,  if whole (U), then  counts in C,     before R: undo
+//                                                     marks R, 4; a       2, starts over      marks R, 4       if K whole (U),
+//                                                     failed start in C                                        then 2
+//                                                     with no watch:
+//                                                     undo (U), 2)
 //   4 ready          B new, K old, J, R               new build: K → D    -                   new build: K → D stands down
 //   5 doomed         B new, D, J, R (X)               D goes, then J R X  -                   as a start of B  stands down
 //   6 removed        B new, J, R                      J R X go            -                   as a start of B  stands down
 //
-// A start of B finds B missing (a crash between renames of an older release) only with K whole: K is
-// moved back. The backup goes only after R is durable; a new build that cannot write R keeps K and J
-// and tries again at its next start. X is written only when removing D fails; About shows a backup as
-// kept only then. A start of B removes what an update whose journal is gone left (a doomed tree, the
-// ready mark, kept record or boot count beside the journal) and a journal that does not read while
-// nothing carries its backup name (an install ended before the journal was written).
+// An undo writes U before its exchange and starts the old build from B when it is done; a start of
+// B that finds U with the old build installed writes the undo's log line, tells it on its About page
+// and removes U, whether the undo finished or its process ended half-way; with the new build still
+// installed the exchange never happened and U goes unsaid. (The About page whose relaunch failed
+// tells its own undo: it writes the line and removes U.) A start of B finds B missing
+// (a crash between renames of an older release) only with K whole: K is moved back. The backup goes
+// only after R is durable; a new build that cannot write R keeps K and J and tries again at its next
+// start. X is written only when removing D fails; About shows a backup as kept only then. A start of
+// B removes what an update whose journal is gone left (a doomed tree, the ready mark, kept record or
+// boot count beside the journal; never U) and a journal that does not read while nothing carries its
+// backup name (an install ended before the journal was written). Everything beside B is opened
+// without blocking or following links; what is not a regular file does not read.
 namespace UpdateInstaller {
 
 // The name the new bundle takes beside the installed one before the exchange and the old bundle
@@ -251,12 +268,24 @@ struct UndoOutcome
     // failed: no journal, or the update is marked ready and stays.
     std::optional<SystemError> error;
 };
+// How an undo is told: its rollback-log line and who writes it. The undo's record
+// (UpdateUndoRecord) is written before the exchange; the next start of the installed path, which
+// follows every undo, writes the line and tells the user. A caller that tells the user itself names
+// the log, and the undo writes the line there once the old bundle is back and removes the record.
+struct UndoReport
+{
+    QString category;
+    QString reason;
+    std::optional<UpdateRollbackLog> toldHereIn = std::nullopt;
+    QDateTime date = {};
+};
 // Puts the old bundle back after the installed build `targetBuild` failed to relaunch: exchanges a
-// whole backup with the installed bundle, then removes the new bundle and the journal.
-UndoOutcome undoInstall(const QString &currentBundle, qint64 targetBuild,
+// whole backup with the installed bundle, then removes the new bundle and the journal. With a
+// report, the undo is recorded before the exchange and told as the report says.
+UndoOutcome undoInstall(const QString &currentBundle, qint64 targetBuild, const std::optional<UndoReport> &report,
                         const ExchangeFunction &exchange = exchangeItems);
 // The same for a caller that already holds the bundle folder's lock (UpdateBundleFolderLock).
-UndoOutcome undoHeldInstall(const QString &currentBundle, qint64 targetBuild,
+UndoOutcome undoHeldInstall(const QString &currentBundle, qint64 targetBuild, const std::optional<UndoReport> &report,
                             const ExchangeFunction &exchange = exchangeItems);
 
 // Settles every journaled update beside the installed bundle before another one is installed, so

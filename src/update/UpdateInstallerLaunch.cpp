@@ -4,10 +4,12 @@
 #include "DescriptorTreeRemoval.h"
 #include "DirectoryEntryReader.h"
 #include "ReleaseInfo.h"
+#include "StoredFileReader.h"
 #include "UniqueFileDescriptor.h"
 #include "UpdateBundleFolderLock.h"
 #include "UpdateFaultHooks.h"
 #include "UpdateLogging.h"
+#include "UpdateUndoRecord.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,25 +28,6 @@ bool launchItemExists(const QString &path)
     {
     };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
-}
-
-// A journal's bytes; nothing when it cannot be read or is far longer than any journal.
-std::optional<QByteArray> launchReadJournal(int file)
-{
-    QByteArray bytes;
-    char chunk[4096];
-    for (;;) {
-        const ssize_t count = ::read(file, chunk, sizeof chunk);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return std::nullopt;
-        if (count == 0)
-            return bytes;
-        bytes.append(chunk, qsizetype(count));
-        if (bytes.size() > launchJournalByteLimit)
-            return std::nullopt;
-    }
 }
 
 // The build a bundle's Info.plist declares; nothing without a readable bundle or a decimal build.
@@ -161,7 +144,8 @@ void launchSweepOrphans(const QString &currentBundle)
     QList<QByteArray> orphans;
     DirectoryEntryReader reader(parent.get());
     while (const auto name = reader.next()) {
-        if (!name->view().startsWith(prefix))
+        // An undo's record outlives its journal until a start has told it (UpdateUndoRecord).
+        if (!name->view().startsWith(prefix) || UpdateUndoRecord::isRecordName(name->view()))
             continue;
         const qsizetype satellite = name->view().indexOf(".journal.");
         QByteArray journal;
@@ -258,13 +242,13 @@ QList<JournaledBackup> journaledBackups(const QString &currentBundle)
     }
     QList<JournaledBackup> found;
     for (const QByteArray &name : std::as_const(journals)) {
-        const UniqueFileDescriptor file(::openat(parent.get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        struct stat status
-        {
-        };
-        if (!file.isValid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        // A pipe or device planted under a journal's name neither blocks the open nor is read; a
+        // file far longer than any journal is not one.
+        const UniqueFileDescriptor file(
+            ::openat(parent.get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        if (!file.isValid())
             continue;
-        const std::optional<QByteArray> bytes = launchReadJournal(file.get());
+        const std::expected<QByteArray, SystemError> bytes = StoredFileReader::readOpened(file.get(), launchJournalByteLimit);
         const std::optional<UpdateBackupJournal> journal = bytes ? UpdateBackupJournal::decoded(*bytes) : std::nullopt;
         if (!journal)
             continue;
@@ -361,7 +345,13 @@ std::optional<QString> returnToInstalledPath(const QString &runningBundle, std::
         if (isMarkedReady(item.backupPath) || runningBuild == target || launchBuildAt(installed) != target ||
             !launchIsWholeBackup(item.backupPath, target))
             return std::nullopt;
+        const QString category = QStringLiteral("backup-start-restored");
+        const QString reason = QFileInfo(item.backupPath).fileName();
+        if (!UpdateUndoRecord::write(item.backupPath, {category, reason, item.journal.channel,
+                                                       item.journal.targetVersion, target}))
+            qCWarning(lcUpdate, "The undo by a start of the backup could not be recorded before it began.");
         if (const std::optional<SystemError> failure = exchange(runningBundle, installed)) {
+            UpdateUndoRecord::remove(item.backupPath);
             log.record(item.journal, QStringLiteral("backup-start-restore-failed"),
                        failure->loggedTo(lcUpdate(), "Exchanging the backup back failed").description);
             return std::nullopt;
@@ -370,20 +360,20 @@ std::optional<QString> returnToInstalledPath(const QString &runningBundle, std::
         if (!stageCleanup(item.backupPath))
             log.record(item.journal, QStringLiteral("unused-update-remove-failed"),
                        QStringLiteral("无法删除 %1").arg(item.backupPath));
-        log.record(item.journal, QStringLiteral("backup-start-restored"),
-                   QFileInfo(item.backupPath).fileName());
+        // The start over from the installed path tells it.
         return installed;
     }
     return std::nullopt;
 }
 
-UndoOutcome undoInstall(const QString &currentBundle, qint64 targetBuild, const ExchangeFunction &exchange)
+UndoOutcome undoInstall(const QString &currentBundle, qint64 targetBuild, const std::optional<UndoReport> &report,
+                        const ExchangeFunction &exchange)
 {
     const UpdateBundleFolderLock lock(currentBundle, UpdateBundleFolderLock::Wait::yes);
-    return undoHeldInstall(currentBundle, targetBuild, exchange);
+    return undoHeldInstall(currentBundle, targetBuild, report, exchange);
 }
 
-UndoOutcome undoHeldInstall(const QString &currentBundle, qint64 targetBuild,
+UndoOutcome undoHeldInstall(const QString &currentBundle, qint64 targetBuild, const std::optional<UndoReport> &report,
                             const ExchangeFunction &exchange)
 {
     for (const JournaledBackup &item : journaledBackups(currentBundle)) {
@@ -397,11 +387,23 @@ UndoOutcome undoHeldInstall(const QString &currentBundle, qint64 targetBuild,
             return {false, item.backupPath, std::nullopt};
         if (!launchIsWholeBackup(item.backupPath, targetBuild))
             return {false, item.backupPath, SystemError::fromErrno(ENOENT)};
-        if (std::optional<SystemError> failure = exchange(item.backupPath, currentBundle))
+        const UpdateUndoRecord::Record record{report ? report->category : QString(),
+                                              report ? report->reason : QString(), item.journal.channel,
+                                              item.journal.targetVersion, targetBuild};
+        if (report && !UpdateUndoRecord::write(item.backupPath, record))
+            qCWarning(lcUpdate, "The undo of build %lld could not be recorded before it began.",
+                      static_cast<long long>(targetBuild));
+        if (std::optional<SystemError> failure = exchange(item.backupPath, currentBundle)) {
+            UpdateUndoRecord::remove(item.backupPath);
             return {false, item.backupPath, std::move(failure)};
+        }
         // The new build now waits under the backup name; removing it is housekeeping that the next
         // launch repeats if it fails here.
         stageCleanup(item.backupPath);
+        if (report && report->toldHereIn) {
+            LaunchLog(*report->toldHereIn, report->date).record(item.journal, report->category, report->reason);
+            UpdateUndoRecord::remove(item.backupPath);
+        }
         return {true, item.backupPath, std::nullopt};
     }
     return {};
@@ -415,7 +417,7 @@ std::optional<SystemError> settlePendingUpdates(const QString &currentBundle,
         if (launchBuildAt(currentBundle) == target && !isMarkedReady(item.backupPath) &&
             launchItemExists(item.backupPath)) {
             // Installed and never run: the build this process runs goes back to the installed path.
-            const UndoOutcome undone = undoHeldInstall(currentBundle, target, exchange);
+            const UndoOutcome undone = undoHeldInstall(currentBundle, target, std::nullopt, exchange);
             if (undone.error)
                 return undone.error;
             continue;

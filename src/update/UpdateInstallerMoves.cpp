@@ -4,6 +4,7 @@
 #include "StandardizedPath.h"
 #include "SystemErrorText.h"
 #include "UniqueFileDescriptor.h"
+#include "UpdateDurableFile.h"
 #include "UpdateFaultHooks.h"
 #include "UpdateLogging.h"
 
@@ -57,17 +58,9 @@ bool movesRecordKept(const QString &backupPath)
 
 void movesWriteAll(int file, const QByteArray &path, const QByteArray &data)
 {
-    qsizetype written = 0;
-    while (written < data.size()) {
-        UpdateFaultHooks::beforeFileSystemCall("write", path);
-        const ssize_t count = ::write(file, data.constData() + written, std::size_t(data.size() - written));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            throw UpdateInstallError::withText(UpdateInstallError::Kind::journalWriteFailed,
-                                               SystemError::fromErrno(count < 0 ? errno : EIO).description);
-        written += count;
-    }
+    if (const int failure = UpdateDurableFile::writeAll(file, path, data))
+        throw UpdateInstallError::withText(UpdateInstallError::Kind::journalWriteFailed,
+                                           SystemError::fromErrno(failure).description);
 }
 
 } // namespace

@@ -11,11 +11,19 @@
 #include <vector>
 
 // What a start of the application does about updates before anything that could crash, first in
-// main (a watch run and a check run excepted). A start of an update's new build is counted
-// (UpdateBootCount); a start that undoes an update is replaced by a start of the old build from the
-// installed path: the new build's start past its count with no watch left, which starts the old
-// build with the restored switch, or a start of the backup whose new build never became ready
+// main (a watch run and a check run excepted), and as it learns whether it owns the home.
+//
+// First, a start of an update's new build is counted (UpdateBootCount), and a start that undoes an
+// update is replaced by a start of the old build from the installed path: the new build's start
+// past its count of failed starts with no watch left, which starts the old build with the restored
+// switch, or a start of the backup whose new build never became ready
 // (UpdateInstaller::returnToInstalledPath), which starts over with its own arguments.
+//
+// Then, a start that does not own the home (it hands its request to the running copy, or ends at
+// the one-copy messages, or is refused at the relaunch gate) withdraws its count before it ends:
+// only a start that owned the home and ended without the ready mark is a failed start. A start that
+// owns the home tells what an undo left to tell (UpdateUndoRecord): it writes the undo's log line,
+// and its About page says that the update was undone.
 namespace UpdateLaunchStart {
 
 // A start to run in this one's place: the executable and its complete argument list.
@@ -31,5 +39,12 @@ std::optional<Restart> restartInstead(const std::vector<std::string> &arguments,
 
 // Replaces this process with the restart; returns only when that failed.
 void exec(const Restart &restart);
+
+// This start ends without having owned the home: its count is taken back.
+void withdrawCount(const ApplicationBundle &bundle);
+
+// This start owns the home: the undos recorded beside the bundle are logged and noted for the About
+// page (UpdateRelaunchWatch::takeRestoredNotice).
+void tellWhatWasUndone(const ApplicationBundle &bundle, const StandardLocations &locations, const QDateTime &now);
 
 } // namespace UpdateLaunchStart

@@ -1,6 +1,8 @@
 #include "UpdateRelaunchWatch.h"
 
 #include "DirectoryEntryReader.h"
+#include "ProcessExecutable.h"
+#include "ProcessIdentity.h"
 #include "StandardLocations.h"
 #include "UniqueFileDescriptor.h"
 #include "UpdateFlowModel.h"
@@ -181,8 +183,10 @@ int run(const std::vector<std::string> &arguments, const Timing &timing,
     const UpdateChannel channel =
         fromStoredForm<UpdateChannel>(journal.channel).value_or(UpdateChannel::internal);
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const UpdateInstaller::UndoOutcome undone =
-        UpdateInstaller::undoInstall(request->installedBundle, request->targetBuild);
+    // The old build started below tells it; so does any later start if this one ends first.
+    const UpdateInstaller::UndoOutcome undone = UpdateInstaller::undoInstall(
+        request->installedBundle, request->targetBuild,
+        UpdateInstaller::UndoReport{QStringLiteral("relaunch-watch-restored"), reason});
     // Marked ready while the undo waited for the bundle folder: the update stays.
     if (!undone.restored && !undone.error)
         return 0;
@@ -197,33 +201,45 @@ int run(const std::vector<std::string> &arguments, const Timing &timing,
                    QStringLiteral("relaunch-watch-restore-failed"), kept, now);
         return 1;
     }
-    log.record(channel, journal.targetVersion, request->targetBuild,
-               QStringLiteral("relaunch-watch-restored"), reason, now);
     (startOldBuild ? startOldBuild : startOldBuildLive)(request->installedBundle);
     return 0;
 }
 
-bool isWatching(const QString &backupBundle)
+bool isWatching(const QString &installedBundle, const QString &backupBundle, const QString &executableName)
 {
-    const QByteArray backup = QFile::encodeName(backupBundle);
+    if (executableName.isEmpty() || executableName.contains(u'/'))
+        return false;
+    // The watch runs the backup's executable; once it has exchanged the bundles back, the same file
+    // lies in the installed bundle.
+    const QString inside = u"/Contents/MacOS/" + executableName;
+    const QByteArray ours[] = {QFile::encodeName(UpdateRelaunchProtocol::resolvedPath(installedBundle) + inside),
+                               QFile::encodeName(UpdateRelaunchProtocol::resolvedPath(backupBundle) + inside)};
     const UniqueFileDescriptor proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!proc.isValid())
         return false;
     DirectoryEntryReader reader(proc.get());
     while (const auto name = reader.next()) {
         bool numeric = false;
-        if (name->view().toLongLong(&numeric) <= 0 || !numeric)
+        const pid_t pid = pid_t(name->view().toLongLong(&numeric));
+        if (pid <= 0 || !numeric)
             continue;
-        QFile commandLine(u"/proc/" + QString::fromLatin1(name->view().toByteArray()) + u"/cmdline");
+        const std::optional<QByteArray> executable = ProcessExecutable::pathOf(pid);
+        if (!executable || (*executable != ours[0] && *executable != ours[1]) ||
+            !ProcessIdentity::runsAsThisUser(pid))
+            continue;
+        QFile commandLine(u"/proc/" + QString::number(pid) + u"/cmdline");
         if (!commandLine.open(QIODevice::ReadOnly))
             continue;
-        // The switch, the installed bundle, the backup: where they follow the executable, or a
-        // script's interpreter and the script.
-        const QList<QByteArray> watched = commandLine.read(64 * 1024).split('\0');
-        for (qsizetype at = 1; at + 2 < watched.size(); ++at) {
-            if (watched[at] == watchSwitch && watched[at + 2] == backup)
-                return true;
-        }
+        // A watch's whole argument list, over this backup.
+        const QList<QByteArray> words = commandLine.read(64 * 1024).split('\0');
+        std::vector<std::string> arguments;
+        for (const QByteArray &word : words)
+            arguments.push_back(word.toStdString());
+        // The list ends with a zero byte, which leaves one empty word at the end.
+        if (!arguments.empty() && arguments.back().empty())
+            arguments.pop_back();
+        if (isWatchRun(arguments) && arguments[3] == QFile::encodeName(backupBundle).toStdString())
+            return true;
     }
     return false;
 }

@@ -17,9 +17,9 @@
 // no window, no store, no single-instance claim, no network. The watch waits for the update's ready
 // mark (UpdateInstaller::markReady). When the new copy ends before the mark, or the deadline passes
 // without it (the new copy is then ended), the watch exchanges the bundles back
-// (UpdateInstaller::undoInstall), logs it and starts the old build from the installed path with the
-// restored switch, whose About page then says that the update was undone. It never touches an
-// update that was marked ready.
+// (UpdateInstaller::undoInstall) and starts the old build from the installed path with the restored
+// switch; that start logs the undo and its About page says that the update was undone
+// (UpdateUndoRecord). It never touches an update that was marked ready.
 namespace UpdateRelaunchWatch {
 
 inline constexpr char watchSwitch[] = "--mirelune-relaunch-watch";
@@ -42,9 +42,11 @@ struct Request
 std::vector<std::string> arguments(const Request &request);
 // Whether this start is a watch: the switch and its five arguments after the program path.
 bool isWatchRun(const std::vector<std::string> &arguments);
-// Whether a watch over the update whose backup is `backupBundle` runs now: a process whose arguments
-// are a watch's over that backup.
-bool isWatching(const QString &backupBundle);
+// Whether a watch over the update whose backup is `backupBundle` runs now: a process of this user
+// that runs the application's executable (`executableName` in the installed bundle or in the
+// backup) with a watch's arguments over that backup. Arguments alone prove nothing: anyone who can
+// list the folder can start a process with them.
+bool isWatching(const QString &installedBundle, const QString &backupBundle, const QString &executableName);
 
 struct Timing
 {

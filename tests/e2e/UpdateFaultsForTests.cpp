@@ -10,17 +10,24 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 // Every start of a build reads "MIRELUNE_TEST_START_FAULT": "abort:<build>" ends it at once when it
-// is that build. A relaunched start (and no other), after its handshake, reads
+// is that build; "hold:<build>" holds it there, before it claims the home or opens a window, until it
+// is ended, once it has created the file named by "MIRELUNE_TEST_HELD_MARK". A relaunched start (and no other), after its handshake, reads
 // "MIRELUNE_TEST_RELAUNCH_FAULT": "abort" ends it at once, "stall" keeps it from ever reaching ready.
 void afterRelaunchGate(const std::vector<std::string> &arguments, std::optional<qint64> build)
 {
     if (build && qgetenv("MIRELUNE_TEST_START_FAULT") == "abort:" + QByteArray::number(*build))
         std::abort();
+    if (build && qgetenv("MIRELUNE_TEST_START_FAULT") == "hold:" + QByteArray::number(*build)) {
+        ::close(::open(qgetenv("MIRELUNE_TEST_HELD_MARK").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        for (;;)
+            ::pause();
+    }
     if (std::find(arguments.begin(), arguments.end(), UpdateRelaunchProtocol::flag) == arguments.end())
         return;
     const QByteArray fault = qgetenv("MIRELUNE_TEST_RELAUNCH_FAULT");

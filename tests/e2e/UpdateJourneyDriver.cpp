@@ -1,11 +1,15 @@
-// Plays the running application through a whole update for the relaunch journey: over the
-// installed bundle, the local HTTPS server and the test signer's key given as arguments, it
-// checks, downloads and installs as the About page would, answers "稍后", then, as an About page
-// opened later over the same running bundle, checks again (which must find nothing newer) and
-// relaunches with the default relauncher; it quits as the application does when the new copy has
-// taken over, printing whether the old bundle's backup was still there. A failure is printed and
-// ends the process with 1.
+// Plays the running application through a whole update for the relaunch journey: it holds the
+// home's one-copy claim as the application does and, over the installed bundle, the local HTTPS
+// server and the test signer's key given as arguments, checks, downloads and installs as the About
+// page would, answers "稍后", then, as an About page opened later over the same running bundle,
+// checks again (which must find nothing newer) and relaunches with the default relauncher; it quits
+// as the application does when the new copy has taken over, printing whether the old bundle's backup
+// was still there. A failure is printed and ends the process with 1.
 //   arguments: <installed bundle> <proxy port> <authority PEM file> <signer key, hex> [watch deadline, s]
+//   MIRELUNE_JOURNEY_START_INSTALLED_ONCE=<folder>: once installed, the installed application is
+//   started once more (its output in that folder); it must hand its request over to this process
+//   and end with 0 before the journey goes on.
+#include "SingleInstance.h"
 #include "SystemUpdateRelaunchHost.h"
 #include "UpdateFlowModel.h"
 #include "UpdateJourneyServices.h"
@@ -17,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <functional>
 #include <memory>
@@ -38,8 +43,48 @@ void fail(const QString &what)
     QCoreApplication::exit(1);
 }
 
+// A start of the installed application while this copy runs: it must hand its request over (this
+// copy is asked for its main window) and end with 0. `then` goes on from there.
+class SecondStart : public QObject
+{
+public:
+    SecondStart(const QString &installed, const QString &folder, SingleInstance &instance)
+        : m_installed(installed), m_folder(folder)
+    {
+        connect(&instance, &SingleInstance::activationRequested, this, [this] { m_handedOver = true; });
+    }
+
+    bool isWanted() const { return !m_folder.isEmpty(); }
+
+    void run(const std::function<void()> &then)
+    {
+        if (m_started)
+            return;
+        m_started = true;
+        auto *process = new QProcess(this);
+        process->setStandardOutputFile(m_folder + u"/second-start.out");
+        process->setStandardErrorFile(m_folder + u"/second-start.err");
+        connect(process, &QProcess::finished, this, [this, process, then](int exitCode, QProcess::ExitStatus status) {
+            if (status != QProcess::NormalExit || exitCode != 0 || !m_handedOver)
+                return fail(QStringLiteral("the second start did not hand over: exit %1").arg(exitCode));
+            then();
+        });
+        connect(process, &QProcess::errorOccurred, this, [](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                fail(QStringLiteral("the second start could not be started"));
+        });
+        process->start(m_installed + u"/Contents/MacOS/Mirelune", {});
+    }
+
+private:
+    QString m_installed;
+    QString m_folder;
+    bool m_started = false;
+    bool m_handedOver = false;
+};
+
 // Takes the next step of the first page once its model has settled after the last one.
-void advance(UpdateFlowModel &model, const std::function<void()> &later)
+void advance(UpdateFlowModel &model, SecondStart &second, const std::function<void()> &later)
 {
     if (model.isBusy() || model.isRelaunching())
         return;
@@ -51,6 +96,13 @@ void advance(UpdateFlowModel &model, const std::function<void()> &later)
         model.confirmInstall();
         break;
     case UpdatePhase::Kind::installed:
+        if (second.isWanted()) {
+            second.run([&model, later] {
+                model.resetToIdle();
+                later();
+            });
+            break;
+        }
         model.resetToIdle();
         later();
         break;
@@ -92,6 +144,14 @@ int main(int argc, char *argv[])
     // How long the old build's watch gives the new copy to reach ready.
     const double watchDeadline =
         argc == 6 ? QByteArray(argv[5]).toDouble() : UpdateRelaunchWatch::readyDeadline;
+    // The running application holds the home, so that a later start hands its request over.
+    SingleInstance instance;
+    if (instance.claim() != SingleInstance::Claim::first) {
+        std::fputs("the driver could not claim the home\n", stderr);
+        return 1;
+    }
+    SecondStart second(QString::fromLocal8Bit(argv[1]),
+                       QString::fromLocal8Bit(qgetenv("MIRELUNE_JOURNEY_START_INSTALLED_ONCE")), instance);
     QFile authority(QString::fromLocal8Bit(argv[3]));
     if (!authority.open(QIODevice::ReadOnly))
         return 2;
@@ -130,7 +190,8 @@ int main(int argc, char *argv[])
         }
     };
     QObject::connect(
-        &model, &UpdateFlowModel::busyChanged, &model, [&] { advance(model, openLater); }, Qt::QueuedConnection);
+        &model, &UpdateFlowModel::busyChanged, &model, [&] { advance(model, second, openLater); },
+        Qt::QueuedConnection);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &application, [installed] {
         std::fputs(backupBeside(installed) ? "backup present at quit\n" : "backup gone at quit\n", stdout);
         std::fflush(stdout);

@@ -6,6 +6,7 @@
 #include "StandardLocations.h"
 #include "UpdateFlowModel.h"
 #include "UpdateHost.h"
+#include "UpdateInstaller.h"
 #include "UpdateJourneyServices.h"
 #include "UpdateVerifier.h"
 
@@ -124,4 +125,15 @@ QStringList UpdateJourneyFixture::applicationsEntries() const
 QMap<QString, QString> UpdateJourneyFixture::snapshot(const QString &folder)
 {
     return bundleTreeSnapshot(folder);
+}
+
+QString UpdateJourneyFixture::exchangeByHand(const QString &transactionID)
+{
+    const QString backup = root() + u"/Applications/" + UpdateInstaller::backupPrefix + transactionID;
+    UpdateInstaller::writeJournal(backup, {transactionID, installedBundle(), QStringLiteral("release"), newVersion,
+                                           newBuild, QStringLiteral("2026-12-16T09:30:05Z"),
+                                           QStringLiteral("VOLUME-A"), QStringLiteral("VOLUME-A")});
+    EXPECT_FALSE(UpdateInstaller::moveWithoutReplacing(newBundle(), backup).has_value());
+    EXPECT_FALSE(UpdateInstaller::exchangeItems(backup, installedBundle()).has_value());
+    return backup;
 }

@@ -51,6 +51,11 @@ public:
     // What stands beside the installed bundle.
     QStringList applicationsEntries() const;
 
+    // The update as an install leaves it when nothing has started the new build yet: the journal
+    // beside the backup name, the new bundle exchanged into the installed path and the old one under
+    // the backup name; no ready mark, no watch. The backup's path.
+    QString exchangeByHand(const QString &transactionID);
+
     // Every path below `folder` with its kind, permissions and, for a file, its SHA-256; links are
     // not followed.
     static QMap<QString, QString> snapshot(const QString &folder);

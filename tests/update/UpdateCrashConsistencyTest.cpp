@@ -29,6 +29,7 @@
 
 #include <filesystem>
 #include <cstdio>
+#include <tuple>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +85,23 @@ QStringList linesOf(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Copies a tree as it is, links as links. The sockets a start leaves in its home's runtime folder
+// (the one-copy claim's, where the start was ended) are not kept: nothing reads them once their
+// process is gone.
+void copyTree(const std::filesystem::path &from, const std::filesystem::path &to)
+{
+    std::filesystem::create_directories(to);
+    std::filesystem::permissions(to, std::filesystem::status(from).permissions());
+    for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(from)) {
+        const std::filesystem::file_status status = entry.symlink_status();
+        const std::filesystem::path target = to / entry.path().filename();
+        if (std::filesystem::is_directory(status))
+            copyTree(entry.path(), target);
+        else if (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status))
+            std::filesystem::copy(entry.path(), target, std::filesystem::copy_options::copy_symlinks);
+    }
 }
 
 QByteArray standInScript(qint64)
@@ -201,19 +219,17 @@ public:
     {
         const QString kept = m_saved.path() + u'/' + name;
         std::filesystem::remove_all(QFile::encodeName(kept).toStdString());
-        std::filesystem::copy(QFile::encodeName(fixture.root()).toStdString(), QFile::encodeName(kept).toStdString(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
-        m_savedFindings[name] = {problems, everReady};
+        copyTree(QFile::encodeName(fixture.root()).toStdString(), QFile::encodeName(kept).toStdString());
+        m_savedFindings[name] = {problems, {everReady, everExchanged}};
     }
     void restore(const QString &name)
     {
         const std::filesystem::path root(QFile::encodeName(fixture.root()).toStdString());
         for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(root))
             std::filesystem::remove_all(entry.path());
-        std::filesystem::copy(QFile::encodeName(m_saved.path() + u'/' + name).toStdString(), root,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+        copyTree(QFile::encodeName(m_saved.path() + u'/' + name).toStdString(), root);
         problems = m_savedFindings.value(name).first;
-        everReady = m_savedFindings.value(name).second;
+        std::tie(everReady, everExchanged) = m_savedFindings.value(name).second;
     }
 
     // The new copy's start from the installed path.
@@ -295,10 +311,19 @@ public:
             problems.append(u"a failure was logged: " + categories.join(u' '));
         if (undone.size() > 1 || (!undone.isEmpty() && installedBuild != tableOldBuild))
             problems.append(u"the log says the update was undone: " + categories.join(u' '));
+        // Every undo is told: once the new build had been in place, an old build at the end was put
+        // back by an undo, which one log line and one start's About page say, whichever process
+        // ended half-way.
+        const qsizetype told = starts.filter(u" restored "_qs).size();
+        if (everExchanged && installedBuild == tableOldBuild && (undone.size() != 1 || told != 1))
+            problems.append(QStringLiteral("an undo was not told once: %1 lines, %2 starts: %3; %4")
+                                .arg(undone.size())
+                                .arg(told)
+                                .arg(categories.join(u' '), starts.join(u"; ")));
         for (const QString &start : starts) {
             if (start.contains(u" restored ") &&
                 (installedBuild != tableOldBuild || !start.startsWith(QString::number(tableOldBuild) + u' ') ||
-                 categories.filter(QRegularExpression(QStringLiteral("^(relaunch-watch|boot-count)-restored$")))
+                 categories.filter(QRegularExpression(QStringLiteral("^(relaunch-watch|boot-count|backup-start)-restored$")))
                      .isEmpty()))
                 problems.append(u"a start said the update was undone: " + starts.join(u"; "));
         }
@@ -313,8 +338,9 @@ public:
 
 private:
     bool everReady = false;
+    bool everExchanged = false;
     QTemporaryDir m_saved;
-    QHash<QString, std::pair<QStringList, bool>> m_savedFindings;
+    QHash<QString, std::pair<QStringList, std::pair<bool, bool>>> m_savedFindings;
 
     // The trees under a backup name, doomed ones left out.
     QStringList backupTrees() const
@@ -354,6 +380,7 @@ private:
             ready = ready || name.endsWith(u".journal.ready");
         }
         everReady = everReady || ready;
+        everExchanged = everExchanged || installed == newBundle;
         for (const QString &tree : std::as_const(trees)) {
             const QMap<QString, QString> held = UpdateInstallerFixture::snapshot(tree);
             if (held != oldBundle && held != newBundle)

@@ -1,5 +1,6 @@
 #include "UnprivilegedCall.h"
 #include "UpdateInstaller.h"
+#include "UpdateUndoRecord.h"
 #include "UpdateBundleFolderLock.h"
 #include "UpdateInstallerFixture.h"
 
@@ -216,7 +217,7 @@ TEST(UpdateInstallerLaunch, ABackupGoesOnlyAfterTheReadyMarkIsDurable)
     EXPECT_EQ(UpdateInstallerFixture::snapshot(state.backup()), old);
     EXPECT_TRUE(QFile::exists(state.backup() + u".journal"));
     // As the watch does when the new copy ends before the mark: the whole old build goes back.
-    const UpdateInstaller::UndoOutcome undone = UpdateInstaller::undoInstall(state.fixture.currentBundle(), 42);
+    const UpdateInstaller::UndoOutcome undone = UpdateInstaller::undoInstall(state.fixture.currentBundle(), 42, std::nullopt);
     EXPECT_TRUE(undone.restored);
     EXPECT_EQ(UpdateInstallerFixture::snapshot(state.fixture.currentBundle()), old);
     EXPECT_TRUE(UpdateInstallerFixture::starts(state.fixture.currentBundle()));
@@ -250,7 +251,7 @@ TEST(UpdateInstallerLaunch, TheReadyMarkIsWrittenWhileAnotherProcessHoldsTheFold
         EXPECT_TRUE(QFile::exists(state.backup()));
         // The watch's undo, had it begun, leaves a ready update alone.
     }
-    const UpdateInstaller::UndoOutcome undone = UpdateInstaller::undoInstall(state.fixture.currentBundle(), 42);
+    const UpdateInstaller::UndoOutcome undone = UpdateInstaller::undoInstall(state.fixture.currentBundle(), 42, std::nullopt);
     EXPECT_FALSE(undone.restored);
     EXPECT_FALSE(undone.error.has_value());
     EXPECT_TRUE(UpdateInstallerFixture::starts(state.fixture.currentBundle()));
@@ -288,7 +289,7 @@ TEST(UpdateInstallerLaunch, ARemovalCutShortLeavesNoHalfTreeUnderTheBackupName)
     EXPECT_FALSE(QFile::exists(state.backup()));
     EXPECT_TRUE(QFile::exists(UpdateInstaller::doomedPath(state.backup())));
     EXPECT_EQ(residue(), QStringList());
-    EXPECT_FALSE(UpdateInstaller::undoInstall(state.fixture.currentBundle(), 42).restored);
+    EXPECT_FALSE(UpdateInstaller::undoInstall(state.fixture.currentBundle(), 42, std::nullopt).restored);
     EXPECT_TRUE(UpdateInstallerFixture::starts(state.fixture.currentBundle()));
 
     // A removal that fails is recorded and shown, by what is left.
@@ -330,6 +331,11 @@ TEST(UpdateInstallerLaunch, TheLastRowsOfTheTableAreFinishedByTheNextStart)
             state.backup(), 41, UpdateRollbackLog(state.logPath()), QDateTime::currentDateTimeUtc());
         EXPECT_EQ(installed, state.fixture.currentBundle());
         EXPECT_EQ(UpdateInstallerFixture::snapshot(state.fixture.currentBundle()), old);
+        // The start over from the installed path logs the undo and tells it.
+        EXPECT_TRUE(UpdateUndoRecord::tellAtStart(
+            state.fixture.currentBundle(), [&state] { return UpdateRollbackLog(state.logPath()); },
+            QDateTime::currentDateTimeUtc()));
+        EXPECT_EQ(state.fixture.logCategories(), QStringList{u"backup-start-restored"_qs});
         EXPECT_TRUE(state.fixture.backupNames().isEmpty()) << state.fixture.backupNames().join(u' ').toStdString();
     }
 }

@@ -3,6 +3,8 @@
 #include "UpdateFlowModel.h"
 #include "UpdateInstaller.h"
 #include "UpdateInstallerFixture.h"
+#include "UpdateLaunchStart.h"
+#include "UpdateUndoRecord.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -79,8 +81,13 @@ public:
         const std::vector<std::string> rest =
             UpdateRelaunchWatch::arguments({installed(), backup(), 42, copy, deadline});
         arguments.insert(arguments.end(), rest.begin(), rest.end());
-        const int status = UpdateRelaunchWatch::run(arguments, {0.02, 0.5},
-                                                    [&](const QString &bundle) { started = bundle; });
+        // The old build's start logs the undo and tells it, as main does once it owns the home.
+        const int status = UpdateRelaunchWatch::run(arguments, {0.02, 0.5}, [&](const QString &bundle) {
+            started = bundle;
+            UpdateLaunchStart::tellWhatWasUndone(ApplicationBundle::atPath(bundle), StandardLocations::live(),
+                                                 QDateTime::currentDateTimeUtc());
+            told = UpdateRelaunchWatch::takeRestoredNotice();
+        });
         return {status, started};
     }
 
@@ -88,6 +95,7 @@ public:
     QMap<QString, QString> oldSnapshot;
     QMap<QString, QString> newSnapshot;
     pid_t copy = 0;
+    bool told = false;
 };
 
 } // namespace
@@ -124,6 +132,7 @@ TEST(UpdateRelaunchWatch, AnUpdateNeverMarkedReadyIsUndoneAndAMarkedOneKept)
             continue;
         }
         EXPECT_EQ(started, update.installed());
+        EXPECT_TRUE(update.told);
         EXPECT_EQ(UpdateInstallerFixture::snapshot(update.installed()), update.oldSnapshot);
         EXPECT_TRUE(UpdateInstallerFixture::starts(update.installed()));
         EXPECT_EQ(update.fixture.backupNames(), QStringList());
@@ -164,6 +173,8 @@ TEST(UpdateRelaunchWatch, ADoubleFaultIsSettledByTheNextStartOfEitherBundle)
         EXPECT_EQ(UpdateInstaller::returnToInstalledPath(update.backup(), 41, log, now), update.installed());
         EXPECT_EQ(UpdateInstallerFixture::snapshot(update.installed()), update.oldSnapshot);
         EXPECT_TRUE(UpdateInstallerFixture::starts(update.installed()));
+        // The start over from the installed path tells the undo.
+        EXPECT_TRUE(UpdateUndoRecord::tellAtStart(update.installed(), [&log] { return log; }, now));
         EXPECT_EQ(update.fixture.backupNames(), QStringList());
     }
     {

@@ -2,6 +2,7 @@
 
 #include "ApplicationBundle.h"
 #include "ReleaseInfo.h"
+#include "SingleInstance.h"
 #include "StandardLocations.h"
 #include "UpdateFaultHooks.h"
 #include "UpdateFlowModel.h"
@@ -10,10 +11,12 @@
 #include "UpdateRelaunchWatch.h"
 
 #include <QByteArray>
+#include <QDBusConnection>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -87,9 +90,29 @@ int runStandInStart(const std::vector<std::string> &arguments, const StandInFaul
     const std::optional<qint64> build = ReleaseInfo::current(bundle).buildNumberInt();
     if (build && qgetenv("MIRELUNE_TEST_START_FAULT") == "abort:" + QByteArray::number(*build))
         std::_Exit(134);
+    // The one-copy claim of the home, as main takes it: the home's lock, and a lock file and socket
+    // in the home's runtime folder for want of a bus. A start that does not own the home takes its
+    // count back and ends.
+    SingleInstance::Options options;
+    options.bus = QDBusConnection(QStringLiteral("mirelune-stand-in-without-bus"));
+    options.runtimeDirectory = QString::fromLocal8Bit(qgetenv("HOME")) + u"/.runtime";
+    options.patience = std::chrono::milliseconds(0);
+    SingleInstance instance(options);
+    if (instance.claim() != SingleInstance::Claim::first) {
+        UpdateLaunchStart::withdrawCount(bundle);
+        standInAppend(qgetenv("MIRELUNE_TEST_STARTS"),
+                      QByteArray::number(build.value_or(0)) + " handed-over " +
+                          QFile::encodeName(QFileInfo(bundle.bundlePath()).fileName()));
+        return 1;
+    }
+    // What the About page would say: the update was undone (the watch's start of the old build, an
+    // undo's record beside the bundle).
+    if (UpdateRelaunchWatch::isRestoredStart(arguments))
+        UpdateRelaunchWatch::noteRestoredStart();
+    UpdateLaunchStart::tellWhatWasUndone(bundle, locations, QDateTime::currentDateTimeUtc());
     standInAppend(qgetenv("MIRELUNE_TEST_STARTS"),
                   QByteArray::number(build.value_or(0)) +
-                      (UpdateRelaunchWatch::isRestoredStart(arguments) ? " restored " : " plain ") +
+                      (UpdateRelaunchWatch::takeRestoredNotice() ? " restored " : " plain ") +
                       QFile::encodeName(QFileInfo(bundle.bundlePath()).fileName()));
     UpdateFlowModel::finishAtLaunch(bundle, locations, QDateTime::currentDateTimeUtc());
     return 0;

@@ -6,16 +6,18 @@
 #include <vector>
 
 // A start of the application as far as updates go, for the crash-consistency table: what main does
-// before any window. A watch run is the watch, a check run ends at once, any other start goes
-// through UpdateLaunchStart (and may be replaced by a start of the installed path, which execs the
-// bundle's script); then, at the ready point, the launch's finishing of updates. The watch starts
-// the old build in a child of its own and waits for it, so that the table knows when it is done.
+// before any window, in main's order. A watch run is the watch, a check run ends at once, any other
+// start goes through UpdateLaunchStart (and may be replaced by a start of the installed path, which
+// execs the bundle's script), takes the home's one-copy claim (a start that does not get it takes
+// its count back and ends with 1), then, at the ready point, finishes updates. The watch starts the
+// old build in a child of its own and waits for it, so that the table knows when it is done.
 // `arguments` are the start's own, the bundle executable's path first.
 //
 // Environment read:
 //   HOME (and the XDG folders)        the home whose log and staging folders the start uses
 //   MIRELUNE_TEST_STARTS=<file>       each start that gets past UpdateLaunchStart appends
-//                                     "<build> restored|plain <bundle name>"
+//                                     "<build> restored|plain|handed-over <bundle name>"; restored
+//                                     when its About page would say that the update was undone
 //   MIRELUNE_TEST_START_FAULT=abort:<build>
 //                                     a start of that build ends with 134 once it is counted
 struct StandInFault

@@ -4,10 +4,14 @@
 // here through that path's script.
 #include "UpdateStartRoutine.h"
 
+#include <QCoreApplication>
+
 #include <string>
 #include <vector>
 
 int main(int argc, char *argv[])
 {
+    // The one-copy claim listens on a local socket, which needs the application object.
+    QCoreApplication application(argc, argv);
     return runStandInStart(std::vector<std::string>(argv + 1, argv + argc));
 }
