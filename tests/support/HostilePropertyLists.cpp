@@ -1,5 +1,7 @@
 #include "HostilePropertyLists.h"
 
+#include <algorithm>
+
 namespace HostilePropertyLists {
 
 namespace {
@@ -29,6 +31,14 @@ QByteArray nestingBehindSingleQuotes(int levels)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array x='>" +
            QByteArray("<array>").repeated(levels) + "'>";
+}
+
+// An XML list of exactly `size` bytes: `open`, filler, `close`.
+QByteArray filledList(const QByteArray &open, const QByteArray &close, qsizetype size)
+{
+    const QByteArray empty = textList(open + close);
+    const qsizetype head = empty.indexOf(close);
+    return empty.first(head) + QByteArray(std::max<qsizetype>(0, size - empty.size()), 'c') + empty.sliced(head);
 }
 
 // A marker of `type` with a count past 14: the marker, then the count as a 4-byte integer.
@@ -125,6 +135,21 @@ QByteArray sharedObjectReferences(int references, int objectBytes)
 {
     return binaryList({longMarker(0xA, quint64(references)) + QByteArray(references, char(1)),
                        longMarker(0x4, quint64(objectBytes)) + QByteArray(objectBytes, 'x')});
+}
+
+QByteArray oneComment(qsizetype size)
+{
+    return filledList("<!--", "--><true/>", size);
+}
+
+QByteArray oneCharacterDataSection(qsizetype size)
+{
+    return filledList("<string><![CDATA[", "]]></string>", size);
+}
+
+QByteArray oneProcessingInstruction(qsizetype size)
+{
+    return filledList("<?notes ", "?><true/>", size);
 }
 
 QByteArray manyAttributes(int count)

@@ -43,6 +43,12 @@ QByteArray collidingKeys(int count);
 // A binary array of `references` references to one data object of `objectBytes` bytes.
 QByteArray sharedObjectReferences(int references, int objectBytes);
 
+// An XML list of exactly `size` bytes whose plist element holds one comment, one string of one
+// character data section, or one processing instruction (a list the reader refuses) filling it.
+QByteArray oneComment(qsizetype size);
+QByteArray oneCharacterDataSection(qsizetype size);
+QByteArray oneProcessingInstruction(qsizetype size);
+
 // A plist element with `count` attributes.
 QByteArray manyAttributes(int count);
 
