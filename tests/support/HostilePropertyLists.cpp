@@ -133,8 +133,12 @@ QByteArray collidingKeys(int count)
 
 QByteArray sharedObjectReferences(int references, int objectBytes)
 {
-    return binaryList({longMarker(0xA, quint64(references)) + QByteArray(references, char(1)),
-                       longMarker(0x4, quint64(objectBytes)) + QByteArray(objectBytes, 'x')});
+    return referencesToOneObject(references, longMarker(0x4, quint64(objectBytes)) + QByteArray(objectBytes, 'x'));
+}
+
+QByteArray referencesToOneObject(int references, const QByteArray &object)
+{
+    return binaryList({longMarker(0xA, quint64(references)) + QByteArray(references, char(1)), object});
 }
 
 QByteArray oneComment(qsizetype size)
@@ -202,6 +206,9 @@ QList<Row> table()
         {"text nested 175,000 deep after \"<?>\"", nestingAfterEmptyInstruction(175000)},
         {"20,000 references to one 100 KB object", sharedObjectReferences(20000, 100 * 1000)},
         {"99,000 references to one 1.8 MB object", sharedObjectReferences(99000, 1800 * 1000)},
+        {"99,999 references to one small string", referencesToOneObject(99999, "\x5A" "Background")},
+        {"99,999 references to one small data object", referencesToOneObject(99999, "\x4A" "0123456789")},
+        {"99,999 references to one true", referencesToOneObject(99999, QByteArray(1, char(0x09)))},
         // ["Label"] with the offset of "Label" past the offset table, then with a reference past the
         // object count.
         {"an offset past the offset table",
