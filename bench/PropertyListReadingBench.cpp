@@ -40,6 +40,13 @@ QList<Case> cases()
         all.append({row.name, row.bytes});
     all.append({"&amp; 800,000 times", HostilePropertyLists::escapedAmpersands(800000)});
     all.append({"text nested 550,000 deep after \"<?>\"", HostilePropertyLists::nestingAfterEmptyInstruction(550000)});
+    // At the application scan's limit and at the association scan's.
+    for (const qsizetype size : {qsizetype(4 * 1024 * 1024), qsizetype(2'000'000)}) {
+        const QByteArray bytes = size == 2'000'000 ? QByteArray("2 MB") : QByteArray("4 MiB");
+        all.append({"one comment of " + bytes, HostilePropertyLists::oneComment(size)});
+        all.append({"one CDATA section of " + bytes, HostilePropertyLists::oneCharacterDataSection(size)});
+        all.append({"one processing instruction of " + bytes, HostilePropertyLists::oneProcessingInstruction(size)});
+    }
     return all;
 }
 

@@ -2,7 +2,9 @@
 // warm cache, in wall and processor time, measures its memory per entry, times what the results
 // model derives from the outcome, and checks every total against an independent count (a find script
 // under the scanner's counting rules), over the tree and over the tree with a second scope that holds
-// a chain deeper than 64 levels, links across the scopes and links in packages. See bench/README.md.
+// a chain deeper than 64 levels, links across the scopes and links in packages; last, the time from a
+// cancel to the scan's end inside a folder of 300,000 entries (only that with --cancel). See
+// bench/README.md.
 
 #include "BenchMeasure.h"
 #include "IgnoreListStore.h"
@@ -13,6 +15,7 @@
 #include "SpaceChangeComparisonEngine.h"
 #include "SpaceChangeFingerprint.h"
 #include "SpaceChangeHistoryStore.h"
+#include "SpaceScanCancelMeasure.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -345,10 +348,17 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     QTemporaryDir temporary;
+    const bool cancelOnly = argc > 1 && QByteArrayView(argv[1]) == "--cancel";
+    const int treeArgument = cancelOnly ? 2 : 1;
     // A tree from an earlier run may be passed to skip building it; a missing one is built there.
     const QString root =
-        argc > 1 ? QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1])))
-                 : temporary.path() + u"/tree";
+        argc > treeArgument
+            ? QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[treeArgument])))
+            : temporary.path() + u"/tree";
+    // The folder of 300,000 entries the cancel is measured in, beside the tree.
+    const QString wideFolder = root + u".wide"_qs;
+    if (cancelOnly)
+        return SpaceScanCancelMeasure::run(wideFolder) ? 0 : 1;
     if (!QFileInfo::exists(root)) {
         std::printf("building a tree of %d entries at %s …\n", spaceBenchEntries, qPrintable(root));
         const QString building = root + u".building";
@@ -481,5 +491,6 @@ int main(int argc, char **argv)
                     total.scanned, total.counted, equal ? "equal" : "DIFFERENT");
     }
     std::printf("aim: every total equal to the independent count, to the byte: %s\n", agree ? "met" : "NOT MET");
+    SpaceScanCancelMeasure::run(wideFolder);
     return agree ? 0 : 1;
 }

@@ -16,7 +16,8 @@ cp -n "$here"/property-list-corpus/* "$out/corpus/"
 clang++-19 -std=c++23 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fPIC \
   -I"$root/src/platform" $(pkg-config --cflags Qt6Core) \
   "$here/PropertyListFuzz.cpp" "$root/src/platform/PropertyListReader.cpp" \
-  "$root/src/platform/XmlPropertyListReader.cpp" "$root/src/platform/BinaryPropertyListReader.cpp" \
+  "$root/src/platform/XmlMarkupPrePass.cpp" "$root/src/platform/XmlPropertyListReader.cpp" \
+  "$root/src/platform/BinaryPropertyListReader.cpp" \
   $(pkg-config --libs Qt6Core) -o "$out/property-list-fuzz"
 cd "$out"
 exec ./property-list-fuzz -dict="$here/property-list.dict" -max_len=65536 -timeout=5 -rss_limit_mb=2048 \

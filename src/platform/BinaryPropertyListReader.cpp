@@ -21,8 +21,20 @@ constexpr std::uint64_t headerSize = 8;
 constexpr std::uint64_t trailerSize = 32;
 // Seconds from 1970-01-01 to 2001-01-01, where property-list dates count from.
 constexpr double referenceDateSeconds = 978307200.0;
-// Text and data objects this long or longer are decoded once and shared by every reference.
+// Text and data objects this long or longer are decoded once and shared by every reference; shorter
+// ones from their second reference on, so that one met once costs no entry among the shared.
 constexpr std::uint64_t sharedObjectBytes = 64;
+
+// What values take in memory, as counted against the list's bound: an array a slot per value, a
+// dictionary a node per pair (its links, its key, its value and the allocator's header), every
+// container its list or map and its entry among the containers read, every text or data object
+// decoded its bytes and the headers and rounding of its allocation, and every object shared its
+// entry among them. A container or an object shared takes nothing more at a later reference.
+constexpr std::uint64_t arraySlotBytes = sizeof(QVariant);
+constexpr std::uint64_t dictionaryNodeBytes = 4 * sizeof(void *) + sizeof(QString) + sizeof(QVariant) + 8;
+constexpr std::uint64_t containerBytes = 128;
+constexpr std::uint64_t allocationBytes = 48;
+constexpr std::uint64_t sharedEntryBytes = 64;
 
 std::uint64_t bigEndian(const unsigned char *bytes, std::uint64_t size)
 {
@@ -262,7 +274,15 @@ private:
         if (!read)
             return read.error();
         if (read->kind != Kind::leaf) {
+            // Counted before it is filled: an array too large for the bound is refused before it is
+            // built. Its count is within the list's bytes, so the product cannot overflow.
+            const std::uint64_t slotBytes = read->kind == Kind::array ? arraySlotBytes : dictionaryNodeBytes;
+            if (const std::optional<PropertyListRefusal> refused =
+                    m_budget.addMemory(containerBytes + read->count * slotBytes))
+                return refused;
             m_path.push_back(Frame{index, *read, 0, {}, {}, nodesBefore, bytesBefore, 0});
+            if (read->kind == Kind::array)
+                m_path.back().list.reserve(qsizetype(read->count));
             // A dictionary's keys are values of the level below it.
             if (read->kind == Kind::dictionary && read->count > 0) {
                 if (const std::optional<PropertyListRefusal> refused =
@@ -310,12 +330,14 @@ private:
             const std::uint64_t bytes = read.type == 0x4 ? read.count : read.count * 2;
             if (const std::optional<PropertyListRefusal> refused = m_budget.addBytes(bytes))
                 return Refused(*refused);
-            if (bytes < sharedObjectBytes)
-                return text(contents, read);
             if (const auto shared = m_shared.constFind(index); shared != m_shared.cend())
                 return *shared;
+            const bool share = bytes >= sharedObjectBytes || metBefore(index);
+            if (const std::optional<PropertyListRefusal> refused =
+                    m_budget.addMemory(allocationBytes + bytes + (share ? sharedEntryBytes : 0)))
+                return Refused(*refused);
             std::expected<QVariant, PropertyListRefusal> decoded = text(contents, read);
-            if (decoded)
+            if (decoded && share)
                 m_shared.insert(index, *decoded);
             return decoded;
         }
@@ -323,6 +345,16 @@ private:
             // A UID: read as no value.
             return QVariant();
         }
+    }
+
+    // Whether object `index` has been decoded before; marks it decoded.
+    bool metBefore(std::uint64_t index)
+    {
+        if (m_met.empty())
+            m_met.resize(m_objectCount);
+        const bool met = m_met[index];
+        m_met[index] = true;
+        return met;
     }
 
     // 1, 2 and 4 bytes are unsigned, 8 bytes signed; 16 bytes hold a value of 64 bits, unsigned when
@@ -349,15 +381,16 @@ private:
         return std::bit_cast<double>(bigEndian(contents, 8));
     }
 
-    // Seconds from 2001-01-01 as a date in UTC, to the millisecond, truncated towards zero.
+    // Seconds from 2001-01-01 as a date in UTC, to the nearest millisecond: the double a writer
+    // makes of a time with milliseconds lies a little above or a little below it.
     static std::expected<QVariant, PropertyListRefusal> date(double seconds)
     {
         // Qt's dates reach far past this; property-list dates never come near it.
         if (!std::isfinite(seconds) || std::fabs(seconds) > 1e14)
             return Refused(PropertyListRefusal::unreadable);
-        const double whole = std::trunc(seconds);
-        const qint64 micro = qint64((seconds - whole) * 1000000.0);
-        const qint64 milliseconds = (qint64(whole) + qint64(referenceDateSeconds)) * 1000 + micro / 1000;
+        const double whole = std::floor(seconds);
+        const qint64 milliseconds = (qint64(whole) + qint64(referenceDateSeconds)) * 1000 +
+                                    std::llround((seconds - whole) * 1000.0);
         return QVariant(QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC));
     }
 
@@ -393,8 +426,9 @@ private:
     // Containers read whole, by index.
     QHash<std::uint64_t, Finished> m_finished;
     std::optional<QVariant> m_top;
-    // Text and data objects already decoded, by index.
+    // Text and data objects decoded and shared, by index, and whether each object has been decoded.
     QHash<std::uint64_t, QVariant> m_shared;
+    std::vector<bool> m_met;
 };
 
 } // namespace

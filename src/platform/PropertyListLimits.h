@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 // Property lists come from other applications and may be hostile. Reading one builds Qt values whose
@@ -8,12 +10,16 @@
 // nested without end), so every read is bounded while it reads: the depth of the values, the count of
 // values and the bytes of text and data they hold, each counted at every use of a shared object.
 // Far deeper and larger than any real property list; far shallower and smaller than what exhausts a
-// thread's stack or the process's memory.
+// thread's stack or the process's memory. A binary list can hold a value in the byte of a reference
+// to an object read before, while the value takes memory of its own (at least its slot in an array):
+// the memory a binary list's values take is bounded by the list's own size as well.
 struct PropertyListLimits
 {
     static constexpr int standardDepth = 64;
     static constexpr std::int64_t standardNodes = 100000;
     static constexpr std::int64_t standardBytes = 32 * 1024 * 1024;
+    static constexpr std::int64_t standardMemoryPerListByte = 8;
+    static constexpr std::int64_t standardMemoryForAnyList = 1024 * 1024;
 
     // The most levels of values: the top value is level 1, its children level 2.
     int depth = standardDepth;
@@ -21,6 +27,11 @@ struct PropertyListLimits
     std::int64_t nodes = standardNodes;
     // The most bytes of strings, keys (two per UTF-16 unit) and data.
     std::int64_t bytes = standardBytes;
+    // The most memory the values of a binary list may take: this many times the list's own bytes, or
+    // memoryForAnyList whatever the list's size, whichever is more. An XML list writes every value out
+    // in six bytes of markup or more, so what its values take follows its size; it is not counted.
+    std::int64_t memoryPerListByte = standardMemoryPerListByte;
+    std::int64_t memoryForAnyList = standardMemoryForAnyList;
 };
 
 // Why a list was not read.
@@ -36,13 +47,19 @@ enum class PropertyListRefusal
     tooManyBytes,
     // A string or key holds a NUL character.
     nulInText,
+    // The values would take more memory than the list's size allows.
+    tooMuchMemory,
 };
 
-// What one read has used of its limits. Counts saturate instead of overflowing.
+// What one read of a list of `listBytes` bytes has used of its limits. Counts saturate instead of
+// overflowing.
 class PropertyListBudget
 {
 public:
-    explicit PropertyListBudget(const PropertyListLimits &limits) : m_limits(limits) {}
+    PropertyListBudget(const PropertyListLimits &limits, std::int64_t listBytes)
+        : m_limits(limits), m_memoryBound(memoryBound(limits, listBytes))
+    {
+    }
 
     // One more value at `level` (the top value is level 1).
     std::optional<PropertyListRefusal> addValue(int level) { return addValues(level, 1); }
@@ -66,11 +83,31 @@ public:
         return std::nullopt;
     }
 
+    // `bytes` more of memory taken by the values (see PropertyListLimits::memoryPerListByte).
+    std::optional<PropertyListRefusal> addMemory(std::uint64_t bytes)
+    {
+        if (bytes > std::uint64_t(m_memoryBound - m_memory))
+            return PropertyListRefusal::tooMuchMemory;
+        m_memory += std::int64_t(bytes);
+        return std::nullopt;
+    }
+
     std::int64_t nodes() const { return m_nodes; }
     std::int64_t bytes() const { return m_bytes; }
 
 private:
+    static std::int64_t memoryBound(const PropertyListLimits &limits, std::int64_t listBytes)
+    {
+        const std::int64_t perByte = std::max<std::int64_t>(0, limits.memoryPerListByte);
+        const std::int64_t scaled = perByte > 0 && listBytes > std::numeric_limits<std::int64_t>::max() / perByte
+                                        ? std::numeric_limits<std::int64_t>::max()
+                                        : perByte * listBytes;
+        return std::max(limits.memoryForAnyList, scaled);
+    }
+
     PropertyListLimits m_limits;
+    std::int64_t m_memoryBound;
     std::int64_t m_nodes = 0;
     std::int64_t m_bytes = 0;
+    std::int64_t m_memory = 0;
 };

@@ -14,7 +14,7 @@ std::atomic<std::uint64_t> readLists{0};
 std::expected<QVariant, PropertyListRefusal> readPropertyListWithin(QByteArrayView bytes,
                                                                     const PropertyListLimits &limits)
 {
-    PropertyListBudget budget(limits);
+    PropertyListBudget budget(limits, bytes.size());
     // A list is binary exactly when it begins with "bplist00", XML otherwise.
     std::expected<QVariant, PropertyListRefusal> read =
         bytes.startsWith("bplist00") ? readBinaryPropertyList(bytes, budget) : readXmlPropertyList(bytes, budget);

@@ -1,11 +1,13 @@
 #include "XmlPropertyListReader.h"
 
+#include "XmlMarkupPrePass.h"
+
+#include <QBuffer>
 #include <QDateTime>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QXmlStreamReader>
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -15,64 +17,6 @@
 namespace {
 
 using Refused = std::unexpected<PropertyListRefusal>;
-
-// No plist element has more than one attribute; the XML declaration has three.
-constexpr qsizetype attributesPerTag = 16;
-
-// Qt's stream reader compares every attribute of a tag with every other one before it hands the tag
-// over, and does the same with the attribute declarations of a document type's internal subset: a tag
-// of 100,000 attributes costs it seconds. So the markup is measured first, in one pass: every '<'
-// begins a region (a '<' is never part of a tag), a tag's attributes all lie in the region of its '<',
-// each with one '=' outside its quoted value, and the tag ends at the first '>' outside quotes. Counted
-// that way a tag never has fewer '=' than it has attributes. Comments, character data sections and
-// processing instructions have no attributes; whatever of them lies past their region's end is counted
-// in the next region, which can only count more. A document type's internal subset begins with a '['
-// outside its quoted identifiers.
-bool markupIsBounded(QByteArrayView bytes)
-{
-    qsizetype equals = 0;
-    char quote = 0;
-    bool inTag = false;
-    bool documentType = false;
-    for (qsizetype at = 0; at < bytes.size(); ++at) {
-        const char character = bytes[at];
-        if (character == '<') {
-            const QByteArrayView rest = bytes.sliced(at);
-            inTag = !rest.startsWith("<!--") && !rest.startsWith("<![CDATA[") && !rest.startsWith("<?");
-            documentType = rest.size() >= 9 && QByteArrayView(rest.first(9)).compare("<!DOCTYPE", Qt::CaseInsensitive) == 0;
-            quote = 0;
-            equals = 0;
-            continue;
-        }
-        if (!inTag)
-            continue;
-        if (quote) {
-            if (character == quote)
-                quote = 0;
-            continue;
-        }
-        switch (character) {
-        case '"':
-        case '\'':
-            quote = character;
-            break;
-        case '=':
-            if (++equals > attributesPerTag)
-                return false;
-            break;
-        case '[':
-            if (documentType)
-                return false;
-            break;
-        case '>':
-            inTag = false;
-            break;
-        default:
-            break;
-        }
-    }
-    return true;
-}
 
 enum class Element
 {
@@ -216,25 +160,22 @@ struct Open
 class XmlPropertyListReading
 {
 public:
-    XmlPropertyListReading(QByteArrayView bytes, PropertyListBudget &budget) : m_bytes(bytes), m_budget(budget)
+    XmlPropertyListReading(QByteArrayView bytes, PropertyListBudget &budget) : m_budget(budget)
     {
+        m_device.setData(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        m_device.open(QIODevice::ReadOnly);
+        m_reader.setDevice(&m_device);
         m_reader.setNamespaceProcessing(false);
     }
 
-    // The reader is given the list a piece at a time, as it asks for more: it decodes only what it
-    // has been given, and a list refused early is never decoded whole.
+    // The reader reads the list from a device over its bytes, a few kilobytes at a time as it goes: it
+    // decodes only what it has read, so a list refused early is never decoded whole, and it scans a
+    // long comment, character data section or instruction once. (Given the list in pieces instead,
+    // it scans such a construct again from its start after every piece that ends inside it.)
     std::expected<QVariant, PropertyListRefusal> read()
     {
-        qsizetype given = 0;
         while (true) {
             const QXmlStreamReader::TokenType type = m_reader.readNext();
-            if (type == QXmlStreamReader::Invalid &&
-                m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && given < m_bytes.size()) {
-                const QByteArrayView piece = m_bytes.sliced(given, std::min(pieceBytes, m_bytes.size() - given));
-                m_reader.addData(QByteArray::fromRawData(piece.data(), piece.size()));
-                given += piece.size();
-                continue;
-            }
             if (const std::optional<PropertyListRefusal> refused = token(type))
                 return Refused(*refused);
             if (type == QXmlStreamReader::EndDocument)
@@ -397,9 +338,7 @@ private:
         return *std::move(value);
     }
 
-    static constexpr qsizetype pieceBytes = 64 * 1024;
-
-    QByteArrayView m_bytes;
+    QBuffer m_device;
     QXmlStreamReader m_reader;
     PropertyListBudget &m_budget;
     std::vector<Open> m_open;
@@ -414,7 +353,7 @@ std::expected<QVariant, PropertyListRefusal> readXmlPropertyList(QByteArrayView 
     // A NUL byte belongs in no XML text; text in UTF-16 or UTF-32 holds them too.
     if (bytes.contains('\0'))
         return Refused(PropertyListRefusal::nulInText);
-    if (!markupIsBounded(bytes))
+    if (!XmlMarkupPrePass::isBounded(bytes))
         return Refused(PropertyListRefusal::unreadable);
     return XmlPropertyListReading(bytes, budget).read();
 }

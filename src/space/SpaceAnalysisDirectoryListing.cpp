@@ -86,7 +86,15 @@ void SpaceAnalysisDirectoryListing::readEntries(int folder, const DirectoryOpenC
                                                 const CancellationToken &cancellation)
 {
     DirectoryEntryReader reader(folder);
-    while (const std::optional<DirectoryEntryReader::Name> name = reader.next()) {
+    while (true) {
+        if (m_entries.size() % SpaceAnalysisFileStatus::entriesBetweenCancellationLooks == 0 &&
+            cancellation.isCancelled()) {
+            m_cutShort = true;
+            break;
+        }
+        const std::optional<DirectoryEntryReader::Name> name = reader.next();
+        if (!name)
+            break;
         Entry &entry = m_entries.emplace_back();
         entry.nameOffset = std::uint32_t(m_names.size());
         entry.nameLength = std::uint16_t(std::min<std::size_t>(name->length, UINT16_MAX));

@@ -67,15 +67,19 @@ public:
     int depth() const { return m_depth; }
     bool isListable() const { return m_depth <= deepestListedDepth; }
 
-    // Opens and reads the folder. Reads to the end whatever happens; only the measurement of a
-    // package stops early on a cancellation (and its partial size stands). The folder's descriptor
-    // stays open for its subfolders until the last of them has opened its own; `openDescriptors`,
-    // when given, counts the descriptors kept open that way.
+    // Opens and reads the folder. A cancellation, looked at before the first entry and every
+    // SpaceAnalysisFileStatus::entriesBetweenCancellationLooks entries, cuts the listing short: the
+    // entries read until then stand. The measurement of a package stops early on a cancellation as
+    // well, and its partial size stands. The folder's descriptor stays open for its subfolders until
+    // the last of them has opened its own; `openDescriptors`, when given, counts the descriptors kept
+    // open that way.
     // Each subfolder is told apart as a Trash folder or not by `trashFolders`.
     void list(const DirectoryOpenCall &openFolder, const TrashFolderRule &trashFolders,
               const CancellationToken &cancellation, std::atomic<int> *openDescriptors = nullptr);
 
     bool isReadable() const { return m_readable; }
+    // A cancellation stopped the listing before the folder's end.
+    bool isCutShort() const { return m_cutShort; }
     const std::vector<Entry> &entries() const { return m_entries; }
     // The keys of the hard-linked entries, in listing order.
     const std::vector<SpaceAnalysisHardLinkKey> &hardLinks() const { return m_hardLinks; }
@@ -100,6 +104,7 @@ private:
     QByteArray m_name;
     int m_depth = 0;
     bool m_readable = false;
+    bool m_cutShort = false;
     std::vector<Entry> m_entries;
     std::vector<SpaceAnalysisHardLinkKey> m_hardLinks;
     std::string m_names;

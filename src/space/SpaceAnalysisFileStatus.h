@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <cstddef>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -13,6 +14,11 @@ namespace SpaceAnalysisFileStatus {
 
 inline constexpr int folderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 inline constexpr int statusFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
+
+// Reading a folder looks at the cancellation before its first entry and again every this many
+// entries: a few milliseconds of status reads, so that a folder of any size answers a cancellation
+// at once.
+inline constexpr std::size_t entriesBetweenCancellationLooks = 1024;
 
 // Space the item occupies: its 512-byte blocks, held at the 64-bit limit rather than wrapped.
 inline qint64 allocatedBytes(const struct stat &status)

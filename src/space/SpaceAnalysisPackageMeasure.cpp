@@ -31,15 +31,22 @@ Size measure(int parentDescriptor, const char *name, const DirectoryOpenCall &op
     qint64 total = 0;
     qint64 listedFolders = 0;
     std::vector<SpacePackageLevel> levels;
-    // Lists the folder, adds what it holds and keeps its subfolders' names; false when the folder
-    // could not be opened, or when it was the 128th, 256th, … and the scan has been cancelled.
+    // Lists the folder, adds what it holds and keeps its subfolders' names; true unless the scan has
+    // been cancelled and the folder was the 128th, 256th, … listed, or its listing met the
+    // cancellation (looked at as the scan's listings do) and stopped part-way. A folder that cannot
+    // be opened adds nothing.
     const auto enter = [&](int parent, const char *folderName) {
         UniqueFileDescriptor folder(openFolder(parent, folderName, SpaceAnalysisFileStatus::folderOpenFlags));
         if (!folder.isValid())
             return true;
         SpacePackageLevel level{std::move(folder), {}, 0};
         DirectoryEntryReader reader(level.folder.get());
-        while (const std::optional<DirectoryEntryReader::Name> entry = reader.next()) {
+        for (std::size_t read = 0;; ++read) {
+            if (read % SpaceAnalysisFileStatus::entriesBetweenCancellationLooks == 0 && cancellation.isCancelled())
+                return false;
+            const std::optional<DirectoryEntryReader::Name> entry = reader.next();
+            if (!entry)
+                break;
             struct stat status;
             if (::fstatat(level.folder.get(), entry->bytes, &status, SpaceAnalysisFileStatus::statusFlags) != 0 ||
                 S_ISLNK(status.st_mode))

@@ -9,7 +9,9 @@
 // folder or a link, every path counted (hard links are not folded inside a package), nested packages
 // walked like plain folders, folder blocks not counted. Iterative, descriptor-relative, never
 // following a link; a folder that cannot be listed is left out silently. Looks at the cancellation
-// after every 128 listed folders and then returns what it has summed. Any thread.
+// after every 128 listed folders, and inside a folder as the scan's listings do (before its first
+// entry and every SpaceAnalysisFileStatus::entriesBetweenCancellationLooks entries), and then returns
+// what it has summed. Any thread.
 namespace SpaceAnalysisPackageMeasure {
 
 struct Size

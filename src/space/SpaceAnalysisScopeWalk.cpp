@@ -108,7 +108,7 @@ private:
     }
 
     // Records the listed folder's entries in listing order and stacks its subfolders; false when the
-    // walk stopped for a cancellation.
+    // walk stopped for a cancellation, or the listing did.
     bool merge(SpaceWalkFrame &frame, std::vector<SpaceWalkFrame> &stack)
     {
         SpaceListing &listing = *frame.listing;
@@ -165,7 +165,9 @@ private:
             if (totals.inspected % SpaceAnalysisScopeWalk::checkSpacing == 0)
                 reportWhenDue();
         }
-        return true;
+        // A listing cut short by the cancellation ends the walk: the folder's entries after it were
+        // never read, so nothing may pass for complete.
+        return !listing.isCutShort();
     }
 
     void addMeasured(qsizetype node, QByteArrayView name, const SpaceAnalysisScanOutcomeWriter::EntryFacts &facts)

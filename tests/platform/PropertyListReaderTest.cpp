@@ -132,6 +132,11 @@ TEST(PropertyListReader, TextListsReadOnlyWhatThePlistFormatHas)
         {"a '<' inside a tag", "<plist><array x=<array>></array></plist>", refused(PropertyListRefusal::unreadable)},
         {"a tag that never closes", "<plist><array", refused(PropertyListRefusal::unreadable)},
         {"a comment that never closes", "<plist><array><!--" + nine, refused(PropertyListRefusal::unreadable)},
+        {"'--' inside a comment", "<plist><!-- a -- b --><array/></plist>", refused(PropertyListRefusal::unreadable)},
+        {"a character data section that never closes", "<plist><string><![CDATA[" + nine,
+         refused(PropertyListRefusal::unreadable)},
+        {"a processing instruction without a target", "<? x" + nine + "?><plist><array/></plist>",
+         refused(PropertyListRefusal::unreadable)},
         {"an element the format does not have", "<plist><arrays/></plist>", refused(PropertyListRefusal::unreadable)},
         {"a closing tag of another element", "<plist><array></dict></plist>", refused(PropertyListRefusal::unreadable)},
         {"markup inside a string", "<plist><array><string>a<array/>b</string></array></plist>",
@@ -305,6 +310,31 @@ TEST(PropertyListReader, BinaryLayoutsOutOfRangeAreUnreadable)
         EXPECT_EQ(readPropertyListWithin(row.list, {}), refused(PropertyListRefusal::unreadable)) << row.name;
 }
 
+// A binary date is a count of seconds from 2001 in a double; one written from a time with
+// milliseconds reads back to the same millisecond, before 2001 and after it.
+TEST(PropertyListReader, ABinaryDateReadsBackToItsMillisecond)
+{
+    constexpr qint64 referenceMilliseconds = 978307200000LL;
+    const char *const seconds[]{"2026-12-31T23:59:59Z", "2001-01-01T00:00:00Z", "1999-12-31T23:59:59Z",
+                                "1900-01-01T00:00:00Z", "2100-06-30T12:00:00Z"};
+    for (const char *second : seconds) {
+        int differing = 0;
+        QString first;
+        for (int millisecond = 0; millisecond < 1000; ++millisecond) {
+            const qint64 written = utc(second).toMSecsSinceEpoch() + millisecond;
+            const double value = double(written - referenceMilliseconds) / 1000.0;
+            const QByteArray list = binaryList({QByteArray("\x33", 1) + bigEndian(std::bit_cast<quint64>(value), 8)});
+            const std::optional<QVariant> date = readPropertyList(list);
+            ASSERT_TRUE(date.has_value()) << second;
+            const qint64 read = date->toDateTime().toMSecsSinceEpoch();
+            if (read != written && differing++ == 0)
+                first = QDateTime::fromMSecsSinceEpoch(written, Qt::UTC).toString(Qt::ISODateWithMs) + u" read as " +
+                        QDateTime::fromMSecsSinceEpoch(read, Qt::UTC).toString(Qt::ISODateWithMs);
+        }
+        EXPECT_EQ(differing, 0) << second << ", first: " << first.toStdString();
+    }
+}
+
 // Values 64 levels deep are read in both forms; 65 levels are refused.
 TEST(PropertyListReader, SixtyFourLevelsAreReadAndSixtyFiveRefused)
 {
@@ -372,6 +402,47 @@ TEST(PropertyListReader, SharedObjectsCountAtEveryUseAndAreDecodedOnce)
                                          QByteArray("\x55Notes", 6)});
     EXPECT_EQ(readPropertyList(keyed)->toMap(),
               (QVariantMap{{u"Label"_qs, QVariantList{u"Notes"_qs, u"Notes"_qs}}, {u"é中"_qs, u"Notes"_qs}}));
+}
+
+// References of a byte each to one small object: every value of them takes memory of its own (at
+// least its slot in the array), so such an array takes many times the list's size in memory. Small
+// text and data are decoded once and shared by the references after the first; past the memory a
+// list may take, the list is refused before its array is filled.
+TEST(PropertyListReader, DenseReferencesShareTheirObjectAndStayWithinTheMemoryBound)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray object;
+        QVariant value;
+    } table[]{
+        {"a small string", QByteArray("\x5A" "Background"), u"Background"_qs},
+        {"a small data object", QByteArray("\x4A" "0123456789"), QByteArray("0123456789")},
+        {"true", QByteArray(1, char(0x09)), true},
+    };
+    for (const auto &row : table) {
+        const Reading reading =
+            readPropertyListWithin(HostilePropertyLists::referencesToOneObject(5000, row.object), {});
+        ASSERT_TRUE(reading.has_value()) << row.name;
+        const QVariantList read = reading->toList();
+        ASSERT_EQ(read.size(), 5000) << row.name;
+        EXPECT_EQ(read.count(row.value), 5000) << row.name;
+        EXPECT_EQ(readPropertyListWithin(HostilePropertyLists::referencesToOneObject(99999, row.object), {}),
+                  refused(PropertyListRefusal::tooMuchMemory))
+            << row.name;
+        // With a tenth of the memory any list may take, 5,000 references are too many.
+        PropertyListLimits smaller;
+        smaller.memoryForAnyList /= 10;
+        EXPECT_EQ(readPropertyListWithin(HostilePropertyLists::referencesToOneObject(5000, row.object), smaller),
+                  refused(PropertyListRefusal::tooMuchMemory))
+            << row.name;
+    }
+    const QVariantList strings =
+        readPropertyListWithin(HostilePropertyLists::referencesToOneObject(5000, table[0].object), {})->toList();
+    EXPECT_EQ(strings[1].toString().constData(), strings[4999].toString().constData());
+    const QVariantList data =
+        readPropertyListWithin(HostilePropertyLists::referencesToOneObject(5000, table[1].object), {})->toList();
+    EXPECT_EQ(data[1].toByteArray().constData(), data[4999].toByteArray().constData());
 }
 
 // Every hostile list is refused, promptly, and the process goes on; lists that are costly only to a

@@ -9,7 +9,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
+#include <functional>
 #include <random>
 #include <thread>
 #include <fcntl.h>
@@ -55,6 +55,22 @@ SpaceAnalysisSharedOutcome spaceConcurrencyScan(const QList<SpaceAnalysisScope> 
                                                 const SpaceAnalysisScanProgressHandler &progress = {})
 {
     return SpaceAnalysisScanRun::run(scopes, options, cancellation, progress);
+}
+
+// A scan whose cancellation is requested while a folder is opened, when `cancelsAt` says so of its
+// name (asked from every thread that opens folders); the scan has ended when it returns.
+SpaceAnalysisSharedOutcome spaceConcurrencyScanCancelledAtOpen(const QList<SpaceAnalysisScope> &scopes, int workers,
+                                                               std::function<bool(QByteArrayView)> cancelsAt)
+{
+    CancellationToken cancellation;
+    SpaceAnalysisScannerOptions options = spaceConcurrencyOptions(workers);
+    options.directoryOpenCall = [cancellation, cancelsAt = std::move(cancelsAt)](int parent, const char *name,
+                                                                                 int flags) {
+        if (cancelsAt(QByteArrayView(name)))
+            CancellationToken(cancellation).cancel();
+        return ::openat(parent, name, flags);
+    };
+    return spaceConcurrencyScan(scopes, options, cancellation);
 }
 
 qsizetype spaceConcurrencyPackageEntry(const SpaceAnalysisScanOutcome &outcome)
@@ -146,14 +162,8 @@ TEST(SpaceAnalysisScannerConcurrency, CancellingInsideAPackageKeepsItsPartialSiz
     const QList<SpaceAnalysisScope> scopes = spaceConcurrencyTree(tree);
     const SpaceAnalysisSharedOutcome complete = spaceConcurrencyScan(scopes, spaceConcurrencyOptions(1));
 
-    CancellationToken cancellation;
-    SpaceAnalysisScannerOptions options = spaceConcurrencyOptions(1);
-    options.directoryOpenCall = [cancellation](int parent, const char *name, int flags) {
-        if (std::strcmp(name, "p150") == 0)
-            CancellationToken(cancellation).cancel();
-        return ::openat(parent, name, flags);
-    };
-    const SpaceAnalysisSharedOutcome partial = spaceConcurrencyScan(scopes, options, cancellation);
+    const SpaceAnalysisSharedOutcome partial =
+        spaceConcurrencyScanCancelledAtOpen(scopes, 1, [](QByteArrayView name) { return name == "p150"; });
 
     EXPECT_TRUE(partial->summary().cancelled);
     EXPECT_EQ(SpaceAnalysisOutcomeComparison::prefixDifferences(*partial, *complete), QStringList());
@@ -163,4 +173,46 @@ TEST(SpaceAnalysisScannerConcurrency, CancellingInsideAPackageKeepsItsPartialSiz
     ASSERT_EQ(package, partial->entryCount() - 1);
     EXPECT_GT(partial->entryAllocatedBytes(package), 0);
     EXPECT_LT(partial->entryAllocatedBytes(package), complete->entryAllocatedBytes(package));
+}
+
+// A cancellation while a huge folder is being read stops its listing within a few thousand entries,
+// whoever reads it, and the scan ends with a prefix of the complete outcome. Seen from outside: of a
+// folder of 2,500 packages, fewer than half are measured, once the scan has ended.
+// Inside a package a huge folder's listing stops as well, and the package keeps its partial size.
+TEST(SpaceAnalysisScannerConcurrency, CancellingInsideAHugeFolderStopsItsListing)
+{
+    constexpr int packages = 2500;
+    SpaceAnalysisScanTree tree;
+    FileTreeBuilder &files = tree.files();
+    for (int p = 0; p < packages; ++p)
+        files.directory(QStringLiteral("wide/huge/p%1.app").arg(p));
+    for (int f = 0; f < packages; ++f)
+        files.fileOfSize(QStringLiteral("bundle/bin/Big.app/Contents/Resources/r%1").arg(f), 1);
+    const SpaceAnalysisScope wide = tree.scope(QStringLiteral("wide"));
+    const SpaceAnalysisScope bundle = tree.scope(QStringLiteral("bundle"));
+
+    for (const int workers : {1, 8}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        const SpaceAnalysisSharedOutcome complete = spaceConcurrencyScan({wide}, spaceConcurrencyOptions(workers));
+        auto measured = std::make_shared<std::atomic<int>>(0);
+        // The first package measured cancels the scan; every package measured is counted.
+        const SpaceAnalysisSharedOutcome partial =
+            spaceConcurrencyScanCancelledAtOpen({wide}, workers, [measured](QByteArrayView name) {
+                return name.endsWith(".app") && measured->fetch_add(1) == 0;
+            });
+        EXPECT_TRUE(partial->summary().cancelled);
+        EXPECT_LT(measured->load(), packages / 2);
+        EXPECT_EQ(SpaceAnalysisOutcomeComparison::prefixDifferences(*partial, *complete), QStringList());
+        EXPECT_EQ(SpaceAnalysisOutcomeInvariants::violations(*partial), QStringList());
+    }
+
+    const SpaceAnalysisSharedOutcome complete = spaceConcurrencyScan({bundle}, spaceConcurrencyOptions(1));
+    const SpaceAnalysisSharedOutcome partial =
+        spaceConcurrencyScanCancelledAtOpen({bundle}, 1, [](QByteArrayView name) { return name == "Resources"; });
+    EXPECT_TRUE(partial->summary().cancelled);
+    EXPECT_EQ(SpaceAnalysisOutcomeComparison::prefixDifferences(*partial, *complete), QStringList());
+    EXPECT_EQ(SpaceAnalysisOutcomeInvariants::violations(*partial), QStringList());
+    const qsizetype package = spaceConcurrencyPackageEntry(*partial);
+    ASSERT_EQ(package, partial->entryCount() - 1);
+    EXPECT_LT(partial->entryAllocatedBytes(package), complete->entryAllocatedBytes(package) / 2);
 }

@@ -1,5 +1,7 @@
 #include "HostilePropertyLists.h"
 
+#include <algorithm>
+
 namespace HostilePropertyLists {
 
 namespace {
@@ -29,6 +31,14 @@ QByteArray nestingBehindSingleQuotes(int levels)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array x='>" +
            QByteArray("<array>").repeated(levels) + "'>";
+}
+
+// An XML list of exactly `size` bytes: `open`, filler, `close`.
+QByteArray filledList(const QByteArray &open, const QByteArray &close, qsizetype size)
+{
+    const QByteArray empty = textList(open + close);
+    const qsizetype head = empty.indexOf(close);
+    return empty.first(head) + QByteArray(std::max<qsizetype>(0, size - empty.size()), 'c') + empty.sliced(head);
 }
 
 // A marker of `type` with a count past 14: the marker, then the count as a 4-byte integer.
@@ -123,8 +133,27 @@ QByteArray collidingKeys(int count)
 
 QByteArray sharedObjectReferences(int references, int objectBytes)
 {
-    return binaryList({longMarker(0xA, quint64(references)) + QByteArray(references, char(1)),
-                       longMarker(0x4, quint64(objectBytes)) + QByteArray(objectBytes, 'x')});
+    return referencesToOneObject(references, longMarker(0x4, quint64(objectBytes)) + QByteArray(objectBytes, 'x'));
+}
+
+QByteArray referencesToOneObject(int references, const QByteArray &object)
+{
+    return binaryList({longMarker(0xA, quint64(references)) + QByteArray(references, char(1)), object});
+}
+
+QByteArray oneComment(qsizetype size)
+{
+    return filledList("<!--", "--><true/>", size);
+}
+
+QByteArray oneCharacterDataSection(qsizetype size)
+{
+    return filledList("<string><![CDATA[", "]]></string>", size);
+}
+
+QByteArray oneProcessingInstruction(qsizetype size)
+{
+    return filledList("<?notes ", "?><true/>", size);
 }
 
 QByteArray manyAttributes(int count)
@@ -177,6 +206,9 @@ QList<Row> table()
         {"text nested 175,000 deep after \"<?>\"", nestingAfterEmptyInstruction(175000)},
         {"20,000 references to one 100 KB object", sharedObjectReferences(20000, 100 * 1000)},
         {"99,000 references to one 1.8 MB object", sharedObjectReferences(99000, 1800 * 1000)},
+        {"99,999 references to one small string", referencesToOneObject(99999, "\x5A" "Background")},
+        {"99,999 references to one small data object", referencesToOneObject(99999, "\x4A" "0123456789")},
+        {"99,999 references to one true", referencesToOneObject(99999, QByteArray(1, char(0x09)))},
         // ["Label"] with the offset of "Label" past the offset table, then with a reference past the
         // object count.
         {"an offset past the offset table",

@@ -8,9 +8,10 @@
 // the shared objects are copied), objects referenced thousands of times, nesting deeper than any
 // real list (also behind a single quote or a processing instruction), tags that never close, tags of
 // many attributes, document types that declare entities or attributes, binary layouts wider than the
-// format allows (references, offsets and counts of 16 bytes) or pointing past their tables, and
-// reference cycles. None is larger than the smallest limit of a reader of lists (2,000,000 bytes).
-// Every one of them must be refused, quickly, without ending the process.
+// format allows (references, offsets and counts of 16 bytes) or pointing past their tables, reference
+// cycles, and arrays of a byte a value whose values take many times the list's size in memory. None
+// is larger than the smallest limit of a reader of lists (2,000,000 bytes). Every one of them must be
+// refused, quickly, without ending the process.
 namespace HostilePropertyLists {
 
 struct Row
@@ -42,6 +43,16 @@ QByteArray collidingKeys(int count);
 
 // A binary array of `references` references to one data object of `objectBytes` bytes.
 QByteArray sharedObjectReferences(int references, int objectBytes);
+
+// A binary array of `references` one-byte references to one object, encoded as given (its marker
+// and contents).
+QByteArray referencesToOneObject(int references, const QByteArray &object);
+
+// An XML list of exactly `size` bytes whose plist element holds one comment, one string of one
+// character data section, or one processing instruction (a list the reader refuses) filling it.
+QByteArray oneComment(qsizetype size);
+QByteArray oneCharacterDataSection(qsizetype size);
+QByteArray oneProcessingInstruction(qsizetype size);
 
 // A plist element with `count` attributes.
 QByteArray manyAttributes(int count);

@@ -6,6 +6,7 @@
 #include "FileTreeBuilder.h"
 #include "HostilePropertyLists.h"
 #include "InfoPlistFixture.h"
+#include "MarkedUpPropertyLists.h"
 #include "OpenDescriptors.h"
 #include "PropertyListReader.h"
 
@@ -246,6 +247,8 @@ TEST(AppAssociationScanner, ALaunchItemMatchesByItsLabelNamespaceOrByAnAbsoluteP
          u"com.example.notes.agent"_qs},
         {"binary.plist", InfoPlistFixture::strings({{u"Label"_qs, u"com.example.notes.binary"_qs}}, true),
          AppAssociationRelationship::exactLabel, u"com.example.notes.binary"_qs},
+        {"script.plist", MarkedUpPropertyLists::launchAgentWithScript("com.example.notes.cleanup", true),
+         AppAssociationRelationship::exactLabel, u"com.example.notes.cleanup"_qs},
         {"continued.plist", associationLaunchList(u"com.example.notesx"_qs), std::nullopt, {}},
         {"continued-with-path.plist",
          associationLaunchList(u"com.example.notesx"_qs, {}, {u"/usr/bin/env"_qs, app + u"/Contents/MacOS/Notes"_qs}),
