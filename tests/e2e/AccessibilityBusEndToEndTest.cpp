@@ -113,7 +113,7 @@ TEST_F(AccessibilityBusEndToEndTest, TheReviewSheetAndTheSavePanelReadEachTextOn
     review->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window(), Qt::Key_Space);
     ASSERT_TRUE(waitForItem("candidateList"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("candidateList")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(item("candidateList")));
     ASSERT_TRUE(waitUntilSettled());
     expectOpeningFocusOnASafeControl(window(), popupHolding(item("candidateList")), u"the review sheet"_qs);
     QTest::keyClick(window(), Qt::Key_Escape);
