@@ -1,128 +1,34 @@
 // The application read through the desktop's accessibility bus, as a screen reader reads it: a client
 // of the bus walks each window, sheet and page as the user opens them, and what it gets is held against
-// the screen's own walk (the same elements with the same role, name and description) and against the
-// rules every screen keeps (a name for every control, every text read once), and where the keyboard
-// is as each opens is read from the bus too.
-//
-// Runs under a virtual X server on the xcb platform, in a session bus of its own where the
-// accessibility bus starts as Qt's bridge asks for it (tests/e2e/CMakeLists.txt).
+// the screen's own walk of the same moment (the same elements with the same role, name and
+// description) and against the rules every screen keeps (a name for every control, every text read
+// once), and where the keyboard is as each opens is read from the bus too.
 
-#include "AccessibilityBusRules.h"
-#include "AccessibilityBusWalk.h"
+#include "AccessibilityBusWindowFixture.h"
 #include "AccessibleTree.h"
 #include "AppNavigationState.h"
-#include "ApplicationWindowFixture.h"
-#include "FocusSafety.h"
 #include "OnboardingViewModel.h"
 #include "QmlTestHarness.h"
 #include "SteadyTextCursor.h"
 
-#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <tuple>
 
 namespace {
 
-class AccessibilityBusEndToEndTest : public ApplicationWindowFixture
+class AccessibilityBusEndToEndTest : public AccessibilityBusWindowFixture
 {
-protected:
-    // The session bus the test program runs in is its own: the application and the bus client reach
-    // the accessibility bus through it.
-    explicit AccessibilityBusEndToEndTest(
-        TemporaryHome::FirstRunGuide guide = TemporaryHome::FirstRunGuide::finished)
-        : ApplicationWindowFixture(guide, qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"))
-    {
-    }
-
-    void SetUp() override
-    {
-        ApplicationWindowFixture::SetUp();
-        ASSERT_EQ(QGuiApplication::platformName(), u"xcb");
-        AccessibleTree::activate();
-        window()->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
-    }
-
-    static std::string text(const QStringList &lines) { return lines.join(u'\n').toStdString(); }
-
-    // Reads `shown` through the bus and expects what the screen's own walk finds there, with the rules
-    // every screen keeps holding in both. Leaves the bus's window in m_busWindow.
-    void expectReadAlikeOnTheBus(QQuickWindow *shown, const QString &state)
-    {
-        m_busWindow = nullptr;
-        ASSERT_NE(shown, nullptr) << state.toStdString();
-        const auto application = AccessibilityBusWalk::application();
-        ASSERT_TRUE(application.has_value()) << state.toStdString() << ": " << application.error().toStdString();
-        m_application = *application;
-        m_busWindow = AccessibilityBusWalk::window(*m_application, shown->title());
-        ASSERT_NE(m_busWindow, nullptr) << state.toStdString() << ": no window \"" << shown->title().toStdString()
-                                        << "\" in view on the bus:\n"
-                                        << AccessibilityBusWalk::outline(*m_application).left(4000).toStdString();
-        const QList<AccessibleNode> walked = AccessibleTree::collect(shown->contentItem());
-        const AccessibilityBusRules::Comparison comparison = AccessibilityBusRules::compare(walked, *m_busWindow);
-        EXPECT_TRUE(comparison.differences.isEmpty())
-            << state.toStdString() << ", the bus and the screen's walk differ:\n" << text(comparison.differences);
-        const QStringList onTheBus = AccessibilityBusRules::problems(*m_busWindow, comparison.shown);
-        EXPECT_TRUE(onTheBus.isEmpty()) << state.toStdString() << ", on the bus:\n" << text(onTheBus);
-        const QStringList inTheWalk = AccessibleTree::problems(shown->contentItem());
-        EXPECT_TRUE(inTheWalk.isEmpty()) << state.toStdString() << ", in the screen's walk:\n" << text(inTheWalk);
-    }
-
-    // Once `shown` has placed its opening focus inside `scope`, the bus says a control has the focus,
-    // the one the screen focused, and not one that changes settings or data when pressed.
-    void expectOpeningFocusOnASafeControl(QQuickWindow *shown, QQuickItem *scope, const QString &state)
-    {
-        ASSERT_NE(scope, nullptr) << state.toStdString();
-        // A control inside the scope takes the focus as it opens; where the rule is broken, the wait
-        // ends without one and the bus says where the focus is.
-        std::ignore = QTest::qWaitFor([&] {
-            QQuickItem *focus = shown->activeFocusItem();
-            return focus && focus != scope && scope->isAncestorOf(focus) && focus->activeFocusOnTab();
-        }, 20000);
-        expectReadAlikeOnTheBus(shown, state);
-        ASSERT_NE(m_busWindow, nullptr);
-        const BusElement *focus = AccessibilityBusWalk::focused(*m_busWindow);
-        ASSERT_NE(focus, nullptr) << state.toStdString() << ": nothing has the focus on the bus";
-        EXPECT_TRUE(AccessibilityBusRules::isControl(*focus))
-            << state.toStdString() << ": the focus is on the " << focus->role.toStdString() << " \""
-            << focus->name.toStdString() << "\", not on a control";
-        QStringList acting;
-        for (const AccessibleNode &node : AccessibleTree::collect(scope)) {
-            if (FocusSafety::actsAtOnce(node.item))
-                acting.append(node.name);
-        }
-        EXPECT_FALSE(acting.contains(focus->name))
-            << state.toStdString() << ": the focus is on \"" << focus->name.toStdString()
-            << "\", which acts at once when pressed";
-        const QList<AccessibleNode> focusedNode =
-            shown->activeFocusItem() ? AccessibleTree::collect(shown->activeFocusItem()) : QList<AccessibleNode>();
-        ASSERT_FALSE(focusedNode.isEmpty()) << state.toStdString();
-        EXPECT_EQ(focus->name.toStdString(), focusedNode.first().name.toStdString()) << state.toStdString();
-    }
-
-    static QQuickWindow *shownWindow(const QString &title)
-    {
-        for (QWindow *candidate : QGuiApplication::topLevelWindows()) {
-            if (candidate->title() == title && candidate->isVisible())
-                return qobject_cast<QQuickWindow *>(candidate);
-        }
-        return nullptr;
-    }
-
-    std::optional<BusElement> m_application;
-    const BusElement *m_busWindow = nullptr;
 };
 
-class AccessibilityBusFirstRunEndToEndTest : public AccessibilityBusEndToEndTest
+class AccessibilityBusFirstRunEndToEndTest : public AccessibilityBusWindowFixture
 {
 protected:
-    AccessibilityBusFirstRunEndToEndTest() : AccessibilityBusEndToEndTest(TemporaryHome::FirstRunGuide::neverFinished) {}
+    AccessibilityBusFirstRunEndToEndTest() : AccessibilityBusWindowFixture(TemporaryHome::FirstRunGuide::neverFinished) {}
 };
 
 } // namespace
@@ -207,7 +113,7 @@ TEST_F(AccessibilityBusEndToEndTest, TheReviewSheetAndTheSavePanelReadEachTextOn
     review->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window(), Qt::Key_Space);
     ASSERT_TRUE(waitForItem("candidateList"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("candidateList")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(item("candidateList")));
     ASSERT_TRUE(waitUntilSettled());
     expectOpeningFocusOnASafeControl(window(), popupHolding(item("candidateList")), u"the review sheet"_qs);
     QTest::keyClick(window(), Qt::Key_Escape);

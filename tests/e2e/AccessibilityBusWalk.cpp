@@ -1,12 +1,16 @@
 #include "AccessibilityBusWalk.h"
 
+#include "ScreenHold.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTimer>
+
+#include <chrono>
+#include <tuple>
 
 namespace {
 
@@ -40,16 +44,15 @@ std::expected<BusElement, QString> AccessibilityBusWalk::application()
         if (error == QProcess::FailedToStart)
             loop.quit();
     });
-    // Only a client that hangs meets this limit: it fails the test with the client's words rather than
-    // leaving it to the test's own time limit.
-    QTimer hung;
-    hung.setSingleShot(true);
-    QObject::connect(&hung, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // The client reads element by element while this process answers, so everything that moves by
+    // itself stands until it has finished: the tree it prints is one moment of the screens.
+    ScreenHold hold;
     client.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral(MIRELUNE_ACCESSIBILITY_BUS_WALK),
                   QString::number(QCoreApplication::applicationPid())});
-    hung.start(180'000);
-    loop.exec();
+    // Only a client that hangs meets this limit: it fails the test with the client's words rather than
+    // leaving it to the test's own time limit.
+    std::ignore = hold.exec(loop, std::chrono::minutes(3));
     if (client.state() != QProcess::NotRunning) {
         client.kill();
         client.waitForFinished();

@@ -27,8 +27,8 @@ struct BusElement
 namespace AccessibilityBusWalk {
 
 // The application as the bus gives it: its windows and everything in them. The client asks this
-// process while it walks, so the event loop runs until the client has finished. An error says why
-// the client gave no tree.
+// process while it walks, so the event loop runs until the client has finished, with the screens held
+// still (ScreenHold): what it gives is one moment. An error says why the client gave no tree.
 std::expected<BusElement, QString> application();
 
 // The shown window of `application` named `title`, or nullptr.

@@ -136,6 +136,15 @@ bool ApplicationWindowFixture::popupHasSettled(QQuickItem *inside)
     return popup && popup->scale() == 1.0 && popup->opacity() == 1.0;
 }
 
+bool ApplicationWindowFixture::waitUntilPopupSettled(QQuickItem *inside) const
+{
+    return QTest::qWaitFor([&] {
+        if (inside && inside->window())
+            inside->window()->update();
+        return popupHasSettled(inside);
+    }, 20000);
+}
+
 QQuickItem *ApplicationWindowFixture::popupHolding(QQuickItem *inside)
 {
     for (QQuickItem *popup = inside; popup && popup->parentItem(); popup = popup->parentItem()) {
@@ -327,7 +336,7 @@ void ApplicationWindowFixture::openPlanSavePanel()
     reveal(exportButton);
     click(exportButton);
     ASSERT_TRUE(waitForItem("folderChooserFileName"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("folderChooserFileName")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(item("folderChooserFileName")));
 }
 
 QString InjectedServicesWindowFixture::text(const char *name) const

@@ -53,6 +53,9 @@ protected:
     // Whether the popup holding `inside` has finished growing into place: a click while it still
     // scales up can land beside a small target on a busy machine.
     static bool popupHasSettled(QQuickItem *inside);
+    // Waits until the popup holding `inside` has settled. Offscreen, as for an exit, nothing but a new
+    // frame moves an entrance on, so the wait asks for frames.
+    bool waitUntilPopupSettled(QQuickItem *inside) const;
     // The popup (the item right below the window's overlay) that holds `inside`; none when it lies in
     // no popup.
     static QQuickItem *popupHolding(QQuickItem *inside);

@@ -55,7 +55,7 @@ TEST_F(CleanupRoadEndToEndTest, ScanReviewExcludeConfirmAndCompleteMovesExactlyT
     ASSERT_TRUE(waitForItem("candidateList"));
     QQuickItem *excludedBox = checkBoxOfCandidate(excluded);
     ASSERT_NE(excludedBox, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(excludedBox); }));
+    ASSERT_TRUE(waitUntilPopupSettled(excludedBox));
     click(excludedBox);
     ASSERT_TRUE(QTest::qWaitFor([&] { return viewModel()->selectedFileCount() == 4; }));
     EXPECT_FALSE(viewModel()->selectedCandidateIDSet().contains(excludedID));

@@ -137,7 +137,7 @@ TEST_F(DesktopAnswersEndToEndTest, ARevealNothingShowedNamesTheFolder)
     const QString shown = m_caches->path(u"com.example.viewer/thumbnails.db"_qs);
     QQuickItem *box = checkBoxOfCandidate(shown);
     ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(box); }));
+    ASSERT_TRUE(waitUntilPopupSettled(box));
     // A press on the row's path highlights the row.
     QQuickItem *path = nullptr;
     for (QQuickItem *row = box; row && !path; row = row->parentItem()) {

@@ -79,7 +79,7 @@ protected:
         review->forceActiveFocus(Qt::TabFocusReason);
         press(Qt::Key_Space);
         ASSERT_TRUE(waitForItem("candidateList"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("candidateList")); }));
+        ASSERT_TRUE(waitUntilPopupSettled(item("candidateList")));
     }
 };
 

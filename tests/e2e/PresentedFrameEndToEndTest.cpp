@@ -129,7 +129,7 @@ TEST_F(PresentedFrameEndToEndTest, TheApplicationMenuLeavesNothingBehindWhenItCl
     // The pointer over the first item lights it.
     QQuickItem *firstItem = itemAt(menu, 0);
     ASSERT_NE(firstItem, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(firstItem); }));
+    ASSERT_TRUE(waitUntilPopupSettled(firstItem));
     QTest::mouseMove(
         window(), firstItem->mapToScene(QPointF(firstItem->width() / 2, firstItem->height() / 2)).toPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] { return firstItem->property("highlighted").toBool(); }));

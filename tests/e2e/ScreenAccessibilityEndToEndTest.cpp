@@ -65,7 +65,7 @@ TEST_F(ScreenAccessibilityEndToEndTest, EveryScreenStateReadsWithRolesNamesState
     click(itemIn("resultRow1", "resultTickBox"));
     click(itemIn("resultRow0", "resultReview"));
     ASSERT_TRUE(waitForItem("candidateList"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("candidateList")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(item("candidateList")));
     click(checkBoxOfCandidate(m_caches->path(QStringLiteral("com.example.viewer/thumbnails.db"))));
     expectScreen("review sheet",
                  {{u"用户与应用缓存"_qs, ScreenAccessibilityRole::Dialog, -1, -1, -1,
@@ -98,10 +98,10 @@ TEST_F(ScreenAccessibilityEndToEndTest, EveryScreenStateReadsWithRolesNamesState
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("previewButton")->isEnabled(); }));
     click(item("ignoreMenuButton"));
     ASSERT_TRUE(waitForItem("ignoreCandidateItem"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("ignoreCandidateItem")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(item("ignoreCandidateItem")));
     click(item("ignoreCandidateItem"));
     ASSERT_TRUE(waitForItem("ignoreDialogMessage"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("ignoreDialogMessage")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(item("ignoreDialogMessage")));
     const QString ignoreMessage = item("ignoreDialogMessage")->property("text").toString();
     expectScreen("ignore dialog",
                  {{u"仅忽略这个清理候选？"_qs, ScreenAccessibilityRole::Dialog, -1, -1, -1, ignoreMessage},
@@ -112,7 +112,7 @@ TEST_F(ScreenAccessibilityEndToEndTest, EveryScreenStateReadsWithRolesNamesState
 
     click(item("previewButton"));
     ASSERT_TRUE(waitForItem("filePreviewPane"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("filePreviewPane")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(item("filePreviewPane")));
     const QString previewed = item("filePreviewName")->property("text").toString();
     expectScreen("preview", {{u"预览：" + previewed, ScreenAccessibilityRole::Dialog}});
     savePicture(QStringLiteral("accessibility-2-preview.png"));
@@ -127,7 +127,7 @@ TEST_F(ScreenAccessibilityEndToEndTest, EveryScreenStateReadsWithRolesNamesState
     changed.close();
     click(item("previewButton"));
     ASSERT_TRUE(waitForItem("alertMessage"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("alertMessage")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(item("alertMessage")));
     expectScreen("file alert",
                  {{item("alertTitle")->property("text").toString(), ScreenAccessibilityRole::Dialog, -1, -1,
                    -1, item("alertMessage")->property("text").toString()}});
@@ -148,7 +148,7 @@ TEST_F(ScreenAccessibilityEndToEndTest, EveryScreenStateReadsWithRolesNamesState
     reveal(move);
     click(move);
     ASSERT_TRUE(waitForItem("confirmationMessage"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("confirmationMessage")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(item("confirmationMessage")));
     QObject *confirmation = pagePopup("confirmation");
     expectScreen("cleanup confirmation",
                  {{confirmation->property("title").toString(), ScreenAccessibilityRole::Dialog, -1, -1, -1,
@@ -168,7 +168,7 @@ TEST_F(ScreenAccessibilityEndToEndTest, EveryScreenStateReadsWithRolesNamesState
                              {u"清空历史"_qs, ScreenAccessibilityRole::PushButton, -1, -1, 0}});
     click(item("clearHistoryButton"));
     ASSERT_TRUE(waitForItem("clearDialogTitle"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("clearDialogTitle")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(item("clearDialogTitle")));
     expectScreen(
         "clear history dialog",
         {{u"清空全部操作记录？"_qs, ScreenAccessibilityRole::Dialog, -1, -1, -1,

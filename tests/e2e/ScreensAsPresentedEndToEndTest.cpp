@@ -90,7 +90,7 @@ TEST_F(ScreensAsPresentedEndToEndTest, TheApplicationMenuTitleRestsAgainWhicheve
              QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, about), Q_ARG(int, 0));
              ASSERT_NE(about, nullptr);
              ASSERT_EQ(about->property("text").toString(), u"关于 Mire Lune"_qs);
-             ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(about); }));
+             ASSERT_TRUE(waitUntilPopupSettled(about));
              click(about);
          }},
         {"the window left",
@@ -134,7 +134,7 @@ TEST_F(ScreensAsPresentedEndToEndTest, TheMoveToTrashConfirmationIsCentredOverTh
     reveal(move);
     click(move);
     ASSERT_TRUE(waitForItem("confirmationMessage"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("confirmationMessage")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(item("confirmationMessage")));
     const QQuickItem *surface = popupHolding(item("confirmationMessage"));
     ASSERT_NE(surface, nullptr);
     const QRectF placed = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height()));
@@ -164,7 +164,7 @@ TEST_F(ScreensAsPresentedEndToEndTest, TheFocusGivenBackByTheSavePanelIsScrolled
     QTest::mouseClick(window(), Qt::LeftButton, {},
                       exportButton->mapToScene(QPointF(exportButton->width() / 2, 4)).toPoint());
     ASSERT_TRUE(waitForItem("folderChooserFileName"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("folderChooserFileName")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(item("folderChooserFileName")));
     QTest::keyClick(window(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntilHidden("folderChooserFileName"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window()->activeFocusItem() == exportButton; }));

@@ -212,7 +212,7 @@ TEST_F(DamagedSpaceChangeHistoryEndToEndTest, ShowsTheConditionAndClearsToNoReco
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }));
     QQuickItem *confirm = QmlTestHarness::findItem(dialog->property("contentItem").value<QQuickItem *>(),
                                                    u"confirmationMoveToTrash"_qs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(confirm); }));
+    ASSERT_TRUE(waitUntilPopupSettled(confirm));
     click(confirm);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->spaceChangeHistory()->isReady(); }));
     EXPECT_EQ(in(page, "spaceChangeCountLine")->property("text").toString(), u"已保留 0 条记录");

@@ -203,7 +203,7 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, EveryStateOfThePageReadsWholeBefo
     item("startScan")->forceActiveFocus(Qt::MouseFocusReason);
     clickInView(eye);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownItem("filePreviewClose") != nullptr; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(shownItem("filePreviewClose")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(shownItem("filePreviewClose")));
     click(shownItem("filePreviewClose"));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         window()->update();
@@ -221,7 +221,7 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, TheOwnFolderChooserReadsWholeTake
     focusByKeyboard(opener);
     press(Qt::Key_Space);
     ASSERT_TRUE(waitForItem("folderChooserList"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("folderChooserList")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(item("folderChooserList")));
     const auto rowNamed = [&](const QString &name) -> QQuickItem * {
         for (int index = 0; QQuickItem *row = item(u"folderChooserRow%1"_qs.arg(index)); ++index) {
             if (row->property("modelData").toMap().value(u"name"_qs).toString() == name)
@@ -374,7 +374,7 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, TabWalksThePageInReadingOrderAndR
     focusByKeyboard(eye);
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownItem("filePreviewClose") != nullptr; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(shownItem("filePreviewClose")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(shownItem("filePreviewClose")));
     shownItem("filePreviewClose")->forceActiveFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] {

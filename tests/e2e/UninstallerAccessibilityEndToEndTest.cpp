@@ -204,7 +204,7 @@ TEST_F(UninstallerAccessibilityEndToEndTest, EveryStateReadsWithRolesStatesHeadi
     reveal(cacheEvidence);
     click(cacheEvidence);
     ASSERT_TRUE(waitForItem("evidenceCloseButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("evidenceCloseButton")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(item("evidenceCloseButton")));
     const QString subtitle = item("applicationDetail")->property("presentedEvidence").toMap().value(u"subtitle"_qs).toString();
     expectScreen("evidence sheet",
                  {{u"扫描证据"_qs, UninstallerReaderRole::Dialog, -1, -1, -1, subtitle},
@@ -341,7 +341,7 @@ TEST_F(UninstallerAccessibilityEndToEndTest, TabFollowsReadingOrderReturnActsAnd
         QQuickItem *opener = QmlTestHarness::findItem(rowOf("residueRow", kinds.last()), u"residueEvidenceButton"_qs);
         returnOn(opener);
         ASSERT_TRUE(waitForItem("evidenceCloseButton"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("evidenceCloseButton")); }));
+        ASSERT_TRUE(waitUntilPopupSettled(item("evidenceCloseButton")));
         if (closing == Qt::Key_Return)
             item("evidenceCloseButton")->forceActiveFocus(Qt::TabFocusReason);
         press(closing);
@@ -354,11 +354,11 @@ TEST_F(UninstallerAccessibilityEndToEndTest, TabFollowsReadingOrderReturnActsAnd
     QQuickItem *opener = QmlTestHarness::findItem(rowOf("residueRow", kinds.last()), u"residueEvidenceButton"_qs);
     returnOn(opener);
     ASSERT_TRUE(waitForItem("ignoreCandidateButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("ignoreCandidateButton")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(item("ignoreCandidateButton")));
     item("ignoreCandidateButton")->forceActiveFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     ASSERT_TRUE(waitForItem("ignoreCancelButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("ignoreCancelButton")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(item("ignoreCancelButton")));
     EXPECT_FALSE(item("evidenceCloseButton") && item("evidenceCloseButton")->isVisible());
     press(Qt::Key_Escape);
     ASSERT_TRUE(waitUntilHidden("ignoreCancelButton"));

@@ -86,7 +86,7 @@ void UninstallerWindowFixture::exportPlanTo(const QString &file)
     }));
     // No desktop portal here: the own save panel, answered through its controls.
     ASSERT_TRUE(waitForItem("folderChooserFileName"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("folderChooserFileName")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(item("folderChooserFileName")));
     const QFileInfo target(file);
     QQuickItem *path = item("folderChooserPath");
     path->setProperty("text", target.path());
@@ -108,7 +108,7 @@ void UninstallerWindowFixture::confirmUninstall()
     reveal(item("uninstallButton"));
     click(item("uninstallButton"));
     ASSERT_TRUE(waitForItem("confirmationMoveToTrash"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupHasSettled(item("confirmationMoveToTrash")); }));
+    ASSERT_TRUE(waitUntilPopupSettled(item("confirmationMoveToTrash")));
     click(item("confirmationMoveToTrash"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sectionKey() == u"completion"; }, 30000)) << sectionKey().toStdString();
     ASSERT_TRUE(waitForItem("uninstallCompletionCard"));

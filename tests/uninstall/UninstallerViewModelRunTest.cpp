@@ -1,5 +1,7 @@
 #include "UninstallerViewModelFixture.h"
 
+#include "GatedIgnoreRuleRepository.h"
+
 #include <QCoreApplication>
 #include <QThreadPool>
 
@@ -53,6 +55,11 @@ public:
     {
         return std::get<0>(executor->calls.last().arguments);
     }
+
+    // A rule file whose loads the test can hold, and an ignore list over it: a reload of the fixture's
+    // own list reads on a worker, which may be done before startReload() has returned.
+    std::shared_ptr<GatedIgnoreRuleRepository> heldRules = std::make_shared<GatedIgnoreRuleRepository>();
+    IgnoreListStore heldList{heldRules};
 };
 
 // --- plan
@@ -118,19 +125,22 @@ TEST_F(UninstallerViewModelRunTest, UninstallAndExportAreOfferedOnlyInTheirState
 
 TEST_F(UninstallerViewModelRunTest, ExportRefusalsComeInTheirOrderAndAnExportChangesNothing)
 {
+    model = makeModel({}, &heldList);
     model->startScan(std::nullopt);
-    ignoreList.startReload();
+    heldList.startReload();
     EXPECT_EQ(exportRefusal(), Preparation::scanNotCompleted());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ignoreList.isOperational(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heldList.isOperational(); }));
     applicationScanner->calls.finish(0, scanReport({atlas}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->residuePhase() == Model::ResiduePhase::scanning; }));
     EXPECT_EQ(exportRefusal(), Preparation::scanNotCompleted());
     finishSelectionScans(leftovers);
     model->setResidueSelected(true, leftovers[4]);
 
-    ignoreList.startReload();
+    heldRules->holdLoads = true;
+    heldList.startReload();
     EXPECT_EQ(exportRefusal(), Preparation::ignoreListUnavailable());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ignoreList.isOperational(); }));
+    heldRules->releaseLoads();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heldList.isOperational(); }));
 
     const auto exported = model->makeOperationPlanExport();
     ASSERT_TRUE(exported.has_value()) << exported.error().description().toStdString();

@@ -11,6 +11,7 @@ inline constexpr int processSlowdown = 1;
 #endif
 
 // How long a refused start may take from launch to exit: loading the application's libraries alone
-// can take a second on a machine busy with parallel tests, and a start that waited for the gate's
-// deadline would still take ten times longer.
-inline constexpr std::chrono::milliseconds promptExit{3000 + 1000 * processSlowdown};
+// can take a second on a machine busy with parallel tests, and more than ten seconds in a sanitizer
+// build under a load three times the processors, while a start that waited for the gate would take
+// its 30 s deadline and more.
+inline constexpr std::chrono::milliseconds promptExit{3000 + 2000 * processSlowdown};
