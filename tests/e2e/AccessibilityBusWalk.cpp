@@ -14,17 +14,6 @@
 
 namespace {
 
-BusElement busElementFrom(const QJsonObject &object)
-{
-    BusElement element{object.value(u"role").toString(), object.value(u"name").toString(),
-                       object.value(u"description").toString(), {}, {}};
-    for (const QJsonValue state : object.value(u"states").toArray())
-        element.states.append(state.toString());
-    for (const QJsonValue child : object.value(u"children").toArray())
-        element.children.append(busElementFrom(child.toObject()));
-    return element;
-}
-
 void busElementOutline(const BusElement &element, int depth, QString &out)
 {
     out += QString(depth * 2, u' ') + element.role + u" | " + element.name + u" | " + element.description + u" | " +
@@ -65,7 +54,24 @@ std::expected<BusElement, QString> AccessibilityBusWalk::application()
     const QJsonDocument document = QJsonDocument::fromJson(client.readAllStandardOutput(), &error);
     if (!document.isObject())
         return std::unexpected(u"the bus client printed no tree: "_qs + error.errorString());
-    return busElementFrom(document.object());
+    return fromJson(document.object());
+}
+
+BusElement AccessibilityBusWalk::fromJson(const QJsonObject &object)
+{
+    BusElement element{object.value(u"role").toString(), object.value(u"name").toString(),
+                       object.value(u"description").toString(), {}, {}, {}, {}};
+    for (const QJsonValue state : object.value(u"states").toArray())
+        element.states.append(state.toString());
+    for (const QJsonValue child : object.value(u"children").toArray())
+        element.children.append(fromJson(child.toObject()));
+    const QJsonArray extents = object.value(u"extents").toArray();
+    if (extents.size() == 4)
+        element.extents = QRect(extents.at(0).toInt(), extents.at(1).toInt(), extents.at(2).toInt(), extents.at(3).toInt());
+    const QJsonObject attributes = object.value(u"attributes").toObject();
+    for (auto it = attributes.constBegin(); it != attributes.constEnd(); ++it)
+        element.attributes.insert(it.key(), it.value().toString());
+    return element;
 }
 
 const BusElement *AccessibilityBusWalk::window(const BusElement &application, const QString &title)

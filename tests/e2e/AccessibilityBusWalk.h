@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <QJsonObject>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +11,8 @@
 
 // One element of a program's windows as the desktop's accessibility bus hands it to a screen reader:
 // the bus's role name ("push button", "label", ...), its name, description and states ("focused",
-// "checked", "visible", ...), and the elements inside it.
+// "checked", "visible", ...), and the elements inside it; where the client read them, also where it
+// is on the screen (empty for a hidden element) and its object attributes ("level", ...).
 struct BusElement
 {
     QString role;
@@ -16,6 +20,8 @@ struct BusElement
     QString description;
     QStringList states;
     QList<BusElement> children;
+    QRect extents;
+    QHash<QString, QString> attributes;
 
     bool has(const char *state) const { return states.contains(QLatin1StringView(state)); }
 };
@@ -30,6 +36,10 @@ namespace AccessibilityBusWalk {
 // process while it walks, so the event loop runs until the client has finished, with the screens held
 // still (ScreenHold): what it gives is one moment. An error says why the client gave no tree.
 std::expected<BusElement, QString> application();
+
+// An element and those inside it from the JSON a bus client prints: {"role", "name", "description",
+// "states", "children"} and, where given, "extents" ([x, y, width, height] or null) and "attributes".
+BusElement fromJson(const QJsonObject &object);
 
 // The shown window of `application` named `title`, or nullptr.
 const BusElement *window(const BusElement &application, const QString &title);

@@ -9,27 +9,12 @@
 # Exits 2 when the program never appears on the bus.
 
 import json
+import os
 import sys
 import time
 
-import pyatspi
-
-STATES = {
-    "focused": pyatspi.STATE_FOCUSED,
-    "focusable": pyatspi.STATE_FOCUSABLE,
-    "visible": pyatspi.STATE_VISIBLE,
-    "showing": pyatspi.STATE_SHOWING,
-    "enabled": pyatspi.STATE_ENABLED,
-    "checked": pyatspi.STATE_CHECKED,
-    "indeterminate": pyatspi.STATE_INDETERMINATE,
-    "expandable": pyatspi.STATE_EXPANDABLE,
-    "expanded": pyatspi.STATE_EXPANDED,
-    "collapsed": pyatspi.STATE_COLLAPSED,
-    "selectable": pyatspi.STATE_SELECTABLE,
-    "selected": pyatspi.STATE_SELECTED,
-    "active": pyatspi.STATE_ACTIVE,
-    "editable": pyatspi.STATE_EDITABLE,
-}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "crawl"))
+from crawl_bus import STATES, application_of  # noqa: E402
 
 # Deeper than any screen of the program; a cycle in what the bus answers ends here.
 MAX_DEPTH = 200
@@ -52,28 +37,15 @@ def element(node, depth):
     return found
 
 
-def application(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for index in range(desktop.childCount):
-        candidate = desktop.getChildAtIndex(index)
-        try:
-            if candidate is not None and candidate.get_process_id() == pid:
-                return candidate
-        except Exception:
-            # An application that left the bus while it was listed.
-            continue
-    return None
-
-
 def main():
     pid = int(sys.argv[1])
     # The program registers as its accessibility starts; it is there long before this client runs,
     # and the wait only covers a bus that answers late.
     deadline = time.monotonic() + 60
-    found = application(pid)
+    found = application_of(pid)
     while found is None and time.monotonic() < deadline:
         time.sleep(0.1)
-        found = application(pid)
+        found = application_of(pid)
     if found is None:
         print(f"no application with process id {pid} on the accessibility bus", file=sys.stderr)
         return 2

@@ -286,4 +286,16 @@ OperationHistoryRecord completeRecord(const char *id, const QDateTime &completed
     return complete;
 }
 
+OperationHistoryRecord completeUninstallRecord(const char *id, const QDateTime &completedAt, const QString &title)
+{
+    OperationHistoryRecord complete = record(id, QStringLiteral("uninstall"), completedAt);
+    complete.summary.title = title;
+    complete.summary.statusCounts = OperationHistoryStatusCounts::of(uninstallReceipt());
+    complete.summary.actualSucceededBytes = 52428800;
+    complete.detailAvailability = OperationHistoryDetailAvailability::complete;
+    complete.plan = OperationHistoryPlanSnapshot::of(uninstallPlan());
+    complete.receipt = OperationHistoryReceiptSnapshot::of(uninstallReceipt());
+    return complete;
+}
+
 } // namespace HistoryFixtures

@@ -45,5 +45,7 @@ OperationHistoryRecord record(const char *id, const QString &domain, const QDate
 // A cleanup record with the frozen plan of cleanupPlan() and a receipt that rebuilds: every part of
 // the detail shows, its warnings, scan contexts and coverage snapshots included.
 OperationHistoryRecord completeRecord(const char *id, const QDateTime &completedAt, const QString &title);
+// An uninstall record with the frozen plan of uninstallPlan() and its receipt.
+OperationHistoryRecord completeUninstallRecord(const char *id, const QDateTime &completedAt, const QString &title);
 
 } // namespace HistoryFixtures

@@ -1,0 +1,178 @@
+# One start of the real application over a fresh copy of the fixture home, on the test's X server and
+# session bus with accessibility on, and the tray item it shows to the tray host the crawl plays.
+
+import os
+import shutil
+import signal
+import subprocess
+import time
+
+import dbus
+
+import crawl_bus
+
+# Files at least this big are made again as the fixture made them, with their blocks reserved and
+# nothing written, rather than copied byte by byte.
+RESERVED_FILE_BYTES = 8 * 1024 * 1024
+
+
+def restore_home(template, home):
+    """Makes `home` an exact copy of `template`: files, folders, links, modes and times."""
+    if os.path.lexists(home):
+        shutil.rmtree(home)
+    for folder, subfolders, files in os.walk(template):
+        relative = os.path.relpath(folder, template)
+        target = os.path.normpath(os.path.join(home, relative))
+        os.makedirs(target, exist_ok=True)
+        for name in subfolders + files:
+            source = os.path.join(folder, name)
+            destination = os.path.join(target, name)
+            facts = os.lstat(source)
+            if os.path.islink(source):
+                os.symlink(os.readlink(source), destination)
+            elif name in files and facts.st_size >= RESERVED_FILE_BYTES:
+                with open(destination, "wb") as created:
+                    os.posix_fallocate(created.fileno(), 0, facts.st_size)
+                os.chmod(destination, facts.st_mode & 0o7777)
+                os.utime(destination, ns=(facts.st_atime_ns, facts.st_mtime_ns))
+            elif name in files:
+                shutil.copy2(source, destination, follow_symlinks=False)
+    # Folder modes and times last, once nothing more is written inside them.
+    for folder, _, _ in os.walk(template, topdown=False):
+        target = os.path.normpath(os.path.join(home, os.path.relpath(folder, template)))
+        facts = os.lstat(folder)
+        os.chmod(target, facts.st_mode & 0o7777)
+        os.utime(target, ns=(facts.st_atime_ns, facts.st_mtime_ns))
+
+
+class Application:
+    """The application started over `home`, a fresh copy of `template`, and read through the bus."""
+
+    def __init__(self, executable, template, home, log_folder, number):
+        self.executable = executable
+        self.home = home
+        restore_home(template, home)
+        environment = dict(os.environ)
+        environment.update({
+            "HOME": home,
+            "XDG_DATA_HOME": os.path.join(home, ".local/share"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_RUNTIME_DIR": os.path.join(home, ".runtime"),
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "LANG": "zh_CN.UTF-8",
+            "LANGUAGE": "zh_CN",
+        })
+        os.makedirs(os.path.join(home, ".runtime"), mode=0o700, exist_ok=True)
+        self.log_path = os.path.join(log_folder, f"start-{number}.log")
+        log = open(self.log_path, "wb")
+        self.process = subprocess.Popen([executable], env=environment, stdin=subprocess.DEVNULL, stdout=log,
+                                        stderr=subprocess.STDOUT, start_new_session=True)
+        log.close()
+        self.accessible = None
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def running(self):
+        return self.process.poll() is None
+
+    def wait_on_bus(self, limit_seconds=120):
+        """Waits until the application is on the bus with a window shown; False when it ended first."""
+        deadline = time.monotonic() + limit_seconds
+        while time.monotonic() < deadline and self.running():
+            self.accessible = crawl_bus.application_of(self.pid)
+            if self.accessible is not None:
+                reading = crawl_bus.read(self.accessible)
+                if reading is not None and crawl_bus.windows(reading):
+                    return True
+            time.sleep(0.1)
+        return False
+
+    def log(self):
+        try:
+            with open(self.log_path, encoding="utf-8", errors="replace") as log:
+                return log.read()[-4000:]
+        except OSError:
+            return ""
+
+    def stop(self):
+        if self.running():
+            os.killpg(self.process.pid, signal.SIGKILL)
+        self.process.wait()
+        # The application's name on the session bus goes with its process; the next start must not
+        # find it and hand its launch over.
+        bus = dbus.SessionBus()
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and any(
+                name.startswith("org.kde.StatusNotifierItem-%d-" % self.pid) for name in bus.list_names()):
+            time.sleep(0.05)
+
+
+class TrayHost:
+    """The desktop's tray as the crawl plays it: a StatusNotifierItem watcher with a host registered
+    (tray-host.py, started before the application so that it shows its tray item), and the clicks a
+    tray host passes on to the item: a click on the icon, a choice in the menu the host draws."""
+
+    WATCHER = "org.kde.StatusNotifierWatcher"
+
+    def __init__(self, script):
+        self.process = subprocess.Popen(["/usr/bin/python3", script], stdout=subprocess.PIPE, text=True)
+        # The watcher prints one line once its name is on the bus.
+        line = self.process.stdout.readline()
+        if line.strip() != "ready":
+            raise RuntimeError("the tray host did not start")
+        self.bus = dbus.SessionBus()
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+
+    def item_of(self, pid, limit_seconds=60):
+        """The service name of the tray item shown by process `pid`, once it has registered."""
+        deadline = time.monotonic() + limit_seconds
+        watcher = self.bus.get_object(self.WATCHER, "/StatusNotifierWatcher")
+        while time.monotonic() < deadline:
+            items = watcher.Get(self.WATCHER, "RegisteredStatusNotifierItems",
+                                dbus_interface="org.freedesktop.DBus.Properties")
+            for item in items:
+                service = str(item).split("/")[0]
+                try:
+                    owner = self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
+                    if int(owner.GetConnectionUnixProcessID(service, dbus_interface="org.freedesktop.DBus")) == pid:
+                        return service
+                except dbus.DBusException:
+                    continue
+            time.sleep(0.1)
+        return None
+
+    def click_icon(self, service):
+        item = self.bus.get_object(service, "/StatusNotifierItem")
+        item.Activate(dbus.Int32(800), dbus.Int32(0), dbus_interface="org.kde.StatusNotifierItem")
+
+    def menu_entries(self, service):
+        """The labels and ids of the entries of the item's menu, as the host shows them."""
+        item = self.bus.get_object(service, "/StatusNotifierItem")
+        path = item.Get("org.kde.StatusNotifierItem", "Menu", dbus_interface="org.freedesktop.DBus.Properties")
+        menu = self.bus.get_object(service, path)
+        menu.AboutToShow(dbus.Int32(0), dbus_interface="com.canonical.dbusmenu")
+        _, layout = menu.GetLayout(dbus.Int32(0), dbus.Int32(-1), dbus.Array([], signature="s"),
+                                   dbus_interface="com.canonical.dbusmenu")
+        entries = []
+        for child in layout[2]:
+            identifier, properties = int(child[0]), child[1]
+            if properties.get("type") == "separator" or not properties.get("visible", True):
+                continue
+            label = str(properties.get("label", "")).replace("_", "")
+            if label:
+                entries.append((label, identifier))
+        return entries
+
+    def choose(self, service, identifier):
+        item = self.bus.get_object(service, "/StatusNotifierItem")
+        path = item.Get("org.kde.StatusNotifierItem", "Menu", dbus_interface="org.freedesktop.DBus.Properties")
+        menu = self.bus.get_object(service, path)
+        menu.Event(dbus.Int32(identifier), "clicked", dbus.Int32(0, variant_level=1), dbus.UInt32(0),
+                   dbus_interface="com.canonical.dbusmenu")

@@ -1,0 +1,323 @@
+# The running application read through the desktop's accessibility bus as plain values, and what a
+# screen-reader user does to it: a press through an element's Action interface, a key through the
+# bus's key synthesis. A screen is read until two readings in a row agree, so that one moment is read
+# while the application's live parts (sampling, timers, animations) change texts by themselves.
+
+import re
+import time
+
+import pyatspi
+
+# The states a reading keeps.
+STATES = {
+    "focused": pyatspi.STATE_FOCUSED,
+    "focusable": pyatspi.STATE_FOCUSABLE,
+    "visible": pyatspi.STATE_VISIBLE,
+    "showing": pyatspi.STATE_SHOWING,
+    "enabled": pyatspi.STATE_ENABLED,
+    "checked": pyatspi.STATE_CHECKED,
+    "checkable": pyatspi.STATE_CHECKABLE,
+    "pressed": pyatspi.STATE_PRESSED,
+    "indeterminate": pyatspi.STATE_INDETERMINATE,
+    "expandable": pyatspi.STATE_EXPANDABLE,
+    "expanded": pyatspi.STATE_EXPANDED,
+    "collapsed": pyatspi.STATE_COLLAPSED,
+    "selectable": pyatspi.STATE_SELECTABLE,
+    "selected": pyatspi.STATE_SELECTED,
+    "active": pyatspi.STATE_ACTIVE,
+    "editable": pyatspi.STATE_EDITABLE,
+    "modal": pyatspi.STATE_MODAL,
+}
+
+# Deeper than any screen of the application; a cycle in what the bus answers ends here.
+MAX_DEPTH = 80
+
+# The keys the crawl sends, by their X key symbols.
+KEYS = {
+    "Return": 0xFF0D,
+    "space": 0x0020,
+    "Escape": 0xFF1B,
+    "Tab": 0xFF09,
+    "F10": 0xFFC7,
+    "Up": 0xFF52,
+    "Down": 0xFF54,
+    "Left": 0xFF51,
+    "Right": 0xFF53,
+    "Control_L": 0xFFE3,
+    "Shift_L": 0xFFE1,
+}
+
+# The roles a user acts on.
+CONTROL_ROLES = {
+    "push button", "toggle button", "check box", "radio button", "list item", "page tab", "menu item",
+    "combo box", "link", "slider", "spin button", "tree item", "table cell", "check menu item",
+    "radio menu item",
+}
+# Controls that change a state when pressed or arrowed, by what they are.
+STATE_CHANGING_ROLES = {"check box", "radio button", "toggle button", "slider", "spin button", "combo box",
+                        "check menu item", "radio menu item"}
+# Where the user is: a window and what opens over its content.
+SCOPE_ROLES = {"dialog", "alert", "file chooser", "menu", "popup menu", "window"}
+TEXT_ROLES = {"label", "static", "heading", "paragraph"}
+
+DIGITS = re.compile(r"[0-9０-９]+([.,:][0-9]+)*")
+
+
+def normalized(text):
+    """A name as it stays across moments: numbers (times, sizes, counts) stand as one mark."""
+    return DIGITS.sub("#", (text or "").strip())
+
+
+class Node:
+    """One element as the bus gave it at one reading."""
+
+    __slots__ = ("role", "name", "description", "states", "extents", "actions", "attributes", "children",
+                 "parent", "accessible", "index")
+
+    def __init__(self, accessible, parent, index):
+        self.accessible = accessible
+        self.parent = parent
+        self.index = index
+        self.children = []
+        self.actions = []
+        self.attributes = {}
+        self.extents = None
+
+    def has(self, state):
+        return state in self.states
+
+    @property
+    def present(self):
+        """Shown in its window or scrolled out of its view, as opposed to hidden."""
+        return self.extents is not None and self.extents[2] > 0 and self.extents[3] > 0
+
+    @property
+    def is_control(self):
+        return self.role in CONTROL_ROLES or (self.role in ("text", "entry", "password text")
+                                              and self.has("editable"))
+
+    def walk(self):
+        yield self
+        for child in self.children:
+            yield from child.walk()
+
+    def shown(self):
+        """Itself and the elements inside that are present, a hidden element's own elements left out."""
+        if not self.present and self.parent is not None:
+            return
+        yield self
+        for child in self.children:
+            yield from child.shown()
+
+    def ancestors(self):
+        node = self.parent
+        while node is not None:
+            yield node
+            node = node.parent
+
+    def path(self):
+        """The element's place: the indices from the application down."""
+        indices = []
+        node = self
+        while node.parent is not None:
+            indices.append(node.index)
+            node = node.parent
+        return tuple(reversed(indices))
+
+    def label(self):
+        text = f'{self.role} "{self.name[:80]}"'
+        return text
+
+    def where(self):
+        """The element and the named elements around it, outermost first: how a finding names it."""
+        around = [node for node in reversed(list(self.ancestors())) if node.role != "application"
+                  and (node.name or node.role in SCOPE_ROLES)]
+        return " > ".join([node.label() for node in around] + [self.label()])
+
+    def to_json(self):
+        return {
+            "role": self.role,
+            "name": self.name,
+            "description": self.description,
+            "states": sorted(self.states),
+            "extents": list(self.extents) if self.extents else None,
+            "attributes": self.attributes,
+            "actions": self.actions,
+            "children": [child.to_json() for child in self.children],
+        }
+
+
+def read(accessible, parent=None, index=0, depth=0):
+    """The element and everything inside it as plain values; None when it left the bus meanwhile."""
+    try:
+        node = Node(accessible, parent, index)
+        node.role = accessible.getRoleName()
+        node.name = accessible.name or ""
+        node.description = accessible.description or ""
+        state_set = accessible.getState()
+        node.states = {name for name, state in STATES.items() if state_set.contains(state)}
+        if node.role != "application":
+            try:
+                box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                node.extents = (box.x, box.y, box.width, box.height)
+            except NotImplementedError:
+                node.extents = None
+        if node.role in CONTROL_ROLES or node.role in ("text", "entry"):
+            try:
+                action = accessible.queryAction()
+                node.actions = [action.getName(i) for i in range(action.nActions)]
+            except NotImplementedError:
+                node.actions = []
+        if node.role in ("list item", "tree item", "table cell", "heading", "tree", "tree table", "list"):
+            try:
+                node.attributes = dict(item.split(":", 1) for item in accessible.getAttributes() if ":" in item)
+            except Exception:
+                node.attributes = {}
+        count = accessible.childCount
+    except Exception:
+        return None
+    # Of the application's windows, only the active one is read through: the others stand behind it.
+    inactive_window = parent is not None and parent.role == "application" and not node.has("active")
+    if not inactive_window and (node.role == "application" or node.has("visible") or node.extents):
+        if depth < MAX_DEPTH:
+            for child_index in range(count):
+                try:
+                    child = accessible.getChildAtIndex(child_index)
+                except Exception:
+                    child = None
+                if child is None:
+                    continue
+                child_node = read(child, node, child_index, depth + 1)
+                if child_node is not None:
+                    node.children.append(child_node)
+    return node
+
+
+def application_of(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        candidate = desktop.getChildAtIndex(index)
+        try:
+            if candidate is not None and candidate.get_process_id() == pid:
+                return candidate
+        except Exception:
+            continue
+    return None
+
+
+def windows(application_node):
+    """The application's windows that are shown."""
+    return [child for child in application_node.children if child.has("showing") or child.has("visible")]
+
+
+def scope_of(window):
+    """Where the user is inside `window`: the innermost dialog, alert or menu shown over its content,
+    else the window itself."""
+    found = window
+    for node in window.shown():
+        if node is not window and node.role in SCOPE_ROLES and node.has("showing"):
+            found = node
+    return found
+
+
+def focused_in(root):
+    """The deepest element under `root` that says it has the focus."""
+    found = None
+    for node in root.walk():
+        if node.has("focused"):
+            found = node
+    return found
+
+
+def signature(application_node):
+    """What a reading says as it stays across moments: elements, their normalized names, the states that
+    show a choice or a place, and where they are. Descriptions and numbers change by themselves."""
+    parts = []
+    for window in windows(application_node):
+        for node in window.shown():
+            depth = len(node.path())
+            kept = sorted(node.states & {"focused", "selected", "checked", "expanded", "showing", "active",
+                                         "enabled"})
+            parts.append((depth, node.role, normalized(node.name), tuple(kept), node.extents))
+    return tuple(parts)
+
+
+def press(node):
+    """Presses the element as a screen reader does, through its first action that acts."""
+    action = node.accessible.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    for wanted in ("Press", "press", "click", "Toggle", "toggle", "activate", "Activate", "ShowMenu"):
+        if wanted in names:
+            action.doAction(names.index(wanted))
+            return wanted
+    raise RuntimeError(f"no action that presses {node.label()}: {names}")
+
+
+def grab_focus(node):
+    try:
+        return node.accessible.queryComponent().grabFocus()
+    except Exception:
+        return False
+
+
+_display = None
+
+
+def keycode(name):
+    """The X key code of a key symbol on the test's server."""
+    global _display
+    if _display is None:
+        from Xlib import display as xdisplay
+        _display = xdisplay.Display()
+    return _display.keysym_to_keycode(KEYS[name])
+
+
+def wait_for_focus(node, limit_seconds=10.0, focused=True):
+    """Waits until the element says it has the focus (or, with `focused` false, that it has not);
+    False when it does not within the limit or left the bus."""
+    deadline = time.monotonic() + limit_seconds
+    while time.monotonic() < deadline:
+        try:
+            if node.accessible.getState().contains(pyatspi.STATE_FOCUSED) == focused:
+                return True
+        except Exception:
+            return False
+        time.sleep(0.02)
+    return False
+
+
+def key(name, modifiers=()):
+    """Sends a key press and release, modifiers held around it, through the bus's key synthesis (XTest
+    on this server)."""
+    for modifier in modifiers:
+        pyatspi.Registry.generateKeyboardEvent(keycode(modifier), None, pyatspi.KEY_PRESS)
+    pyatspi.Registry.generateKeyboardEvent(keycode(name), None, pyatspi.KEY_PRESSRELEASE)
+    for modifier in reversed(modifiers):
+        pyatspi.Registry.generateKeyboardEvent(keycode(modifier), None, pyatspi.KEY_RELEASE)
+
+
+class Settled:
+    """Readings of the application until two in a row agree."""
+
+    def __init__(self, application_accessible, limit_seconds=30.0, running=lambda: True):
+        self.application = application_accessible
+        self.limit = limit_seconds
+        self.running = running
+
+    def read(self, until=None):
+        """One settled reading; with `until`, also waits until `until(reading)` holds. Returns the reading
+        and whether it settled (False: the screen kept changing until the limit, or `until` never held)."""
+        deadline = time.monotonic() + self.limit
+        previous = None
+        while True:
+            reading = read(self.application)
+            if reading is not None:
+                current = signature(reading)
+                if current == previous and (until is None or until(reading)):
+                    return reading, True
+                previous = current
+            if time.monotonic() > deadline or not self.running():
+                return reading, False
+            # The bus answers between readings: a pause of a frame, so that a reading is not taken in
+            # the same instant as the last.
+            time.sleep(0.05)

@@ -1,0 +1,401 @@
+# The crawl itself: from each state it presses every control that may open another screen, once per
+# kind of control, and records every screen it reaches; on a screen as it opens it checks the focus
+# and presses Return and Space there, and the keyboard checks run where the screen has what they need
+# (a menu bar, an option group, a dialog with a button that leaves it).
+
+import crawl_bus
+import crawl_checks
+import crawl_stored
+from crawl_bus import normalized
+from crawl_session import ApplicationEnded, State, Step, active_window, identity, pressable, screen_key, trace
+
+class Screen:
+    def __init__(self, state, reached_by):
+        self.title = state.title
+        self.key = state.key
+        self.path = [step.label for step in (state.short_path or state.path)]
+        self.reached_by = reached_by
+        self.trees = []
+        self.findings = []
+        self.notes = []
+
+    def find(self, where, what):
+        self.findings.append({"where": where, "what": what})
+
+    def to_json(self):
+        return {"title": self.title, "path": self.path, "trees": self.trees, "findings": self.findings,
+                "notes": self.notes}
+
+
+class Explorer:
+    def __init__(self, session):
+        self.session = session
+        self.screens = {}
+        self.order = []
+        self.pressed = set()
+        self.known = set()
+        self.menu_bars_checked = set()
+        self.groups_checked = set()
+        self.dialogs_checked = set()
+        # Called once a screen has been checked, with nothing.
+        self.screen_opened = lambda: None
+
+    # Entry points.
+
+    def crawl_start(self, template, with_tray):
+        """Starts over `template` and crawls everything reachable from there."""
+        self.session.start(template)
+        root = self.new_state(parent=None)
+        self.root = root
+        if screen_key(self.session.reading) not in self.screens:
+            self.open_screen(root, "the start")
+        if with_tray:
+            root.candidates.append((("tray", "icon"), 0, "tray icon", "托盘图标"))
+            service = self.session.tray.item_of(self.session.application.pid)
+            if service is None:
+                self.screen_of(root).notes.append("the application showed no tray item")
+            else:
+                for label, _ in self.session.tray.menu_entries(service):
+                    root.candidates.append((("tray", "menu", label), 0, "tray menu", label))
+        self.explore(root)
+
+    # Exploring.
+
+    def new_state(self, parent, step=None):
+        path = parent.path + [step] if parent is not None else []
+        state = State(self.session.reading, path, self.session.template, parent)
+        state.stored = crawl_stored.Stored(self.session.home)
+        return state
+
+    def screen_of(self, state):
+        return self.screens.get(state.key)
+
+    def identities(self):
+        window = active_window(self.session.reading)
+        if window is None:
+            return set()
+        return {identity(node) for node in crawl_bus.scope_of(window).shown() if pressable(node)}
+
+    def step_for(self, candidate):
+        found, ordinal, role, name = candidate
+        if role == "tray icon":
+            return Step("tray icon", "托盘图标")
+        if role == "tray menu":
+            return Step("tray menu", f"托盘菜单 \"{name}\"", entry=name)
+        return Step("press", f'{role} "{name}"', found, ordinal)
+
+    def explore(self, state):
+        self.known |= {candidate[0] for candidate in state.candidates}
+        for candidate in state.candidates:
+            if candidate[0] in self.pressed:
+                continue
+            if not self.session.restore(state):
+                self.note(state, f"could not come back to this screen by {state.path} to press {candidate[2]} "
+                                 f"\"{candidate[3]}\"")
+                return
+            step = self.step_for(candidate)
+            node = self.session.find(step) if step.kind == "press" else None
+            if step.kind == "press" and node is None:
+                continue
+            self.pressed.add(candidate[0])
+            before = crawl_stored.Stored(self.session.home)
+            try:
+                if not self.session.take(step, node):
+                    continue
+            except ApplicationEnded:
+                self.note(state, f"pressing {step.label} ended the application")
+                self.session.stop()
+                continue
+            self.after_press(state, step, node, before)
+
+    def child_of(self, state, step):
+        child = self.new_state(state, step)
+        if step.kind == "press" and state is not self.root and any(
+                candidate[0] == step.identity for candidate in self.root.candidates):
+            child.short_path = self.root.path + [step]
+        elif state.short_path:
+            child.short_path = state.short_path + [step]
+        return child
+
+    def after_press(self, state, step, node, before):
+        reading = self.session.reading
+        changes = self.session.stored_changes()
+        new_key = screen_key(reading)
+        fresh = self.identities() - self.known
+        if new_key != state.key:
+            child = self.child_of(state, step)
+            if new_key not in self.screens:
+                self.open_screen(child, step.label)
+                self.explore(child)
+            elif fresh:
+                self.view(child)
+                self.explore(child)
+            return
+        replaced = node is not None and not self.still_there(node)
+        if replaced:
+            self.focus_after_replacement(state, step)
+        if fresh:
+            child = self.child_of(state, step)
+            self.view(child)
+            self.explore(child)
+        elif node is not None:
+            self.undo(state, step, node, before)
+
+    def undo(self, state, step, node, before):
+        """Puts back what a press changed in place: a disclosure, a tick box or a switch pressed again,
+        an option group's earlier choice pressed. Whether the home is as before is checked again."""
+        if node.role == "radio button":
+            earlier = [other for other in (node.parent.children if node.parent else []) if other.has("checked")]
+            again = self.find_like(earlier[0]) if earlier else None
+            if again is not None:
+                self.session.press(again)
+                self.session.settle()
+        elif node.states & {"expandable", "checkable"} or node.role in crawl_bus.STATE_CHANGING_ROLES:
+            again = self.session.find(step)
+            if again is not None:
+                self.session.take(step, again)
+        # A setting put back is as the fixture had it, though written down now; once the screen shows
+        # what it showed before the press, the files are put back too.
+        now = crawl_stored.Stored(self.session.home)
+        if self.session.at(state) and now.changes_since(before, trends=False):
+            now.put_back(before)
+        self.session.stored = crawl_stored.Stored(self.session.home)
+
+    def still_there(self, node):
+        wanted = (identity(node), normalized(node.name))
+        window = active_window(self.session.reading)
+        return window is not None and any((identity(other), normalized(other.name)) == wanted
+                                          for other in crawl_bus.scope_of(window).shown())
+
+    def note(self, state, text):
+        screen = self.screen_of(state)
+        if screen is not None:
+            screen.notes.append(text)
+
+    def view(self, state):
+        """A state of a screen's content after a press: its tree is held to the rules as well."""
+        screen = self.screen_of(state)
+        window = active_window(self.session.reading)
+        if screen is not None and window is not None:
+            screen.trees.append(crawl_bus.scope_of(window).to_json())
+
+    # A screen as it opens.
+
+    def open_screen(self, state, reached_by):
+        trace(f"screen {state.title}")
+        screen = Screen(state, reached_by)
+        self.screens[state.key] = screen
+        self.order.append(state.key)
+        reading = self.session.reading
+        window = active_window(reading)
+        if window is None:
+            screen.find("(the application)", "no window is shown")
+            return
+        scope = crawl_bus.scope_of(window)
+        screen.trees.append(scope.to_json())
+        findings, focus = crawl_checks.opening_focus(scope)
+        for where, what in findings:
+            screen.find(where, what)
+        opener = state.path[-1] if state.path else None
+        via_state_changing = opener is not None and opener.kind == "press" and opener.identity[-1][0] in \
+            crawl_bus.STATE_CHANGING_ROLES
+        # A screen that leaves the focus on the control that opened it (a section of the window) gets
+        # Return and Space where the crawl already pressed.
+        kept_on_opener = (focus is not None and opener is not None and opener.kind == "press"
+                          and identity(focus) == opener.identity)
+        if not kept_on_opener:
+            self.return_and_space(state, screen, focus, scope, via_state_changing)
+        if any(node.role == "menu bar" for node in window.shown()) and normalized(window.name) not in self.menu_bars_checked:
+            self.menu_bars_checked.add(normalized(window.name))
+            self.application_menu(state, screen)
+        self.option_groups(state, screen, scope)
+        if scope is not window and scope.role in ("dialog", "alert", "file chooser") and not (
+                focus is not None and crawl_checks.leaving_button(scope) is not None
+                and focus.name == crawl_checks.leaving_button(scope).name):
+            # Unless Return has already been pressed on the focused button that leaves the dialog.
+            self.return_in_dialog(state, screen, scope)
+        self.screen_opened()
+
+    def return_and_space(self, state, screen, focus, scope, via_state_changing):
+        """Return, then Space, on the opening focus change nothing kept."""
+        trace("Return and Space at the opening")
+        if focus is None:
+            return
+        save_panel = any(node.role in ("text", "entry") and node.has("editable") for node in scope.shown()) and any(
+            node.role in ("list", "tree", "table") for node in scope.shown())
+        for name in ("Return", "space"):
+            if name == "space" and not self.session.at(state):
+                # Return pressed the control and nothing kept changed: Space presses it the same way.
+                return
+            if not self.session.restore(state):
+                screen.notes.append(f"could not open the screen again to press {name}")
+                return
+            before = crawl_stored.Stored(self.session.home)
+            crawl_bus.key(name)
+            if self.session.settle_unless_ended() is None:
+                screen.find(focus.where(), f"{name} on the opening focus ended the application")
+                continue
+            now = crawl_stored.Stored(self.session.home)
+            changes = now.changes_since(before)
+            self.session.stored = now
+            if not changes:
+                continue
+            if save_panel and now.added_files_only(before, changes):
+                screen.notes.append(f"{name} on the opening focus of a save panel wrote the chosen file")
+            elif via_state_changing and scope.role in ("alert", "dialog"):
+                screen.notes.append(f"{name} on the opening focus confirmed the switch that opened this alert: "
+                                    + "; ".join(changes))
+            else:
+                screen.find(focus.where(), f"{name} on the opening focus changed what is kept: " + "; ".join(changes))
+
+    def application_menu(self, state, screen):
+        """F10 opens the application menu, the arrows move in it, Escape closes it and gives the focus
+        back, and Return chooses."""
+        trace("the application menu from F10")
+        if not self.session.restore(state):
+            return
+        window = active_window(self.session.reading)
+        before = crawl_bus.focused_in(window)
+        crawl_bus.key("F10")
+        reading = self.session.settle()
+        window = active_window(reading)
+        menu = self.open_menu(window)
+        if menu is None:
+            screen.find(window.where(), "F10 does not open the application menu")
+            return
+        first = crawl_bus.focused_in(menu)
+        if first is None:
+            screen.find(menu.where(), "the application menu opened by F10 has no focused item")
+        crawl_bus.key("Down")
+        reading = self.session.settle()
+        second = crawl_bus.focused_in(self.open_menu(active_window(reading)) or active_window(reading))
+        if first is not None and (second is None or second.name == first.name):
+            screen.find(menu.where(), "the Down arrow does not move to the next item of the application menu")
+        crawl_bus.key("Escape")
+        reading = self.session.settle()
+        window = active_window(reading)
+        if self.open_menu(window) is not None:
+            screen.find(menu.where(), "Escape does not close the application menu")
+        after = crawl_bus.focused_in(window)
+        if before is not None and (after is None or (identity(after), after.name) != (identity(before), before.name)):
+            screen.find(window.where(), f"after Escape closes the application menu the focus is on "
+                                        f"{after.label() if after else 'nothing'}, not back on {before.label()}")
+        if not self.session.restore(state):
+            return
+        crawl_bus.key("F10")
+        self.session.settle()
+        crawl_bus.key("Return")
+        reading = self.session.settle_unless_ended()
+        if reading is not None and self.open_menu(active_window(reading)) is not None:
+            screen.find(menu.where(), "Return does not choose the focused item of the application menu")
+
+    @staticmethod
+    def open_menu(window):
+        if window is None:
+            return None
+        for node in window.shown():
+            if node.role in ("menu", "popup menu") and node.has("showing"):
+                return node
+        return None
+
+    def option_groups(self, state, screen, scope):
+        """An option group is one Tab stop, and the arrow keys move its choice."""
+        for group in crawl_checks.option_groups(scope):
+            group_identity = identity(group[0])[:-1] + (tuple(normalized(node.name) for node in group),)
+            if group_identity in self.groups_checked:
+                continue
+            self.groups_checked.add(group_identity)
+            names = [node.name for node in group]
+            if not self.session.restore(state):
+                return
+            chosen = self.find_like(group[0])
+            if chosen is None:
+                continue
+            crawl_bus.grab_focus(chosen)
+            self.session.settle()
+            crawl_bus.key("Tab")
+            reading = self.session.settle()
+            focus = crawl_bus.focused_in(active_window(reading))
+            if focus is not None and focus.role == "radio button" and focus.name in names:
+                screen.find(focus.where(), f"each choice of the option group {names} is a Tab stop of its own")
+            if not self.session.restore(state):
+                return
+            chosen = self.find_like(group[0])
+            checked_before = [node.name for node in chosen.parent.children if node.has("checked")]
+            crawl_bus.grab_focus(chosen)
+            self.session.settle()
+            crawl_bus.key("Down")
+            crawl_bus.key("Right")
+            reading = self.session.settle()
+            moved = self.find_like(group[0])
+            checked_after = [node.name for node in moved.parent.children if node.has("checked")] if moved else []
+            if checked_after == checked_before:
+                screen.find(chosen.where(), f"the arrow keys do not move the choice of the option group {names}")
+
+    def find_like(self, node):
+        wanted = (identity(node), node.name)
+        window = active_window(self.session.reading)
+        for other in crawl_bus.scope_of(window).shown() if window is not None else []:
+            if (identity(other), other.name) == wanted:
+                return other
+        return None
+
+    def return_in_dialog(self, state, screen, scope):
+        """Return on a dialog's focused button that leaves it (取消, 关闭) closes the dialog."""
+        trace("Return on the button that leaves the dialog")
+        button = crawl_checks.leaving_button(scope)
+        key = (state.key, button.name if button else None)
+        if button is None or key in self.dialogs_checked:
+            return
+        self.dialogs_checked.add(key)
+        if not self.session.restore(state):
+            return
+        stops = sum(1 for node in scope.shown() if node.has("focusable")) + 2
+        reached = False
+        for _ in range(stops):
+            focus = crawl_bus.focused_in(active_window(self.session.reading))
+            if focus is not None and focus.role == button.role and focus.name == button.name:
+                reached = True
+                break
+            crawl_bus.key("Tab")
+            self.session.settle()
+        if not reached:
+            screen.find(button.where(), f"Tab never reaches {button.label()} in the dialog")
+            return
+        crawl_bus.key("Return")
+        reading = self.session.settle_unless_ended()
+        if reading is not None and screen_key(reading) == state.key:
+            screen.find(button.where(), f"Return on the focused {button.label()} leaves the dialog open")
+
+    def focus_after_replacement(self, state, step):
+        """Pressed from the keyboard, a control that the press replaces leaves the focus on a control in
+        view, in the same part of the screen."""
+        screen = self.screen_of(state)
+        if screen is None or not self.session.restore(state):
+            return
+        node = self.session.find(step)
+        if node is None:
+            return
+        crawl_bus.grab_focus(node)
+        self.session.settle()
+        # Tab away and back: the focus is the keyboard's, as a user who tabbed there has it.
+        crawl_bus.key("Tab")
+        crawl_bus.key("Tab", ("Shift_L",))
+        reading = self.session.settle()
+        focus = crawl_bus.focused_in(active_window(reading))
+        if focus is None or (identity(focus), focus.name) != (identity(node), node.name):
+            crawl_bus.grab_focus(self.session.find(step) or node)
+            self.session.settle()
+        pressed = self.session.find(step) or node
+        crawl_bus.key("space")
+        reading = self.session.settle_unless_ended()
+        if reading is None:
+            return
+        self.session.stored_changes()
+        for where, what in crawl_checks.focus_after_replacement(pressed, reading):
+            screen.find(where, what)
+
+    # The report.
+
+    def to_json(self):
+        return [self.screens[key].to_json() for key in self.order]

@@ -1,0 +1,336 @@
+# The crawl's hold on the running application: starts over a fresh copy of the fixture home, settled
+# readings, the steps a user takes (a press through the bus, a key, a click in the tray) and the
+# way back to a state reached before, by Escape, by the page's own navigation, or by starting again
+# and taking the same steps.
+
+import os
+import sys
+import time
+
+import crawl_application
+import crawl_bus
+import crawl_stored
+from crawl_bus import normalized
+
+# Containers that tell controls of one name apart.
+CONTAINER_ROLES = {"list", "tree", "tree table", "table", "page tab list", "menu bar"}
+ROW_ROLES = {"list item", "tree item"}
+
+
+def trace(text):
+    """A line on the crawl's progress, when CRAWL_TRACE is set."""
+    if os.environ.get("CRAWL_TRACE"):
+        print(f"{time.monotonic():.1f} {text}", file=sys.stderr, flush=True)
+
+
+class ApplicationEnded(Exception):
+    pass
+
+
+def identity(node):
+    """What a control is, as the crawl tells controls apart: its window, the dialogs, lists and named
+    panels around it, and its role and name; a row stands for every row of its list, a control in a
+    row for the same control of every row."""
+    parts = []
+    row = None
+    for around in reversed(list(node.ancestors())):
+        if around.role == "application":
+            continue
+        if row is not None:
+            continue
+        if around.parent is not None and around.parent.role == "application":
+            parts.append(("window", normalized(around.name)))
+        elif around.role in crawl_bus.SCOPE_ROLES or around.role in CONTAINER_ROLES:
+            parts.append((around.role, normalized(around.name)))
+        elif around.role == "panel" and around.name:
+            parts.append(("panel", normalized(around.name)))
+        elif around.role in ROW_ROLES:
+            row = around
+            parts.append(("row",))
+    if node.role in ROW_ROLES and row is None:
+        parts.append(("row",))
+    elif row is not None:
+        same = [other for other in row.walk() if other.role == node.role and other.is_control]
+        parts.append((node.role, same.index(node) if node in same else 0))
+    else:
+        parts.append((node.role, normalized(node.name)))
+    return tuple(parts)
+
+
+def active_window(reading):
+    shown = crawl_bus.windows(reading)
+    for window in shown:
+        if window.has("active"):
+            return window
+    return shown[-1] if shown else None
+
+
+def screen_key(reading):
+    """Which screen the user is on: the active window, the dialog or menu open in it, and the pages,
+    tabs and sections selected in it."""
+    window = active_window(reading)
+    if window is None:
+        return ("no window",)
+    scope = crawl_bus.scope_of(window)
+    key = [(window.role, normalized(window.name))]
+    if scope is not window:
+        key.append((scope.role, normalized(scope.name)))
+    else:
+        for node in window.shown():
+            if node.has("selected") and node.role in ("push button", "page tab", "toggle button"):
+                key.append(("selected", normalized(node.name)))
+    return tuple(key)
+
+
+def screen_title(reading):
+    """A screen's name as a user says it: the window, the selected sections and tabs, the dialog."""
+    window = active_window(reading)
+    if window is None:
+        return "(no window)"
+    scope = crawl_bus.scope_of(window)
+    parts = [window.name or window.role]
+    for node in window.shown():
+        if node.has("selected") and node.role in ("push button", "page tab", "toggle button"):
+            parts.append(node.name.split("，")[0])
+    if scope is not window:
+        parts.append(scope.name or scope.role)
+    return " › ".join(parts)
+
+
+def pressable(node):
+    return (node.is_control and node.present and node.has("enabled") and node.role not in ("text", "entry")
+            and any(action in node.actions for action in ("Press", "press", "click", "Toggle", "toggle",
+                                                          "activate", "Activate", "ShowMenu")))
+
+
+def controls(reading):
+    """The controls of the active window's scope, with the states that show a choice."""
+    window = active_window(reading)
+    if window is None:
+        return frozenset()
+    scope = crawl_bus.scope_of(window)
+    return frozenset((identity(node), normalized(node.name),
+                      tuple(sorted(node.states & {"checked", "expanded", "selected"})))
+                     for node in scope.shown() if node.is_control)
+
+
+class Step:
+    """One thing the user does: a press of a control through the bus, keys, or a click in the tray."""
+
+    def __init__(self, kind, label, identity=None, ordinal=0, keys=(), entry=None):
+        self.kind = kind
+        self.label = label
+        self.identity = identity
+        self.ordinal = ordinal
+        self.keys = keys
+        self.entry = entry
+
+    def __repr__(self):
+        return self.label
+
+
+class State:
+    """A state the crawl reached: a screen, or a screen's content after a press changed it."""
+
+    def __init__(self, reading, path, template, parent=None):
+        self.key = screen_key(reading)
+        self.title = screen_title(reading)
+        self.controls = controls(reading)
+        self.path = list(path)
+        self.template = template
+        self.parent = parent
+        # What the home held when the state was reached.
+        self.stored = None
+        # A shorter way to the state, when it is a section the start offers directly.
+        self.short_path = None
+        self.candidates = []
+        window = active_window(reading)
+        if window is not None:
+            scope = crawl_bus.scope_of(window)
+            seen = {}
+            for node in scope.shown():
+                if pressable(node):
+                    found = identity(node)
+                    seen[found] = seen.get(found, -1) + 1
+                    self.candidates.append((found, seen[found], node.role, node.name))
+
+
+class Session:
+    """The application as the crawl drives it: one start at a time."""
+
+    def __init__(self, executable, log_folder, tray_host):
+        self.executable = executable
+        self.home = None
+        self.log_folder = log_folder
+        self.tray = tray_host
+        self.application = None
+        self.template = None
+        self.starts = 0
+        self.path = []
+        self.reading = None
+        self.stored = None
+
+    # Starting and reading.
+
+    def start(self, template):
+        """Starts the application in the home of `template` (home, fixture), copied afresh from its
+        fixture."""
+        if self.application is not None:
+            self.application.stop()
+        self.starts += 1
+        trace(f"start {self.starts} over {template[1]}")
+        self.template = template
+        self.home = template[0]
+        self.application = crawl_application.Application(self.executable, template[1], self.home,
+                                                         self.log_folder, self.starts)
+        if not self.application.wait_on_bus():
+            raise ApplicationEnded("the application did not come up on the bus:\n" + self.application.log())
+        self.path = []
+        self.settle(lambda reading: crawl_bus.focused_in(reading) is not None)
+        self.stored = crawl_stored.Stored(self.home)
+
+    def stop(self):
+        if self.application is not None:
+            self.application.stop()
+            self.application = None
+
+    def settle(self, until=None, limit_seconds=30.0):
+        """A settled reading of the application, kept in `reading`; with `until`, one where it holds, as
+        long as the limit allows."""
+        if not self.application.running():
+            raise ApplicationEnded("the application ended:\n" + self.application.log())
+        self.application.accessible = crawl_bus.application_of(self.application.pid) or self.application.accessible
+        began = time.monotonic()
+        reading, settled = crawl_bus.Settled(self.application.accessible, limit_seconds,
+                                             self.application.running).read(until)
+        if not settled:
+            trace("the screen did not settle")
+        elif time.monotonic() - began > 3:
+            trace(f"settled after {time.monotonic() - began:.1f} s")
+        if reading is None or not self.application.running():
+            raise ApplicationEnded("the application ended:\n" + self.application.log())
+        self.reading = reading
+        return reading
+
+    def settle_unless_ended(self):
+        """A settled reading, or None when the application ended meanwhile (a press chose to quit)."""
+        try:
+            return self.settle()
+        except ApplicationEnded:
+            self.stop()
+            return None
+
+    def stored_changes(self):
+        """What changed in the home since the last look."""
+        now = crawl_stored.Stored(self.home)
+        changes = now.changes_since(self.stored)
+        self.stored = now
+        return changes
+
+    # Steps.
+
+    def find(self, step):
+        window = active_window(self.reading)
+        if window is None:
+            return None
+        matches = [node for node in crawl_bus.scope_of(window).shown() if pressable(node)
+                   and identity(node) == step.identity]
+        return matches[step.ordinal] if step.ordinal < len(matches) else (matches[0] if matches else None)
+
+    def take(self, step, node=None, settle=True):
+        """Takes `step` now; False when its control is not there."""
+        trace(f"step {step.label}")
+        if step.kind == "press":
+            node = node or self.find(step)
+            if node is None:
+                return False
+            self.press(node)
+        elif step.kind == "keys":
+            for name, modifiers in step.keys:
+                crawl_bus.key(name, modifiers)
+        elif step.kind == "tray icon":
+            service = self.tray.item_of(self.application.pid)
+            if service is None:
+                return False
+            self.tray.click_icon(service)
+        elif step.kind == "tray menu":
+            service = self.tray.item_of(self.application.pid)
+            entries = dict(self.tray.menu_entries(service)) if service else {}
+            if step.entry not in entries:
+                return False
+            self.tray.choose(service, entries[step.entry])
+        self.path.append(step)
+        if settle:
+            self.settle()
+        return True
+
+    def press(self, node):
+        """Presses a control as a keyboard user does: the focus is put on it through the bus, and Space
+        pressed. The bus's own press action does nothing on this toolkit's buttons, so it is only the
+        way for a control that cannot take the focus."""
+        if crawl_bus.grab_focus(node) and crawl_bus.wait_for_focus(node):
+            # The focus put there through the bus is not the keyboard's, and a control shows its ring and
+            # hands a keyboard focus on to what it opens only for a focus from the keyboard: Tab away
+            # and back, as a user who tabbed to it has it.
+            forward, backward = ("Tab", ()), ("Tab", ("Shift_L",))
+            for away, back in ((forward, backward), (backward, forward)):
+                crawl_bus.key(*away)
+                crawl_bus.wait_for_focus(node, focused=False)
+                crawl_bus.key(*back)
+                if crawl_bus.wait_for_focus(node):
+                    break
+                crawl_bus.grab_focus(node)
+                crawl_bus.wait_for_focus(node)
+            crawl_bus.key("space")
+            return
+        trace(f"{node.label()} does not take the focus; pressed through the bus")
+        crawl_bus.press(node)
+
+    # Coming back.
+
+    def at(self, state):
+        return screen_key(self.reading) == state.key and controls(self.reading) == state.controls
+
+    def restore(self, state):
+        """Brings the application to `state`: by Escape out of what opened over it, else by starting
+        again over the fixture and taking the steps that reached it. False when it cannot be reached."""
+        unchanged = (self.home is not None and state.stored is not None
+                     and not crawl_stored.Stored(self.home).changes_since(state.stored, trends=False))
+        if (self.application is not None and self.application.running() and unchanged
+                and self.template == state.template):
+            try:
+                self.settle()
+                if self.at(state):
+                    return True
+                for _ in range(3):
+                    key_before = screen_key(self.reading)
+                    window = active_window(self.reading)
+                    if window is None or (crawl_bus.scope_of(window) is window and len(key_before) and
+                                          len(crawl_bus.windows(self.reading)) <= 1):
+                        break
+                    crawl_bus.key("Escape")
+                    self.settle()
+                    if self.at(state):
+                        self.path = list(state.path)
+                        return True
+                    if screen_key(self.reading) == key_before:
+                        break
+                if state.parent is not None and self.at(state.parent) and state.path:
+                    if self.take(state.path[-1]) and self.at(state):
+                        self.path = list(state.path)
+                        return True
+            except ApplicationEnded:
+                pass
+        if os.environ.get("CRAWL_TRACE") and self.application is not None and self.reading is not None:
+            changes = (crawl_stored.Stored(self.home).changes_since(state.stored, trends=False) if state.stored
+                       else ["no record"])
+            now = controls(self.reading)
+            trace(f"starting again: stored {changes[:3]}; key {screen_key(self.reading) == state.key}; "
+                  f"controls gone {list(state.controls - now)[:2]}, new {list(now - state.controls)[:2]}")
+        for path in ([state.short_path, state.path] if state.short_path else [state.path]):
+            self.start(state.template)
+            if all(self.take(step) for step in path) and self.at(state):
+                self.path = list(state.path)
+                self.stored_changes()
+                return True
+        return False
