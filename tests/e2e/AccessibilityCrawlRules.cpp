@@ -33,17 +33,29 @@ QString crawlRuleWhere(const QList<const BusElement *> &around, const BusElement
     return parts.join(u" > ");
 }
 
-// The parts of a text a reader pauses between.
+// The parts of a text a reader pauses between that hold words: two letters at least, not a number
+// or a time alone.
 QStringList crawlRuleClauses(const QString &text)
 {
-    static const QRegularExpression stops(QStringLiteral("[，,。；;：:、\\n]"));
+    static const QRegularExpression stops(QStringLiteral("[，,。；;：、\\n]"));
+    static const QRegularExpression noWord(QStringLiteral("[\\d\\s\\p{P}\\p{S}]"));
     QStringList clauses;
     for (const QString &part : text.split(stops)) {
         const QString clause = part.simplified();
-        if (clause.size() >= 2)
+        if (QString(clause).remove(noWord).size() >= 2)
             clauses.append(clause);
     }
     return clauses;
+}
+
+// Whether `longer` is `shorter` with more words before or after it, set off by a space or a mark.
+bool crawlRuleSaysAgain(const QString &longer, const QString &shorter)
+{
+    if (shorter.size() < 2 || longer.size() <= shorter.size())
+        return false;
+    const auto setOff = [](QChar c) { return c.isSpace() || c.isPunct() || c.isSymbol(); };
+    return (longer.startsWith(shorter) && setOff(longer.at(shorter.size()))) ||
+           (longer.endsWith(shorter) && setOff(longer.at(longer.size() - shorter.size() - 1)));
 }
 
 // Whether the element shows levels it can open and close: its rows open and close, or hold a control
@@ -123,14 +135,14 @@ struct CrawlRuleWalk
                 if (!oneName.isEmpty() && oneName == otherName && oneDescription == otherDescription) {
                     add(around, other, u"reads the same name as "_qs + crawlRuleLabel(one) +
                                            u" beside it, and no description tells them apart");
-                } else if (!oneDescription.isEmpty() && oneDescription == otherDescription) {
+                } else if (!oneDescription.isEmpty() && oneDescription == otherDescription &&
+                           crawlRuleIsText(one) != crawlRuleIsText(other)) {
+                    // A text and a control beside it that say one thing: a reader hears it twice.
                     add(around, other, u"reads the same description as "_qs + crawlRuleLabel(one) +
                                            u" beside it: \""_qs + oneDescription.left(80) + u'"');
-                } else if (crawlRuleIsText(one) && crawlRuleIsText(other) && oneName != otherName) {
-                    const QString &shorter = oneName.size() < otherName.size() ? oneName : otherName;
-                    const QString &longer = oneName.size() < otherName.size() ? otherName : oneName;
-                    if (shorter.size() >= 2 && longer.contains(shorter))
-                        add(around, other, u"a text that repeats the words of "_qs + crawlRuleLabel(one) + u" beside it");
+                } else if (crawlRuleIsText(one) && crawlRuleIsText(other) &&
+                           (crawlRuleSaysAgain(oneName, otherName) || crawlRuleSaysAgain(otherName, oneName))) {
+                    add(around, other, u"a text that repeats the words of "_qs + crawlRuleLabel(one) + u" beside it");
                 }
             }
         }

@@ -177,20 +177,34 @@ def read(accessible, parent=None, index=0, depth=0):
     except Exception:
         return None
     # Of the application's windows, only the active one is read through: the others stand behind it.
-    inactive_window = parent is not None and parent.role == "application" and not node.has("active")
-    if not inactive_window and (node.role == "application" or node.has("visible") or node.extents):
-        if depth < MAX_DEPTH:
-            for child_index in range(count):
-                try:
-                    child = accessible.getChildAtIndex(child_index)
-                except Exception:
-                    child = None
-                if child is None:
-                    continue
-                child_node = read(child, node, child_index, depth + 1)
-                if child_node is not None:
-                    node.children.append(child_node)
+    # In a window with a dialog or menu open over its content, only what is open is read.
+    window = parent is not None and parent.role == "application"
+    if window and not node.has("active"):
+        return node
+    if (node.role == "application" or node.has("visible") or node.extents) and depth < MAX_DEPTH:
+        children = []
+        for child_index in range(count):
+            try:
+                child = accessible.getChildAtIndex(child_index)
+            except Exception:
+                child = None
+            if child is not None:
+                children.append((child_index, child))
+        if window:
+            opened = [(index, child) for index, child in children if _opened_over_content(child)]
+            children = opened or children
+        for child_index, child in children:
+            child_node = read(child, node, child_index, depth + 1)
+            if child_node is not None:
+                node.children.append(child_node)
     return node
+
+
+def _opened_over_content(accessible):
+    try:
+        return accessible.getRoleName() in SCOPE_ROLES and accessible.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
 
 
 def application_of(pid):

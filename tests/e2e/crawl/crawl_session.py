@@ -27,12 +27,40 @@ class ApplicationEnded(Exception):
     pass
 
 
+def shape(node):
+    """The roles of what an element holds, in order."""
+    return tuple(child.role for child in node.children if child.present)
+
+
+def like_siblings(node):
+    """Whether `node` is one of several panels side by side that hold the same kinds of elements in the
+    same order: rows of a list that the bus does not call a list."""
+    if node.role != "panel" or node.parent is None or not node.children:
+        return False
+    mine = shape(node)
+    return sum(1 for other in node.parent.children if other.role == "panel" and shape(other) == mine) >= 2
+
+
+def navigation(node):
+    """Whether `node` is one of a group of controls of which one is the selected section or tab."""
+    return node.parent is not None and any(other.role == node.role and other.has("selected")
+                                           for other in node.parent.children)
+
+
+def selected_sections(window):
+    return tuple(normalized(node.name) for node in window.shown()
+                 if node.has("selected") and node.role in ("push button", "page tab", "toggle button"))
+
+
 def identity(node):
-    """What a control is, as the crawl tells controls apart: its window, the dialogs, lists and named
-    panels around it, and its role and name; a row stands for every row of its list, a control in a
-    row for the same control of every row."""
+    """What a control is, as the crawl tells controls apart: its window (with the section and tab
+    shown, unless the control is one that chooses them), the dialogs, lists and named panels around
+    it, and its role and name; a row (of a list, or one of like panels side by side) stands for every
+    row, a control in a row for the same control of every row."""
     parts = []
     row = None
+    in_dialog = any(around.role in crawl_bus.SCOPE_ROLES and around.parent is not None
+                    and around.parent.role != "application" for around in node.ancestors())
     for around in reversed(list(node.ancestors())):
         if around.role == "application":
             continue
@@ -40,13 +68,15 @@ def identity(node):
             continue
         if around.parent is not None and around.parent.role == "application":
             parts.append(("window", normalized(around.name)))
+            if not in_dialog and not navigation(node):
+                parts.append(("section",) + selected_sections(around))
         elif around.role in crawl_bus.SCOPE_ROLES or around.role in CONTAINER_ROLES:
             parts.append((around.role, normalized(around.name)))
-        elif around.role == "panel" and around.name:
-            parts.append(("panel", normalized(around.name)))
-        elif around.role in ROW_ROLES:
+        elif around.role in ROW_ROLES or like_siblings(around):
             row = around
             parts.append(("row",))
+        elif around.role == "panel" and around.name:
+            parts.append(("panel", normalized(around.name)))
     if node.role in ROW_ROLES and row is None:
         parts.append(("row",))
     elif row is not None:
@@ -237,14 +267,16 @@ class Session:
                    and identity(node) == step.identity]
         return matches[step.ordinal] if step.ordinal < len(matches) else (matches[0] if matches else None)
 
-    def take(self, step, node=None, settle=True):
-        """Takes `step` now; False when its control is not there."""
+    def take(self, step, node=None, settle=True, from_keyboard=True):
+        """Takes `step` now; False when its control is not there. Without `from_keyboard`, a control is
+        focused through the bus alone before Space presses it: quicker, for steps on the way to a
+        screen, where how the focus came there does not matter."""
         trace(f"step {step.label}")
         if step.kind == "press":
             node = node or self.find(step)
             if node is None:
                 return False
-            self.press(node)
+            self.press(node, from_keyboard)
         elif step.kind == "keys":
             for name, modifiers in step.keys:
                 crawl_bus.key(name, modifiers)
@@ -264,11 +296,15 @@ class Session:
             self.settle()
         return True
 
-    def press(self, node):
+    def press(self, node, from_keyboard=True):
         """Presses a control as a keyboard user does: the focus is put on it through the bus, and Space
         pressed. The bus's own press action does nothing on this toolkit's buttons, so it is only the
         way for a control that cannot take the focus."""
-        if crawl_bus.grab_focus(node) and crawl_bus.wait_for_focus(node):
+        if not (crawl_bus.grab_focus(node) and crawl_bus.wait_for_focus(node)):
+            trace(f"{node.label()} does not take the focus; pressed through the bus")
+            crawl_bus.press(node)
+            return
+        if from_keyboard:
             # The focus put there through the bus is not the keyboard's, and a control shows its ring and
             # hands a keyboard focus on to what it opens only for a focus from the keyboard: Tab away
             # and back, as a user who tabbed to it has it.
@@ -281,10 +317,7 @@ class Session:
                     break
                 crawl_bus.grab_focus(node)
                 crawl_bus.wait_for_focus(node)
-            crawl_bus.key("space")
-            return
-        trace(f"{node.label()} does not take the focus; pressed through the bus")
-        crawl_bus.press(node)
+        crawl_bus.key("space")
 
     # Coming back.
 
@@ -319,6 +352,15 @@ class Session:
                     if self.take(state.path[-1]) and self.at(state):
                         self.path = list(state.path)
                         return True
+                # The way to the state taken from here: the sections and pages on it are reached by
+                # the window's own navigation, without starting again.
+                path = state.short_path or state.path
+                if path and path[0].kind == "press" and self.find(path[0]) is not None:
+                    if all(self.take(step, from_keyboard=i == len(path) - 1) for i, step in enumerate(path)) \
+                            and self.at(state) and not crawl_stored.Stored(self.home).changes_since(
+                                state.stored, trends=False):
+                        self.path = list(state.path)
+                        return True
             except ApplicationEnded:
                 pass
         if os.environ.get("CRAWL_TRACE") and self.application is not None and self.reading is not None:
@@ -329,8 +371,11 @@ class Session:
                   f"controls gone {list(state.controls - now)[:2]}, new {list(now - state.controls)[:2]}")
         for path in ([state.short_path, state.path] if state.short_path else [state.path]):
             self.start(state.template)
-            if all(self.take(step) for step in path) and self.at(state):
+            if all(self.take(step, from_keyboard=i == len(path) - 1) for i, step in enumerate(path)) \
+                    and self.at(state):
                 self.path = list(state.path)
                 self.stored_changes()
+                # What the steps wrote this time (dates, new record ids) is the state's home from now on.
+                state.stored = self.stored
                 return True
         return False

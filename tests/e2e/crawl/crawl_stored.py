@@ -30,7 +30,7 @@ def _file_facts(path, facts, contents):
                 pass
         digest = hashlib.sha256(content).hexdigest()
     else:
-        digest = f"{facts.st_size}:{facts.st_mtime_ns}:{facts.st_ino}"
+        digest = f"{facts.st_size}:{facts.st_mtime_ns}"
     return ("file", facts.st_mode & 0o7777, digest)
 
 
