@@ -90,6 +90,7 @@ struct CrawlRuleWalk
     void visit(const BusElement &element, QList<const BusElement *> around)
     {
         sameWordsTwice(element, around);
+        saysWhatIsAround(element, around);
         if (crawlRuleIsRow(element) && !element.name.simplified().isEmpty())
             saysItsTexts(element, around, u"a row that does not say a text shown in it:"_qs);
         else if (AccessibilityBusRules::isControl(element) && !crawlRuleIsRow(element))
@@ -101,6 +102,30 @@ struct CrawlRuleWalk
         for (const BusElement &child : element.children) {
             if (shown.contains(&child))
                 visit(child, around);
+        }
+    }
+
+    // An element says again the name of an element around it, or says in words the state a screen
+    // reader already reads out (a tab's "已选择").
+    void saysWhatIsAround(const BusElement &element, const QList<const BusElement *> &around)
+    {
+        const QStringList clauses = crawlRuleClauses(element.name + u'\n' + element.description);
+        // The window, first around every element, is where the reader is.
+        for (const BusElement *outer : around.mid(1)) {
+            const QString outerName = outer->name.simplified();
+            if (outerName.isEmpty() || element.name.simplified() == outerName)
+                continue;
+            if (clauses.contains(outerName)) {
+                add(around, element, u"repeats the name of "_qs + crawlRuleLabel(*outer) + u" around it");
+                return;
+            }
+        }
+        static const QStringList selectionWords = {u"已选择"_qs, u"未选择"_qs, u"已选中"_qs, u"未选中"_qs};
+        if (element.has("selectable") || element.has("selected") || element.role == u"page tab") {
+            for (const QString &word : selectionWords) {
+                if (clauses.contains(word))
+                    add(around, element, u"says \""_qs + word + u"\" in words, which its selected state already says");
+            }
         }
     }
 

@@ -29,6 +29,9 @@ STATES = {
     "modal": pyatspi.STATE_MODAL,
 }
 
+# How long a screen stands still, read again and again, before the crawl takes it as settled.
+QUIET_SECONDS = 0.5
+
 # Deeper than any screen of the application; a cycle in what the bus answers ends here.
 MAX_DEPTH = 80
 
@@ -258,6 +261,7 @@ def signature(application_node):
 
 def press(node):
     """Presses the element as a screen reader does, through its first action that acts."""
+    _sent()
     action = node.accessible.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     for wanted in ("Press", "press", "click", "Toggle", "toggle", "activate", "Activate", "ShowMenu"):
@@ -268,6 +272,7 @@ def press(node):
 
 
 def grab_focus(node):
+    _sent()
     try:
         return node.accessible.queryComponent().grabFocus()
     except Exception:
@@ -276,14 +281,23 @@ def grab_focus(node):
 
 _display = None
 
+# How many presses, keys and focus moves the crawl has sent: a reading taken since the last one is
+# still the screen's.
+actions_sent = 0
+
+
+def _sent():
+    global actions_sent
+    actions_sent += 1
+
 
 def keycode(name):
-    """The X key code of a key symbol on the test's server."""
+    """The X key code of a named key, or of a letter or digit, on the test's server."""
     global _display
     if _display is None:
         from Xlib import display as xdisplay
         _display = xdisplay.Display()
-    return _display.keysym_to_keycode(KEYS[name])
+    return _display.keysym_to_keycode(KEYS[name] if name in KEYS else ord(name.lower()))
 
 
 def wait_for_focus(node, limit_seconds=10.0, focused=True):
@@ -303,6 +317,7 @@ def wait_for_focus(node, limit_seconds=10.0, focused=True):
 def key(name, modifiers=()):
     """Sends a key press and release, modifiers held around it, through the bus's key synthesis (XTest
     on this server)."""
+    _sent()
     for modifier in modifiers:
         pyatspi.Registry.generateKeyboardEvent(keycode(modifier), None, pyatspi.KEY_PRESS)
     pyatspi.Registry.generateKeyboardEvent(keycode(name), None, pyatspi.KEY_PRESSRELEASE)
@@ -318,16 +333,23 @@ class Settled:
         self.limit = limit_seconds
         self.running = running
 
-    def read(self, until=None):
-        """One settled reading; with `until`, also waits until `until(reading)` holds. Returns the reading
-        and whether it settled (False: the screen kept changing until the limit, or `until` never held)."""
+    def read(self, until=None, stable=True):
+        """One settled reading; with `until`, also waits until `until(reading)` holds. Without `stable`,
+        the first reading where `until` holds will do. Returns the reading and whether it settled (False:
+        the screen kept changing until the limit, or `until` never held)."""
         deadline = time.monotonic() + self.limit
         previous = None
+        unchanged_since = None
         while True:
             reading = read(self.application)
             if reading is not None:
                 current = signature(reading)
-                if current == previous and (until is None or until(reading)):
+                if current != previous:
+                    unchanged_since = time.monotonic()
+                # The screen has stood still for a moment: a page that loads as it is shown has had
+                # its turn of the event loop to come on.
+                still = current == previous and time.monotonic() - unchanged_since >= QUIET_SECONDS
+                if (still or not stable) and (until is None or until(reading)):
                     return reading, True
                 previous = current
             if time.monotonic() > deadline or not self.running():

@@ -89,6 +89,22 @@ def focus_after_replacement(before_node, reading):
     return findings
 
 
+def focus_after_shortcut(keys, reading):
+    """Findings about where the focus is after a shortcut chose a section or tab: on a control, in view."""
+    window = None
+    for candidate in crawl_bus.windows(reading):
+        if candidate.has("active"):
+            window = candidate
+    focus = crawl_bus.focused_in(window) if window is not None else None
+    if focus is None or focus is window:
+        return [(window.where() if window else "(no window)", f"after {keys} nothing has the focus")]
+    if not focus.present or not inside(focus.extents, window.extents):
+        return [(focus.where(), f"after {keys} the focus lies outside the window's view: {focus.extents}")]
+    if not focus.is_control and focus.role not in crawl_bus.SCOPE_ROLES and focus.role != "panel":
+        return [(focus.where(), f"after {keys} the focus is on a {focus.role}, not on a control")]
+    return []
+
+
 def leaving_button(scope):
     """The button of a dialog that leaves it without acting, by its name."""
     for node in scope.shown():

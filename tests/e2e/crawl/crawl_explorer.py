@@ -7,7 +7,8 @@ import crawl_bus
 import crawl_checks
 import crawl_stored
 from crawl_bus import normalized
-from crawl_session import ApplicationEnded, State, Step, active_window, identity, pressable, screen_key, trace
+from crawl_session import (ApplicationEnded, State, Step, active_window, candidates, identity, pressable,
+                           screen_key, trace)
 
 class Screen:
     def __init__(self, state, reached_by):
@@ -50,13 +51,13 @@ class Explorer:
         if screen_key(self.session.reading) not in self.screens:
             self.open_screen(root, "the start")
         if with_tray:
-            root.candidates.append((("tray", "icon"), 0, "tray icon", "托盘图标"))
+            root.candidates.append((("tray", "icon"), 0, "tray icon", "托盘图标", False))
             service = self.session.tray.item_of(self.session.application.pid)
             if service is None:
                 self.screen_of(root).notes.append("the application showed no tray item")
             else:
                 for label, _ in self.session.tray.menu_entries(service):
-                    root.candidates.append((("tray", "menu", label), 0, "tray menu", label))
+                    root.candidates.append((("tray", "menu", label), 0, "tray menu", label, False))
         self.explore(root)
 
     # Exploring.
@@ -77,16 +78,31 @@ class Explorer:
         return {identity(node) for node in crawl_bus.scope_of(window).shown() if pressable(node)}
 
     def step_for(self, candidate):
-        found, ordinal, role, name = candidate
+        found, ordinal, role, name, navigates = candidate
         if role == "tray icon":
             return Step("tray icon", "托盘图标")
         if role == "tray menu":
             return Step("tray menu", f"托盘菜单 \"{name}\"", entry=name)
-        return Step("press", f'{role} "{name}"', found, ordinal)
+        if role == "shortcut":
+            return Step("keys", name, found, keys=((found[1], ("Control_L",)),))
+        return Step("press", f'{role} "{name}"', found, ordinal, navigation=navigates)
 
     def explore(self, state):
         self.known |= {candidate[0] for candidate in state.candidates}
-        for candidate in state.candidates:
+        queue = list(state.candidates)
+        looked_again = False
+        while True:
+            if not queue:
+                # A second look: what came on after the screen was first read.
+                if looked_again or not self.session.restore(state):
+                    return
+                looked_again = True
+                queue = [found for found in candidates(self.session.reading)
+                         if found[0] not in self.pressed and found not in state.candidates]
+                state.candidates += queue
+                self.known |= {found[0] for found in queue}
+                continue
+            candidate = queue.pop(0)
             if candidate[0] in self.pressed:
                 continue
             if not self.session.restore(state):
@@ -122,6 +138,12 @@ class Explorer:
         changes = self.session.stored_changes()
         new_key = screen_key(reading)
         fresh = self.identities() - self.known
+        if step.kind == "keys":
+            # A section or tab chosen by its shortcut leaves the keyboard on a control of it, in view.
+            screen = self.screen_of(state)
+            for where, what in crawl_checks.focus_after_shortcut(step.label, reading):
+                if screen is not None:
+                    screen.find(where, what)
         if new_key != state.key:
             child = self.child_of(state, step)
             if new_key not in self.screens:

@@ -4,6 +4,7 @@
 # and taking the same steps.
 
 import os
+import re
 import sys
 import time
 
@@ -61,6 +62,9 @@ def identity(node):
     row = None
     in_dialog = any(around.role in crawl_bus.SCOPE_ROLES and around.parent is not None
                     and around.parent.role != "application" for around in node.ancestors())
+    # A section's content lies in the window's panels; the menu bar and the sections' own buttons are
+    # the same on every section.
+    in_content = any(around.role == "panel" for around in node.ancestors())
     for around in reversed(list(node.ancestors())):
         if around.role == "application":
             continue
@@ -68,7 +72,7 @@ def identity(node):
             continue
         if around.parent is not None and around.parent.role == "application":
             parts.append(("window", normalized(around.name)))
-            if not in_dialog and not navigation(node):
+            if in_content and not in_dialog and not navigation(node):
                 parts.append(("section",) + selected_sections(around))
         elif around.role in crawl_bus.SCOPE_ROLES or around.role in CONTAINER_ROLES:
             parts.append((around.role, normalized(around.name)))
@@ -128,9 +132,24 @@ def screen_title(reading):
 
 
 def pressable(node):
+    """A control the keyboard can press: one that takes the focus, or that the bus can press."""
     return (node.is_control and node.present and node.has("enabled") and node.role not in ("text", "entry")
-            and any(action in node.actions for action in ("Press", "press", "click", "Toggle", "toggle",
-                                                          "activate", "Activate", "ShowMenu")))
+            and (node.has("focusable") or any(action in node.actions for action in (
+                "Press", "press", "click", "Toggle", "toggle", "activate", "Activate", "ShowMenu"))))
+
+
+SHORTCUT = re.compile(r"(?:Ctrl|Control)\s*\+?\s*([0-9A-Za-z])")
+
+
+def shortcuts(scope):
+    """The keys the screen says it answers (\"快捷键 Ctrl 1\"), as a screen reader reads them out."""
+    found = []
+    for node in scope.shown():
+        for text in (node.description, node.name):
+            for match in SHORTCUT.finditer(text or ""):
+                if match.group(1) not in found:
+                    found.append(match.group(1))
+    return found
 
 
 def controls(reading):
@@ -144,10 +163,31 @@ def controls(reading):
                      for node in scope.shown() if node.is_control)
 
 
+def candidates(reading):
+    """What the crawl may press on the screen read: each control with its place among those of its
+    kind, and the shortcuts the screen says it answers."""
+    found = []
+    window = active_window(reading)
+    if window is None:
+        return found
+    scope = crawl_bus.scope_of(window)
+    seen = {}
+    for node in scope.shown():
+        if pressable(node):
+            kind = identity(node)
+            seen[kind] = seen.get(kind, -1) + 1
+            found.append((kind, seen[kind], node.role, node.name, navigation(node)))
+    for key in shortcuts(scope):
+        found.append((("shortcut", key), 0, "shortcut", "Ctrl+" + key, False))
+    return found
+
+
 class Step:
     """One thing the user does: a press of a control through the bus, keys, or a click in the tray."""
 
-    def __init__(self, kind, label, identity=None, ordinal=0, keys=(), entry=None):
+    def __init__(self, kind, label, identity=None, ordinal=0, keys=(), entry=None, navigation=False):
+        # Whether the step chooses a section or tab of the window, which it offers on every page.
+        self.navigation = navigation
         self.kind = kind
         self.label = label
         self.identity = identity
@@ -173,16 +213,9 @@ class State:
         self.stored = None
         # A shorter way to the state, when it is a section the start offers directly.
         self.short_path = None
-        self.candidates = []
-        window = active_window(reading)
-        if window is not None:
-            scope = crawl_bus.scope_of(window)
-            seen = {}
-            for node in scope.shown():
-                if pressable(node):
-                    found = identity(node)
-                    seen[found] = seen.get(found, -1) + 1
-                    self.candidates.append((found, seen[found], node.role, node.name))
+        # Whether content that came on after the first reading has been taken in.
+        self.grown = False
+        self.candidates = candidates(reading)
 
 
 class Session:
@@ -198,6 +231,7 @@ class Session:
         self.starts = 0
         self.path = []
         self.reading = None
+        self.read_after = -1
         self.stored = None
 
     # Starting and reading.
@@ -224,15 +258,15 @@ class Session:
             self.application.stop()
             self.application = None
 
-    def settle(self, until=None, limit_seconds=30.0):
+    def settle(self, until=None, limit_seconds=30.0, stable=True):
         """A settled reading of the application, kept in `reading`; with `until`, one where it holds, as
-        long as the limit allows."""
+        long as the limit allows (without `stable`, the first such reading)."""
         if not self.application.running():
             raise ApplicationEnded("the application ended:\n" + self.application.log())
         self.application.accessible = crawl_bus.application_of(self.application.pid) or self.application.accessible
         began = time.monotonic()
         reading, settled = crawl_bus.Settled(self.application.accessible, limit_seconds,
-                                             self.application.running).read(until)
+                                             self.application.running).read(until, stable)
         if not settled:
             trace("the screen did not settle")
         elif time.monotonic() - began > 3:
@@ -240,7 +274,14 @@ class Session:
         if reading is None or not self.application.running():
             raise ApplicationEnded("the application ended:\n" + self.application.log())
         self.reading = reading
+        self.read_after = crawl_bus.actions_sent
         return reading
+
+    def current(self):
+        """The reading of the screen, read again only when something was sent since the last one."""
+        if self.reading is None or self.read_after != crawl_bus.actions_sent:
+            self.settle()
+        return self.reading
 
     def settle_unless_ended(self):
         """A settled reading, or None when the application ended meanwhile (a press chose to quit)."""
@@ -259,15 +300,15 @@ class Session:
 
     # Steps.
 
-    def find(self, step):
-        window = active_window(self.reading)
+    def find(self, step, reading=None):
+        window = active_window(reading or self.reading)
         if window is None:
             return None
         matches = [node for node in crawl_bus.scope_of(window).shown() if pressable(node)
                    and identity(node) == step.identity]
         return matches[step.ordinal] if step.ordinal < len(matches) else (matches[0] if matches else None)
 
-    def take(self, step, node=None, settle=True, from_keyboard=True):
+    def take(self, step, node=None, settle=True, from_keyboard=True, then=None):
         """Takes `step` now; False when its control is not there. Without `from_keyboard`, a control is
         focused through the bus alone before Space presses it: quicker, for steps on the way to a
         screen, where how the focus came there does not matter."""
@@ -292,8 +333,21 @@ class Session:
                 return False
             self.tray.choose(service, entries[step.entry])
         self.path.append(step)
-        if settle:
+        if then is not None:
+            # On the way through known steps: the first reading that offers the next one will do.
+            self.settle(lambda reading: self.find(then, reading) is not None, stable=False)
+        elif settle:
             self.settle()
+        return True
+
+    def replay(self, path):
+        """Takes the steps of `path` one after the other, only the last from the keyboard; False when a
+        step's control is not there."""
+        for index, step in enumerate(path):
+            last = index == len(path) - 1
+            following = None if last or path[index + 1].kind != "press" else path[index + 1]
+            if not self.take(step, from_keyboard=last, then=following):
+                return False
         return True
 
     def press(self, node, from_keyboard=True):
@@ -322,7 +376,19 @@ class Session:
     # Coming back.
 
     def at(self, state):
-        return screen_key(self.reading) == state.key and controls(self.reading) == state.controls
+        """Whether the screen is `state`: its screen, with the same controls in the same states. A screen
+        whose content came on after the crawl first read it (a section's page that loads as it is first
+        shown) holds more controls than first read; from then on it is read with them."""
+        if screen_key(self.reading) != state.key:
+            return False
+        now = controls(self.reading)
+        if now == state.controls:
+            return True
+        if state.controls < now and not state.grown:
+            state.controls = now
+            state.grown = True
+            return True
+        return False
 
     def restore(self, state):
         """Brings the application to `state`: by Escape out of what opened over it, else by starting
@@ -332,7 +398,7 @@ class Session:
         if (self.application is not None and self.application.running() and unchanged
                 and self.template == state.template):
             try:
-                self.settle()
+                self.current()
                 if self.at(state):
                     return True
                 for _ in range(3):
@@ -355,10 +421,9 @@ class Session:
                 # The way to the state taken from here: the sections and pages on it are reached by
                 # the window's own navigation, without starting again.
                 path = state.short_path or state.path
-                if path and path[0].kind == "press" and self.find(path[0]) is not None:
-                    if all(self.take(step, from_keyboard=i == len(path) - 1) for i, step in enumerate(path)) \
-                            and self.at(state) and not crawl_stored.Stored(self.home).changes_since(
-                                state.stored, trends=False):
+                if path and all(step.navigation for step in path[:-1]) and self.find(path[0]) is not None:
+                    if self.replay(path) and self.at(state) and not crawl_stored.Stored(self.home).changes_since(
+                            state.stored, trends=False):
                         self.path = list(state.path)
                         return True
             except ApplicationEnded:
@@ -371,8 +436,7 @@ class Session:
                   f"controls gone {list(state.controls - now)[:2]}, new {list(now - state.controls)[:2]}")
         for path in ([state.short_path, state.path] if state.short_path else [state.path]):
             self.start(state.template)
-            if all(self.take(step, from_keyboard=i == len(path) - 1) for i, step in enumerate(path)) \
-                    and self.at(state):
+            if self.replay(path) and self.at(state):
                 self.path = list(state.path)
                 self.stored_changes()
                 # What the steps wrote this time (dates, new record ids) is the state's home from now on.
