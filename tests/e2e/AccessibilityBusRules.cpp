@@ -166,6 +166,14 @@ bool AccessibilityBusRules::isControl(const BusElement &element)
            ((element.role == u"text" || element.role == u"entry") && element.has("editable"));
 }
 
+bool AccessibilityBusRules::changesStateWhenPressed(const BusElement &element)
+{
+    static const QSet<QString> holdingAValue = {u"check box"_qs,   u"radio button"_qs, u"toggle button"_qs,
+                                                u"slider"_qs,      u"spin button"_qs,  u"combo box"_qs,
+                                                u"switch"_qs,      u"dial"_qs};
+    return holdingAValue.contains(element.role) || element.has("checkable");
+}
+
 QString AccessibilityBusRules::busRole(QAccessible::Role role)
 {
     switch (role) {

@@ -19,6 +19,10 @@ QString busRole(QAccessible::Role role);
 // Whether the user acts on `element`: a button, tick box, row, tab, menu item or editable field.
 bool isControl(const BusElement &element);
 
+// Whether a press, Space or an arrow key on `element` changes a value it holds, by what the bus says
+// it is: a check box, option button, toggle button (a switch), slider, spin button or combo box.
+bool changesStateWhenPressed(const BusElement &element);
+
 // The bus window held against the screen's own walk of it.
 struct Comparison
 {

@@ -21,6 +21,7 @@ STATES = {
     "showing": pyatspi.STATE_SHOWING,
     "enabled": pyatspi.STATE_ENABLED,
     "checked": pyatspi.STATE_CHECKED,
+    "checkable": pyatspi.STATE_CHECKABLE,
     "indeterminate": pyatspi.STATE_INDETERMINATE,
     "expandable": pyatspi.STATE_EXPANDABLE,
     "expanded": pyatspi.STATE_EXPANDED,

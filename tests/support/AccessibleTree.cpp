@@ -360,6 +360,21 @@ QString accessibleTreeContentName(const QList<AccessibleNode> &nodes, const QQui
 
 } // namespace
 
+bool AccessibleNode::changesStateWhenPressed() const
+{
+    switch (role) {
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::Dial:
+    case QAccessible::ComboBox:
+        return true;
+    default:
+        return state.checkable;
+    }
+}
+
 bool AccessibleNode::isInteractive() const
 {
     switch (role) {

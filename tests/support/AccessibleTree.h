@@ -24,6 +24,9 @@ struct AccessibleNode
 
     // A control the user acts on: a button, tick box, row, tab, menu item or editable field.
     bool isInteractive() const;
+    // Whether a press, Space or an arrow key changes a value the control holds, by what it is: a check
+    // box, option button, checkable button (a switch), slider, spin box, dial or combo box.
+    bool changesStateWhenPressed() const;
 };
 
 // Walks a screen the way a screen reader takes it: the QML item tree under a root (a window's

@@ -113,7 +113,11 @@ Item {
                                 Shortcut {
                                     sequence: switchButton.modelData.shortcut
                                     enabled: root.visible
-                                    onActivated: root.navigation.spaceCleanupPage = switchButton.modelData.id
+                                    // The keyboard goes with the page it brought: onto this tab, Tab away from the page.
+                                    onActivated: {
+                                        root.navigation.spaceCleanupPage = switchButton.modelData.id
+                                        switchButton.forceActiveFocus(Qt.ShortcutFocusReason)
+                                    }
                                 }
 
                                 background: Rectangle {

@@ -74,6 +74,7 @@ SpaceAnalysisRecessedBox {
     AbstractButton {
         id: removeButton
         objectName: "removeScope"
+        FocusSafety.actsAtOnce: true
         Layout.alignment: Qt.AlignVCenter
         implicitWidth: removeRow.implicitWidth + 8
         implicitHeight: Math.max(28, removeRow.implicitHeight + 8)

@@ -85,6 +85,7 @@ Item {
         }
         SettingsButton {
             objectName: "withdrawRuleButton"
+            FocusSafety.actsAtOnce: true
             Layout.alignment: Qt.AlignTop
             Layout.leftMargin: 8
             text: qsTr("撤销")
