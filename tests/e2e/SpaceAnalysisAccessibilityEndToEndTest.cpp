@@ -383,6 +383,16 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, TabWalksThePageInReadingOrderAndR
     }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == eye; }))
         << "the focus went to " << spaceStopLabel(focused()).toStdString();
+
+    // Return on the scan button starts a scan, which disables the button while it runs: the keyboard
+    // goes on to the nearest control of the page rather than nowhere.
+    focusByKeyboard(item("startScan"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *now = focused();
+        return now && now->isVisible() && now->activeFocusOnTab() && item("detailLoader")->isAncestorOf(now);
+    })) << "after Return started a scan the focus is on " << spaceStopLabel(focused()).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results()->phaseId() == u"finished"_qs; }, 30000));
 }
 
 // The row of the tree that shows the folder `name`, once the list has built it.

@@ -272,6 +272,10 @@ TEST_F(UninstallerAccessibilityEndToEndTest, TabFollowsReadingOrderReturnActsAnd
     returnOn(item("startApplicationScanButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sectionKey() == u"browser"; }, 30000)) << sectionKey().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return gathered(u"Atlas Maps"_qs); }, 30000));
+    // The start button gave way to the scan and its results: the keyboard stays on the page, not
+    // thrown back to the sidebar.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() && item("detailLoader")->isAncestorOf(focused()) && focused()->activeFocusOnTab(); }))
+        << "after the scan started from the keyboard the focus is on " << labelOf(focused()).toStdString();
 
     // The arrows move the focus along the list without choosing; Return chooses the focused row,
     // whose detail then shows.
