@@ -1,6 +1,7 @@
 #include "AccessibilityPreferences.h"
 #include "CleanupPageFixture.h"
 #include "QmlTestHarness.h"
+#include "ReturnKeyPress.h"
 #include "SettledPicture.h"
 
 #include <QDir>
@@ -36,6 +37,8 @@ class CleanupPageScreenTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Return as the application takes it.
+        ReturnKeyPress::install();
         m_screen = m_harness.create(pageScreen, {{QStringLiteral("model"), QVariant::fromValue(&m_page.model())}},
                                     QSize(1100, 1900));
         ASSERT_NE(m_screen, nullptr);
