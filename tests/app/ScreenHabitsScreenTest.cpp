@@ -685,7 +685,7 @@ Column {
         onClicked: parent.rowClicks += 1
     }
     TickBox { objectName: "tick"; Accessible.name: "勾选"; onClicked: parent.tickClicks += 1 }
-    // A confirmation that refuses to be confirmed by Return.
+    // A part of a page that takes Return for itself.
     Item {
         width: 200; height: 40
         Keys.onReturnPressed: event => event.accepted = true

@@ -141,7 +141,7 @@ TEST_F(SettingsAccessibilityEndToEndTest, TabFollowsReadingOrderAndReturnActsOnT
     }
     const QStringList expected{
         u"恢复常规默认设置，不清除忽略规则"_qs, u"自动刷新本机状态"_qs, u"刷新间隔"_qs, u"刷新规则"_qs,
-        u"节能"_qs, u"均衡"_qs, u"快速"_qs, u"分析登录项、后台代理和安装收据"_qs,
+        u"均衡"_qs, u"分析登录项、后台代理和安装收据"_qs,
         u"应用程序 /Applications"_qs, u"用户应用程序 ~/Applications"_qs, u"打开系统设置"_qs,
         u"记录空间分析的变化"_qs, u"记录了什么"_qs, u"开启存储压力提醒"_qs, u"开启持续高负载提醒"_qs,
         u"开启内存压力提醒"_qs, u"开启电池状态提醒"_qs, u"本机存储"_qs, u"清空趋势数据"_qs,

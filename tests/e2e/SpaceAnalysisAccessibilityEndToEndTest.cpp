@@ -319,13 +319,15 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, TabWalksThePageInReadingOrderAndR
         tabRound({u"sectionRow-overview"_qs}, 120, spaceStopLabel, [](QQuickItem *stop, const QString &label) {
             EXPECT_TRUE(FocusScroller::isInView(stop)) << label.toStdString() << " is scrolled out of view";
         });
-    const QStringList inOrder{u"sectionRow-overview"_qs, u"operationHistoryEntry"_qs, u"pageSwitch_cleanableItems"_qs, u"pageSwitch_spaceAnalysis"_qs,
+    // The page tabs and the result views are option groups: one stop each, on the one shown.
+    const QStringList inOrder{u"sectionRow-overview"_qs, u"operationHistoryEntry"_qs, u"pageSwitch_spaceAnalysis"_qs,
                               u"commonScope_0"_qs,             u"commonScope_1"_qs,
                               u"commonScope_2"_qs,             u"commonScope_3"_qs,
                               u"chooseOtherDirectories"_qs,    u"clearAllScopes"_qs,
                               u"startScan"_qs,                 u"clearResult"_qs,
-                              u"segmentPicker_0"_qs,           u"segmentPicker_1"_qs,
-                              u"segmentPicker_2"_qs};
+                              u"segmentPicker_0"_qs};
+    for (const char *unchosen : {"pageSwitch_cleanableItems", "segmentPicker_1", "segmentPicker_2"})
+        EXPECT_FALSE(stops.contains(QString::fromLatin1(unchosen))) << unchosen << " is a Tab stop of its own";
     qsizetype previous = -1;
     for (const QString &expected : inOrder) {
         const qsizetype at = stops.indexOf(expected);

@@ -279,7 +279,7 @@ TEST_F(UninstallerAccessibilityEndToEndTest, TabFollowsReadingOrderReturnActsAnd
 
     // The arrows move the focus along the list without choosing; Return chooses the focused row,
     // whose detail then shows.
-    item("sortOption_modified")->forceActiveFocus(Qt::TabFocusReason);
+    item("sortOption_name")->forceActiveFocus(Qt::TabFocusReason);
     press(Qt::Key_Tab);
     EXPECT_EQ(labelOf(focused()).toStdString(), "applicationRow_Atlas Maps");
     press(Qt::Key_Down);
@@ -293,7 +293,7 @@ TEST_F(UninstallerAccessibilityEndToEndTest, TabFollowsReadingOrderReturnActsAnd
     press(Qt::Key_Up);
     EXPECT_EQ(labelOf(focused()).toStdString(), "applicationRow_Atlas Maps");
     press(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(labelOf(focused()).toStdString(), "sortOption_modified");
+    EXPECT_EQ(labelOf(focused()).toStdString(), "sortOption_name");
     press(Qt::Key_Tab);
     EXPECT_EQ(labelOf(focused()).toStdString(), "applicationRow_Fake Viewer");
 
@@ -308,9 +308,7 @@ TEST_F(UninstallerAccessibilityEndToEndTest, TabFollowsReadingOrderReturnActsAnd
                          u"operationHistoryEntry"_qs,
                          u"manageIgnoreListButton"_qs,
                          u"applicationSearchField"_qs,
-                         u"sortOption_name"_qs,
-                         u"sortOption_size"_qs,
-                         u"sortOption_modified"_qs,
+                         u"sortOption_name"_qs, // the order's one stop, on the order shown
                          u"applicationRow_Fake Viewer"_qs,
                          u"applicationRow_Jotter"_qs,
                          u"rescanApplicationsButton"_qs,

@@ -77,9 +77,11 @@ Item {
                     implicitHeight: switchRow.implicitHeight + 6
                     radius: 14
                     color: AppTheme.recessedSurface
-                    // The two pages read as the tabs of one tab list, the shown one selected.
+                    // The two pages read as the tabs of one tab list, the shown one selected; the
+                    // list is one Tab stop and the arrow keys switch the page.
                     Accessible.role: Accessible.PageTabList
                     Accessible.name: qsTr("空间清理子页面")
+                    OptionGroup.enabled: true
                     RowLayout {
                         id: switchRow
                         x: 3
@@ -98,6 +100,9 @@ Item {
                                 hoverEnabled: true
                                 focusPolicy: Qt.TabFocus
                                 checked: current
+                                // `checked` follows the page shown alone; a press never unchecks
+                                // the other tab.
+                                autoExclusive: false
                                 Accessible.name: modelData.accessibleLabel
                                 Accessible.description: modelData.accessibleHint + "，" + SpaceCleanupPageSwitch.accessibleValue(current)
                                 Accessible.selected: current

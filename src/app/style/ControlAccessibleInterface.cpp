@@ -1,6 +1,7 @@
 #include "ControlAccessibleInterface.h"
 
 #include "AccessibleStateNotifier.h"
+#include "OptionGroup.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -143,6 +144,9 @@ QAccessible::State ControlAccessibleInterface::state() const
     if (m_control && !m_control->isEnabled()) {
         state.disabled = true;
         state.focusable = false;
+    } else if (OptionGroup::around(m_control)) {
+        // One Tab stop stands for the whole group; the arrow keys take the focus to every choice.
+        state.focusable = true;
     }
     if (hasExpandedState()) {
         const bool expanded = m_control->property("expanded").toBool();

@@ -10,6 +10,8 @@ class QQuickItem;
 // adding:
 // - "disabled" (and "not focusable") while the control or an item around it is disabled: Qt Quick
 //   reports every item as enabled, so a greyed-out button would sound usable;
+// - "focusable" for every choice of an option group, which the arrow keys reach though only one of
+//   them is a Tab stop (OptionGroup);
 // - "expandable" with "expanded" or "collapsed" for a control with a bool `expanded` property (a
 //   disclosure);
 // - the press action for a list row (role ListItem), which clicks it as a button press does.
