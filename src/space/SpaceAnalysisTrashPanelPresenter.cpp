@@ -131,9 +131,16 @@ QString SpaceAnalysisTrashPanelPresenter::receiptCounts() const
 
 QString SpaceAnalysisTrashPanelPresenter::receiptRowValue(const SpaceAnalysisTrashReceiptItem &item)
 {
+    const QString outcome = item.movedToTrash ? tr("已移入废纸篓") : tr("未移动");
+    // The item's sentence may open with the outcome the value has just said; it is said once.
+    QString text = item.text;
+    if (text.startsWith(outcome)) {
+        text.remove(0, outcome.size());
+        while (!text.isEmpty() && (text.front().isPunct() || text.front().isSpace()))
+            text.remove(0, 1);
+    }
     return tr("%1，原因码 %2，%3路径 %4，%5")
-        .arg(item.movedToTrash ? tr("已移入废纸篓") : tr("未移动"), item.reasonCodeText(), item.text,
-             item.path, SpaceAnalysisByteCount::text(item.bytes));
+        .arg(outcome, item.reasonCodeText(), text, item.path, SpaceAnalysisByteCount::text(item.bytes));
 }
 
 QVariantList SpaceAnalysisTrashPanelPresenter::receiptRows() const
@@ -166,7 +173,6 @@ QVariantMap SpaceAnalysisTrashPanelPresenter::itemRow(const QString &path, const
         {QStringLiteral("checked"), checked},
         {QStringLiteral("enabled"), m_trash && !ignored && !isExecuting()},
         {QStringLiteral("accessibleName"), tr("选择 %1").arg(displayName)},
-        {QStringLiteral("accessibleValue"), checked ? tr("已选择") : tr("未选择")},
         {QStringLiteral("accessibleHint"),
          ignored ? tr("该项命中忽略列表，不可选择") : tr("逐项选择后可在本区审阅并移入系统废纸篓")},
     };

@@ -1,6 +1,7 @@
 #include "AccessibleTree.h"
 
 #include "AccessibleElement.h"
+#include "ReadingRules.h"
 
 #include <QAccessibleInterface>
 #include <QHash>
@@ -71,6 +72,12 @@ bool accessibleTreeNamed(const QQuickItem *item)
     return !name.isEmpty() && name != item->property("text").toString();
 }
 
+// A symbol drawn from the icon font, which assistive technology never reads.
+bool accessibleTreeIsSymbol(const QQuickItem *item)
+{
+    return QByteArrayView(item->metaObject()->className()).startsWith("SymbolImage");
+}
+
 bool accessibleTreeIsText(const QQuickItem *item)
 {
     return item->inherits("QQuickText") || item->inherits("QQuickTextEdit") ||
@@ -134,10 +141,10 @@ struct AccessibleTreeWalk
         QList<AccessibleTreeReading> readings = {};
         // The nearest element around the item marked as read as one; empty outside one.
         QString combined = {};
-        // The names of the exposed elements around the item, with where they are.
-        QList<AccessibleTreeReading> names = {};
         // The row of a list around the item; none outside one.
         QQuickItem *region = nullptr;
+        // The element the item's own element lies in, as a screen reader meets them.
+        ReadElement *element = nullptr;
     };
 
     // A text exposed on its own and where its neighbours are: the list row it lies in, else the item
@@ -149,10 +156,20 @@ struct AccessibleTreeWalk
         QQuickItem *region = nullptr;
     };
     QList<RegionText> regionTexts;
+    // The window and the elements in it.
+    ReadElement window;
 
-    void visit(QQuickItem *item, QString list, QString dialog, bool insideInteractive)
+    void visit(QQuickItem *item)
     {
-        visit(item, Scope{list, dialog, insideInteractive});
+        if (item->window()) {
+            if (QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(item->window())) {
+                window.name = frame->text(QAccessible::Name);
+                window.label = u"the window \""_qs + window.name + u'"';
+            }
+        }
+        Scope scope{{}, {}, false};
+        scope.element = &window;
+        visit(item, scope);
     }
 
     void visit(QQuickItem *item, Scope scope)
@@ -187,10 +204,9 @@ struct AccessibleTreeWalk
             checkNode(node, scope);
             if (accessibleTreeExposes(item)) {
                 checkReadOnce(node, scope);
-                checkNestedName(node, scope);
+                scope.element->children.append(readElement(node, iface));
+                scope.element = &scope.element->children.last();
                 const QString where = accessibleTreeLabel(item, node.name);
-                if (!node.name.simplified().isEmpty())
-                    scope.names.append({node.name.simplified(), where});
                 if (accessibleTreeReadsAsText(item, node.role)) {
                     const QString words =
                         node.name.isEmpty() ? accessibleTreeShownText(item) : node.name.simplified();
@@ -204,7 +220,7 @@ struct AccessibleTreeWalk
             }
             if (AccessibleElement::isCombined(item))
                 scope.combined = accessibleTreeLabel(item, node.name) + u", read as one element";
-            if (node.role == QAccessible::List) {
+            if (node.role == QAccessible::List || node.role == QAccessible::Tree) {
                 list = node.name.isEmpty() ? accessibleTreeLabel(item, {}) : node.name;
                 scope.listItem = item;
                 scope.insideRow = false;
@@ -214,9 +230,10 @@ struct AccessibleTreeWalk
                 list.clear();
                 scope.listItem = nullptr;
             }
-            if (node.role == QAccessible::ListItem)
+            const bool isRow = node.role == QAccessible::ListItem || node.role == QAccessible::TreeItem;
+            if (isRow)
                 scope.insideRow = true;
-            if (node.role == QAccessible::ListItem && accessibleTreeExposes(item))
+            if (isRow && accessibleTreeExposes(item))
                 scope.region = item;
         }
         const bool takesClicks = accessibleTreeTakesClicks(item) || item->inherits("QQuickAbstractButton");
@@ -225,7 +242,7 @@ struct AccessibleTreeWalk
             unreadable.append(u"no role or name for a Tab stop or click area: " +
                               accessibleTreeLabel(item, {}));
         if (takesClicks && !scope.insideRow && accessibleTreeSpansRow(item, scope.listItem)) {
-            if (!iface || iface->role() != QAccessible::ListItem)
+            if (!iface || (iface->role() != QAccessible::ListItem && iface->role() != QAccessible::TreeItem))
                 misread.append(u"a row of the list \"" + list + u"\" that takes clicks but is not a list item: " +
                                accessibleTreeLabel(item, iface ? iface->text(QAccessible::Name) : QString()));
             scope.insideRow = true;
@@ -255,20 +272,27 @@ struct AccessibleTreeWalk
                            u"\" (" + accessibleTreeLabel(node.item, {}) + u") inside " + around);
     }
 
-    // Two elements, one inside the other, with one name are heard as the same thing twice (a dialog
-    // and the panel inside it). Texts are checkReadOnce's.
-    void checkNestedName(const AccessibleNode &node, const Scope &scope)
+    static ReadElement readElement(const AccessibleNode &node, QAccessibleInterface *iface)
     {
-        const QString name = node.name.simplified();
-        if (name.isEmpty() || accessibleTreeReadsAsText(node.item, node.role))
-            return;
-        for (const AccessibleTreeReading &around : scope.names) {
-            if (around.words == name) {
-                misread.append(u"two nested elements with one name: \"" + name.left(80) + u"\" (" +
-                               accessibleTreeLabel(node.item, {}) + u") inside " + around.where);
-                return;
-            }
-        }
+        ReadElement element;
+        element.label = accessibleTreeLabel(node.item, node.name);
+        element.name = node.name;
+        element.description = node.description;
+        element.value = iface->text(QAccessible::Value);
+        element.isText = accessibleTreeReadsAsText(node.item, node.role);
+        element.isControl = node.isInteractive();
+        element.isList = node.role == QAccessible::List;
+        element.isTree = node.role == QAccessible::Tree;
+        element.isRow = node.role == QAccessible::ListItem || node.role == QAccessible::TreeItem;
+        element.isTreeItem = node.role == QAccessible::TreeItem;
+        element.checkable = node.state.checkable;
+        element.checked = node.state.checked;
+        element.selectable = node.state.selectable;
+        element.selected = node.state.selected;
+        element.expandable = node.state.expandable;
+        element.expanded = node.state.expanded;
+        element.collapsed = node.state.collapsed;
+        return element;
     }
 
     // A text that says again what a control beside it (in the same list row, or held by the same
@@ -294,13 +318,88 @@ struct AccessibleTreeWalk
         }
     }
 
+    // The words each shown text item under `item` shows, in tree order; symbols aside, and not inside
+    // an element of its own that `stopAt` says is read on its own.
+    template<typename Stop>
+    static void shownTexts(QQuickItem *item, QStringList &texts, const Stop &stopAt)
+    {
+        for (QQuickItem *child : item->childItems()) {
+            if (!accessibleTreeShows(child) || stopAt(child))
+                continue;
+            if (accessibleTreeIsText(child) && !accessibleTreeIsSymbol(child) && child->width() > 0 &&
+                child->height() > 0) {
+                const QString text = accessibleTreeShownText(child);
+                if (!text.isEmpty())
+                    texts.append(text);
+            }
+            shownTexts(child, texts, stopAt);
+        }
+    }
+
+    static QString reading(const AccessibleNode &node)
+    {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(node.item);
+        const QString heard =
+            node.name + u'\n' + node.description + u'\n' + (iface ? iface->text(QAccessible::Value) : QString());
+        return heard.simplified();
+    }
+
+    // A row of a list or a tree reads every text it shows: in its own name, description or value, or
+    // in those of an element inside it.
+    void checkRowTexts()
+    {
+        for (const AccessibleNode &row : std::as_const(nodes)) {
+            if ((row.role != QAccessible::ListItem && row.role != QAccessible::TreeItem) ||
+                !accessibleTreeExposes(row.item))
+                continue;
+            QString readings;
+            for (const AccessibleNode &node : std::as_const(nodes)) {
+                if ((node.item == row.item || row.item->isAncestorOf(node.item)) && accessibleTreeExposes(node.item))
+                    readings += reading(node) + u'\n';
+            }
+            QStringList texts;
+            shownTexts(row.item, texts, [](QQuickItem *) { return false; });
+            for (const QString &text : std::as_const(texts)) {
+                if (!readings.contains(text.left(200))) {
+                    misread.append(u"a row that does not read a text it shows: \"" + text.left(80) + u"\" in " +
+                                   accessibleTreeLabel(row.item, row.name));
+                    break;
+                }
+            }
+        }
+    }
+
+    // A control reads the label it shows, in its name or, where it is named otherwise, its description.
+    void checkVisibleLabels()
+    {
+        for (const AccessibleNode &control : std::as_const(nodes)) {
+            if (!control.isInteractive() || !accessibleTreeExposes(control.item) ||
+                control.role == QAccessible::ListItem || control.role == QAccessible::TreeItem ||
+                control.role == QAccessible::EditableText)
+                continue;
+            const QString heard = reading(control);
+            QStringList labels;
+            shownTexts(control.item, labels, [](QQuickItem *inner) {
+                QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(inner);
+                return accessibleTreeExposes(inner) && iface && !accessibleTreeReadsAsText(inner, iface->role());
+            });
+            for (const QString &label : std::as_const(labels)) {
+                if (!heard.contains(label)) {
+                    misread.append(u"a control that does not read the label it shows: \"" + label.left(80) +
+                                   u"\" on " + accessibleTreeLabel(control.item, control.name));
+                    break;
+                }
+            }
+        }
+    }
+
     void checkNode(const AccessibleNode &node, const Scope &scope)
     {
         const QString where = accessibleTreeLabel(node.item, node.name);
         if (node.role == QAccessible::StaticText && !scope.ignored && accessibleTreeExposes(node.item) &&
             AccessibleTree::isEmptyText(node.name))
             misread.append(u"an empty or punctuation-only text: " + where);
-        if (node.role == QAccessible::ListItem) {
+        if (node.role == QAccessible::ListItem || node.role == QAccessible::TreeItem) {
             if (!node.state.focusable)
                 misread.append(u"a list item that is not focusable: " + where);
             const QVariant selected = node.item->property("selected");
@@ -309,7 +408,9 @@ struct AccessibleTreeWalk
                                where);
         }
         const QVariant expanded = node.item->property("expanded");
+        const QVariant expandable = node.item->property("expandable");
         if (node.isInteractive() && expanded.metaType().id() == QMetaType::Bool &&
+            (expandable.metaType().id() != QMetaType::Bool || expandable.toBool()) &&
             (!node.state.expandable || bool(node.state.expanded) != expanded.toBool() ||
              bool(node.state.collapsed) == expanded.toBool()))
             misread.append(u"a disclosure that does not read as expanded or collapsed as it shows: " + where);
@@ -369,6 +470,7 @@ bool AccessibleNode::isInteractive() const
     case QAccessible::ButtonMenu:
     case QAccessible::ButtonDropDown:
     case QAccessible::ListItem:
+    case QAccessible::TreeItem:
     case QAccessible::PageTab:
     case QAccessible::MenuItem:
     case QAccessible::ComboBox:
@@ -389,16 +491,18 @@ void AccessibleTree::activate()
 QList<AccessibleNode> AccessibleTree::collect(QQuickItem *root)
 {
     AccessibleTreeWalk walk;
-    walk.visit(root, {}, {}, false);
+    walk.visit(root);
     return walk.nodes;
 }
 
 QStringList AccessibleTree::problems(QQuickItem *root)
 {
     AccessibleTreeWalk walk;
-    walk.visit(root, {}, {}, false);
+    walk.visit(root);
     walk.checkSiblingRepeats();
-    QStringList found = walk.unreadable + walk.misread;
+    walk.checkRowTexts();
+    walk.checkVisibleLabels();
+    QStringList found = walk.unreadable + walk.misread + ReadingRules::problems(walk.window);
     const QString readable = interfaceTreeTexts(root).join(QChar(0x1));
     for (const AccessibleTreeShownText &shown : std::as_const(walk.texts)) {
         // A long text is found by its beginning.
@@ -432,7 +536,8 @@ QStringList AccessibleTree::problems(QQuickItem *root)
         if (node.role == QAccessible::NoRole || node.role == QAccessible::Client)
             found.append(u"an interactive item without a role: " + where);
         // A list row without a name of its own is read by the texts inside it.
-        const QString name = node.role == QAccessible::ListItem && node.name.trimmed().isEmpty()
+        const bool isRow = node.role == QAccessible::ListItem || node.role == QAccessible::TreeItem;
+        const QString name = isRow && node.name.trimmed().isEmpty()
                                  ? accessibleTreeContentName(walk.nodes, node.item)
                                  : node.name;
         if (name.trimmed().isEmpty())

@@ -77,9 +77,9 @@ Item {
                     implicitHeight: switchRow.implicitHeight + 6
                     radius: 14
                     color: AppTheme.recessedSurface
-                    // The two pages read as the tabs of one tab list, the shown one selected.
+                    // The two pages read as the tabs of one tab list, the shown one selected; each tab
+                    // names the list it belongs to, so the list has no name of its own.
                     Accessible.role: Accessible.PageTabList
-                    Accessible.name: qsTr("空间清理子页面")
                     RowLayout {
                         id: switchRow
                         x: 3
@@ -99,7 +99,7 @@ Item {
                                 focusPolicy: Qt.TabFocus
                                 checked: current
                                 Accessible.name: modelData.accessibleLabel
-                                Accessible.description: modelData.accessibleHint + "，" + SpaceCleanupPageSwitch.accessibleValue(current)
+                                Accessible.description: modelData.accessibleHint
                                 Accessible.selected: current
                                 onClicked: {
                                     root.navigation.spaceCleanupPage = modelData.id

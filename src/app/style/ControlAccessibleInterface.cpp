@@ -50,18 +50,20 @@ ControlAccessibleInterface::ControlAccessibleInterface(QQuickItem *control,
         QAccessibleStateChangeEvent event(control, changed);
         QAccessible::updateAccessibility(&event);
     });
-    if (hasExpandedState()) {
-        QAccessible::State changed;
-        changed.expanded = true;
-        changed.collapsed = true;
-        m_expandedWatch = AccessibleStateNotifier::watch(control, "expanded", changed);
-    }
+    // A row a list reuses may come to hold something to show, or nothing: both properties are watched.
+    QAccessible::State changed;
+    changed.expandable = true;
+    changed.expanded = true;
+    changed.collapsed = true;
+    m_expandedWatch = AccessibleStateNotifier::watch(control, "expanded", changed);
+    m_expandableWatch = AccessibleStateNotifier::watch(control, "expandable", changed);
 }
 
 ControlAccessibleInterface::~ControlAccessibleInterface()
 {
     QObject::disconnect(m_enabledWatch);
     delete m_expandedWatch;
+    delete m_expandableWatch;
     // Qt Quick's interface stays registered under the control until it is deleted here.
     QAccessible::deleteAccessibleInterface(m_quickId);
 }
@@ -134,6 +136,13 @@ QRect ControlAccessibleInterface::rect() const
 
 QAccessible::Role ControlAccessibleInterface::role() const
 {
+    // Qt Quick gives a control its own role back whenever assistive technology arrives, over the
+    // role the screen set; a screen that reads a control in another role says so in `accessibleRole`.
+    if (m_control) {
+        const QVariant declared = m_control->property("accessibleRole");
+        if (declared.isValid() && declared.toInt() != QAccessible::NoRole)
+            return QAccessible::Role(declared.toInt());
+    }
     return m_quick->role();
 }
 
@@ -176,7 +185,12 @@ bool ControlAccessibleInterface::hasExpandedState() const
         return false;
     const QMetaObject *meta = m_control->metaObject();
     const int index = meta->indexOfProperty("expanded");
-    return index >= 0 && meta->property(index).metaType().id() == QMetaType::Bool;
+    if (index < 0 || meta->property(index).metaType().id() != QMetaType::Bool)
+        return false;
+    // A row of a tree that has nothing inside it says so with `expandable: false`.
+    const int expandable = meta->indexOfProperty("expandable");
+    return expandable < 0 || meta->property(expandable).metaType().id() != QMetaType::Bool ||
+           meta->property(expandable).read(m_control).toBool();
 }
 
 QAccessibleActionInterface *ControlAccessibleInterface::quickActions() const

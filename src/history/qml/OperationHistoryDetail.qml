@@ -36,6 +36,8 @@ ScrollView {
                     color: AppTheme.accent
                     font.pixelSize: TextStyle.caption
                     font.weight: Font.DemiBold
+                    // A record titled by its domain alone is read by its heading.
+                    Accessible.ignored: text === root.detail.title
                 }
                 Text {
                     objectName: "detailTitle"
