@@ -62,12 +62,12 @@ QString detailCompletedAtText(const OperationHistoryRecord &record)
 
 QString rowAccessibleName(const OperationHistoryRecord &record)
 {
-    // A record titled by its domain alone is read by that title once.
+    // A title that opens with the domain says it already.
     const QString domain = domainTitle(record);
-    const QString title = record.summary.title.simplified() == domain ? QString() : record.summary.title;
-    if (title.isEmpty())
+    const QString title = record.summary.title;
+    if (title.simplified().startsWith(domain))
         return trOperationHistoryView("%1，完成于 %2，%3，实际成功 %4")
-            .arg(domain, listCompletedAtText(record), statusLine(record.summary.statusCounts),
+            .arg(title, listCompletedAtText(record), statusLine(record.summary.statusCounts),
                  succeededBytesText(record));
     return trOperationHistoryView("%1，%2，完成于 %3，%4，实际成功 %5")
         .arg(domain, title, listCompletedAtText(record), statusLine(record.summary.statusCounts),

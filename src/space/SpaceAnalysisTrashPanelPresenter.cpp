@@ -1,5 +1,6 @@
 #include "SpaceAnalysisTrashPanelPresenter.h"
 
+#include "AccessibleText.h"
 #include "DisplayNumber.h"
 #include "SpaceAnalysisByteCount.h"
 #include "SpaceAnalysisEntryListModel.h"
@@ -132,15 +133,13 @@ QString SpaceAnalysisTrashPanelPresenter::receiptCounts() const
 QString SpaceAnalysisTrashPanelPresenter::receiptRowValue(const SpaceAnalysisTrashReceiptItem &item)
 {
     const QString outcome = item.movedToTrash ? tr("已移入废纸篓") : tr("未移动");
-    // The item's sentence may open with the outcome the value has just said; it is said once.
-    QString text = item.text;
-    if (text.startsWith(outcome)) {
-        text.remove(0, outcome.size());
-        while (!text.isEmpty() && (text.front().isPunct() || text.front().isSpace()))
-            text.remove(0, 1);
-    }
-    return tr("%1，原因码 %2，%3路径 %4，%5")
-        .arg(outcome, item.reasonCodeText(), text, item.path, SpaceAnalysisByteCount::text(item.bytes));
+    const QString code = tr("原因码 %1").arg(item.reasonCodeText());
+    const QString place = tr("路径 %1").arg(item.path);
+    const QString bytes = SpaceAnalysisByteCount::text(item.bytes);
+    // An item's sentence that opens with the outcome says it first, in its own words.
+    if (item.text.startsWith(outcome))
+        return AccessibleText::joined({item.text, code, place, bytes});
+    return AccessibleText::joined({outcome, code, item.text, place, bytes});
 }
 
 QVariantList SpaceAnalysisTrashPanelPresenter::receiptRows() const

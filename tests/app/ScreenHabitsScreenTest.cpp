@@ -542,10 +542,10 @@ TEST(ScreenHabitsAccessibility, TheScreenWalkHearsEachTextOnceAcrossElementsAndT
          "    Accessible.name: \"引导进度\"; Accessible.description: text }\n"
          "  Button { text: \"进入下一屏\"; Accessible.name: text } }"},
         {"an element that repeats the name of the element around it",
-         "Row { Accessible.role: Accessible.PageTabList; Accessible.name: \"空间清理子页面\"\n"
-         "  TabButton { text: \"可清理项目\"; Accessible.name: \"可清理项目，空间清理子页面\" } }",
-         "Row { Accessible.role: Accessible.PageTabList\n"
-         "  TabButton { text: \"可清理项目\"; Accessible.name: \"可清理项目，空间清理子页面\" } }"},
+         "Column { Accessible.role: Accessible.Grouping; Accessible.name: \"第 1 项 · 清理候选\"\n"
+         "  Button { text: \"第 1 项 · 清理候选 /u/a.log\"; Accessible.name: text } }",
+         "Column { Accessible.role: Accessible.Grouping\n"
+         "  Button { text: \"第 1 项 · 清理候选 /u/a.log\"; Accessible.name: text } }"},
         // A page in a window of its own, which its title names.
         {"two nested elements with one name",
          "Item { width: 300; height: 100\n"
@@ -570,7 +570,7 @@ TEST(ScreenHabitsAccessibility, TheScreenWalkHearsEachTextOnceAcrossElementsAndT
          "Item { width: 200; height: 20; Accessible.role: Accessible.StaticText; Accessible.name: \"能力说明\"\n"
          "  Accessible.description: \"不会移动任何文件。\" + \"，\" + \"移入前请逐项确认\" }",
          "Item { width: 200; height: 20; Accessible.role: Accessible.StaticText; Accessible.name: \"能力说明\"\n"
-         "  Accessible.description: AccessibleText.joined(\"不会移动任何文件。\", \"移入前请逐项确认\") }"},
+         "  Accessible.description: AccessibleText.joined([\"不会移动任何文件。\", \"移入前请逐项确认\"]) }"},
         {"a state read again in words",
          "TickBox { checkState: Qt.Checked; Accessible.name: \"选择 a.mov\"\n"
          "  Accessible.description: \"已选择，逐项选择后可移入废纸篓\" }",
@@ -613,6 +613,13 @@ TEST(ScreenHabitsAccessibility, TheScreenWalkHearsEachTextOnceAcrossElementsAndT
          "    Accessible.description: \"/u/影片/旅行.mov\"\n"
          "    contentItem: Column { Text { text: \"旅行.mov\"; Accessible.ignored: true }\n"
          "      Text { text: \"/u/影片/旅行.mov\"; Accessible.ignored: true } } } }"},
+        // A control named otherwise reads the label it shows in its description, as the style kit's
+        // controls do by themselves.
+        {"a control that does not read the label it shows",
+         "Rectangle { width: 80; height: 30; activeFocusOnTab: true\n"
+         "  Accessible.role: Accessible.Button; Accessible.name: \"进入下一屏\"\n"
+         "  Text { text: \"下一步\" } }",
+         "Button { text: \"下一步\"; Accessible.name: \"进入下一屏\" }"},
     };
     for (const Case &c : cases) {
         for (const bool faulty : {true, false}) {

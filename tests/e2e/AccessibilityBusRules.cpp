@@ -94,7 +94,7 @@ struct BusRuleWalk
         if (!AccessibilityBusRules::isControl(element))
             return;
         QString readAs = name;
-        if ((element.role == u"list item" || element.role == u"tree item") && readAs.isEmpty()) {
+        if ((element.role == u"list item" || element.role == u"table cell") && readAs.isEmpty()) {
             QStringList words;
             busRuleContentWords(element, shown, words);
             readAs = words.join(u' ');
@@ -126,7 +126,7 @@ struct BusRuleWalk
                     found.append(u"a text that repeats a control beside it: "_qs + busRuleLabel(child) +
                                  u" beside "_qs + busRuleLabel(*control));
             }
-            checkBeside(child, child.role == u"list item" || child.role == u"tree item" ? &child : row);
+            checkBeside(child, child.role == u"list item" || child.role == u"table cell" ? &child : row);
         }
     }
 
@@ -160,11 +160,13 @@ ReadElement busRuleReadElement(const BusElement &element, const QSet<const BusEl
     read.description = element.description;
     read.value = element.text;
     read.isText = busRuleIsText(element);
+    read.isHeading = element.role == u"heading";
+    read.isContainer = element.role == u"dialog" || element.role == u"panel";
     read.isControl = AccessibilityBusRules::isControl(element);
     read.isList = element.role == u"list";
     read.isTree = element.role == u"tree";
-    read.isRow = element.role == u"list item" || element.role == u"tree item";
-    read.isTreeItem = element.role == u"tree item";
+    read.isRow = element.role == u"list item" || element.role == u"table cell";
+    read.isTreeItem = element.role == u"table cell";
     read.checkable = element.has("checkable");
     read.checked = element.has("checked");
     read.selectable = element.has("selectable");
@@ -184,7 +186,7 @@ ReadElement busRuleReadElement(const BusElement &element, const QSet<const BusEl
 bool AccessibilityBusRules::isControl(const BusElement &element)
 {
     static const QSet<QString> controls = {u"push button"_qs, u"toggle button"_qs, u"check box"_qs,
-                                           u"radio button"_qs, u"list item"_qs,    u"tree item"_qs,
+                                           u"radio button"_qs, u"list item"_qs,    u"table cell"_qs,
                                            u"page tab"_qs,     u"menu item"_qs,    u"combo box"_qs,
                                            u"link"_qs};
     return controls.contains(element.role) ||
@@ -219,8 +221,9 @@ QString AccessibilityBusRules::busRole(QAccessible::Role role)
         return u"list item"_qs;
     case QAccessible::Tree:
         return u"tree"_qs;
+    // Qt 6.4's bridge hands a tree's item to the bus as a table cell of the tree.
     case QAccessible::TreeItem:
-        return u"tree item"_qs;
+        return u"table cell"_qs;
     case QAccessible::Dialog:
         return u"dialog"_qs;
     case QAccessible::PageTab:

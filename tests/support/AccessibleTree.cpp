@@ -280,6 +280,9 @@ struct AccessibleTreeWalk
         element.description = node.description;
         element.value = iface->text(QAccessible::Value);
         element.isText = accessibleTreeReadsAsText(node.item, node.role);
+        element.isHeading = node.role == QAccessible::Heading;
+        element.isContainer = node.role == QAccessible::Dialog || node.role == QAccessible::Pane ||
+                              node.role == QAccessible::Grouping;
         element.isControl = node.isInteractive();
         element.isList = node.role == QAccessible::List;
         element.isTree = node.role == QAccessible::Tree;
@@ -360,7 +363,9 @@ struct AccessibleTreeWalk
             QStringList texts;
             shownTexts(row.item, texts, [](QQuickItem *) { return false; });
             for (const QString &text : std::as_const(texts)) {
-                if (!readings.contains(text.left(200))) {
+                // The label word before a value ("版本 1.2.3") may be left to the row's own wording.
+                const QString value = text.section(u' ', 1);
+                if (!readings.contains(text.left(200)) && (value.isEmpty() || !readings.contains(value.left(200)))) {
                     misread.append(u"a row that does not read a text it shows: \"" + text.left(80) + u"\" in " +
                                    accessibleTreeLabel(row.item, row.name));
                     break;

@@ -1,8 +1,8 @@
 #include "ReadingRules.h"
 
-#include "AccessibleElement.h"
-
 #include <QRegularExpression>
+
+#include <cstdlib>
 
 namespace {
 
@@ -32,14 +32,14 @@ QStringList readingRuleParts(const QString &reading, const QString &separators)
     return parts;
 }
 
+// The marks that end a clause or a sentence of a reading; ASCII marks stay inside names and paths.
 const QString &clauseMarks()
 {
-    static const QString marks = QStringLiteral("，,；;。！？!?");
+    static const QString marks = QStringLiteral("，；。！？");
     return marks;
 }
 
-// Whether `name` repeats `around`: the same name, `around` followed by more words, or `around` as a
-// part of `name` set off by a comma or colon.
+// Whether `name` repeats `around`: the same name, or `around` followed by more words.
 enum class NameRepeat { none, same, partly };
 NameRepeat readingRuleNameRepeat(const QString &name, const QString &around)
 {
@@ -49,11 +49,33 @@ NameRepeat readingRuleNameRepeat(const QString &name, const QString &around)
         return NameRepeat::same;
     if (name.startsWith(around) && (name.at(around.size()).isSpace() || name.at(around.size()).isPunct()))
         return NameRepeat::partly;
-    for (const QString &part : readingRuleParts(name, QStringLiteral("，,：:；;"))) {
-        if (part == around)
-            return NameRepeat::partly;
-    }
     return NameRepeat::none;
+}
+
+// Whether `reading` says `words` as words of their own: at its start or end or between spaces or the
+// marks that set off parts of a sentence, not inside a longer word or a path ("Viewer" in
+// "/Applications/Viewer.app").
+bool readingRuleSaysAsWords(const QString &reading, const QString &words)
+{
+    static const QString marks = QStringLiteral("，,：:；;。、（）()“”\"");
+    const QString simplified = reading.simplified();
+    const auto isBoundary = [&](qsizetype at) {
+        return at < 0 || at >= simplified.size() || simplified.at(at).isSpace() || marks.contains(simplified.at(at));
+    };
+    for (qsizetype at = simplified.indexOf(words); at >= 0; at = simplified.indexOf(words, at + 1)) {
+        if (isBoundary(at - 1) && isBoundary(at + words.size()))
+            return true;
+    }
+    return false;
+}
+
+// Words that can be said again by chance: a number, a mark, a single character.
+bool readingRuleIsIncidental(const QString &words)
+{
+    qsizetype letters = 0;
+    for (const QChar c : words)
+        letters += c.isLetter();
+    return letters < 2;
 }
 
 struct ReadingRuleWalk
@@ -62,8 +84,11 @@ struct ReadingRuleWalk
 
     void visit(const ReadElement &element, const QList<const ReadElement *> &around)
     {
-        checkOwnReading(element);
-        checkNesting(element, around);
+        // The window is where the reader is, named by its title; what it holds is checked.
+        if (!around.isEmpty()) {
+            checkOwnReading(element);
+            checkNesting(element, around);
+        }
         checkTree(element);
         checkSiblings(element);
         QList<const ReadElement *> inner = around;
@@ -128,6 +153,9 @@ struct ReadingRuleWalk
         const QString name = element.name.simplified();
         if (!element.isText) {
             for (const ReadElement *outer : around) {
+                // A control, a text area or a menu in a window may bear the name the window bears.
+                if (outer == around.first() && !element.isContainer)
+                    continue;
                 const NameRepeat repeat = readingRuleNameRepeat(name, outer->name.simplified());
                 if (repeat == NameRepeat::same) {
                     found.append(u"two nested elements with one name: "_qs + where + u" inside "_qs +
@@ -159,25 +187,31 @@ struct ReadingRuleWalk
         const QList<ReadElement> &siblings = parent.children;
         for (qsizetype i = 0; i < siblings.size(); ++i) {
             const ReadElement &one = siblings[i];
-            const QString words = one.shownWords();
+            const QString words = one.isHeading || readingRuleIsIncidental(one.shownWords()) ? QString()
+                                                                                              : one.shownWords();
             for (qsizetype j = 0; j < siblings.size(); ++j) {
                 if (i == j)
                     continue;
                 const ReadElement &other = siblings[j];
-                if (!words.isEmpty() && !(other.isText && other.name.simplified() == words) &&
-                    (AccessibleElement::says(other.name, words) || AccessibleElement::says(other.description, words))) {
+                const bool beside = std::abs(i - j) <= 3 &&
+                                    (other.isControl || other.isText || !other.value.simplified().isEmpty());
+                if (beside && !words.isEmpty() && !(other.isText && other.name.simplified() == words) &&
+                    (readingRuleSaysAsWords(other.name, words) ||
+                     readingRuleSaysAsWords(other.description, words))) {
                     found.append(u"a text that repeats an element beside it: \""_qs + words.left(80) + u"\" ("_qs +
                                  readingRuleLabel(one) + u") beside "_qs + readingRuleLabel(other));
                     break;
                 }
-                const QString description = other.description.simplified();
-                if (one.isText && !description.isEmpty() &&
-                    (description == one.description.simplified() || description == one.name.simplified())) {
+                const QString told = one.description.simplified();
+                if (one.isText && other.isControl && !told.isEmpty() &&
+                    readingRuleParts(other.description, clauseMarks()).contains(told)) {
                     found.append(u"a description that repeats a text beside it: "_qs + readingRuleLabel(other) +
                                  u" beside "_qs + readingRuleLabel(one));
                     break;
                 }
-                if (j > i && !(one.isControl && other.isControl) && !one.name.simplified().isEmpty() &&
+                // A heading may name what it heads (a list, a text area).
+                if (j > i && !(one.isControl && other.isControl) && !one.isHeading && !other.isHeading &&
+                    !one.name.simplified().isEmpty() &&
                     one.name.simplified() == other.name.simplified() &&
                     one.description.simplified() == other.description.simplified()) {
                     found.append(u"siblings with one name that no description tells apart: "_qs +

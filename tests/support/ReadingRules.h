@@ -17,8 +17,11 @@ struct ReadElement
     QString value;
     // Read as a text of its own: a static text, label or heading.
     bool isText = false;
+    bool isHeading = false;
     // The user acts on it: a button, tick box, row, tab, menu item or editable field.
     bool isControl = false;
+    // Holds other elements as one part of the screen: a dialog, pane or group.
+    bool isContainer = false;
     bool isList = false;
     bool isTree = false;
     // A row of a list or a tree.
@@ -43,11 +46,14 @@ struct ReadElement
 namespace ReadingRules {
 
 // One sentence per break:
-// - no text repeats an element beside it (its words said in a sibling's name or description), and no
-//   description repeats the element around it or a text beside it;
-// - no element repeats the name of an element around it, the window included: the same name, its
-//   name followed by more, or its name as a part set off by a comma or colon;
-// - no two siblings have one name unless their descriptions tell them apart;
+// - no text repeats an element beside it (its words said, as words of their own, in the name or
+//   description of a control, text or text area up to three places before or after it), no
+//   description repeats the element around it, and no control's description the description of a text
+//   beside it; a heading may be repeated by the controls it heads, which name what they act on;
+// - no element repeats the name of an element around it: the same name, or that name followed by
+//   more; the window's title is the name around the dialogs, panes and groups in it;
+// - no two siblings have one name unless their descriptions tell them apart (a heading may name what
+//   it heads);
 // - no element says the same words twice (a part of its name and description, between commas or
 //   full stops, said again), joins words after a full stop, or says in words a state it is read with
 //   ("已选择" on a selected tab, "已展开" on an expanded disclosure);

@@ -7,14 +7,18 @@ QString AccessibleText::targeted(const QString &label, const QString &target)
     return QStringLiteral("%1：%2").arg(label, target);
 }
 
-QString AccessibleText::joined(const QString &first, const QString &second)
+QString AccessibleText::joined(const QStringList &parts)
 {
-    if (first.isEmpty() || second.isEmpty())
-        return first + second;
     static const QString sentenceEnds = QStringLiteral("。！？!?");
-    if (sentenceEnds.contains(first.back()))
-        return first + second;
-    return first + u'，' + second;
+    QString reading;
+    for (const QString &part : parts) {
+        if (part.isEmpty())
+            continue;
+        if (!reading.isEmpty() && !sentenceEnds.contains(reading.back()))
+            reading += u'，';
+        reading += part;
+    }
+    return reading;
 }
 
 AccessibleText *AccessibleText::create(QQmlEngine *, QJSEngine *)

@@ -1,11 +1,15 @@
 #include "ControlAccessibleInterface.h"
 
 #include "AccessibleStateNotifier.h"
+#include "AccessibleText.h"
+#include "Symbols.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMetaProperty>
 #include <QQuickItem>
+#include <QFont>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -30,6 +34,38 @@ QAccessibleInterface *controlInterfaceFactory(const QString &className, QObject 
     if (!quick)
         return nullptr;
     return new ControlAccessibleInterface(control, quick);
+}
+
+// Whether assistive technology reaches `item` as an element of its own that is not a text.
+bool controlHoldsElement(QQuickItem *item)
+{
+    for (const QObject *child : item->children()) {
+        if (child->inherits("QQuickAccessibleAttached")) {
+            if (child->property("ignored").toBool())
+                return false;
+            const int role = child->property("role").toInt();
+            return role != QAccessible::StaticText && role != QAccessible::Heading && role != QAccessible::NoRole;
+        }
+    }
+    return false;
+}
+
+// The words the texts inside `item` show, symbols aside, up to the elements of their own inside it.
+void controlShownWords(QQuickItem *item, QStringList &words)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible() || child->opacity() <= 0 || controlHoldsElement(child))
+            continue;
+        if (child->inherits("QQuickText") && child->property("font").value<QFont>().family() != Symbols::fontFamily()) {
+            QString text = child->property("text").toString();
+            enum { plainTextFormat = 0 };
+            if (child->property("textFormat").toInt() != plainTextFormat && Qt::mightBeRichText(text))
+                text = QTextDocumentFragment::fromHtml(text).toPlainText();
+            if (!text.simplified().isEmpty())
+                words.append(text.simplified());
+        }
+        controlShownWords(child, words);
+    }
 }
 
 } // namespace
@@ -121,7 +157,34 @@ int ControlAccessibleInterface::indexOfChild(const QAccessibleInterface *child) 
 
 QString ControlAccessibleInterface::text(QAccessible::Text t) const
 {
-    return m_quick->text(t);
+    const QString told = m_quick->text(t);
+    if (t != QAccessible::Description || !m_control)
+        return told;
+    switch (role()) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::PageTab:
+    case QAccessible::MenuItem:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::ComboBox:
+    case QAccessible::Link:
+        break;
+    default:
+        return told;
+    }
+    // A control named otherwise than the label it shows reads that label first in its description, so
+    // that the words on screen are heard with it.
+    QStringList shown;
+    controlShownWords(m_control, shown);
+    const QString name = m_quick->text(QAccessible::Name).simplified();
+    QStringList unsaid;
+    for (const QString &words : std::as_const(shown)) {
+        if (!name.contains(words) && !told.simplified().contains(words) && !unsaid.contains(words))
+            unsaid.append(words);
+    }
+    return unsaid.isEmpty() ? told : AccessibleText::joined({unsaid.join(u' '), told});
 }
 
 void ControlAccessibleInterface::setText(QAccessible::Text t, const QString &text)

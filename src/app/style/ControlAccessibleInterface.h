@@ -12,6 +12,8 @@ class QQuickItem;
 //   reports every item as enabled, so a greyed-out button would sound usable;
 // - "expandable" with "expanded" or "collapsed" for a control with a bool `expanded` property (a
 //   disclosure, a row of a tree), unless its bool `expandable` property says it holds nothing to show;
+// - the label a button, tick box, tab or menu item shows, at the head of its description, where its
+//   name does not say it (a button "下一步" named "进入下一屏");
 // - the press action for a list row (role ListItem), which clicks it as a button press does;
 // - the role the screen declares in an int `accessibleRole` property (a row of a tree read as a tree
 //   item), which Qt Quick would otherwise set back to the control's own whenever assistive

@@ -36,8 +36,8 @@ ScrollView {
                     color: AppTheme.accent
                     font.pixelSize: TextStyle.caption
                     font.weight: Font.DemiBold
-                    // A record titled by its domain alone is read by its heading.
-                    Accessible.ignored: text === root.detail.title
+                    // A title that opens with the domain says it in the heading below.
+                    Accessible.ignored: root.detail.title.startsWith(text)
                 }
                 Text {
                     objectName: "detailTitle"

@@ -151,7 +151,7 @@ Rectangle {
                 font.pixelSize: TextStyle.callout
                 Accessible.role: Accessible.StaticText
                 Accessible.name: qsTr("手动处理审阅摘要")
-                Accessible.description: AccessibleText.joined(text, qsTr("移入废纸篓前请逐项确认"))
+                Accessible.description: AccessibleText.joined([text, qsTr("移入废纸篓前请逐项确认")])
             }
             Text {
                 id: capability
