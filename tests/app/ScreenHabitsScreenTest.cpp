@@ -534,6 +534,13 @@ TEST(ScreenHabitsAccessibility, TheScreenWalkHearsEachTextOnceAcrossElementsAndT
          "Column { Accessible.role: Accessible.Grouping; Accessible.name: \"Library\"\n"
          "  Accessible.description: \"/u/Library\"\n"
          "  Button { text: \"打开\"; Accessible.name: \"打开 Library\"; Accessible.description: \"列出子目录\" } }"},
+        // A sample read as one element with its path, and a button in it that says the path again.
+        {"a description that repeats the element around it",
+         "Row { Accessible.role: Accessible.StaticText; Accessible.name: \"样本路径\"\n"
+         "  Accessible.description: \"/u/文稿/报告.pdf，可在文件管理器中显示\"\n"
+         "  Button { text: \"在文件管理器中显示\"; Accessible.name: \"在文件管理器中显示样本 /u/文稿/报告.pdf\" } }",
+         "Row { Text { text: \"/u/文稿/报告.pdf\"; Accessible.ignored: true }\n"
+         "  Button { text: \"在文件管理器中显示\"; Accessible.name: \"在文件管理器中显示样本 /u/文稿/报告.pdf\" } }"},
         {"a description that repeats a text beside it",
          "Column { Text { text: \"第 1 / 3 屏\"; Accessible.role: Accessible.StaticText\n"
          "    Accessible.name: \"引导进度\"; Accessible.description: text }\n"

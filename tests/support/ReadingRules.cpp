@@ -169,11 +169,19 @@ struct ReadingRuleWalk
                 }
             }
         }
+        // An element inside another says again neither its description nor, inside an element read as
+        // one text (a sample row with its path), a part of that description in its name.
         const QString description = element.description.simplified();
-        if (description.isEmpty())
-            return;
         for (qsizetype i = 1; i < around.size(); ++i) {
-            if (around[i]->description.simplified() == description) {
+            const QString outer = around[i]->description.simplified();
+            if (outer.isEmpty())
+                continue;
+            bool repeats = outer == description;
+            for (const QString &part : readingRuleParts(outer, clauseMarks())) {
+                if (around[i]->isText && !readingRuleIsIncidental(part) && readingRuleSaysAsWords(element.name, part))
+                    repeats = true;
+            }
+            if (repeats) {
                 found.append(u"a description that repeats the element around it: "_qs + where + u" inside "_qs +
                              readingRuleLabel(*around[i]));
                 return;

@@ -47,9 +47,10 @@ namespace ReadingRules {
 
 // One sentence per break:
 // - no text repeats an element beside it (its words said, as words of their own, in the name or
-//   description of a control, text or text area up to three places before or after it), no
-//   description repeats the element around it, and no control's description the description of a text
-//   beside it; a heading may be repeated by the controls it heads, which name what they act on;
+//   description of a control, text or text area up to three places before or after it), no element
+//   says again the description of an element around it (as its own description, or, inside an element
+//   read as one text, a part of it in its name), and no control's description the description of a
+//   text beside it; a heading may be repeated by the controls it heads, which name what they act on;
 // - no element repeats the name of an element around it: the same name, or that name followed by
 //   more; the window's title is the name around the dialogs, panes and groups in it;
 // - no two siblings have one name unless their descriptions tell them apart (a heading may name what
