@@ -530,21 +530,26 @@ TEST(ScreenHabitsAccessibility, TheScreenWalkHearsEachTextOnceAcrossElementsAndT
         {"a description that repeats the element around it",
          "Column { Accessible.role: Accessible.Grouping; Accessible.name: \"Library\"\n"
          "  Accessible.description: \"/u/Library\"\n"
-         "  Button { text: \"打开\"; Accessible.name: \"打开 Library\"; Accessible.description: \"/u/Library\" } }",
+         "  Button { text: \"打开\"; Accessible.name: \"打开 Library\"; Accessible.description: "
+         "\"/u/Library\" } }",
          "Column { Accessible.role: Accessible.Grouping; Accessible.name: \"Library\"\n"
          "  Accessible.description: \"/u/Library\"\n"
-         "  Button { text: \"打开\"; Accessible.name: \"打开 Library\"; Accessible.description: \"列出子目录\" } }"},
+         "  Button { text: \"打开\"; Accessible.name: \"打开 Library\"; Accessible.description: "
+         "\"列出子目录\" } }"},
         // A sample read as one element with its path, and a button in it that says the path again.
         {"a description that repeats the element around it",
          "Row { Accessible.role: Accessible.StaticText; Accessible.name: \"样本路径\"\n"
          "  Accessible.description: \"/u/文稿/报告.pdf，可在文件管理器中显示\"\n"
-         "  Button { text: \"在文件管理器中显示\"; Accessible.name: \"在文件管理器中显示样本 /u/文稿/报告.pdf\" } }",
+         "  Button { text: \"在文件管理器中显示\"; Accessible.name: \"在文件管理器中显示样本 "
+         "/u/文稿/报告.pdf\" } }",
          "Row { Text { text: \"/u/文稿/报告.pdf\"; Accessible.ignored: true }\n"
-         "  Button { text: \"在文件管理器中显示\"; Accessible.name: \"在文件管理器中显示样本 /u/文稿/报告.pdf\" } }"},
+         "  Button { text: \"在文件管理器中显示\"; Accessible.name: \"在文件管理器中显示样本 "
+         "/u/文稿/报告.pdf\" } }"},
         {"a description that repeats a text beside it",
          "Column { Text { text: \"第 1 / 3 屏\"; Accessible.role: Accessible.StaticText\n"
          "    Accessible.name: \"引导进度\"; Accessible.description: text }\n"
-         "  Button { text: \"进入下一屏\"; Accessible.name: text; Accessible.description: \"第 1 / 3 屏\" } }",
+         "  Button { text: \"进入下一屏\"; Accessible.name: text; Accessible.description: \"第 1 / 3 屏\" } "
+         "}",
          "Column { Text { text: \"第 1 / 3 屏\"; Accessible.role: Accessible.StaticText\n"
          "    Accessible.name: \"引导进度\"; Accessible.description: text }\n"
          "  Button { text: \"进入下一屏\"; Accessible.name: text } }"},
@@ -574,9 +579,11 @@ TEST(ScreenHabitsAccessibility, TheScreenWalkHearsEachTextOnceAcrossElementsAndT
          "Item { width: 200; height: 20; Accessible.role: Accessible.StaticText\n"
          "  Accessible.name: \"磁盘清理，完成于 今天\" }"},
         {"a reading that joins words after a full stop",
-         "Item { width: 200; height: 20; Accessible.role: Accessible.StaticText; Accessible.name: \"能力说明\"\n"
+         "Item { width: 200; height: 20; Accessible.role: Accessible.StaticText; Accessible.name: "
+         "\"能力说明\"\n"
          "  Accessible.description: \"不会移动任何文件。\" + \"，\" + \"移入前请逐项确认\" }",
-         "Item { width: 200; height: 20; Accessible.role: Accessible.StaticText; Accessible.name: \"能力说明\"\n"
+         "Item { width: 200; height: 20; Accessible.role: Accessible.StaticText; Accessible.name: "
+         "\"能力说明\"\n"
          "  Accessible.description: AccessibleText.joined([\"不会移动任何文件。\", \"移入前请逐项确认\"]) }"},
         {"a state read again in words",
          "TickBox { checkState: Qt.Checked; Accessible.name: \"选择 a.mov\"\n"
@@ -584,38 +591,52 @@ TEST(ScreenHabitsAccessibility, TheScreenWalkHearsEachTextOnceAcrossElementsAndT
          "TickBox { checkState: Qt.Checked; Accessible.name: \"选择 a.mov\"\n"
          "  Accessible.description: \"逐项选择后可移入废纸篓\" }"},
         {"a list whose rows expand and collapse that does not read as a tree",
-         "ListView { width: 300; height: 100; model: 2; Accessible.role: Accessible.List; Accessible.name: \"目录树列表\"\n"
+         "ListView { width: 300; height: 100; model: 2; Accessible.role: Accessible.List; Accessible.name: "
+         "\"目录树列表\"\n"
          "  delegate: ListRow { required property int index; width: 300; height: 30\n"
          "    property bool expanded: false; accessibleName: \"目录 \" + index\n"
          "    Accessible.description: \"第 0 层\" } }",
-         "ListView { width: 300; height: 100; model: 2; Accessible.role: Accessible.Tree; Accessible.name: \"目录树列表\"\n"
+         "ListView { width: 300; height: 100; model: 2; Accessible.role: Accessible.Tree; Accessible.name: "
+         "\"目录树列表\"\n"
          "  delegate: ListRow { required property int index; width: 300; height: 30\n"
          "    property bool expanded: false; accessibleName: \"目录 \" + index\n"
-         "    readonly property int accessibleRole: Accessible.TreeItem; Accessible.description: \"第 0 层\" } }"},
+         "    readonly property int accessibleRole: Accessible.TreeItem; Accessible.description: \"第 0 层\" "
+         "} }"},
         {"a tree item that does not read its level",
-         "ListView { width: 300; height: 100; model: 2; Accessible.role: Accessible.Tree; Accessible.name: \"目录树列表\"\n"
+         "ListView { width: 300; height: 100; model: 2; Accessible.role: Accessible.Tree; Accessible.name: "
+         "\"目录树列表\"\n"
          "  delegate: ListRow { required property int index; width: 300; height: 30\n"
-         "    accessibleName: \"目录 \" + index; readonly property int accessibleRole: Accessible.TreeItem } }",
-         "ListView { width: 300; height: 100; model: 2; Accessible.role: Accessible.Tree; Accessible.name: \"目录树列表\"\n"
+         "    accessibleName: \"目录 \" + index; readonly property int accessibleRole: Accessible.TreeItem } "
+         "}",
+         "ListView { width: 300; height: 100; model: 2; Accessible.role: Accessible.Tree; Accessible.name: "
+         "\"目录树列表\"\n"
          "  delegate: ListRow { required property int index; width: 300; height: 30\n"
          "    accessibleName: \"目录 \" + index; readonly property int accessibleRole: Accessible.TreeItem\n"
          "    Accessible.description: \"第 \" + index + \" 层\" } }"},
         {"a tree item that does not read as expanded or collapsed",
-         "ListView { width: 300; height: 100; model: 1; Accessible.role: Accessible.Tree; Accessible.name: \"目录树列表\"\n"
+         "ListView { width: 300; height: 100; model: 1; Accessible.role: Accessible.Tree; Accessible.name: "
+         "\"目录树列表\"\n"
          "  delegate: ListRow { width: 300; height: 30; accessibleName: \"目录 a\"\n"
-         "    readonly property int accessibleRole: Accessible.TreeItem; Accessible.description: \"第 0 层\"\n"
-         "    contentItem: Button { property bool expanded: true; text: \"折叠 a\"; Accessible.name: text } } }",
-         "ListView { width: 300; height: 100; model: 1; Accessible.role: Accessible.Tree; Accessible.name: \"目录树列表\"\n"
+         "    readonly property int accessibleRole: Accessible.TreeItem; Accessible.description: \"第 0 "
+         "层\"\n"
+         "    contentItem: Button { property bool expanded: true; text: \"折叠 a\"; Accessible.name: text } "
+         "} }",
+         "ListView { width: 300; height: 100; model: 1; Accessible.role: Accessible.Tree; Accessible.name: "
+         "\"目录树列表\"\n"
          "  delegate: ListRow { width: 300; height: 30; accessibleName: \"目录 a\"\n"
          "    readonly property bool expanded: true\n"
-         "    readonly property int accessibleRole: Accessible.TreeItem; Accessible.description: \"第 0 层\"\n"
-         "    contentItem: Button { property bool expanded: true; text: \"折叠 a\"; Accessible.name: text } } }"},
+         "    readonly property int accessibleRole: Accessible.TreeItem; Accessible.description: \"第 0 "
+         "层\"\n"
+         "    contentItem: Button { property bool expanded: true; text: \"折叠 a\"; Accessible.name: text } "
+         "} }"},
         {"a row that does not read a text it shows",
-         "ListView { width: 300; height: 100; model: 1; Accessible.role: Accessible.List; Accessible.name: \"手动处理\"\n"
+         "ListView { width: 300; height: 100; model: 1; Accessible.role: Accessible.List; Accessible.name: "
+         "\"手动处理\"\n"
          "  delegate: ListRow { width: 300; height: 40; accessibleName: \"旅行.mov\"\n"
          "    contentItem: Column { Text { text: \"旅行.mov\"; Accessible.ignored: true }\n"
          "      Text { text: \"/u/影片/旅行.mov\"; Accessible.ignored: true } } } }",
-         "ListView { width: 300; height: 100; model: 1; Accessible.role: Accessible.List; Accessible.name: \"手动处理\"\n"
+         "ListView { width: 300; height: 100; model: 1; Accessible.role: Accessible.List; Accessible.name: "
+         "\"手动处理\"\n"
          "  delegate: ListRow { width: 300; height: 40; accessibleName: \"旅行.mov\"\n"
          "    Accessible.description: \"/u/影片/旅行.mov\"\n"
          "    contentItem: Column { Text { text: \"旅行.mov\"; Accessible.ignored: true }\n"
@@ -641,7 +662,8 @@ TEST(ScreenHabitsAccessibility, TheScreenWalkHearsEachTextOnceAcrossElementsAndT
             if (faulty) {
                 EXPECT_TRUE(found) << c.problem << "\nfound: " << problems.join(u'\n').toStdString();
             } else {
-                EXPECT_TRUE(problems.isEmpty()) << c.problem << ", kept:\n" << problems.join(u'\n').toStdString();
+                EXPECT_TRUE(problems.isEmpty()) << c.problem << ", kept:\n"
+                                                << problems.join(u'\n').toStdString();
             }
         }
     }

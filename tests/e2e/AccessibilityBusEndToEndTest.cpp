@@ -103,7 +103,8 @@ TEST_F(AccessibilityBusEndToEndTest, TheSpaceTreeReadsAsATreeWithLevelsAndExpand
     ASSERT_TRUE(waitForItem("pageSwitch_spaceAnalysis"));
     click(item("pageSwitch_spaceAnalysis"));
     SpaceAnalysisResultsViewModel *results = m_app->environment()->spaceAnalysisResults();
-    results->startScan({{u"下载"_qs, m_home.locations().downloadsDirectory(), SpaceAnalysisScopeSource::chosenDirectory}});
+    results->startScan(
+        {{u"下载"_qs, m_home.locations().downloadsDirectory(), SpaceAnalysisScopeSource::chosenDirectory}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return results->phaseId() == u"finished"; }, 60000));
     ASSERT_TRUE(waitForItem("segmentPicker_1"));
     click(item("segmentPicker_1"));
@@ -137,8 +138,10 @@ TEST_F(AccessibilityBusEndToEndTest, TheSpaceTreeReadsAsATreeWithLevelsAndExpand
     };
     for (const auto &reading : expected) {
         const BusElement *found = row(reading.name);
-        ASSERT_NE(found, nullptr) << reading.name.toStdString() << "\n" << text({AccessibilityBusWalk::outline(*trees.first())});
-        EXPECT_TRUE(found->description.endsWith(u"，"_qs + reading.level)) << found->description.toStdString();
+        ASSERT_NE(found, nullptr) << reading.name.toStdString() << "\n"
+                                  << text({AccessibilityBusWalk::outline(*trees.first())});
+        EXPECT_TRUE(found->description.endsWith(u"，"_qs + reading.level))
+            << found->description.toStdString();
         if (reading.state) {
             EXPECT_TRUE(found->has("expandable") && found->has(reading.state))
                 << reading.name.toStdString() << ": " << found->states.join(u',').toStdString();
@@ -164,9 +167,11 @@ TEST_F(AccessibilityBusEndToEndTest, TheSpaceTreeReadsAsATreeWithLevelsAndExpand
     ASSERT_EQ(trees.size(), 1);
     busElementsOfRole(*trees.first(), u"table cell"_qs, rows);
     ASSERT_NE(row(u"目录 影片"_qs), nullptr);
-    EXPECT_TRUE(row(u"目录 影片"_qs)->has("expanded")) << row(u"目录 影片"_qs)->states.join(u',').toStdString();
+    EXPECT_TRUE(row(u"目录 影片"_qs)->has("expanded"))
+        << row(u"目录 影片"_qs)->states.join(u',').toStdString();
     ASSERT_NE(row(u"目录 片段"_qs), nullptr);
-    EXPECT_TRUE(row(u"目录 片段"_qs)->description.endsWith(u"，第 2 层"_qs)) << row(u"目录 片段"_qs)->description.toStdString();
+    EXPECT_TRUE(row(u"目录 片段"_qs)->description.endsWith(u"，第 2 层"_qs))
+        << row(u"目录 片段"_qs)->description.toStdString();
 }
 
 // The settings window (Ctrl+,) opens on a control that changes nothing when pressed, as the bus tells

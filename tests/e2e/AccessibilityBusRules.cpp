@@ -185,10 +185,9 @@ ReadElement busRuleReadElement(const BusElement &element, const QSet<const BusEl
 
 bool AccessibilityBusRules::isControl(const BusElement &element)
 {
-    static const QSet<QString> controls = {u"push button"_qs, u"toggle button"_qs, u"check box"_qs,
-                                           u"radio button"_qs, u"list item"_qs,    u"table cell"_qs,
-                                           u"page tab"_qs,     u"menu item"_qs,    u"combo box"_qs,
-                                           u"link"_qs};
+    static const QSet<QString> controls = {
+        u"push button"_qs, u"toggle button"_qs, u"check box"_qs, u"radio button"_qs, u"list item"_qs,
+        u"table cell"_qs,  u"page tab"_qs,      u"menu item"_qs, u"combo box"_qs,    u"link"_qs};
     return controls.contains(element.role) ||
            ((element.role == u"text" || element.role == u"entry") && element.has("editable"));
 }

@@ -114,7 +114,8 @@ TEST_F(SettingsAccessibilityEndToEndTest, ThePageReadsWithHeadingsNamedStatesAnd
     nodes = AccessibleTree::collect(privacy);
     // The privacy window is named by its title, once: the page inside it is no dialog named so again,
     // and its heading and sentence are read as texts.
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(privacyWindow())->text(QAccessible::Name), u"隐私说明"_qs);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(privacyWindow())->text(QAccessible::Name),
+              u"隐私说明"_qs);
     EXPECT_EQ(AccessibleTree::find(nodes, u"隐私说明"_qs, QAccessible::Dialog), nullptr);
     expectNode(nodes, u"隐私说明"_qs, QAccessible::Heading);
     EXPECT_TRUE(AccessibleTree::interfaceTreeTexts(privacy).contains(

@@ -1,8 +1,8 @@
 #include "SpaceAnalysisWindowFixture.h"
 
 #include "AccessibleTree.h"
-#include "FocusScroller.h"
 #include "FileTreeBuilder.h"
+#include "FocusScroller.h"
 #include "PrivateSessionBus.h"
 #include "QmlTestHarness.h"
 #include "SpaceAnalysisResultsViewModel.h"
@@ -36,7 +36,10 @@ struct SpaceReading
 bool spaceReadingChecked(const QAccessible::State &state) { return state.checked; }
 bool spaceReadingUnchecked(const QAccessible::State &state) { return !state.checked; }
 bool spaceReadingSelected(const QAccessible::State &state) { return state.selected; }
-bool spaceReadingExpanded(const QAccessible::State &state) { return state.expandable && state.expanded; }
+bool spaceReadingExpanded(const QAccessible::State &state)
+{
+    return state.expandable && state.expanded;
+}
 bool spaceReadingNotExpandable(const QAccessible::State &state)
 {
     return !state.expandable && !state.expanded && !state.collapsed;
@@ -159,12 +162,12 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, EveryStateOfThePageReadsWholeBefo
 
     clickInView(item("segmentPicker_1"));
     ASSERT_TRUE(waitForItem("treeRow0"));
-    expectReading("the tree",
-                  {{u"目录树"_qs, QAccessible::Heading},
-                   {u"目录树"_qs, QAccessible::RadioButton, spaceReadingChecked, "checked"},
-                   {u"目录树列表"_qs, QAccessible::Tree},
-                   {u"目录 下载"_qs, QAccessible::TreeItem, spaceReadingExpanded, "expanded"},
-                   {u"目录 影片"_qs, QAccessible::TreeItem, spaceReadingNotExpandable, "without anything to expand"}});
+    expectReading("the tree", {{u"目录树"_qs, QAccessible::Heading},
+                               {u"目录树"_qs, QAccessible::RadioButton, spaceReadingChecked, "checked"},
+                               {u"目录树列表"_qs, QAccessible::Tree},
+                               {u"目录 下载"_qs, QAccessible::TreeItem, spaceReadingExpanded, "expanded"},
+                               {u"目录 影片"_qs, QAccessible::TreeItem, spaceReadingNotExpandable,
+                                "without anything to expand"}});
     // Each row says its level: the scanned folder at the top, the folder in it one below.
     {
         const QList<AccessibleNode> nodes = AccessibleTree::collect(window()->contentItem());
@@ -251,7 +254,8 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, EveryStateOfThePageReadsWholeBefo
                                   {u"收据项目 旅行.mov"_qs, QAccessible::ListItem},
                                   {u"手动处理能力说明"_qs, QAccessible::StaticText}});
     const QList<AccessibleNode> nodes = AccessibleTree::collect(window()->contentItem());
-    const AccessibleNode *receipt = AccessibleTree::find(nodes, u"收据项目 旅行.mov"_qs, QAccessible::ListItem);
+    const AccessibleNode *receipt =
+        AccessibleTree::find(nodes, u"收据项目 旅行.mov"_qs, QAccessible::ListItem);
     ASSERT_NE(receipt, nullptr);
     EXPECT_EQ(receipt->description.count(u"已移入废纸篓"_qs), 1) << receipt->description.toStdString();
     savePicture(u"e2e-space-access-6-receipt.png"_qs);

@@ -40,7 +40,12 @@ const QString &clauseMarks()
 }
 
 // Whether `name` repeats `around`: the same name, or `around` followed by more words.
-enum class NameRepeat { none, same, partly };
+enum class NameRepeat
+{
+    none,
+    same,
+    partly
+};
 NameRepeat readingRuleNameRepeat(const QString &name, const QString &around)
 {
     if (name.isEmpty() || around.isEmpty())
@@ -60,7 +65,8 @@ bool readingRuleSaysAsWords(const QString &reading, const QString &words)
     static const QString marks = QStringLiteral("，,：:；;。、（）()“”\"");
     const QString simplified = reading.simplified();
     const auto isBoundary = [&](qsizetype at) {
-        return at < 0 || at >= simplified.size() || simplified.at(at).isSpace() || marks.contains(simplified.at(at));
+        return at < 0 || at >= simplified.size() || simplified.at(at).isSpace() ||
+               marks.contains(simplified.at(at));
     };
     for (qsizetype at = simplified.indexOf(words); at >= 0; at = simplified.indexOf(words, at + 1)) {
         if (isBoundary(at - 1) && isBoundary(at + words.size()))
@@ -110,8 +116,8 @@ struct ReadingRuleWalk
         const QStringList parts = readingRuleParts(reading.join(u'，'), clauseMarks());
         for (qsizetype i = 0; i < parts.size(); ++i) {
             if (parts[i].size() >= 2 && parts.indexOf(parts[i], i + 1) > 0) {
-                found.append(u"a reading that says the same words twice: \""_qs + parts[i].left(80) + u"\" in "_qs +
-                             where);
+                found.append(u"a reading that says the same words twice: \""_qs + parts[i].left(80) +
+                             u"\" in "_qs + where);
                 break;
             }
         }
@@ -178,12 +184,13 @@ struct ReadingRuleWalk
                 continue;
             bool repeats = outer == description;
             for (const QString &part : readingRuleParts(outer, clauseMarks())) {
-                if (around[i]->isText && !readingRuleIsIncidental(part) && readingRuleSaysAsWords(element.name, part))
+                if (around[i]->isText && !readingRuleIsIncidental(part) &&
+                    readingRuleSaysAsWords(element.name, part))
                     repeats = true;
             }
             if (repeats) {
-                found.append(u"a description that repeats the element around it: "_qs + where + u" inside "_qs +
-                             readingRuleLabel(*around[i]));
+                found.append(u"a description that repeats the element around it: "_qs + where +
+                             u" inside "_qs + readingRuleLabel(*around[i]));
                 return;
             }
         }
@@ -195,8 +202,8 @@ struct ReadingRuleWalk
         const QList<ReadElement> &siblings = parent.children;
         for (qsizetype i = 0; i < siblings.size(); ++i) {
             const ReadElement &one = siblings[i];
-            const QString words = one.isHeading || readingRuleIsIncidental(one.shownWords()) ? QString()
-                                                                                              : one.shownWords();
+            const QString words =
+                one.isHeading || readingRuleIsIncidental(one.shownWords()) ? QString() : one.shownWords();
             for (qsizetype j = 0; j < siblings.size(); ++j) {
                 if (i == j)
                     continue;
@@ -206,21 +213,21 @@ struct ReadingRuleWalk
                 if (beside && !words.isEmpty() && !(other.isText && other.name.simplified() == words) &&
                     (readingRuleSaysAsWords(other.name, words) ||
                      readingRuleSaysAsWords(other.description, words))) {
-                    found.append(u"a text that repeats an element beside it: \""_qs + words.left(80) + u"\" ("_qs +
-                                 readingRuleLabel(one) + u") beside "_qs + readingRuleLabel(other));
+                    found.append(u"a text that repeats an element beside it: \""_qs + words.left(80) +
+                                 u"\" ("_qs + readingRuleLabel(one) + u") beside "_qs +
+                                 readingRuleLabel(other));
                     break;
                 }
                 const QString told = one.description.simplified();
                 if (one.isText && other.isControl && !told.isEmpty() &&
                     readingRuleParts(other.description, clauseMarks()).contains(told)) {
-                    found.append(u"a description that repeats a text beside it: "_qs + readingRuleLabel(other) +
-                                 u" beside "_qs + readingRuleLabel(one));
+                    found.append(u"a description that repeats a text beside it: "_qs +
+                                 readingRuleLabel(other) + u" beside "_qs + readingRuleLabel(one));
                     break;
                 }
                 // A heading may name what it heads (a list, a text area).
                 if (j > i && !(one.isControl && other.isControl) && !one.isHeading && !other.isHeading &&
-                    !one.name.simplified().isEmpty() &&
-                    one.name.simplified() == other.name.simplified() &&
+                    !one.name.simplified().isEmpty() && one.name.simplified() == other.name.simplified() &&
                     one.description.simplified() == other.description.simplified()) {
                     found.append(u"siblings with one name that no description tells apart: "_qs +
                                  readingRuleLabel(one));
@@ -259,7 +266,8 @@ struct ReadingRuleWalk
             rowsOf(element, rows);
             for (const ReadElement *row : std::as_const(rows)) {
                 if (expandsWithin(*row)) {
-                    found.append(u"a list whose rows expand and collapse that does not read as a tree: "_qs + where);
+                    found.append(u"a list whose rows expand and collapse that does not read as a tree: "_qs +
+                                 where);
                     break;
                 }
             }

@@ -5,10 +5,10 @@
 #include "Symbols.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QKeyEvent>
 #include <QMetaProperty>
 #include <QQuickItem>
-#include <QFont>
 #include <QTextDocumentFragment>
 
 namespace {
@@ -44,7 +44,8 @@ bool controlHoldsElement(QQuickItem *item)
             if (child->property("ignored").toBool())
                 return false;
             const int role = child->property("role").toInt();
-            return role != QAccessible::StaticText && role != QAccessible::Heading && role != QAccessible::NoRole;
+            return role != QAccessible::StaticText && role != QAccessible::Heading &&
+                   role != QAccessible::NoRole;
         }
     }
     return false;
@@ -56,9 +57,10 @@ void controlShownWords(QQuickItem *item, QStringList &words)
     for (QQuickItem *child : item->childItems()) {
         if (!child->isVisible() || child->opacity() <= 0 || controlHoldsElement(child))
             continue;
-        if (child->inherits("QQuickText") && child->property("font").value<QFont>().family() != Symbols::fontFamily()) {
+        if (child->inherits("QQuickText") &&
+            child->property("font").value<QFont>().family() != Symbols::fontFamily()) {
             QString text = child->property("text").toString();
-            enum { plainTextFormat = 0 };
+            constexpr int plainTextFormat = 0; // Text.PlainText
             if (child->property("textFormat").toInt() != plainTextFormat && Qt::mightBeRichText(text))
                 text = QTextDocumentFragment::fromHtml(text).toPlainText();
             if (!text.simplified().isEmpty())

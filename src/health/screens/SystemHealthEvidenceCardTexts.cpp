@@ -65,7 +65,8 @@ QString accessibilityValue(const HealthEvidenceCard &card)
              accessibilityClause(evidence.duration),
              DisplayDate::abbreviated(evidence.updatedAt, DisplayDate::TimeStyle::standard),
              accessibilityClause(recommendation.action), accessibilityClause(recommendation.canSolve),
-             accessibilityClause(recommendation.cannotSolve), HealthToolTargets::title(recommendation.target));
+             accessibilityClause(recommendation.cannotSolve),
+             HealthToolTargets::title(recommendation.target));
 }
 
 QVariantMap toVariantMap(const HealthEvidenceCard &card)

@@ -88,7 +88,9 @@ TEST(IgnoreListStatusBannerScreen, DrawsEveryStateAndLeadsToTheListFromEach)
     // Long enough to wrap, each sentence its own.
     QString longFailure;
     for (int version = 2; version <= 6; ++version)
-        longFailure += u"规则文件 /home/u/.local/share/Mire Lune/ignore-rules.json 的布局版本 %1 无法识别。"_qs.arg(version);
+        longFailure +=
+            u"规则文件 /home/u/.local/share/Mire Lune/ignore-rules.json 的布局版本 %1 无法识别。"_qs.arg(
+                version);
     const struct
     {
         const char *state;

@@ -272,10 +272,12 @@ TEST_F(SpaceCardsScreenTest, DiagnosisDetailPutsTheUnattributedLastAndRevealsOnl
     EXPECT_FALSE(in(gone, u"revealSample"_qs)->isVisible());
     QQuickItem *files = in(in(card, u"categoryCard0"_qs), u"sampleRow"_qs);
     // Each path is heard once: in the button while the sample can be shown, else as the row "样本路径".
-    EXPECT_EQ(name(in(files, u"revealSample"_qs)), u"在文件管理器中显示样本 "_qs + m_home.path() + u"/文稿/报告.pdf");
+    EXPECT_EQ(name(in(files, u"revealSample"_qs)),
+              u"在文件管理器中显示样本 "_qs + m_home.path() + u"/文稿/报告.pdf");
     const QList<AccessibleNode> nodes = AccessibleTree::collect(m_harness.window()->contentItem());
     const auto exposed = [&](const QQuickItem *row) {
-        return std::ranges::any_of(nodes, [&](const AccessibleNode &node) { return node.item == row && node.exposed; });
+        return std::ranges::any_of(
+            nodes, [&](const AccessibleNode &node) { return node.item == row && node.exposed; });
     };
     EXPECT_FALSE(exposed(files)) << "the row is read in its button";
     EXPECT_TRUE(exposed(gone)) << "a sample gone from disk is read as the row itself";

@@ -172,7 +172,8 @@ protected:
     {
         AccessibleTree::activate();
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(target);
-        return iface ? std::pair{iface->role(), iface->state()} : std::pair{QAccessible::NoRole, QAccessible::State()};
+        return iface ? std::pair{iface->role(), iface->state()}
+                     : std::pair{QAccessible::NoRole, QAccessible::State()};
     }
     static QString accessibleDescription(QQuickItem *target)
     {
@@ -347,7 +348,8 @@ TEST_F(SpaceResultsViewScreenTest, TreeRowsIndentByDepthAndShowChevronsLeavesAnd
     EXPECT_EQ(accessibleName(leaf), u"目录 影片"_qs);
     // Each row reads its level; a folder with nothing below reads as neither expanded nor collapsed.
     EXPECT_EQ(accessibleDescription(leaf), u"可读，累计 1.02 GB，直属文件 2 项，子目录 0 个，第 1 层"_qs);
-    EXPECT_TRUE(accessibleDescription(root).endsWith(u"，第 0 层"_qs)) << accessibleDescription(root).toStdString();
+    EXPECT_TRUE(accessibleDescription(root).endsWith(u"，第 0 层"_qs))
+        << accessibleDescription(root).toStdString();
     EXPECT_EQ(reading(item(u"treeList"_qs)).first, QAccessible::Tree);
     const auto [rootRole, rootState] = reading(root);
     EXPECT_EQ(rootRole, QAccessible::TreeItem);
