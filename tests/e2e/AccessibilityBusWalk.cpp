@@ -16,8 +16,12 @@ namespace {
 
 BusElement busElementFrom(const QJsonObject &object)
 {
-    BusElement element{object.value(u"role").toString(), object.value(u"name").toString(),
-                       object.value(u"description").toString(), {}, {}};
+    BusElement element{object.value(u"role").toString(),
+                       object.value(u"name").toString(),
+                       object.value(u"description").toString(),
+                       {},
+                       {},
+                       object.value(u"text").toString()};
     for (const QJsonValue state : object.value(u"states").toArray())
         element.states.append(state.toString());
     for (const QJsonValue child : object.value(u"children").toArray())

@@ -8,7 +8,7 @@
 
 // One element of a program's windows as the desktop's accessibility bus hands it to a screen reader:
 // the bus's role name ("push button", "label", ...), its name, description and states ("focused",
-// "checked", "visible", ...), and the elements inside it.
+// "checked", "visible", ...), the elements inside it and, for a text area, the text it holds.
 struct BusElement
 {
     QString role;
@@ -16,6 +16,7 @@ struct BusElement
     QString description;
     QStringList states;
     QList<BusElement> children;
+    QString text = {};
 
     bool has(const char *state) const { return states.contains(QLatin1StringView(state)); }
 };

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # A client of the desktop's accessibility bus that reads a running program as a screen reader does:
 # it finds the program by its process id among the applications registered on the bus and prints its
-# windows, every element with its role, name, description and states and the elements inside it, as
-# one JSON document. Run by the system's Python, which holds the bus bindings (python3-pyatspi).
+# windows, every element with its role, name, description, states and (for a text area) its text, and
+# the elements inside it, as one JSON document. Run by the system's Python, which holds the bus bindings (python3-pyatspi).
 #
 #   accessibility-bus-walk.py <process id>
 #
@@ -20,6 +20,7 @@ STATES = {
     "visible": pyatspi.STATE_VISIBLE,
     "showing": pyatspi.STATE_SHOWING,
     "enabled": pyatspi.STATE_ENABLED,
+    "checkable": pyatspi.STATE_CHECKABLE,
     "checked": pyatspi.STATE_CHECKED,
     "checkable": pyatspi.STATE_CHECKABLE,
     "indeterminate": pyatspi.STATE_INDETERMINATE,
@@ -36,6 +37,17 @@ STATES = {
 MAX_DEPTH = 200
 
 
+def text_of(node):
+    """The text a text area holds, which a reader says after its name; empty for any other element."""
+    if node.getRoleName() not in ("text", "entry"):
+        return ""
+    try:
+        text = node.queryText()
+        return text.getText(0, text.characterCount) or ""
+    except NotImplementedError:
+        return ""
+
+
 def element(node, depth):
     states = node.getState()
     found = {
@@ -43,6 +55,7 @@ def element(node, depth):
         "name": node.name or "",
         "description": node.description or "",
         "states": [name for name, state in STATES.items() if states.contains(state)],
+        "text": text_of(node),
         "children": [],
     }
     if depth < MAX_DEPTH:

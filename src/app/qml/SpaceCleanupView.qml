@@ -77,10 +77,10 @@ Item {
                     implicitHeight: switchRow.implicitHeight + 6
                     radius: 14
                     color: AppTheme.recessedSurface
-                    // The two pages read as the tabs of one tab list, the shown one selected; the
-                    // list is one Tab stop and the arrow keys switch the page.
+                    // The two pages read as the tabs of one tab list, the shown one selected; each tab
+                    // names the list it belongs to, so the list has no name of its own.
+                    // The list is one Tab stop and the arrow keys switch the page.
                     Accessible.role: Accessible.PageTabList
-                    Accessible.name: qsTr("空间清理子页面")
                     OptionGroup.enabled: true
                     RowLayout {
                         id: switchRow
@@ -104,7 +104,7 @@ Item {
                                 // the other tab.
                                 autoExclusive: false
                                 Accessible.name: modelData.accessibleLabel
-                                Accessible.description: modelData.accessibleHint + "，" + SpaceCleanupPageSwitch.accessibleValue(current)
+                                Accessible.description: modelData.accessibleHint
                                 Accessible.selected: current
                                 onClicked: {
                                     root.navigation.spaceCleanupPage = modelData.id

@@ -60,6 +60,8 @@ Item {
                     color: AppTheme.accent
                     font.pixelSize: TextStyle.caption2
                     font.weight: Font.DemiBold
+                    // Read in the name of the withdraw button beside it.
+                    Accessible.ignored: true
                 }
                 Item { Layout.fillWidth: true }
             }

@@ -187,8 +187,8 @@ ColumnLayout {
                                 // follows what the section holds.
                                 checked: current
                                 autoExclusive: false
+                                // The group around says what the options do.
                                 Accessible.name: modelData.title
-                                Accessible.description: qsTr("调整应用列表的排序方式")
                                 onClicked: {
                                     root.sortChosen(modelData.id)
                                     checked = Qt.binding(() => segment.current)
