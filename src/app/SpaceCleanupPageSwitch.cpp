@@ -38,13 +38,9 @@ QVariantList SpaceCleanupPageSwitch::pages()
             {QStringLiteral("shortcut"), QString(u"Ctrl+" + key)},
             {QStringLiteral("toolTip"), tr("切换到%1（Ctrl+%2）").arg(title, key)},
             {QStringLiteral("accessibleLabel"), tr("%1，空间清理子页面").arg(title)},
-            {QStringLiteral("accessibleHint"), tr("切换到%1，快捷键 Ctrl %2").arg(title, key)},
+            // The tab's name says the page and its selected state whether it is shown.
+            {QStringLiteral("accessibleHint"), tr("快捷键 Ctrl %1").arg(key)},
         });
     }
     return list;
-}
-
-QString SpaceCleanupPageSwitch::accessibleValue(bool current)
-{
-    return current ? tr("已选择") : tr("未选择");
 }

@@ -19,6 +19,4 @@ public:
     using QObject::QObject;
 
     static QVariantList pages();
-    // "已选择" for the page shown, "未选择" otherwise.
-    Q_INVOKABLE static QString accessibleValue(bool current);
 };

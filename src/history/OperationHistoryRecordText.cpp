@@ -62,9 +62,16 @@ QString detailCompletedAtText(const OperationHistoryRecord &record)
 
 QString rowAccessibleName(const OperationHistoryRecord &record)
 {
+    // A title that opens with the domain says it already.
+    const QString domain = domainTitle(record);
+    const QString title = record.summary.title;
+    if (title.simplified().startsWith(domain))
+        return trOperationHistoryView("%1，完成于 %2，%3，实际成功 %4")
+            .arg(title, listCompletedAtText(record), statusLine(record.summary.statusCounts),
+                 succeededBytesText(record));
     return trOperationHistoryView("%1，%2，完成于 %3，%4，实际成功 %5")
-        .arg(domainTitle(record), record.summary.title, listCompletedAtText(record),
-             statusLine(record.summary.statusCounts), succeededBytesText(record));
+        .arg(domain, title, listCompletedAtText(record), statusLine(record.summary.statusCounts),
+             succeededBytesText(record));
 }
 
 bool isCorruptionNotice(const QString &notice)

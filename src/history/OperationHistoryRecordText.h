@@ -22,7 +22,8 @@ QString succeededBytesText(const OperationHistoryRecord &record);
 QString listCompletedAtText(const OperationHistoryRecord &record);
 // Complete date and standard time, as the detail's header shows it.
 QString detailCompletedAtText(const OperationHistoryRecord &record);
-// Domain, title, completion, status line and succeeded capacity in one sentence.
+// Domain, title, completion, status line and succeeded capacity in one sentence; the domain is left
+// out when the title opens with it.
 QString rowAccessibleName(const OperationHistoryRecord &record);
 // True when the notice speaks of damage ("损坏", "損壞" or "corrupt", any case).
 bool isCorruptionNotice(const QString &notice);

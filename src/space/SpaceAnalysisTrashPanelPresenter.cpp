@@ -1,5 +1,6 @@
 #include "SpaceAnalysisTrashPanelPresenter.h"
 
+#include "AccessibleText.h"
 #include "DisplayNumber.h"
 #include "SpaceAnalysisByteCount.h"
 #include "SpaceAnalysisEntryListModel.h"
@@ -131,9 +132,14 @@ QString SpaceAnalysisTrashPanelPresenter::receiptCounts() const
 
 QString SpaceAnalysisTrashPanelPresenter::receiptRowValue(const SpaceAnalysisTrashReceiptItem &item)
 {
-    return tr("%1，原因码 %2，%3路径 %4，%5")
-        .arg(item.movedToTrash ? tr("已移入废纸篓") : tr("未移动"), item.reasonCodeText(), item.text,
-             item.path, SpaceAnalysisByteCount::text(item.bytes));
+    const QString outcome = item.movedToTrash ? tr("已移入废纸篓") : tr("未移动");
+    const QString code = tr("原因码 %1").arg(item.reasonCodeText());
+    const QString place = tr("路径 %1").arg(item.path);
+    const QString bytes = SpaceAnalysisByteCount::text(item.bytes);
+    // An item's sentence that opens with the outcome says it first, in its own words.
+    if (item.text.startsWith(outcome))
+        return AccessibleText::joined({item.text, code, place, bytes});
+    return AccessibleText::joined({outcome, code, item.text, place, bytes});
 }
 
 QVariantList SpaceAnalysisTrashPanelPresenter::receiptRows() const
@@ -166,7 +172,6 @@ QVariantMap SpaceAnalysisTrashPanelPresenter::itemRow(const QString &path, const
         {QStringLiteral("checked"), checked},
         {QStringLiteral("enabled"), m_trash && !ignored && !isExecuting()},
         {QStringLiteral("accessibleName"), tr("选择 %1").arg(displayName)},
-        {QStringLiteral("accessibleValue"), checked ? tr("已选择") : tr("未选择")},
         {QStringLiteral("accessibleHint"),
          ignored ? tr("该项命中忽略列表，不可选择") : tr("逐项选择后可在本区审阅并移入系统废纸篓")},
     };

@@ -66,8 +66,9 @@ public:
     QString receiptCounts() const;
     QVariantList receiptRows() const;
 
-    // What one large-file row shows of its tick: checked, enabled, accessibleName, accessibleValue,
-    // accessibleHint. `revision` only ties the caller's binding to stateChanged.
+    // What one large-file row shows of its tick: checked, enabled, accessibleName, accessibleHint
+    // (the tick itself is read as the box's checked state). `revision` only ties the caller's binding to
+    // stateChanged.
     Q_INVOKABLE QVariantMap itemRow(const QString &path, const QString &displayName, int revision) const;
     // The row's spoken value of one receipt item.
     static QString receiptRowValue(const SpaceAnalysisTrashReceiptItem &item);

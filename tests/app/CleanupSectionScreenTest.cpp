@@ -63,10 +63,7 @@ TEST(CleanupSectionTest, PageSwitchNamesEachPageWithItsCtrlShortcut)
               QStringLiteral("可清理项目，空间清理子页面"));
     EXPECT_EQ(second[QStringLiteral("id")].toString(), QStringLiteral("spaceAnalysis"));
     EXPECT_EQ(second[QStringLiteral("symbol")].toString(), QStringLiteral("chart.bar.doc.horizontal"));
-    EXPECT_EQ(second[QStringLiteral("accessibleHint")].toString(),
-              QStringLiteral("切换到空间分析，快捷键 Ctrl 2"));
-    EXPECT_EQ(SpaceCleanupPageSwitch::accessibleValue(true), QStringLiteral("已选择"));
-    EXPECT_EQ(SpaceCleanupPageSwitch::accessibleValue(false), QStringLiteral("未选择"));
+    EXPECT_EQ(second[QStringLiteral("accessibleHint")].toString(), QStringLiteral("快捷键 Ctrl 2"));
 }
 
 TEST(CleanupSectionTest, SwitchingPagesKeepsBothMountedAndOnlyTheVisibleOneTakesInput)

@@ -509,6 +509,166 @@ TEST(ScreenHabitsAccessibility, TheScreenWalkNamesEachBrokenRule)
     }
 }
 
+// Each rule on what is heard across elements, broken by one small screen and kept by another that
+// shows the same.
+TEST(ScreenHabitsAccessibility, TheScreenWalkHearsEachTextOnceAcrossElementsAndTreesWithTheirLevels)
+{
+    struct Case
+    {
+        const char *problem;
+        const char *faulty;
+        const char *kept;
+        const char *windowTitle = "";
+    };
+    const Case cases[] = {
+        {"a text that repeats an element beside it",
+         "Column { Text { text: \"完整路径\" }\n"
+         "  TextEdit { readOnly: true; text: \"/tmp/a\"; Accessible.name: \"完整路径 /tmp/a\" } }",
+         "Column { Accessible.role: Accessible.StaticText; Accessible.name: \"完整路径 /tmp/a\"\n"
+         "  AccessibleElement.combined: true\n"
+         "  Text { text: \"完整路径\" } TextEdit { readOnly: true; text: \"/tmp/a\" } }"},
+        {"a description that repeats the element around it",
+         "Column { Accessible.role: Accessible.Grouping; Accessible.name: \"Library\"\n"
+         "  Accessible.description: \"/u/Library\"\n"
+         "  Button { text: \"打开\"; Accessible.name: \"打开 Library\"; Accessible.description: "
+         "\"/u/Library\" } }",
+         "Column { Accessible.role: Accessible.Grouping; Accessible.name: \"Library\"\n"
+         "  Accessible.description: \"/u/Library\"\n"
+         "  Button { text: \"打开\"; Accessible.name: \"打开 Library\"; Accessible.description: "
+         "\"列出子目录\" } }"},
+        // A sample read as one element with its path, and a button in it that says the path again.
+        {"a description that repeats the element around it",
+         "Row { Accessible.role: Accessible.StaticText; Accessible.name: \"样本路径\"\n"
+         "  Accessible.description: \"/u/文稿/报告.pdf，可在文件管理器中显示\"\n"
+         "  Button { text: \"在文件管理器中显示\"; Accessible.name: \"在文件管理器中显示样本 "
+         "/u/文稿/报告.pdf\" } }",
+         "Row { Text { text: \"/u/文稿/报告.pdf\"; Accessible.ignored: true }\n"
+         "  Button { text: \"在文件管理器中显示\"; Accessible.name: \"在文件管理器中显示样本 "
+         "/u/文稿/报告.pdf\" } }"},
+        {"a description that repeats a text beside it",
+         "Column { Text { text: \"第 1 / 3 屏\"; Accessible.role: Accessible.StaticText\n"
+         "    Accessible.name: \"引导进度\"; Accessible.description: text }\n"
+         "  Button { text: \"进入下一屏\"; Accessible.name: text; Accessible.description: \"第 1 / 3 屏\" } "
+         "}",
+         "Column { Text { text: \"第 1 / 3 屏\"; Accessible.role: Accessible.StaticText\n"
+         "    Accessible.name: \"引导进度\"; Accessible.description: text }\n"
+         "  Button { text: \"进入下一屏\"; Accessible.name: text } }"},
+        {"an element that repeats the name of the element around it",
+         "Column { Accessible.role: Accessible.Grouping; Accessible.name: \"第 1 项 · 清理候选\"\n"
+         "  Button { text: \"第 1 项 · 清理候选 /u/a.log\"; Accessible.name: text } }",
+         "Column { Accessible.role: Accessible.Grouping\n"
+         "  Button { text: \"第 1 项 · 清理候选 /u/a.log\"; Accessible.name: text } }"},
+        // A page in a window of its own, which its title names.
+        {"two nested elements with one name",
+         "Item { width: 300; height: 100\n"
+         "  Item { anchors.fill: parent; Accessible.role: Accessible.Dialog; Accessible.name: \"隐私说明\"\n"
+         "    Accessible.description: \"本页只作说明。\" } }",
+         "Item { width: 300; height: 100\n"
+         "  Text { text: \"本页只作说明。\" } }",
+         "隐私说明"},
+        {"siblings with one name that no description tells apart",
+         "Column { Text { text: \"路径与 Bundle Identifier 完全一致\" }\n"
+         "  Text { text: \"路径与 Bundle Identifier 完全一致\" } }",
+         "Column { Repeater { model: [\"/a/x\", \"/b/x\"]\n"
+         "  Item { required property string modelData; width: 200; height: 20\n"
+         "    Accessible.role: Accessible.StaticText; Accessible.name: \"样本路径\"\n"
+         "    Accessible.description: modelData } } }"},
+        {"a reading that says the same words twice",
+         "Item { width: 200; height: 20; Accessible.role: Accessible.StaticText\n"
+         "  Accessible.name: \"磁盘清理，磁盘清理，完成于 今天\" }",
+         "Item { width: 200; height: 20; Accessible.role: Accessible.StaticText\n"
+         "  Accessible.name: \"磁盘清理，完成于 今天\" }"},
+        {"a reading that joins words after a full stop",
+         "Item { width: 200; height: 20; Accessible.role: Accessible.StaticText; Accessible.name: "
+         "\"能力说明\"\n"
+         "  Accessible.description: \"不会移动任何文件。\" + \"，\" + \"移入前请逐项确认\" }",
+         "Item { width: 200; height: 20; Accessible.role: Accessible.StaticText; Accessible.name: "
+         "\"能力说明\"\n"
+         "  Accessible.description: AccessibleText.joined([\"不会移动任何文件。\", \"移入前请逐项确认\"]) }"},
+        {"a state read again in words",
+         "TickBox { checkState: Qt.Checked; Accessible.name: \"选择 a.mov\"\n"
+         "  Accessible.description: \"已选择，逐项选择后可移入废纸篓\" }",
+         "TickBox { checkState: Qt.Checked; Accessible.name: \"选择 a.mov\"\n"
+         "  Accessible.description: \"逐项选择后可移入废纸篓\" }"},
+        {"a list whose rows expand and collapse that does not read as a tree",
+         "ListView { width: 300; height: 100; model: 2; Accessible.role: Accessible.List; Accessible.name: "
+         "\"目录树列表\"\n"
+         "  delegate: ListRow { required property int index; width: 300; height: 30\n"
+         "    property bool expanded: false; accessibleName: \"目录 \" + index\n"
+         "    Accessible.description: \"第 0 层\" } }",
+         "ListView { width: 300; height: 100; model: 2; Accessible.role: Accessible.Tree; Accessible.name: "
+         "\"目录树列表\"\n"
+         "  delegate: ListRow { required property int index; width: 300; height: 30\n"
+         "    property bool expanded: false; accessibleName: \"目录 \" + index\n"
+         "    readonly property int accessibleRole: Accessible.TreeItem; Accessible.description: \"第 0 层\" "
+         "} }"},
+        {"a tree item that does not read its level",
+         "ListView { width: 300; height: 100; model: 2; Accessible.role: Accessible.Tree; Accessible.name: "
+         "\"目录树列表\"\n"
+         "  delegate: ListRow { required property int index; width: 300; height: 30\n"
+         "    accessibleName: \"目录 \" + index; readonly property int accessibleRole: Accessible.TreeItem } "
+         "}",
+         "ListView { width: 300; height: 100; model: 2; Accessible.role: Accessible.Tree; Accessible.name: "
+         "\"目录树列表\"\n"
+         "  delegate: ListRow { required property int index; width: 300; height: 30\n"
+         "    accessibleName: \"目录 \" + index; readonly property int accessibleRole: Accessible.TreeItem\n"
+         "    Accessible.description: \"第 \" + index + \" 层\" } }"},
+        {"a tree item that does not read as expanded or collapsed",
+         "ListView { width: 300; height: 100; model: 1; Accessible.role: Accessible.Tree; Accessible.name: "
+         "\"目录树列表\"\n"
+         "  delegate: ListRow { width: 300; height: 30; accessibleName: \"目录 a\"\n"
+         "    readonly property int accessibleRole: Accessible.TreeItem; Accessible.description: \"第 0 "
+         "层\"\n"
+         "    contentItem: Button { property bool expanded: true; text: \"折叠 a\"; Accessible.name: text } "
+         "} }",
+         "ListView { width: 300; height: 100; model: 1; Accessible.role: Accessible.Tree; Accessible.name: "
+         "\"目录树列表\"\n"
+         "  delegate: ListRow { width: 300; height: 30; accessibleName: \"目录 a\"\n"
+         "    readonly property bool expanded: true\n"
+         "    readonly property int accessibleRole: Accessible.TreeItem; Accessible.description: \"第 0 "
+         "层\"\n"
+         "    contentItem: Button { property bool expanded: true; text: \"折叠 a\"; Accessible.name: text } "
+         "} }"},
+        {"a row that does not read a text it shows",
+         "ListView { width: 300; height: 100; model: 1; Accessible.role: Accessible.List; Accessible.name: "
+         "\"手动处理\"\n"
+         "  delegate: ListRow { width: 300; height: 40; accessibleName: \"旅行.mov\"\n"
+         "    contentItem: Column { Text { text: \"旅行.mov\"; Accessible.ignored: true }\n"
+         "      Text { text: \"/u/影片/旅行.mov\"; Accessible.ignored: true } } } }",
+         "ListView { width: 300; height: 100; model: 1; Accessible.role: Accessible.List; Accessible.name: "
+         "\"手动处理\"\n"
+         "  delegate: ListRow { width: 300; height: 40; accessibleName: \"旅行.mov\"\n"
+         "    Accessible.description: \"/u/影片/旅行.mov\"\n"
+         "    contentItem: Column { Text { text: \"旅行.mov\"; Accessible.ignored: true }\n"
+         "      Text { text: \"/u/影片/旅行.mov\"; Accessible.ignored: true } } } }"},
+        // A control named otherwise reads the label it shows in its description, as the style kit's
+        // controls do by themselves.
+        {"a control that does not read the label it shows",
+         "Rectangle { width: 80; height: 30; activeFocusOnTab: true\n"
+         "  Accessible.role: Accessible.Button; Accessible.name: \"进入下一屏\"\n"
+         "  Text { text: \"下一步\" } }",
+         "Button { text: \"下一步\"; Accessible.name: \"进入下一屏\" }"},
+    };
+    for (const Case &c : cases) {
+        for (const bool faulty : {true, false}) {
+            ScreenHabitsScreen screen("import QtQuick\nimport QtQuick.Controls.Basic\nimport Mirelune.Style\n"
+                                      "Item {\n" +
+                                      QByteArray(faulty ? c.faulty : c.kept) + "\n}\n");
+            screen.window()->setTitle(QString::fromUtf8(c.windowTitle));
+            const QStringList problems = AccessibleTree::problems(screen.window()->contentItem());
+            const bool found = std::any_of(problems.cbegin(), problems.cend(), [&](const QString &problem) {
+                return problem.startsWith(QString::fromUtf8(c.problem));
+            });
+            if (faulty) {
+                EXPECT_TRUE(found) << c.problem << "\nfound: " << problems.join(u'\n').toStdString();
+            } else {
+                EXPECT_TRUE(problems.isEmpty()) << c.problem << ", kept:\n"
+                                                << problems.join(u'\n').toStdString();
+            }
+        }
+    }
+}
+
 // How many of the texts that assistive technology reaches in the window of `root` hold `words`.
 qsizetype screenHabitsReadings(QQuickItem *root, const QString &words)
 {
@@ -685,7 +845,7 @@ Column {
         onClicked: parent.rowClicks += 1
     }
     TickBox { objectName: "tick"; Accessible.name: "勾选"; onClicked: parent.tickClicks += 1 }
-    // A confirmation that refuses to be confirmed by Return.
+    // A part of a page that takes Return for itself.
     Item {
         width: 200; height: 40
         Keys.onReturnPressed: event => event.accepted = true

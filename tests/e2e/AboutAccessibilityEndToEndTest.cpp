@@ -3,6 +3,7 @@
 #include "AccessibleTree.h"
 #include "QmlTestHarness.h"
 
+#include <QAccessibleInterface>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -102,8 +103,9 @@ TEST_F(AboutAccessibilityEndToEndTest, ThePageAndBothSheetsReadTheirTexts)
         const QString shown = text->property("text").toString();
         ASSERT_FALSE(shown.isEmpty());
         const QList<AccessibleNode> nodes = AccessibleTree::collect(sheet->contentItem());
-        const AccessibleNode *dialog = AccessibleTree::find(nodes, title, QAccessible::Dialog);
-        ASSERT_NE(dialog, nullptr);
+        // The sheet's window is named by its title, once: nothing inside it is a dialog named so again.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet)->text(QAccessible::Name), title);
+        EXPECT_EQ(AccessibleTree::find(nodes, title, QAccessible::Dialog), nullptr);
         const auto textNode = std::find_if(nodes.begin(), nodes.end(),
                                            [&](const AccessibleNode &node) { return node.item == text; });
         ASSERT_NE(textNode, nodes.end());

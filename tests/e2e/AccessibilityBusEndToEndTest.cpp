@@ -6,9 +6,13 @@
 
 #include "AccessibilityBusWindowFixture.h"
 #include "AccessibleTree.h"
+#include "AppEnvironment.h"
 #include "AppNavigationState.h"
+#include "FileTreeBuilder.h"
 #include "OnboardingViewModel.h"
 #include "QmlTestHarness.h"
+#include "SpaceAnalysisResultsViewModel.h"
+#include "SpaceAnalysisScopeSource.h"
 #include "SteadyTextCursor.h"
 
 #include <QQuickItem>
@@ -70,6 +74,104 @@ TEST_F(AccessibilityBusEndToEndTest, EveryPageOfTheMainWindowReachesTheBusAsItIs
     }));
     ASSERT_TRUE(waitUntilSettled());
     expectReadAlikeOnTheBus(window(), u"the operation history"_qs);
+}
+
+namespace {
+
+// The elements under `root` (itself included) with the bus role `role`, in tree order.
+void busElementsOfRole(const BusElement &root, const QString &role, QList<const BusElement *> &found)
+{
+    if (root.role == role)
+        found.append(&root);
+    for (const BusElement &child : root.children)
+        busElementsOfRole(child, role, found);
+}
+
+} // namespace
+
+// The space analysis's directory tree reaches the bus as a tree: each row an item of it (a table cell
+// of the tree, as Qt's bridge hands it over) that says its level, the scanned folder expanded, a
+// folder with subfolders collapsed until opened, and a folder with nothing below neither, as a screen
+// reader hears them.
+TEST_F(AccessibilityBusEndToEndTest, TheSpaceTreeReadsAsATreeWithLevelsAndExpandedStatesOnTheBus)
+{
+    FileTreeBuilder(m_home.locations().downloadsDirectory())
+        .fileOfSize(u"影片/旅行.mov"_qs, 300'000)
+        .fileOfSize(u"影片/片段/预告.mov"_qs, 30'000)
+        .fileOfSize(u"安装包/工具.dmg"_qs, 80'000);
+    m_app->navigation()->request(AppSection::cleanup);
+    ASSERT_TRUE(waitForItem("pageSwitch_spaceAnalysis"));
+    click(item("pageSwitch_spaceAnalysis"));
+    SpaceAnalysisResultsViewModel *results = m_app->environment()->spaceAnalysisResults();
+    results->startScan(
+        {{u"下载"_qs, m_home.locations().downloadsDirectory(), SpaceAnalysisScopeSource::chosenDirectory}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results->phaseId() == u"finished"; }, 60000));
+    ASSERT_TRUE(waitForItem("segmentPicker_1"));
+    click(item("segmentPicker_1"));
+    ASSERT_TRUE(waitForItem("treeRow2"));
+    ASSERT_TRUE(waitUntilSettled());
+    expectReadAlikeOnTheBus(window(), u"the space tree"_qs);
+    ASSERT_NE(m_busWindow, nullptr);
+
+    QList<const BusElement *> trees;
+    busElementsOfRole(*m_busWindow, u"tree"_qs, trees);
+    ASSERT_EQ(trees.size(), 1) << text({AccessibilityBusWalk::outline(*m_busWindow)});
+    EXPECT_EQ(trees.first()->name.toStdString(), "目录树列表");
+    QList<const BusElement *> rows;
+    busElementsOfRole(*trees.first(), u"table cell"_qs, rows);
+    const auto row = [&](const QString &name) -> const BusElement * {
+        for (const BusElement *candidate : std::as_const(rows)) {
+            if (candidate->name == name)
+                return candidate;
+        }
+        return nullptr;
+    };
+    const struct
+    {
+        QString name;
+        QString level;
+        const char *state;
+    } expected[]{
+        {u"目录 下载"_qs, u"第 0 层"_qs, "expanded"},
+        {u"目录 影片"_qs, u"第 1 层"_qs, "collapsed"},
+        {u"目录 安装包"_qs, u"第 1 层"_qs, nullptr},
+    };
+    for (const auto &reading : expected) {
+        const BusElement *found = row(reading.name);
+        ASSERT_NE(found, nullptr) << reading.name.toStdString() << "\n"
+                                  << text({AccessibilityBusWalk::outline(*trees.first())});
+        EXPECT_TRUE(found->description.endsWith(u"，"_qs + reading.level))
+            << found->description.toStdString();
+        if (reading.state) {
+            EXPECT_TRUE(found->has("expandable") && found->has(reading.state))
+                << reading.name.toStdString() << ": " << found->states.join(u',').toStdString();
+        } else {
+            EXPECT_FALSE(found->has("expandable") || found->has("expanded") || found->has("collapsed"))
+                << reading.name.toStdString() << ": " << found->states.join(u',').toStdString();
+        }
+    }
+
+    // Opened from its chevron with the keyboard, the folder reads as expanded and its subfolder one
+    // level below.
+    QQuickItem *chevron = QmlTestHarness::findItem(itemIn("treeList", "treeRow1"), u"treeRowDisclosure"_qs);
+    ASSERT_NE(chevron, nullptr);
+    chevron->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window(), Qt::Key_Space);
+    ASSERT_TRUE(waitForItem("treeRow3"));
+    ASSERT_TRUE(waitUntilSettled());
+    expectReadAlikeOnTheBus(window(), u"the space tree, a folder opened"_qs);
+    ASSERT_NE(m_busWindow, nullptr);
+    trees.clear();
+    rows.clear();
+    busElementsOfRole(*m_busWindow, u"tree"_qs, trees);
+    ASSERT_EQ(trees.size(), 1);
+    busElementsOfRole(*trees.first(), u"table cell"_qs, rows);
+    ASSERT_NE(row(u"目录 影片"_qs), nullptr);
+    EXPECT_TRUE(row(u"目录 影片"_qs)->has("expanded"))
+        << row(u"目录 影片"_qs)->states.join(u',').toStdString();
+    ASSERT_NE(row(u"目录 片段"_qs), nullptr);
+    EXPECT_TRUE(row(u"目录 片段"_qs)->description.endsWith(u"，第 2 层"_qs))
+        << row(u"目录 片段"_qs)->description.toStdString();
 }
 
 // The settings window (Ctrl+,) opens on a control that changes nothing when pressed, as the bus tells

@@ -1,6 +1,7 @@
 #include "AccessibilityBusRules.h"
 
 #include "AccessibleElement.h"
+#include "ReadingRules.h"
 
 #include <QHash>
 #include <QSet>
@@ -57,7 +58,7 @@ struct BusRuleWalk
     void visit(const BusElement &element, QList<const BusElement *> ancestors, QString list, QString dialog)
     {
         check(element, ancestors, list, dialog);
-        if (element.role == u"list")
+        if (element.role == u"list" || element.role == u"tree")
             list = element.name.isEmpty() ? u"(unnamed list)"_qs : element.name;
         if (element.role == u"dialog" || element.role == u"alert") {
             dialog = element.name.isEmpty() ? u"(unnamed dialog)"_qs : element.name;
@@ -89,16 +90,11 @@ struct BusRuleWalk
                              u" inside "_qs + busRuleLabel(*around));
                 break;
             }
-            if (!busRuleIsText(element) && !name.isEmpty() && around->name.simplified() == name) {
-                found.append(u"two nested elements with one name: "_qs + where + u" inside "_qs +
-                             busRuleLabel(*around));
-                break;
-            }
         }
         if (!AccessibilityBusRules::isControl(element))
             return;
         QString readAs = name;
-        if (element.role == u"list item" && readAs.isEmpty()) {
+        if ((element.role == u"list item" || element.role == u"table cell") && readAs.isEmpty()) {
             QStringList words;
             busRuleContentWords(element, shown, words);
             readAs = words.join(u' ');
@@ -130,7 +126,7 @@ struct BusRuleWalk
                     found.append(u"a text that repeats a control beside it: "_qs + busRuleLabel(child) +
                                  u" beside "_qs + busRuleLabel(*control));
             }
-            checkBeside(child, child.role == u"list item" ? &child : row);
+            checkBeside(child, child.role == u"list item" || child.role == u"table cell" ? &child : row);
         }
     }
 
@@ -155,15 +151,53 @@ struct BusRuleWalk
     }
 };
 
+// The shown part of the bus's tree as the rules shared with the screen's walk read it.
+ReadElement busRuleReadElement(const BusElement &element, const QSet<const BusElement *> &shown)
+{
+    ReadElement read;
+    read.label = busRuleLabel(element);
+    read.name = element.name;
+    read.description = element.description;
+    read.value = element.text;
+    read.isText = busRuleIsText(element);
+    read.isHeading = element.role == u"heading";
+    read.isContainer = element.role == u"dialog" || element.role == u"panel";
+    read.isControl = AccessibilityBusRules::isControl(element);
+    read.isList = element.role == u"list";
+    read.isTree = element.role == u"tree";
+    read.isRow = element.role == u"list item" || element.role == u"table cell";
+    read.isTreeItem = element.role == u"table cell";
+    read.checkable = element.has("checkable");
+    read.checked = element.has("checked");
+    read.selectable = element.has("selectable");
+    read.selected = element.has("selected");
+    read.expandable = element.has("expandable");
+    read.expanded = element.has("expanded");
+    read.collapsed = element.has("collapsed");
+    for (const BusElement &child : element.children) {
+        if (shown.contains(&child))
+            read.children.append(busRuleReadElement(child, shown));
+    }
+    return read;
+}
+
 } // namespace
 
 bool AccessibilityBusRules::isControl(const BusElement &element)
 {
-    static const QSet<QString> controls = {u"push button"_qs, u"toggle button"_qs, u"check box"_qs,
-                                           u"radio button"_qs, u"list item"_qs,    u"page tab"_qs,
-                                           u"menu item"_qs,    u"combo box"_qs,    u"link"_qs};
+    static const QSet<QString> controls = {
+        u"push button"_qs, u"toggle button"_qs, u"check box"_qs, u"radio button"_qs, u"list item"_qs,
+        u"table cell"_qs,  u"page tab"_qs,      u"menu item"_qs, u"combo box"_qs,    u"link"_qs};
     return controls.contains(element.role) ||
            ((element.role == u"text" || element.role == u"entry") && element.has("editable"));
+}
+
+bool AccessibilityBusRules::changesStateWhenPressed(const BusElement &element)
+{
+    static const QSet<QString> holdingAValue = {u"check box"_qs,   u"radio button"_qs, u"toggle button"_qs,
+                                                u"slider"_qs,      u"spin button"_qs,  u"combo box"_qs,
+                                                u"switch"_qs,      u"dial"_qs};
+    return holdingAValue.contains(element.role) || element.has("checkable");
 }
 
 QString AccessibilityBusRules::busRole(QAccessible::Role role)
@@ -192,6 +226,11 @@ QString AccessibilityBusRules::busRole(QAccessible::Role role)
         return u"list"_qs;
     case QAccessible::ListItem:
         return u"list item"_qs;
+    case QAccessible::Tree:
+        return u"tree"_qs;
+    // Qt 6.4's bridge hands a tree's item to the bus as a table cell of the tree.
+    case QAccessible::TreeItem:
+        return u"table cell"_qs;
     case QAccessible::Dialog:
         return u"dialog"_qs;
     case QAccessible::PageTab:
@@ -275,5 +314,5 @@ QStringList AccessibilityBusRules::problems(const BusElement &window, const QSet
             walk.visit(child, {}, {}, {});
     }
     walk.checkBeside(window, nullptr);
-    return walk.found;
+    return walk.found + ReadingRules::problems(busRuleReadElement(window, shown));
 }

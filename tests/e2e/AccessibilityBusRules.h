@@ -19,6 +19,10 @@ QString busRole(QAccessible::Role role);
 // Whether the user acts on `element`: a button, tick box, row, tab, menu item or editable field.
 bool isControl(const BusElement &element);
 
+// Whether a press, Space or an arrow key on `element` changes a value it holds, by what the bus says
+// it is: a check box, option button, toggle button (a switch), slider, spin button or combo box.
+bool changesStateWhenPressed(const BusElement &element);
+
 // The bus window held against the screen's own walk of it.
 struct Comparison
 {
@@ -37,8 +41,9 @@ Comparison compare(const QList<AccessibleNode> &walked, const BusElement &window
 // keeps: a control has a name (a list row with none is read by its texts), unique within its list,
 // else its dialog, else the window; a dialog has a name and a description; no text is empty or
 // punctuation only; a text is read once: not inside an element whose name or description says it, not
-// repeating a control beside it, and no two nested elements have one name. The window itself is where
-// the reader is, not an element of it. The bus leaves out the items that carry no Accessible
+// repeating a control beside it; and the rules shared with the screen's walk (ReadingRules), the
+// window's title being the name around everything in it. The window itself is where the reader is,
+// not an element of it. The bus leaves out the items that carry no Accessible
 // properties, so an element holds more there than its item does: a text repeats a control beside it
 // when it is the whole name or description of a control held by the same element, or, in the same list
 // row, also the part of a control's name set off by a colon or comma.

@@ -60,7 +60,7 @@ std::expected<BusElement, QString> AccessibilityBusWalk::application()
 BusElement AccessibilityBusWalk::fromJson(const QJsonObject &object)
 {
     BusElement element{object.value(u"role").toString(), object.value(u"name").toString(),
-                       object.value(u"description").toString(), {}, {}, {}, {}};
+                       object.value(u"description").toString(), {}, {}, object.value(u"text").toString(), {}};
     for (const QJsonValue state : object.value(u"states").toArray())
         element.states.append(state.toString());
     for (const QJsonValue child : object.value(u"children").toArray())
@@ -68,9 +68,6 @@ BusElement AccessibilityBusWalk::fromJson(const QJsonObject &object)
     const QJsonArray extents = object.value(u"extents").toArray();
     if (extents.size() == 4)
         element.extents = QRect(extents.at(0).toInt(), extents.at(1).toInt(), extents.at(2).toInt(), extents.at(3).toInt());
-    const QJsonObject attributes = object.value(u"attributes").toObject();
-    for (auto it = attributes.constBegin(); it != attributes.constEnd(); ++it)
-        element.attributes.insert(it.key(), it.value().toString());
     return element;
 }
 

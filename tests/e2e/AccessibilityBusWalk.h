@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QRect>
@@ -11,8 +10,8 @@
 
 // One element of a program's windows as the desktop's accessibility bus hands it to a screen reader:
 // the bus's role name ("push button", "label", ...), its name, description and states ("focused",
-// "checked", "visible", ...), and the elements inside it; where the client read them, also where it
-// is on the screen (empty for a hidden element) and its object attributes ("level", ...).
+// "checked", "visible", ...), the elements inside it and, for a text area, the text it holds; where
+// the client read it, also where it is on the screen (empty for a hidden element).
 struct BusElement
 {
     QString role;
@@ -20,8 +19,8 @@ struct BusElement
     QString description;
     QStringList states;
     QList<BusElement> children;
-    QRect extents;
-    QHash<QString, QString> attributes;
+    QString text = {};
+    QRect extents = {};
 
     bool has(const char *state) const { return states.contains(QLatin1StringView(state)); }
 };
@@ -38,7 +37,7 @@ namespace AccessibilityBusWalk {
 std::expected<BusElement, QString> application();
 
 // An element and those inside it from the JSON a bus client prints: {"role", "name", "description",
-// "states", "children"} and, where given, "extents" ([x, y, width, height] or null) and "attributes".
+// "states", "children"} and, where given, "text" and "extents" ([x, y, width, height] or null).
 BusElement fromJson(const QJsonObject &object);
 
 // The shown window of `application` named `title`, or nullptr.

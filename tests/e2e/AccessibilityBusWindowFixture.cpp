@@ -1,6 +1,5 @@
 #include "AccessibilityBusWindowFixture.h"
 
-#include "FocusSafety.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -84,14 +83,9 @@ void AccessibilityBusWindowFixture::expectOpeningFocusOnASafeControl(QQuickWindo
     EXPECT_TRUE(AccessibilityBusRules::isControl(*focus))
         << state.toStdString() << ": the focus is on the " << focus->role.toStdString() << " \""
         << focus->name.toStdString() << "\", not on a control";
-    QStringList acting;
-    for (const AccessibleNode &node : AccessibleTree::collect(scope)) {
-        if (FocusSafety::actsAtOnce(node.item))
-            acting.append(node.name);
-    }
-    EXPECT_FALSE(acting.contains(focus->name))
-        << state.toStdString() << ": the focus is on \"" << focus->name.toStdString()
-        << "\", which acts at once when pressed";
+    EXPECT_FALSE(AccessibilityBusRules::changesStateWhenPressed(*focus))
+        << state.toStdString() << ": the focus is on the " << focus->role.toStdString() << " \""
+        << focus->name.toStdString() << "\", which a press or an arrow key changes";
     const QList<AccessibleNode> focusedNode = shown->activeFocusItem()
                                                   ? AccessibleTree::collect(shown->activeFocusItem())
                                                   : QList<AccessibleNode>();

@@ -6,10 +6,9 @@
 #include <QStringList>
 
 // What a screen reader is told of a screen read from outside, through the bus alone, held to the rules
-// every screen keeps (AccessibilityBusRules) and to these: no element says the same words twice, no
-// text repeats a text beside it, elements side by side are told apart by their names or descriptions,
-// a row says every text shown in it, a control says its visible label, a list whose rows open and
-// close shows its levels and whether each row is open, and a window does not repeat its dialog's name.
+// every screen keeps (AccessibilityBusRules, with the reading rules it shares with the screen's walk)
+// and to two that only a whole tree from outside shows: a row says every text shown in it, and a
+// control says its visible label.
 namespace AccessibilityCrawlRules {
 
 // The elements of `window` that are shown or scrolled out of view: those the bus gives a place on the

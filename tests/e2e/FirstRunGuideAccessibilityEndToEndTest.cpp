@@ -149,7 +149,12 @@ TEST_F(FirstRunGuideAccessibilityEndToEndTest, EachScreenReadsAsADialogNamedByIt
             EXPECT_NE(AccessibleTree::find(nodes, row, QAccessible::StaticText), nullptr) << row.toStdString();
         const AccessibleNode *back = AccessibleTree::find(nodes, u"返回上一屏"_qs, QAccessible::Button);
         ASSERT_NE(back, nullptr);
-        EXPECT_EQ(back->description, screen.back);
+        // The button's own label first, since its name says otherwise, then where it leads.
+        EXPECT_EQ(back->description, u"上一步，"_qs + screen.back);
+        // The position is read once, by 引导进度: 下一步 does not say it again.
+        if (const AccessibleNode *next = AccessibleTree::find(nodes, u"进入下一屏"_qs, QAccessible::Button)) {
+            EXPECT_FALSE(next->description.contains(screen.position)) << next->description.toStdString();
+        }
         const QStringList problems = AccessibleTree::problems(item("onboardingLayer"));
         EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
         savePicture(u"guide-accessibility-"_qs + screen.position.mid(2, 1) + u".png"_qs);

@@ -94,8 +94,7 @@ TEST_F(KeyboardWalkEndToEndTest, TabReachesSidebarPageAndEveryReviewRowInOrderAn
     QStringList expected{
         QStringLiteral("sectionRow-overview"),     QStringLiteral("sectionRow-cleanup"),
         QStringLiteral("sectionRow-uninstaller"),  QStringLiteral("sectionRow-settings"),
-        QStringLiteral("operationHistoryEntry"),   QStringLiteral("pageSwitch_cleanableItems"),
-        QStringLiteral("pageSwitch_spaceAnalysis")};
+        QStringLiteral("operationHistoryEntry"),   QStringLiteral("pageSwitch_cleanableItems")};
     for (int row = 0; row < 4; ++row) {
         for (const char *control : {"resultTickBox", "resultReview", "resultDisclosureToggle"})
             expected.append(u"resultRow"_qs + QString::number(row) + u'/' + QString::fromLatin1(control));

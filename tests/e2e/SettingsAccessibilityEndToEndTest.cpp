@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "QmlTestHarness.h"
 
+#include <QAccessibleInterface>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -67,8 +68,9 @@ protected:
 
 // The page titles itself and each card with a heading, names every switch and speed with its state,
 // and a refused folder switch keeps showing on while it says why under itself and in its description.
-// The privacy page reads as a dialog named by its title, with its heading and the five claims.
-TEST_F(SettingsAccessibilityEndToEndTest, ThePageReadsWithHeadingsNamedStatesAndThePrivacyDialog)
+// The privacy page reads in a window named by its title, with its heading, its sentence and the five
+// claims.
+TEST_F(SettingsAccessibilityEndToEndTest, ThePageReadsWithHeadingsNamedStatesAndThePrivacyWindow)
 {
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("ignoreListTitle") && item("permissionSettingsSection"); }));
     QList<AccessibleNode> nodes = AccessibleTree::collect(item("settingsView"));
@@ -110,10 +112,14 @@ TEST_F(SettingsAccessibilityEndToEndTest, ThePageReadsWithHeadingsNamedStatesAnd
     QQuickItem *privacy = privacyWindow()->contentItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QmlTestHarness::findItem(privacy, u"privacyClaims"_qs); }));
     nodes = AccessibleTree::collect(privacy);
-    const AccessibleNode *dialog = AccessibleTree::find(nodes, u"隐私说明"_qs, QAccessible::Dialog);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->description, u"每一条声明都对应一个可以自行验证的事实。本页只作说明，不会申请任何权限。"_qs);
+    // The privacy window is named by its title, once: the page inside it is no dialog named so again,
+    // and its heading and sentence are read as texts.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(privacyWindow())->text(QAccessible::Name),
+              u"隐私说明"_qs);
+    EXPECT_EQ(AccessibleTree::find(nodes, u"隐私说明"_qs, QAccessible::Dialog), nullptr);
     expectNode(nodes, u"隐私说明"_qs, QAccessible::Heading);
+    EXPECT_TRUE(AccessibleTree::interfaceTreeTexts(privacy).contains(
+        u"每一条声明都对应一个可以自行验证的事实。本页只作说明，不会申请任何权限。"_qs));
     expectNode(nodes, u"关闭"_qs, QAccessible::Button);
     for (const QString &claim : {u"不上传任何数据。"_qs, u"扫描是只读的。"_qs, u"不含遥测、崩溃上报或第三方分析。"_qs})
         expectNode(nodes, claim, QAccessible::Button);
@@ -141,7 +147,7 @@ TEST_F(SettingsAccessibilityEndToEndTest, TabFollowsReadingOrderAndReturnActsOnT
     }
     const QStringList expected{
         u"恢复常规默认设置，不清除忽略规则"_qs, u"自动刷新本机状态"_qs, u"刷新间隔"_qs, u"刷新规则"_qs,
-        u"节能"_qs, u"均衡"_qs, u"快速"_qs, u"分析登录项、后台代理和安装收据"_qs,
+        u"均衡"_qs, u"分析登录项、后台代理和安装收据"_qs,
         u"应用程序 /Applications"_qs, u"用户应用程序 ~/Applications"_qs, u"打开系统设置"_qs,
         u"记录空间分析的变化"_qs, u"记录了什么"_qs, u"开启存储压力提醒"_qs, u"开启持续高负载提醒"_qs,
         u"开启内存压力提醒"_qs, u"开启电池状态提醒"_qs, u"本机存储"_qs, u"清空趋势数据"_qs,

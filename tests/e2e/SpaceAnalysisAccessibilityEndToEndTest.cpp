@@ -1,12 +1,13 @@
 #include "SpaceAnalysisWindowFixture.h"
 
 #include "AccessibleTree.h"
-#include "FocusScroller.h"
 #include "FileTreeBuilder.h"
+#include "FocusScroller.h"
 #include "PrivateSessionBus.h"
 #include "QmlTestHarness.h"
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceAnalysisScopeViewModel.h"
+#include "SpaceAnalysisTrashViewModel.h"
 
 #include <QAccessibleInterface>
 #include <QFileInfo>
@@ -35,6 +36,14 @@ struct SpaceReading
 bool spaceReadingChecked(const QAccessible::State &state) { return state.checked; }
 bool spaceReadingUnchecked(const QAccessible::State &state) { return !state.checked; }
 bool spaceReadingSelected(const QAccessible::State &state) { return state.selected; }
+bool spaceReadingExpanded(const QAccessible::State &state)
+{
+    return state.expandable && state.expanded;
+}
+bool spaceReadingNotExpandable(const QAccessible::State &state)
+{
+    return !state.expandable && !state.expanded && !state.collapsed;
+}
 
 // The space-analysis page of the real window, read by a screen reader and walked with the keyboard,
 // over a home with a 60 MiB film in Downloads and a report in Documents. The session bus is the
@@ -118,7 +127,6 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, EveryStateOfThePageReadsWholeBefo
                   {{u"空间分析"_qs, QAccessible::Heading},
                    {u"选择范围"_qs, QAccessible::Heading},
                    {u"已选择，将纳入后续空间分析"_qs, QAccessible::Heading},
-                   {u"空间清理子页面"_qs, QAccessible::PageTabList},
                    {u"空间分析，空间清理子页面"_qs, QAccessible::PageTab, spaceReadingSelected, "selected"},
                    {u"尚无分析结果"_qs, QAccessible::NoRole}});
     savePicture(u"e2e-space-access-1-before.png"_qs);
@@ -154,10 +162,21 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, EveryStateOfThePageReadsWholeBefo
 
     clickInView(item("segmentPicker_1"));
     ASSERT_TRUE(waitForItem("treeRow0"));
-    expectReading("the tree",
-                  {{u"目录树"_qs, QAccessible::Heading},
-                   {u"目录树"_qs, QAccessible::RadioButton, spaceReadingChecked, "checked"},
-                   {u"目录树列表"_qs, QAccessible::List}});
+    expectReading("the tree", {{u"目录树"_qs, QAccessible::Heading},
+                               {u"目录树"_qs, QAccessible::RadioButton, spaceReadingChecked, "checked"},
+                               {u"目录树列表"_qs, QAccessible::Tree},
+                               {u"目录 下载"_qs, QAccessible::TreeItem, spaceReadingExpanded, "expanded"},
+                               {u"目录 影片"_qs, QAccessible::TreeItem, spaceReadingNotExpandable,
+                                "without anything to expand"}});
+    // Each row says its level: the scanned folder at the top, the folder in it one below.
+    {
+        const QList<AccessibleNode> nodes = AccessibleTree::collect(window()->contentItem());
+        const AccessibleNode *scope = AccessibleTree::find(nodes, u"目录 下载"_qs, QAccessible::TreeItem);
+        const AccessibleNode *inside = AccessibleTree::find(nodes, u"目录 影片"_qs, QAccessible::TreeItem);
+        ASSERT_TRUE(scope && inside);
+        EXPECT_TRUE(scope->description.endsWith(u"，第 0 层"_qs)) << scope->description.toStdString();
+        EXPECT_TRUE(inside->description.endsWith(u"，第 1 层"_qs)) << inside->description.toStdString();
+    }
     savePicture(u"e2e-space-access-3-tree.png"_qs);
 
     clickInView(item("segmentPicker_2"));
@@ -211,6 +230,35 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, EveryStateOfThePageReadsWholeBefo
     }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == eye; }))
         << "the focus went to " << (focused() ? focused()->objectName().toStdString() : "nothing");
+
+    // The manual panel's row reads what it shows: the file, where it lies, the scope it came from and
+    // its size, so that what 移入废纸篓 will move can be heard.
+    const QString film = m_home.locations().downloadsDirectory() + u"/影片/旅行.mov";
+    {
+        const QList<AccessibleNode> nodes = AccessibleTree::collect(window()->contentItem());
+        const AccessibleNode *row = AccessibleTree::find(nodes, u"旅行.mov"_qs, QAccessible::ListItem);
+        ASSERT_NE(row, nullptr);
+        for (const QString &words :
+             QStringList{film, u"来源范围 "_qs + m_home.locations().downloadsDirectory(), u"MB"_qs})
+            EXPECT_TRUE(row->description.contains(words)) << row->description.toStdString();
+    }
+    // After a move the receipt's item reads its outcome once.
+    clickInView(itemIn("trashItemRow0", "trashItemTick"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trash()->selection().size() == 1; }));
+    clickInView(item("trashExecuteButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trash()->phaseId() == u"finished"; }, 60000));
+    ASSERT_TRUE(waitForItem("trashReceiptSection"));
+    ASSERT_TRUE(waitUntilSettled());
+    scrollIntoView(item("trashReceiptSection"));
+    expectReading("the receipt", {{u"执行收据项目"_qs, QAccessible::List},
+                                  {u"收据项目 旅行.mov"_qs, QAccessible::ListItem},
+                                  {u"手动处理能力说明"_qs, QAccessible::StaticText}});
+    const QList<AccessibleNode> nodes = AccessibleTree::collect(window()->contentItem());
+    const AccessibleNode *receipt =
+        AccessibleTree::find(nodes, u"收据项目 旅行.mov"_qs, QAccessible::ListItem);
+    ASSERT_NE(receipt, nullptr);
+    EXPECT_EQ(receipt->description.count(u"已移入废纸篓"_qs), 1) << receipt->description.toStdString();
+    savePicture(u"e2e-space-access-6-receipt.png"_qs);
 }
 
 TEST_F(SpaceAnalysisAccessibilityEndToEndTest, TheOwnFolderChooserReadsWholeTakesSeveralFoldersByCtrlClickAndGivesTheFocusBack)
@@ -319,13 +367,15 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, TabWalksThePageInReadingOrderAndR
         tabRound({u"sectionRow-overview"_qs}, 120, spaceStopLabel, [](QQuickItem *stop, const QString &label) {
             EXPECT_TRUE(FocusScroller::isInView(stop)) << label.toStdString() << " is scrolled out of view";
         });
-    const QStringList inOrder{u"sectionRow-overview"_qs, u"operationHistoryEntry"_qs, u"pageSwitch_cleanableItems"_qs, u"pageSwitch_spaceAnalysis"_qs,
+    // The page tabs and the result views are option groups: one stop each, on the one shown.
+    const QStringList inOrder{u"sectionRow-overview"_qs, u"operationHistoryEntry"_qs, u"pageSwitch_spaceAnalysis"_qs,
                               u"commonScope_0"_qs,             u"commonScope_1"_qs,
                               u"commonScope_2"_qs,             u"commonScope_3"_qs,
                               u"chooseOtherDirectories"_qs,    u"clearAllScopes"_qs,
                               u"startScan"_qs,                 u"clearResult"_qs,
-                              u"segmentPicker_0"_qs,           u"segmentPicker_1"_qs,
-                              u"segmentPicker_2"_qs};
+                              u"segmentPicker_0"_qs};
+    for (const char *unchosen : {"pageSwitch_cleanableItems", "segmentPicker_1", "segmentPicker_2"})
+        EXPECT_FALSE(stops.contains(QString::fromLatin1(unchosen))) << unchosen << " is a Tab stop of its own";
     qsizetype previous = -1;
     for (const QString &expected : inOrder) {
         const qsizetype at = stops.indexOf(expected);
@@ -383,6 +433,16 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, TabWalksThePageInReadingOrderAndR
     }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == eye; }))
         << "the focus went to " << spaceStopLabel(focused()).toStdString();
+
+    // Return on the scan button starts a scan, which disables the button while it runs: the keyboard
+    // goes on to the nearest control of the page rather than nowhere.
+    focusByKeyboard(item("startScan"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *now = focused();
+        return now && now->isVisible() && now->activeFocusOnTab() && item("detailLoader")->isAncestorOf(now);
+    })) << "after Return started a scan the focus is on " << spaceStopLabel(focused()).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results()->phaseId() == u"finished"_qs; }, 30000));
 }
 
 // The row of the tree that shows the folder `name`, once the list has built it.

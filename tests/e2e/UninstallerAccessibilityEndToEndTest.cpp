@@ -272,10 +272,14 @@ TEST_F(UninstallerAccessibilityEndToEndTest, TabFollowsReadingOrderReturnActsAnd
     returnOn(item("startApplicationScanButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sectionKey() == u"browser"; }, 30000)) << sectionKey().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return gathered(u"Atlas Maps"_qs); }, 30000));
+    // The start button gave way to the scan and its results: the keyboard stays on the page, not
+    // thrown back to the sidebar.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() && item("detailLoader")->isAncestorOf(focused()) && focused()->activeFocusOnTab(); }))
+        << "after the scan started from the keyboard the focus is on " << labelOf(focused()).toStdString();
 
     // The arrows move the focus along the list without choosing; Return chooses the focused row,
     // whose detail then shows.
-    item("sortOption_modified")->forceActiveFocus(Qt::TabFocusReason);
+    item("sortOption_name")->forceActiveFocus(Qt::TabFocusReason);
     press(Qt::Key_Tab);
     EXPECT_EQ(labelOf(focused()).toStdString(), "applicationRow_Atlas Maps");
     press(Qt::Key_Down);
@@ -289,7 +293,7 @@ TEST_F(UninstallerAccessibilityEndToEndTest, TabFollowsReadingOrderReturnActsAnd
     press(Qt::Key_Up);
     EXPECT_EQ(labelOf(focused()).toStdString(), "applicationRow_Atlas Maps");
     press(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(labelOf(focused()).toStdString(), "sortOption_modified");
+    EXPECT_EQ(labelOf(focused()).toStdString(), "sortOption_name");
     press(Qt::Key_Tab);
     EXPECT_EQ(labelOf(focused()).toStdString(), "applicationRow_Fake Viewer");
 
@@ -304,9 +308,7 @@ TEST_F(UninstallerAccessibilityEndToEndTest, TabFollowsReadingOrderReturnActsAnd
                          u"operationHistoryEntry"_qs,
                          u"manageIgnoreListButton"_qs,
                          u"applicationSearchField"_qs,
-                         u"sortOption_name"_qs,
-                         u"sortOption_size"_qs,
-                         u"sortOption_modified"_qs,
+                         u"sortOption_name"_qs, // the order's one stop, on the order shown
                          u"applicationRow_Fake Viewer"_qs,
                          u"applicationRow_Jotter"_qs,
                          u"rescanApplicationsButton"_qs,

@@ -2,11 +2,15 @@
 
 #include "AppNavigationState.h"
 #include "AppSettings.h"
+#include "CleanupViewModel.h"
 #include "FocusPlacement.h"
-#include "FocusSafety.h"
+#include "StandardLocations.h"
 #include "QmlTestHarness.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -99,12 +103,21 @@ TEST_F(WindowOpeningFocusEndToEndTest, EveryWindowAndSheetOpensOnItsFirstControl
     }
 }
 
-// The settings window opens on a control that changes nothing when pressed, not on "恢复默认设置"
-// (the first in Tab order, which resets at once): Escape, Ctrl+, and Return leave a chosen
-// concurrency as it was.
-TEST_F(WindowOpeningFocusEndToEndTest, ReturnInTheSettingsWindowAsItOpensResetsNothing)
+// The settings window opens on a control that changes nothing when pressed: not on "恢复默认设置"
+// (the first in Tab order, which resets at once), nor on a switch, check box, option, slider or list
+// that a key flips or moves. Return, Space and Escape there leave every stored setting as it was.
+TEST_F(WindowOpeningFocusEndToEndTest, KeysOnTheSettingsWindowsOpeningFocusChangeNoStoredSetting)
 {
+    // Settings away from their defaults, so that a reset shows too.
     m_app->settings()->setMeasurementConcurrency(6);
+    m_app->settings()->setAutoRefreshDashboard(!m_app->settings()->autoRefreshDashboard());
+    const auto stored = [] {
+        QFile file(StandardLocations::live().userDefaultsFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = stored();
+    ASSERT_FALSE(before.isEmpty());
+
     QTest::keyClick(window(), Qt::Key_Escape);
     QTest::keyClick(window(), Qt::Key_Comma, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->settingsWindow() != nullptr; }));
@@ -115,13 +128,18 @@ TEST_F(WindowOpeningFocusEndToEndTest, ReturnInTheSettingsWindowAsItOpensResetsN
         focused = settings->activeFocusItem();
         return FocusPlacement::windowHoldsFocus(settings->contentItem());
     })) << describe(settings->activeFocusItem());
-    EXPECT_FALSE(FocusSafety::actsAtOnce(focused)) << describe(focused);
-    EXPECT_NE(focused->objectName(), u"restoreDefaultsButton"_qs);
+    const QList<AccessibleNode> node = AccessibleTree::collect(focused);
+    ASSERT_FALSE(node.isEmpty()) << describe(focused);
+    EXPECT_FALSE(node.first().changesStateWhenPressed()) << describe(focused);
 
-    QTest::keyClick(settings, Qt::Key_Return);
-    EXPECT_EQ(m_app->settings()->measurementConcurrency(), 6);
-    QTest::keyClick(settings, Qt::Key_Escape);
-    EXPECT_EQ(m_app->settings()->measurementConcurrency(), 6);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape}) {
+        QTest::keyClick(settings, key);
+        // What a key sets off is written before the key's event returns; a turn of the event loop
+        // lets what was queued by it run too.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(stored().toStdString(), before.toStdString())
+            << QKeySequence(key).toString().toStdString() << " on " << describe(focused);
+    }
 }
 
 // The tray panel opens on its first button; "打开完整应用" brings back a closed main window with the
@@ -168,4 +186,67 @@ TEST_F(WindowOpeningFocusEndToEndTest, TheTrayPanelAndTheWindowsItOpensStartOnTh
         return focused && page->isAncestorOf(focused) && focused->activeFocusOnTab();
     })) << "the focus is on "
         << describe(window()->activeFocusItem());
+}
+
+// When an action replaces the control the keyboard was on, the keyboard goes to a control of what the
+// action shows, inside the page, whole on screen, with its ring: a cleanup scan started with Space,
+// the section's pages switched with Ctrl+2 and Ctrl+1, an export that has written its plan.
+TEST_F(WindowOpeningFocusEndToEndTest, AnActionThatReplacesTheFocusedControlLeavesTheKeyboardNearbyInView)
+{
+    // Whole inside the window and inside every clipping view around it.
+    const auto wholeOnScreen = [this](QQuickItem *control) {
+        const QRectF shown = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+        if (!QRectF(0, 0, window()->width(), window()->height()).contains(shown))
+            return false;
+        for (QQuickItem *around = control->parentItem(); around; around = around->parentItem()) {
+            if (around->clip() &&
+                !around->mapRectToScene(QRectF(0, 0, around->width(), around->height())).adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown))
+                return false;
+        }
+        return true;
+    };
+    const auto expectKeyboardNearby = [&](const char *after) {
+        QQuickItem *page = item("detailLoader");
+        ASSERT_NE(page, nullptr);
+        QQuickItem *focused = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            focused = window()->activeFocusItem();
+            return focused && focused->isVisible() && focused->activeFocusOnTab() && page->isAncestorOf(focused) &&
+                   wholeOnScreen(focused);
+        })) << after << ": the focus is on " << describe(window()->activeFocusItem());
+        QQuickItem *ring = focused ? QmlTestHarness::findItem(focused, u"focusRing"_qs) : nullptr;
+        EXPECT_TRUE(ring && ring->isVisible()) << after << ": no ring is drawn around " << describe(focused);
+    };
+
+    m_app->navigation()->request(AppSection::cleanup);
+    ASSERT_TRUE(waitForItem("startScanButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewModel() && viewModel()->ignoreList().isOperational(); }, 10000));
+    item("startScanButton")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageKey() == u"results"; }, 30000)) << pageKey().toStdString();
+    expectKeyboardNearby("a scan started with Space");
+
+    QTest::keyClick(window(), Qt::Key_2, Qt::ControlModifier);
+    ASSERT_TRUE(waitForItem("resultEmptyState"));
+    expectKeyboardNearby("Ctrl+2");
+    QTest::keyClick(window(), Qt::Key_1, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportPlanButton") && item("exportPlanButton")->isVisible(); }));
+    expectKeyboardNearby("Ctrl+1");
+
+    // An export answered through the own save panel: the line that tells it shows above the actions.
+    openPlanSavePanel();
+    QQuickItem *path = item("folderChooserPath");
+    path->setProperty("text", QDir::homePath());
+    path->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return item("folderChooserSelection")->property("text").toString().startsWith(u"将保存为 "_qs + QDir::homePath());
+    }));
+    item("folderChooserFileName")->setProperty("text", u"计划.json"_qs);
+    click(item("folderChooserAccept"));
+    ASSERT_TRUE(waitUntilHidden("folderChooserFileName"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportFeedback") && item("exportFeedback")->isVisible(); }));
+    ASSERT_TRUE(waitUntilSettled());
+    expectKeyboardNearby("an export that wrote its plan");
+    EXPECT_EQ(window()->activeFocusItem(), item("exportPlanButton")) << describe(window()->activeFocusItem());
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # A client of the desktop's accessibility bus that reads a running program as a screen reader does:
 # it finds the program by its process id among the applications registered on the bus and prints its
-# windows, every element with its role, name, description and states and the elements inside it, as
-# one JSON document. Run by the system's Python, which holds the bus bindings (python3-pyatspi).
+# windows, every element with its role, name, description, states and (for a text area) its text, and
+# the elements inside it, as one JSON document. Run by the system's Python, which holds the bus bindings (python3-pyatspi).
 #
 #   accessibility-bus-walk.py <process id>
 #
@@ -14,7 +14,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "crawl"))
-from crawl_bus import STATES, application_of  # noqa: E402
+from crawl_bus import STATES, application_of, text_of  # noqa: E402
 
 # Deeper than any screen of the program; a cycle in what the bus answers ends here.
 MAX_DEPTH = 200
@@ -27,6 +27,7 @@ def element(node, depth):
         "name": node.name or "",
         "description": node.description or "",
         "states": [name for name, state in STATES.items() if states.contains(state)],
+        "text": text_of(node),
         "children": [],
     }
     if depth < MAX_DEPTH:

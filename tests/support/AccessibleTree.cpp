@@ -1,97 +1,19 @@
 #include "AccessibleTree.h"
 
 #include "AccessibleElement.h"
+#include "AccessibleItem.h"
+#include "ReadingRules.h"
 
 #include <QAccessibleInterface>
 #include <QHash>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
-#include <QTextDocumentFragment>
 
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-bool accessibleTreeShows(const QQuickItem *item)
-{
-    return item->isVisible() && item->opacity() > 0;
-}
-
-QString accessibleTreeLabel(const QQuickItem *item, const QString &name)
-{
-    const QString objectName = item->objectName().isEmpty() ? QString() : u" \"" + item->objectName() + u'"';
-    return QString::fromLatin1(item->metaObject()->className()) + objectName +
-           (name.isEmpty() ? QString() : u" (" + name + u')');
-}
-
-// An item that reacts to clicks through a tap handler or a mouse area of its own.
-bool accessibleTreeTakesClicks(const QQuickItem *item)
-{
-    for (const QObject *child : item->children()) {
-        if (child->inherits("QQuickTapHandler") && child->property("enabled").toBool())
-            return true;
-    }
-    for (const QQuickItem *child : item->childItems()) {
-        if (child->inherits("QQuickMouseArea") && child->isEnabled() && child->isVisible())
-            return true;
-    }
-    return false;
-}
-
-// The item's Accessible attached object, or nullptr while the screen and the application set none.
-const QObject *accessibleTreeAttached(const QQuickItem *item)
-{
-    for (const QObject *child : item->children()) {
-        if (child->inherits("QQuickAccessibleAttached"))
-            return child;
-    }
-    return nullptr;
-}
-
-// Whether the item says, through its Accessible attached object, that assistive technology skips it.
-bool accessibleTreeIgnores(const QQuickItem *item)
-{
-    const QObject *attached = accessibleTreeAttached(item);
-    return attached && attached->property("ignored").toBool();
-}
-
-// Whether assistive technology finds the item in the tree: it has an Accessible attached object that
-// does not ignore it.
-bool accessibleTreeExposes(const QQuickItem *item)
-{
-    return accessibleTreeAttached(item) && !accessibleTreeIgnores(item);
-}
-
-bool accessibleTreeNamed(const QQuickItem *item)
-{
-    const QObject *attached = accessibleTreeAttached(item);
-    const QString name = attached ? attached->property("name").toString() : QString();
-    return !name.isEmpty() && name != item->property("text").toString();
-}
-
-bool accessibleTreeIsText(const QQuickItem *item)
-{
-    return item->inherits("QQuickText") || item->inherits("QQuickTextEdit") ||
-           item->inherits("QQuickTextInput");
-}
-
-// The text an item shows, as plain text on one line.
-QString accessibleTreeShownText(const QQuickItem *item)
-{
-    QString text = item->property("text").toString();
-    enum { plainTextFormat = 0 };
-    if (item->property("textFormat").toInt() != plainTextFormat && Qt::mightBeRichText(text))
-        text = QTextDocumentFragment::fromHtml(text).toPlainText();
-    return text.simplified();
-}
-
-// A click area that spans the row of a list, rather than a control inside the row.
-bool accessibleTreeSpansRow(const QQuickItem *item, const QQuickItem *listItem)
-{
-    return listItem && item->width() >= 0.8 * listItem->width();
-}
 
 struct AccessibleTreeShownText
 {
@@ -105,15 +27,6 @@ struct AccessibleTreeReading
     QString words;
     QString where;
 };
-
-// Whether assistive technology reaches the item as a text of its own: a text item, or an item that
-// reads as a static text or heading.
-bool accessibleTreeReadsAsText(const QQuickItem *item, QAccessible::Role role)
-{
-    return role == QAccessible::StaticText || role == QAccessible::Heading ||
-           ((item->inherits("QQuickText") || item->inherits("QQuickTextEdit")) &&
-            role != QAccessible::EditableText);
-}
 
 struct AccessibleTreeWalk
 {
@@ -134,10 +47,10 @@ struct AccessibleTreeWalk
         QList<AccessibleTreeReading> readings = {};
         // The nearest element around the item marked as read as one; empty outside one.
         QString combined = {};
-        // The names of the exposed elements around the item, with where they are.
-        QList<AccessibleTreeReading> names = {};
         // The row of a list around the item; none outside one.
         QQuickItem *region = nullptr;
+        // The element the item's own element lies in, as a screen reader meets them.
+        ReadElement *element = nullptr;
     };
 
     // A text exposed on its own and where its neighbours are: the list row it lies in, else the item
@@ -149,25 +62,35 @@ struct AccessibleTreeWalk
         QQuickItem *region = nullptr;
     };
     QList<RegionText> regionTexts;
+    // The window and the elements in it.
+    ReadElement window;
 
-    void visit(QQuickItem *item, QString list, QString dialog, bool insideInteractive)
+    void visit(QQuickItem *item)
     {
-        visit(item, Scope{list, dialog, insideInteractive});
+        if (item->window()) {
+            if (QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(item->window())) {
+                window.name = frame->text(QAccessible::Name);
+                window.label = u"the window \""_qs + window.name + u'"';
+            }
+        }
+        Scope scope{{}, {}, false};
+        scope.element = &window;
+        visit(item, scope);
     }
 
     void visit(QQuickItem *item, Scope scope)
     {
-        if (!accessibleTreeShows(item))
+        if (!AccessibleItem::shows(item))
             return;
         QString &list = scope.list;
         QString &dialog = scope.dialog;
         const bool insideInteractive = scope.insideInteractive;
-        scope.ignored = scope.ignored || accessibleTreeIgnores(item);
+        scope.ignored = scope.ignored || AccessibleItem::ignores(item);
         // A text the screen names itself for assistive technology is read by that name; a label
         // inside a control is read in the control's name.
-        if (!scope.ignored && !insideInteractive && accessibleTreeIsText(item) && item->width() > 0 &&
-            item->height() > 0 && !accessibleTreeNamed(item)) {
-            const QString text = accessibleTreeShownText(item);
+        if (!scope.ignored && !insideInteractive && AccessibleItem::isText(item) && item->width() > 0 &&
+            item->height() > 0 && !AccessibleItem::named(item)) {
+            const QString text = AccessibleItem::shownText(item);
             if (!text.isEmpty())
                 texts.append({item, text});
         }
@@ -181,19 +104,18 @@ struct AccessibleTreeWalk
                                 iface->state(),
                                 list,
                                 dialog,
-                                accessibleTreeExposes(item)};
+                                AccessibleItem::exposes(item)};
             interactive = node.isInteractive();
             nodes.append(node);
             checkNode(node, scope);
-            if (accessibleTreeExposes(item)) {
+            if (AccessibleItem::exposes(item)) {
                 checkReadOnce(node, scope);
-                checkNestedName(node, scope);
-                const QString where = accessibleTreeLabel(item, node.name);
-                if (!node.name.simplified().isEmpty())
-                    scope.names.append({node.name.simplified(), where});
-                if (accessibleTreeReadsAsText(item, node.role)) {
+                scope.element->children.append(readElement(node, iface));
+                scope.element = &scope.element->children.last();
+                const QString where = AccessibleItem::label(item, node.name);
+                if (AccessibleItem::readsAsText(item, node.role)) {
                     const QString words =
-                        node.name.isEmpty() ? accessibleTreeShownText(item) : node.name.simplified();
+                        node.name.isEmpty() ? AccessibleItem::shownText(item) : node.name.simplified();
                     if (!words.isEmpty())
                         regionTexts.append({node, words, scope.region ? scope.region : item->parentItem()});
                 }
@@ -203,31 +125,33 @@ struct AccessibleTreeWalk
                 }
             }
             if (AccessibleElement::isCombined(item))
-                scope.combined = accessibleTreeLabel(item, node.name) + u", read as one element";
-            if (node.role == QAccessible::List) {
-                list = node.name.isEmpty() ? accessibleTreeLabel(item, {}) : node.name;
+                scope.combined = AccessibleItem::label(item, node.name) + u", read as one element";
+            if (node.role == QAccessible::List || node.role == QAccessible::Tree) {
+                list = node.name.isEmpty() ? AccessibleItem::label(item, {}) : node.name;
                 scope.listItem = item;
                 scope.insideRow = false;
             }
             if (node.role == QAccessible::Dialog) {
-                dialog = node.name.isEmpty() ? accessibleTreeLabel(item, {}) : node.name;
+                dialog = node.name.isEmpty() ? AccessibleItem::label(item, {}) : node.name;
                 list.clear();
                 scope.listItem = nullptr;
             }
-            if (node.role == QAccessible::ListItem)
+            const bool isRow = node.role == QAccessible::ListItem || node.role == QAccessible::TreeItem;
+            if (isRow)
                 scope.insideRow = true;
-            if (node.role == QAccessible::ListItem && accessibleTreeExposes(item))
+            if (isRow && AccessibleItem::exposes(item))
                 scope.region = item;
         }
-        const bool takesClicks = accessibleTreeTakesClicks(item) || item->inherits("QQuickAbstractButton");
-        const bool reachable = item->activeFocusOnTab() || accessibleTreeTakesClicks(item);
+        const bool takesClicks = AccessibleItem::takesClicks(item) || item->inherits("QQuickAbstractButton");
+        const bool reachable = item->activeFocusOnTab() || AccessibleItem::takesClicks(item);
         if (reachable && !interactive && !insideInteractive)
             unreadable.append(u"no role or name for a Tab stop or click area: " +
-                              accessibleTreeLabel(item, {}));
-        if (takesClicks && !scope.insideRow && accessibleTreeSpansRow(item, scope.listItem)) {
-            if (!iface || iface->role() != QAccessible::ListItem)
-                misread.append(u"a row of the list \"" + list + u"\" that takes clicks but is not a list item: " +
-                               accessibleTreeLabel(item, iface ? iface->text(QAccessible::Name) : QString()));
+                              AccessibleItem::label(item, {}));
+        if (takesClicks && !scope.insideRow && AccessibleItem::spansRow(item, scope.listItem)) {
+            if (!iface || (iface->role() != QAccessible::ListItem && iface->role() != QAccessible::TreeItem))
+                misread.append(
+                    u"a row of the list \"" + list + u"\" that takes clicks but is not a list item: " +
+                    AccessibleItem::label(item, iface ? iface->text(QAccessible::Name) : QString()));
             scope.insideRow = true;
         }
         scope.insideInteractive = insideInteractive || interactive;
@@ -239,10 +163,10 @@ struct AccessibleTreeWalk
     // element marked as read as one, or one whose name, description or value says its words.
     void checkReadOnce(const AccessibleNode &node, const Scope &scope)
     {
-        if (!accessibleTreeReadsAsText(node.item, node.role))
+        if (!AccessibleItem::readsAsText(node.item, node.role))
             return;
         const QString words =
-            node.name.isEmpty() ? accessibleTreeShownText(node.item) : node.name.simplified();
+            node.name.isEmpty() ? AccessibleItem::shownText(node.item) : node.name.simplified();
         if (words.isEmpty())
             return;
         QString around = scope.combined;
@@ -252,23 +176,33 @@ struct AccessibleTreeWalk
         }
         if (!around.isEmpty())
             misread.append(u"a text read again inside an element that already reads it: \"" + words.left(80) +
-                           u"\" (" + accessibleTreeLabel(node.item, {}) + u") inside " + around);
+                           u"\" (" + AccessibleItem::label(node.item, {}) + u") inside " + around);
     }
 
-    // Two elements, one inside the other, with one name are heard as the same thing twice (a dialog
-    // and the panel inside it). Texts are checkReadOnce's.
-    void checkNestedName(const AccessibleNode &node, const Scope &scope)
+    static ReadElement readElement(const AccessibleNode &node, QAccessibleInterface *iface)
     {
-        const QString name = node.name.simplified();
-        if (name.isEmpty() || accessibleTreeReadsAsText(node.item, node.role))
-            return;
-        for (const AccessibleTreeReading &around : scope.names) {
-            if (around.words == name) {
-                misread.append(u"two nested elements with one name: \"" + name.left(80) + u"\" (" +
-                               accessibleTreeLabel(node.item, {}) + u") inside " + around.where);
-                return;
-            }
-        }
+        ReadElement element;
+        element.label = AccessibleItem::label(node.item, node.name);
+        element.name = node.name;
+        element.description = node.description;
+        element.value = iface->text(QAccessible::Value);
+        element.isText = AccessibleItem::readsAsText(node.item, node.role);
+        element.isHeading = node.role == QAccessible::Heading;
+        element.isContainer = node.role == QAccessible::Dialog || node.role == QAccessible::Pane ||
+                              node.role == QAccessible::Grouping;
+        element.isControl = node.isInteractive();
+        element.isList = node.role == QAccessible::List;
+        element.isTree = node.role == QAccessible::Tree;
+        element.isRow = node.role == QAccessible::ListItem || node.role == QAccessible::TreeItem;
+        element.isTreeItem = node.role == QAccessible::TreeItem;
+        element.checkable = node.state.checkable;
+        element.checked = node.state.checked;
+        element.selectable = node.state.selectable;
+        element.selected = node.state.selected;
+        element.expandable = node.state.expandable;
+        element.expanded = node.state.expanded;
+        element.collapsed = node.state.collapsed;
+        return element;
     }
 
     // A text that says again what a control beside it (in the same list row, or held by the same
@@ -279,15 +213,94 @@ struct AccessibleTreeWalk
         for (const RegionText &text : std::as_const(regionTexts)) {
             for (const AccessibleNode &control : std::as_const(nodes)) {
                 if (control.item == text.node.item || !control.isInteractive() ||
-                    control.item->isAncestorOf(text.node.item) ||
-                    !text.region || (text.region != control.item && !text.region->isAncestorOf(control.item)) ||
-                    !accessibleTreeExposes(control.item))
+                    control.item->isAncestorOf(text.node.item) || !text.region ||
+                    (text.region != control.item && !text.region->isAncestorOf(control.item)) ||
+                    !AccessibleItem::exposes(control.item))
                     continue;
                 if (AccessibleTree::repeatsControl(control.name, text.words) ||
                     control.description.simplified() == text.words) {
-                    misread.append(u"a text that repeats a control beside it: \"" + text.words.left(80) + u"\" (" +
-                                   accessibleTreeLabel(text.node.item, {}) + u") beside " +
-                                   accessibleTreeLabel(control.item, control.name));
+                    misread.append(u"a text that repeats a control beside it: \"" + text.words.left(80) +
+                                   u"\" (" + AccessibleItem::label(text.node.item, {}) + u") beside " +
+                                   AccessibleItem::label(control.item, control.name));
+                    break;
+                }
+            }
+        }
+    }
+
+    // The words each shown text item under `item` shows, in tree order; symbols aside, and not inside
+    // an element of its own that `stopAt` says is read on its own.
+    template <typename Stop> static void shownTexts(QQuickItem *item, QStringList &texts, const Stop &stopAt)
+    {
+        for (QQuickItem *child : item->childItems()) {
+            if (!AccessibleItem::shows(child) || stopAt(child))
+                continue;
+            if (AccessibleItem::isText(child) && !AccessibleItem::isSymbol(child) && child->width() > 0 &&
+                child->height() > 0) {
+                const QString text = AccessibleItem::shownText(child);
+                if (!text.isEmpty())
+                    texts.append(text);
+            }
+            shownTexts(child, texts, stopAt);
+        }
+    }
+
+    static QString reading(const AccessibleNode &node)
+    {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(node.item);
+        const QString heard = node.name + u'\n' + node.description + u'\n' +
+                              (iface ? iface->text(QAccessible::Value) : QString());
+        return heard.simplified();
+    }
+
+    // A row of a list or a tree reads every text it shows: in its own name, description or value, or
+    // in those of an element inside it.
+    void checkRowTexts()
+    {
+        for (const AccessibleNode &row : std::as_const(nodes)) {
+            if ((row.role != QAccessible::ListItem && row.role != QAccessible::TreeItem) ||
+                !AccessibleItem::exposes(row.item))
+                continue;
+            QString readings;
+            for (const AccessibleNode &node : std::as_const(nodes)) {
+                if ((node.item == row.item || row.item->isAncestorOf(node.item)) &&
+                    AccessibleItem::exposes(node.item))
+                    readings += reading(node) + u'\n';
+            }
+            QStringList texts;
+            shownTexts(row.item, texts, [](QQuickItem *) { return false; });
+            for (const QString &text : std::as_const(texts)) {
+                // The label word before a value ("版本 1.2.3") may be left to the row's own wording.
+                const QString value = text.section(u' ', 1);
+                if (!readings.contains(text.left(200)) &&
+                    (value.isEmpty() || !readings.contains(value.left(200)))) {
+                    misread.append(u"a row that does not read a text it shows: \"" + text.left(80) +
+                                   u"\" in " + AccessibleItem::label(row.item, row.name));
+                    break;
+                }
+            }
+        }
+    }
+
+    // A control reads the label it shows, in its name or, where it is named otherwise, its description.
+    void checkVisibleLabels()
+    {
+        for (const AccessibleNode &control : std::as_const(nodes)) {
+            if (!control.isInteractive() || !AccessibleItem::exposes(control.item) ||
+                control.role == QAccessible::ListItem || control.role == QAccessible::TreeItem ||
+                control.role == QAccessible::EditableText)
+                continue;
+            const QString heard = reading(control);
+            QStringList labels;
+            shownTexts(control.item, labels, [](QQuickItem *inner) {
+                QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(inner);
+                return AccessibleItem::exposes(inner) && iface &&
+                       !AccessibleItem::readsAsText(inner, iface->role());
+            });
+            for (const QString &label : std::as_const(labels)) {
+                if (!heard.contains(label)) {
+                    misread.append(u"a control that does not read the label it shows: \"" + label.left(80) +
+                                   u"\" on " + AccessibleItem::label(control.item, control.name));
                     break;
                 }
             }
@@ -296,11 +309,11 @@ struct AccessibleTreeWalk
 
     void checkNode(const AccessibleNode &node, const Scope &scope)
     {
-        const QString where = accessibleTreeLabel(node.item, node.name);
-        if (node.role == QAccessible::StaticText && !scope.ignored && accessibleTreeExposes(node.item) &&
+        const QString where = AccessibleItem::label(node.item, node.name);
+        if (node.role == QAccessible::StaticText && !scope.ignored && AccessibleItem::exposes(node.item) &&
             AccessibleTree::isEmptyText(node.name))
             misread.append(u"an empty or punctuation-only text: " + where);
-        if (node.role == QAccessible::ListItem) {
+        if (node.role == QAccessible::ListItem || node.role == QAccessible::TreeItem) {
             if (!node.state.focusable)
                 misread.append(u"a list item that is not focusable: " + where);
             const QVariant selected = node.item->property("selected");
@@ -309,7 +322,9 @@ struct AccessibleTreeWalk
                                where);
         }
         const QVariant expanded = node.item->property("expanded");
+        const QVariant expandable = node.item->property("expandable");
         if (node.isInteractive() && expanded.metaType().id() == QMetaType::Bool &&
+            (expandable.metaType().id() != QMetaType::Bool || expandable.toBool()) &&
             (!node.state.expandable || bool(node.state.expanded) != expanded.toBool() ||
              bool(node.state.collapsed) == expanded.toBool()))
             misread.append(u"a disclosure that does not read as expanded or collapsed as it shows: " + where);
@@ -351,14 +366,29 @@ QString accessibleTreeContentName(const QList<AccessibleNode> &nodes, const QQui
 {
     QStringList words;
     for (const AccessibleNode &node : nodes) {
-        if (node.item != row && row->isAncestorOf(node.item) && accessibleTreeExposes(node.item) &&
-            accessibleTreeReadsAsText(node.item, node.role) && !node.name.simplified().isEmpty())
+        if (node.item != row && row->isAncestorOf(node.item) && AccessibleItem::exposes(node.item) &&
+            AccessibleItem::readsAsText(node.item, node.role) && !node.name.simplified().isEmpty())
             words.append(node.name.simplified());
     }
     return words.join(u' ');
 }
 
 } // namespace
+
+bool AccessibleNode::changesStateWhenPressed() const
+{
+    switch (role) {
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::Dial:
+    case QAccessible::ComboBox:
+        return true;
+    default:
+        return state.checkable;
+    }
+}
 
 bool AccessibleNode::isInteractive() const
 {
@@ -369,6 +399,7 @@ bool AccessibleNode::isInteractive() const
     case QAccessible::ButtonMenu:
     case QAccessible::ButtonDropDown:
     case QAccessible::ListItem:
+    case QAccessible::TreeItem:
     case QAccessible::PageTab:
     case QAccessible::MenuItem:
     case QAccessible::ComboBox:
@@ -389,26 +420,28 @@ void AccessibleTree::activate()
 QList<AccessibleNode> AccessibleTree::collect(QQuickItem *root)
 {
     AccessibleTreeWalk walk;
-    walk.visit(root, {}, {}, false);
+    walk.visit(root);
     return walk.nodes;
 }
 
 QStringList AccessibleTree::problems(QQuickItem *root)
 {
     AccessibleTreeWalk walk;
-    walk.visit(root, {}, {}, false);
+    walk.visit(root);
     walk.checkSiblingRepeats();
-    QStringList found = walk.unreadable + walk.misread;
+    walk.checkRowTexts();
+    walk.checkVisibleLabels();
+    QStringList found = walk.unreadable + walk.misread + ReadingRules::problems(walk.window);
     const QString readable = interfaceTreeTexts(root).join(QChar(0x1));
     for (const AccessibleTreeShownText &shown : std::as_const(walk.texts)) {
         // A long text is found by its beginning.
         if (!readable.contains(shown.text.left(200)))
-            found.append(u"a text shown but not in the accessibility tree: \"" + shown.text.left(80) + u"\" (" +
-                         accessibleTreeLabel(shown.item, {}) + u')');
+            found.append(u"a text shown but not in the accessibility tree: \"" + shown.text.left(80) +
+                         u"\" (" + AccessibleItem::label(shown.item, {}) + u')');
     }
     QHash<std::pair<QString, QString>, int> namesInScope;
     for (const AccessibleNode &node : std::as_const(walk.nodes)) {
-        const QString where = accessibleTreeLabel(node.item, node.name);
+        const QString where = AccessibleItem::label(node.item, node.name);
         if (node.role == QAccessible::Dialog && (node.name.isEmpty() || node.description.isEmpty()))
             found.append(u"a dialog without its title as name and its message as description: " + where);
         // Qt Quick gives a button its own role back once a screen reader is there, so only a check
@@ -432,7 +465,8 @@ QStringList AccessibleTree::problems(QQuickItem *root)
         if (node.role == QAccessible::NoRole || node.role == QAccessible::Client)
             found.append(u"an interactive item without a role: " + where);
         // A list row without a name of its own is read by the texts inside it.
-        const QString name = node.role == QAccessible::ListItem && node.name.trimmed().isEmpty()
+        const bool isRow = node.role == QAccessible::ListItem || node.role == QAccessible::TreeItem;
+        const QString name = isRow && node.name.trimmed().isEmpty()
                                  ? accessibleTreeContentName(walk.nodes, node.item)
                                  : node.name;
         if (name.trimmed().isEmpty())

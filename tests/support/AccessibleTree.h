@@ -24,6 +24,9 @@ struct AccessibleNode
 
     // A control the user acts on: a button, tick box, row, tab, menu item or editable field.
     bool isInteractive() const;
+    // Whether a press, Space or an arrow key changes a value the control holds, by what it is: a check
+    // box, option button, checkable button (a switch), slider, spin box, dial or combo box.
+    bool changesStateWhenPressed() const;
 };
 
 // Walks a screen the way a screen reader takes it: the QML item tree under a root (a window's
@@ -56,11 +59,17 @@ QList<AccessibleNode> collect(QQuickItem *root);
 //   off by a colon or comma); no two nested elements have one name;
 // - a row of a list that takes clicks is a list item, focusable, and selectable where it keeps a
 //   `selected` state;
-// - a control with an `expanded` property reads as expandable, expanded or collapsed as it shows;
+// - a control with an `expanded` property reads as expandable, expanded or collapsed as it shows,
+//   unless its `expandable` property says it holds nothing;
 // - a popup reads as a dialog (a menu as a menu, a tip as a tip); a dialog has a name and a
 //   description;
 // - a tick box is a check box control, read with its checked and mixed state; a disabled item says so
-//   and an enabled one does not.
+//   and an enabled one does not;
+// - a row of a list or a tree reads every text it shows (in its own reading or an element's inside
+//   it), and a control reads the label it shows, in its name or, where named otherwise, its
+//   description;
+// - the rules on what is heard across elements that the bus's walk keeps too (ReadingRules), the
+//   window's title being the name around everything in it.
 // Controls built after activate() that set none of their Accessible properties are only seen as
 // Tab stops: offscreen, Qt Quick attaches nothing to them.
 QStringList problems(QQuickItem *root);

@@ -77,9 +77,11 @@ Item {
                     implicitHeight: switchRow.implicitHeight + 6
                     radius: 14
                     color: AppTheme.recessedSurface
-                    // The two pages read as the tabs of one tab list, the shown one selected.
+                    // The two pages read as the tabs of one tab list, the shown one selected; each tab
+                    // names the list it belongs to, so the list has no name of its own.
+                    // The list is one Tab stop and the arrow keys switch the page.
                     Accessible.role: Accessible.PageTabList
-                    Accessible.name: qsTr("空间清理子页面")
+                    OptionGroup.enabled: true
                     RowLayout {
                         id: switchRow
                         x: 3
@@ -98,8 +100,11 @@ Item {
                                 hoverEnabled: true
                                 focusPolicy: Qt.TabFocus
                                 checked: current
+                                // `checked` follows the page shown alone; a press never unchecks
+                                // the other tab.
+                                autoExclusive: false
                                 Accessible.name: modelData.accessibleLabel
-                                Accessible.description: modelData.accessibleHint + "，" + SpaceCleanupPageSwitch.accessibleValue(current)
+                                Accessible.description: modelData.accessibleHint
                                 Accessible.selected: current
                                 onClicked: {
                                     root.navigation.spaceCleanupPage = modelData.id
@@ -113,7 +118,11 @@ Item {
                                 Shortcut {
                                     sequence: switchButton.modelData.shortcut
                                     enabled: root.visible
-                                    onActivated: root.navigation.spaceCleanupPage = switchButton.modelData.id
+                                    // The keyboard goes with the page it brought: onto this tab, Tab away from the page.
+                                    onActivated: {
+                                        root.navigation.spaceCleanupPage = switchButton.modelData.id
+                                        switchButton.forceActiveFocus(Qt.ShortcutFocusReason)
+                                    }
                                 }
 
                                 background: Rectangle {

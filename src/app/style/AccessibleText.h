@@ -16,6 +16,9 @@ class AccessibleText : public QObject
 public:
     // `label` alone when `target` is empty.
     Q_INVOKABLE static QString targeted(const QString &label, const QString &target);
+    // The parts of one reading (a value and a hint) in order, each after a comma, or straight after
+    // one that ends its sentence ("…任何文件。" then "移入前请逐项确认"); empty parts left out.
+    Q_INVOKABLE static QString joined(const QStringList &parts);
 
     static AccessibleText *create(class QQmlEngine *, class QJSEngine *);
 };

@@ -1,11 +1,16 @@
 #include "ControlAccessibleInterface.h"
 
 #include "AccessibleStateNotifier.h"
+#include "AccessibleText.h"
+#include "OptionGroup.h"
+#include "Symbols.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QKeyEvent>
 #include <QMetaProperty>
 #include <QQuickItem>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -32,6 +37,40 @@ QAccessibleInterface *controlInterfaceFactory(const QString &className, QObject 
     return new ControlAccessibleInterface(control, quick);
 }
 
+// Whether assistive technology reaches `item` as an element of its own that is not a text.
+bool controlHoldsElement(QQuickItem *item)
+{
+    for (const QObject *child : item->children()) {
+        if (child->inherits("QQuickAccessibleAttached")) {
+            if (child->property("ignored").toBool())
+                return false;
+            const int role = child->property("role").toInt();
+            return role != QAccessible::StaticText && role != QAccessible::Heading &&
+                   role != QAccessible::NoRole;
+        }
+    }
+    return false;
+}
+
+// The words the texts inside `item` show, symbols aside, up to the elements of their own inside it.
+void controlShownWords(QQuickItem *item, QStringList &words)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible() || child->opacity() <= 0 || controlHoldsElement(child))
+            continue;
+        if (child->inherits("QQuickText") &&
+            child->property("font").value<QFont>().family() != Symbols::fontFamily()) {
+            QString text = child->property("text").toString();
+            constexpr int plainTextFormat = 0; // Text.PlainText
+            if (child->property("textFormat").toInt() != plainTextFormat && Qt::mightBeRichText(text))
+                text = QTextDocumentFragment::fromHtml(text).toPlainText();
+            if (!text.simplified().isEmpty())
+                words.append(text.simplified());
+        }
+        controlShownWords(child, words);
+    }
+}
+
 } // namespace
 
 void ControlAccessibleInterface::install()
@@ -50,18 +89,20 @@ ControlAccessibleInterface::ControlAccessibleInterface(QQuickItem *control,
         QAccessibleStateChangeEvent event(control, changed);
         QAccessible::updateAccessibility(&event);
     });
-    if (hasExpandedState()) {
-        QAccessible::State changed;
-        changed.expanded = true;
-        changed.collapsed = true;
-        m_expandedWatch = AccessibleStateNotifier::watch(control, "expanded", changed);
-    }
+    // A row a list reuses may come to hold something to show, or nothing: both properties are watched.
+    QAccessible::State changed;
+    changed.expandable = true;
+    changed.expanded = true;
+    changed.collapsed = true;
+    m_expandedWatch = AccessibleStateNotifier::watch(control, "expanded", changed);
+    m_expandableWatch = AccessibleStateNotifier::watch(control, "expandable", changed);
 }
 
 ControlAccessibleInterface::~ControlAccessibleInterface()
 {
     QObject::disconnect(m_enabledWatch);
     delete m_expandedWatch;
+    delete m_expandableWatch;
     // Qt Quick's interface stays registered under the control until it is deleted here.
     QAccessible::deleteAccessibleInterface(m_quickId);
 }
@@ -119,7 +160,34 @@ int ControlAccessibleInterface::indexOfChild(const QAccessibleInterface *child) 
 
 QString ControlAccessibleInterface::text(QAccessible::Text t) const
 {
-    return m_quick->text(t);
+    const QString told = m_quick->text(t);
+    if (t != QAccessible::Description || !m_control)
+        return told;
+    switch (role()) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::PageTab:
+    case QAccessible::MenuItem:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::ComboBox:
+    case QAccessible::Link:
+        break;
+    default:
+        return told;
+    }
+    // A control named otherwise than the label it shows reads that label first in its description, so
+    // that the words on screen are heard with it.
+    QStringList shown;
+    controlShownWords(m_control, shown);
+    const QString name = m_quick->text(QAccessible::Name).simplified();
+    QStringList unsaid;
+    for (const QString &words : std::as_const(shown)) {
+        if (!name.contains(words) && !told.simplified().contains(words) && !unsaid.contains(words))
+            unsaid.append(words);
+    }
+    return unsaid.isEmpty() ? told : AccessibleText::joined({unsaid.join(u' '), told});
 }
 
 void ControlAccessibleInterface::setText(QAccessible::Text t, const QString &text)
@@ -134,6 +202,13 @@ QRect ControlAccessibleInterface::rect() const
 
 QAccessible::Role ControlAccessibleInterface::role() const
 {
+    // Qt Quick gives a control its own role back whenever assistive technology arrives, over the
+    // role the screen set; a screen that reads a control in another role says so in `accessibleRole`.
+    if (m_control) {
+        const QVariant declared = m_control->property("accessibleRole");
+        if (declared.isValid() && declared.toInt() != QAccessible::NoRole)
+            return QAccessible::Role(declared.toInt());
+    }
     return m_quick->role();
 }
 
@@ -143,6 +218,9 @@ QAccessible::State ControlAccessibleInterface::state() const
     if (m_control && !m_control->isEnabled()) {
         state.disabled = true;
         state.focusable = false;
+    } else if (OptionGroup::around(m_control)) {
+        // One Tab stop stands for the whole group; the arrow keys take the focus to every choice.
+        state.focusable = true;
     }
     if (hasExpandedState()) {
         const bool expanded = m_control->property("expanded").toBool();
@@ -176,7 +254,12 @@ bool ControlAccessibleInterface::hasExpandedState() const
         return false;
     const QMetaObject *meta = m_control->metaObject();
     const int index = meta->indexOfProperty("expanded");
-    return index >= 0 && meta->property(index).metaType().id() == QMetaType::Bool;
+    if (index < 0 || meta->property(index).metaType().id() != QMetaType::Bool)
+        return false;
+    // A row of a tree that has nothing inside it says so with `expandable: false`.
+    const int expandable = meta->indexOfProperty("expandable");
+    return expandable < 0 || meta->property(expandable).metaType().id() != QMetaType::Bool ||
+           meta->property(expandable).read(m_control).toBool();
 }
 
 QAccessibleActionInterface *ControlAccessibleInterface::quickActions() const

@@ -10,9 +10,16 @@ class QQuickItem;
 // adding:
 // - "disabled" (and "not focusable") while the control or an item around it is disabled: Qt Quick
 //   reports every item as enabled, so a greyed-out button would sound usable;
+// - "focusable" for every choice of an option group, which the arrow keys reach though only one of
+//   them is a Tab stop (OptionGroup);
 // - "expandable" with "expanded" or "collapsed" for a control with a bool `expanded` property (a
-//   disclosure);
-// - the press action for a list row (role ListItem), which clicks it as a button press does.
+//   disclosure, a row of a tree), unless its bool `expandable` property says it holds nothing to show;
+// - the label a button, tick box, tab or menu item shows, at the head of its description, where its
+//   name does not say it (a button "下一步" named "进入下一屏");
+// - the press action for a list row (role ListItem), which clicks it as a button press does;
+// - the role the screen declares in an int `accessibleRole` property (a row of a tree read as a tree
+//   item), which Qt Quick would otherwise set back to the control's own whenever assistive
+//   technology arrives.
 // Assistive technology is told when the disabled or expanded state changes. install() puts it in
 // place for every control of the process; call it once before the first window. UI thread only,
 // like the controls.
@@ -55,6 +62,7 @@ private:
     QAccessible::Id m_quickId;
     QMetaObject::Connection m_enabledWatch;
     QPointer<QObject> m_expandedWatch;
+    QPointer<QObject> m_expandableWatch;
 
     bool hasExpandedState() const;
     QAccessibleActionInterface *quickActions() const;

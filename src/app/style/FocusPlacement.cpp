@@ -1,25 +1,54 @@
 #include "FocusPlacement.h"
 
+#include "FocusScroller.h"
 #include "FocusSafety.h"
+
+#include <QLineF>
 
 #include <QQuickWindow>
 
-QQuickItem *FocusPlacement::firstControlIn(QQuickItem *scope)
+namespace {
+
+bool isSafeControl(const QQuickItem *candidate)
+{
+    return candidate->isVisible() && candidate->isEnabled() && candidate->activeFocusOnTab() &&
+           !FocusSafety::changesStateWhenPressed(candidate);
+}
+
+// Calls `visit` with each safe control inside `scope` in Tab order until it returns false. The focus
+// chain runs in Tab order through the whole window; it comes back round to where it started when no
+// other item takes the focus.
+template<typename Visit>
+void forEachSafeControl(QQuickItem *scope, Visit visit)
 {
     if (!scope || !scope->isVisible())
-        return nullptr;
-    // The focus chain runs in Tab order through the whole window; it comes back round to where it
-    // started when no other item takes the focus.
+        return;
     QQuickItem *candidate = scope;
     for (int steps = 0; steps < 10'000; ++steps) {
         candidate = candidate->nextItemInFocusChain(true);
         if (!candidate || candidate == scope || !scope->isAncestorOf(candidate))
-            return nullptr;
-        if (candidate->isVisible() && candidate->isEnabled() && candidate->activeFocusOnTab() &&
-            !FocusSafety::actsAtOnce(candidate))
-            return candidate;
+            return;
+        if (isSafeControl(candidate) && !visit(candidate))
+            return;
     }
-    return nullptr;
+}
+
+void focusAndReveal(QQuickItem *control, int reason)
+{
+    control->forceActiveFocus(Qt::FocusReason(reason));
+    FocusScroller::revealResized(control);
+}
+
+} // namespace
+
+QQuickItem *FocusPlacement::firstControlIn(QQuickItem *scope)
+{
+    QQuickItem *first = nullptr;
+    forEachSafeControl(scope, [&](QQuickItem *control) {
+        first = control;
+        return false;
+    });
+    return first;
 }
 
 bool FocusPlacement::focusFirstControlIn(QQuickItem *scope, int reason)
@@ -27,14 +56,34 @@ bool FocusPlacement::focusFirstControlIn(QQuickItem *scope, int reason)
     QQuickItem *first = firstControlIn(scope);
     if (!first)
         return false;
-    first->forceActiveFocus(Qt::FocusReason(reason));
+    focusAndReveal(first, reason);
+    return true;
+}
+
+bool FocusPlacement::focusNearestControlIn(QQuickItem *scope, qreal x, qreal y, int reason)
+{
+    const QPointF place(x, y);
+    QQuickItem *nearest = nullptr;
+    qreal nearestDistance = 0;
+    forEachSafeControl(scope, [&](QQuickItem *control) {
+        const QPointF centre = control->mapToScene(QPointF(control->width() / 2, control->height() / 2));
+        const qreal distance = QLineF(place, centre).length();
+        if (!nearest || distance < nearestDistance) {
+            nearest = control;
+            nearestDistance = distance;
+        }
+        return true;
+    });
+    if (!nearest)
+        return false;
+    focusAndReveal(nearest, reason);
     return true;
 }
 
 void FocusPlacement::placeFocusIn(QQuickItem *scope, int reason)
 {
     if (scope && !focusFirstControlIn(scope, reason))
-        scope->forceActiveFocus(Qt::FocusReason(reason));
+        focusAndReveal(scope, reason);
 }
 
 bool FocusPlacement::windowHoldsFocus(QQuickItem *item)

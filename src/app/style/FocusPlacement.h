@@ -4,9 +4,9 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// Where the keyboard starts inside a part of a screen: the first control of `scope` in Tab order that
-// is safe to press (a shown, enabled item that takes the focus on Tab, inside `scope`, and not marked
-// as acting at once by FocusSafety). Used when a window, sheet or alert opens and when an action
+// Where the keyboard starts inside a part of a screen, always brought into view: the first control of `scope` in Tab order that
+// is safe to press (a shown, enabled item that takes the focus on Tab, inside `scope`, that neither
+// holds a value a key changes nor is marked as acting at once: FocusSafety). Used when a window, sheet or alert opens and when an action
 // removes or disables the control that held the focus, so that the focus lands on what the action's
 // result shows rather than nowhere, and never on a control that one more key press would set off.
 // Confined to the UI thread.
@@ -25,6 +25,11 @@ public:
     // Gives the focus to the first control inside `scope` that is safe to press, else to `scope`
     // itself, so that its first control is one Tab away.
     Q_INVOKABLE static void placeFocusIn(QQuickItem *scope, int reason = Qt::OtherFocusReason);
+    // Gives the focus to the control inside `scope` that is safe to press and lies nearest to the
+    // point (`x`, `y`) of the window, as the control at that place is replaced by what an action
+    // shows (a scan's progress, a receipt); false when `scope` holds none.
+    Q_INVOKABLE static bool focusNearestControlIn(QQuickItem *scope, qreal x, qreal y,
+                                                  int reason = Qt::OtherFocusReason);
     // Whether a control or text field of the window holding `item` has the focus (not only its
     // content item or a container).
     Q_INVOKABLE static bool windowHoldsFocus(QQuickItem *item);

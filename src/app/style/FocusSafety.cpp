@@ -22,3 +22,20 @@ bool FocusSafety::actsAtOnce(const QQuickItem *item)
                               : nullptr;
     return marker && marker->actsAtOnce();
 }
+
+bool FocusSafety::changesStateWhenPressed(const QQuickItem *item)
+{
+    if (!item)
+        return false;
+    if (actsAtOnce(item))
+        return true;
+    // Switches, check boxes, option buttons and checkable buttons all are checkable abstract buttons.
+    if (item->inherits("QQuickAbstractButton") && item->property("checkable").toBool())
+        return true;
+    for (const char *valueControl :
+         {"QQuickSlider", "QQuickRangeSlider", "QQuickSpinBox", "QQuickComboBox", "QQuickDial", "QQuickTumbler"}) {
+        if (item->inherits(valueControl))
+            return true;
+    }
+    return false;
+}

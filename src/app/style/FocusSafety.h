@@ -5,12 +5,15 @@
 
 class QQuickItem;
 
-// Marks a control that changes settings or data the moment it is pressed (a reset, a move to the
-// Trash, a clear, an uninstall, a confirmation's acting button): a screen sets
-// `FocusSafety.actsAtOnce: true` where it declares the control. The keyboard is never placed on a
-// marked control for the user (FocusPlacement): a window, sheet, alert or page opens on its first
-// control that only moves, opens, selects or types, and a control that goes away hands the focus
-// to such a one. Tab and a click still reach it. UI thread only.
+// Which controls change something the moment a key reaches them. Some are such by what they are: a
+// switch, check box or any checkable button flips on Space, an option group's choice, a slider, a
+// spin box or a combo box moves with the arrow keys. Buttons that act at once (a reset, a move to the
+// Trash, a clear, an uninstall, a rescan that discards results, a select-all over a hand-made
+// selection, a confirmation's acting button) are marked by the screen that declares them with
+// `FocusSafety.actsAtOnce: true`. The keyboard is never placed on either kind for the user
+// (FocusPlacement): a window, sheet, alert or page opens on its first control that only moves, opens
+// or types, and a control that goes away hands the focus to such a one. Tab and a click still reach
+// them. UI thread only.
 class FocusSafety : public QObject
 {
     Q_OBJECT
@@ -29,6 +32,9 @@ public:
 
     // Whether the screen marks `item` as a control that acts at once.
     static bool actsAtOnce(const QQuickItem *item);
+    // Whether a press, Space or an arrow key on `item` changes a state: a marked button, or a control
+    // that holds a value of its own (checkable buttons, sliders, spin boxes, combo boxes, dials).
+    static bool changesStateWhenPressed(const QQuickItem *item);
 
 Q_SIGNALS:
     void actsAtOnceChanged();

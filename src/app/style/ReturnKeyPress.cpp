@@ -18,6 +18,22 @@ bool returnKeyPressIsTextInput(const QQuickItem *item)
     return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
+// A push button (not a tick box, switch or choice) on a dialog: a popup, or a sheet in a window of its
+// own. Return presses it, whatever the dialog's default action is and whatever around it would take
+// Return.
+bool returnKeyPressIsDialogButton(const QQuickItem *item)
+{
+    if (!item->inherits("QQuickAbstractButton") || item->property("checkable").toBool())
+        return false;
+    if (const QQuickWindow *window = item->window(); window && window->transientParent())
+        return true;
+    for (const QQuickItem *current = item; current; current = current->parentItem()) {
+        if (current->inherits("QQuickPopupItem"))
+            return true;
+    }
+    return false;
+}
+
 // A closed, non-editable combo box takes Return to close its list and never opens it; Space opens it.
 bool returnKeyPressOpensComboBox(const QQuickItem *item)
 {
@@ -43,6 +59,18 @@ void ReturnKeyPress::install()
 bool ReturnKeyPress::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
+    if (type == QEvent::ShortcutOverride) {
+        // A dialog's default action is a shortcut on Return; a focused button of the dialog keeps the
+        // key from it, and the press below goes to the button.
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *focused = qobject_cast<QQuickItem *>(watched);
+        if (auto *window = qobject_cast<QQuickWindow *>(watched))
+            focused = window->activeFocusItem();
+        if (!returnKeyPressIsReturn(key) || !focused || !returnKeyPressIsDialogButton(focused))
+            return false;
+        key->accept();
+        return true;
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     if (m_delivering) {
@@ -73,7 +101,15 @@ bool ReturnKeyPress::eventFilter(QObject *watched, QEvent *event)
     if (!focused || focused == window->contentItem() || returnKeyPressIsTextInput(focused))
         return false;
     bool taken = false;
-    if (!returnKeyPressOpensComboBox(focused)) {
+    if (returnKeyPressIsDialogButton(focused)) {
+        // Offered to the button alone: nothing around it on the dialog turns the key into another
+        // answer or swallows it.
+        m_delivering = true;
+        key->accept();
+        QCoreApplication::sendEvent(focused, key);
+        m_delivering = false;
+        taken = key->isAccepted();
+    } else if (!returnKeyPressOpensComboBox(focused)) {
         m_delivering = true;
         m_lastOffered.clear();
         QCoreApplication::sendEvent(window, key);

@@ -1,5 +1,6 @@
 #include "ExecutionReceiptText.h"
 
+#include "AccessibleText.h"
 #include "DisplayDate.h"
 #include "DisplayNumber.h"
 #include "ExecutionReceiptCapacityFormatter.h"
@@ -68,9 +69,17 @@ ExecutionReceiptText::ItemRow ExecutionReceiptText::itemRow(const ExecutionRecei
         .reasonCode = code,
         .accessibleName = {},
     };
-    row.accessibleName = trExecutionReceiptSummaryView("第 %1 项，").arg(position) + trExecutionReceiptSummaryView("%1，%2，").arg(category, style.text)
-                         + trExecutionReceiptSummaryView("路径 %1，预计 %2，").arg(item.originalPath, estimated)
-                         + trExecutionReceiptSummaryView("实际 %1，原因 %2，").arg(actual, item.reasonText) + trExecutionReceiptSummaryView("原因代码 %1").arg(code);
+    // A reason that ends its sentence is followed by the code without a comma.
+    row.accessibleName = AccessibleText::joined({
+        trExecutionReceiptSummaryView("第 %1 项").arg(position),
+        category,
+        style.text,
+        trExecutionReceiptSummaryView("路径 %1").arg(item.originalPath),
+        trExecutionReceiptSummaryView("预计 %1").arg(estimated),
+        trExecutionReceiptSummaryView("实际 %1").arg(actual),
+        trExecutionReceiptSummaryView("原因 %1").arg(item.reasonText),
+        trExecutionReceiptSummaryView("原因代码 %1").arg(code),
+    });
     return row;
 }
 

@@ -47,15 +47,25 @@ QString plainBasis(const QString &basis)
     return plain;
 }
 
+// A sentence set into the spoken value, where the value's own marks end it.
+QString accessibilityClause(QString sentence)
+{
+    while (sentence.endsWith(u'。'))
+        sentence.chop(1);
+    return sentence;
+}
+
 QString accessibilityValue(const HealthEvidenceCard &card)
 {
     const HealthEvidence &evidence = card.evidence;
     const HealthRecommendation &recommendation = evidence.recommendation;
     return evidenceCardText("测量值 %1。判断依据 %2。持续时间 %3。更新时间 %4。推荐操作 %5；能解决 "
                             "%6；不能解决 %7；落点 %8")
-        .arg(evidence.value, plainBasis(evidence.basis), evidence.duration,
+        .arg(accessibilityClause(evidence.value), accessibilityClause(plainBasis(evidence.basis)),
+             accessibilityClause(evidence.duration),
              DisplayDate::abbreviated(evidence.updatedAt, DisplayDate::TimeStyle::standard),
-             recommendation.action, recommendation.canSolve, recommendation.cannotSolve,
+             accessibilityClause(recommendation.action), accessibilityClause(recommendation.canSolve),
+             accessibilityClause(recommendation.cannotSolve),
              HealthToolTargets::title(recommendation.target));
 }
 

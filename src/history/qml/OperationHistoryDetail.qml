@@ -36,6 +36,8 @@ ScrollView {
                     color: AppTheme.accent
                     font.pixelSize: TextStyle.caption
                     font.weight: Font.DemiBold
+                    // A title that opens with the domain says it in the heading below.
+                    Accessible.ignored: root.detail.title.startsWith(text)
                 }
                 Text {
                     objectName: "detailTitle"

@@ -13,8 +13,8 @@ Rectangle {
     radius: 11
     color: AppTheme.recessedSurface
     implicitHeight: group.implicitHeight + 32
+    // A group of its own, unnamed: the disclosure inside it reads the position, path and estimate.
     Accessible.role: Accessible.Grouping
-    Accessible.name: item.positionText
 
     DisclosureGroup {
         id: group

@@ -97,12 +97,17 @@ Rectangle {
             contentSpacing: 8
             Repeater {
                 model: root.detail.coverageCards
+                // One element each: cards of one heading are told apart by their path.
                 delegate: Rectangle {
                     required property var modelData
                     Layout.fillWidth: true
                     radius: 11
                     color: AppTheme.recessedSurface
                     implicitHeight: card.implicitHeight + 16
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: modelData.heading
+                    Accessible.description: AccessibleText.joined([modelData.path, modelData.counts])
+                    AccessibleElement.combined: true
                     ColumnLayout {
                         id: card
                         x: 8

@@ -12,7 +12,8 @@ Rectangle {
     color: Qt.alpha(AppTheme.warning, 0.08)
     implicitHeight: column.implicitHeight + 48
     Accessible.role: Accessible.StaticText
-    Accessible.name: [detail.unavailableTitle, detail.unavailableMessage, detail.statusLine, detail.succeededText].join("，")
+    Accessible.name: AccessibleText.joined([detail.unavailableTitle, detail.unavailableMessage, detail.statusLine,
+                                            detail.succeededText])
     AccessibleElement.combined: true
 
     ColumnLayout {

@@ -6,8 +6,9 @@ import Mirelune.Style
 import Mirelune.Space
 
 // A segmented picker: a group of radio buttons, one per option ({value, title}), the current one
-// checked. Picking an option (a click, Space or Return) emits `picked` with its value; the owner
-// writes it where it belongs, and the checked option always follows the owner's `currentValue`.
+// checked, one Tab stop whose pick the arrow keys move. Picking an option (a click, Space, Return or
+// an arrow key) emits `picked` with its value; the owner writes it where it belongs, and the checked
+// option always follows the owner's `currentValue`.
 Rectangle {
     id: picker
     property var options: []
@@ -24,6 +25,7 @@ Rectangle {
     border.color: Qt.rgba(1, 1, 1, 0.10)
     Accessible.role: Accessible.Grouping
     Accessible.name: accessibleName
+    OptionGroup.enabled: true
 
     RowLayout {
         id: row
@@ -44,6 +46,8 @@ Rectangle {
                 hoverEnabled: true
                 focusPolicy: Qt.TabFocus
                 checked: current
+                // `checked` follows the owner alone; a press never unchecks another option.
+                autoExclusive: false
                 Accessible.name: modelData.title
                 Accessible.description: picker.accessibleHint
                 onClicked: {

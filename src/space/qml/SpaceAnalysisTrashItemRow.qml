@@ -9,7 +9,8 @@ import Mirelune.Space
 // One large file of the manual-trash panel: its tick box (disabled for an ignored file and while a
 // move runs), name, path and scope root, allocated size, and the preview and reveal buttons, which
 // stay available at all times. The keyboard stops on the row itself, read as the list item with the
-// file's name, before its tick box and buttons; pressing the row does nothing.
+// file's name, and its path, scope root and size, before its tick box and buttons; pressing the row
+// does nothing.
 T.ItemDelegate {
     id: row
     required property int index
@@ -28,6 +29,7 @@ T.ItemDelegate {
     focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.ListItem
     Accessible.name: displayName
+    Accessible.description: [path, rootText.text, sizeText].join("，")
 
     RowLayout {
         id: layout
@@ -39,7 +41,8 @@ T.ItemDelegate {
             checkState: row.state.checked ? Qt.Checked : Qt.Unchecked
             enabled: row.state.enabled
             Accessible.name: row.state.accessibleName
-            Accessible.description: row.state.accessibleValue + "，" + row.state.accessibleHint
+            // The box is read checked or not; its hint says what ticking does.
+            Accessible.description: row.state.accessibleHint
             onClicked: row.presenter.toggle(row.path)
         }
         ColumnLayout {
@@ -71,6 +74,7 @@ T.ItemDelegate {
                 Accessible.ignored: true
             }
             Text {
+                id: rootText
                 objectName: "trashItemRoot"
                 Layout.fillWidth: true
                 text: qsTr("来源范围 %1").arg(row.rootPath)

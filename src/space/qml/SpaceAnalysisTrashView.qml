@@ -151,7 +151,7 @@ Rectangle {
                 font.pixelSize: TextStyle.callout
                 Accessible.role: Accessible.StaticText
                 Accessible.name: qsTr("手动处理审阅摘要")
-                Accessible.description: text + "，" + qsTr("移入废纸篓前请逐项确认")
+                Accessible.description: AccessibleText.joined([text, qsTr("移入废纸篓前请逐项确认")])
             }
             Text {
                 id: capability
@@ -163,7 +163,8 @@ Rectangle {
                 font.pixelSize: TextStyle.caption
                 Accessible.role: Accessible.StaticText
                 Accessible.name: qsTr("手动处理能力说明")
-                Accessible.description: text + "，" + qsTr("本区不提供永久删除，也不会自动移动任何文件")
+                // The statement says all of what its hint would say again.
+                Accessible.description: text
             }
             ActionFailureNote {
                 objectName: "trashFileActionNotice"

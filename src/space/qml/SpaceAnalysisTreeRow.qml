@@ -9,8 +9,9 @@ import Mirelune.Space
 // when it has subdirectories (a dashed circle otherwise), its folder symbol, name, the "不可读" badge
 // when it could not be listed, its file count and its total. The indentation stops growing at a third
 // of the row's width, so that the name of a deep folder keeps its room; rows deeper than that show
-// their depth instead ("第 40 层"), on screen and to assistive technology. The keyboard reaches a
-// row at its chevron, or at the row itself when it has none, so that every row can be read.
+// their depth instead ("第 40 层"), on screen. Assistive technology reads the row as an item of a tree
+// with its level ("第 3 层") and, when it has subdirectories, as expanded or collapsed. The keyboard
+// reaches a row at its chevron, or at the row itself when it has none, so that every row can be read.
 T.ItemDelegate {
     id: row
     required property int index
@@ -30,7 +31,11 @@ T.ItemDelegate {
     readonly property int indentStep: 14
     readonly property int deepestIndentedDepth: Math.floor(width / 3 / indentStep)
     readonly property bool indentCapped: depth > deepestIndentedDepth
-    readonly property string depthText: indentCapped ? qsTr("第 %1 层").arg(depth) : ""
+    readonly property string levelText: qsTr("第 %1 层").arg(depth)
+    readonly property string depthText: indentCapped ? levelText : ""
+    // Read by assistive technology as the row's own state.
+    readonly property bool expandable: hasChildren
+    readonly property bool expanded: hasChildren && isExpanded
 
     readonly property Item focusTarget: hasChildren ? disclosure : row
 
@@ -38,10 +43,11 @@ T.ItemDelegate {
     implicitHeight: layout.implicitHeight + 4
     padding: 0
     focusPolicy: Qt.TabFocus
-    Accessible.role: Accessible.ListItem
+    // Qt Quick reads an item delegate as a list item; the style kit reads it in this role.
+    readonly property int accessibleRole: Accessible.TreeItem
     Accessible.name: qsTr("目录 %1").arg(displayName)
     Accessible.description: presenter.treeRowValue(isReadable, totalBytes, fileCount, childDirectoryCount)
-                            + (indentCapped ? "，" + depthText : "")
+                            + "，" + levelText
 
     RowLayout {
         id: layout
@@ -75,7 +81,7 @@ T.ItemDelegate {
             readonly property bool expanded: row.isExpanded
             Accessible.role: Accessible.Button
             Accessible.name: (row.isExpanded ? qsTr("折叠 %1") : qsTr("展开 %1")).arg(row.displayName)
-            Accessible.description: (row.isExpanded ? qsTr("已展开") : qsTr("已折叠")) + "，" + qsTr("只改变展示，不重新扫描")
+            Accessible.description: qsTr("只改变展示，不重新扫描")
             onClicked: row.toggled(row.path)
             contentItem: SymbolImage {
                 objectName: "treeRowChevron"

@@ -64,7 +64,8 @@ SpaceAnalysisCard {
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
         model: section.results ? section.results.treeRows : null
-        Accessible.role: Accessible.List
+        // Read as a tree: each row says its level and whether it is expanded.
+        Accessible.role: Accessible.Tree
         Accessible.name: qsTr("目录树列表")
         ScrollBar.vertical: ScrollBar { policy: list.count > section.visibleRowLimit ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
         delegate: SpaceAnalysisTreeRow {

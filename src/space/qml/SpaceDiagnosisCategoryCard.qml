@@ -16,9 +16,12 @@ InformationDisclosure {
     symbol: "doc.questionmark"
     tint: AppTheme.accent
 
+    // A group of its own, so that what every category says alike (the measuring note) is told apart
+    // by the category it lies in.
     ColumnLayout {
         Layout.fillWidth: true
         spacing: 4
+        Accessible.role: Accessible.Grouping
         SpaceAnalysisNoteText {
             objectName: "categoryExplanation"
             text: qsTr("为什么归入该类别：") + block.category.explanation

@@ -7,6 +7,8 @@ import Mirelune.Cleanup.Widgets
 // One sample path of a diagnosis category, with a button that shows it in the file manager while it
 // still exists. Whether it exists is asked each time the row is made or shown again, and whenever the
 // presenter asks every row to look again (the manual trash finished, the application became active).
+// Assistive technology hears the path once: in the button's name while the button shows, else as the
+// row's own element "样本路径".
 RowLayout {
     id: row
     required property string path
@@ -19,6 +21,7 @@ RowLayout {
     spacing: 4
     Accessible.role: Accessible.StaticText
     Accessible.name: qsTr("样本路径")
+    Accessible.ignored: exists
     Accessible.description: presenter.sampleAccessibleValue(path, exists)
 
     Text {

@@ -6,7 +6,8 @@ import Mirelune.Cleanup.Widgets
 import Mirelune.Space
 
 // One chosen folder: its name with where it came from, its path (selectable, at most two lines) and
-// the button that takes it off the list again. Nothing on disk is touched.
+// the button that takes it off the list again. Nothing on disk is touched. Assistive technology hears
+// the name, the path and where the folder came from once, in that button's name and description.
 SpaceAnalysisRecessedBox {
     id: root
     required property var modelData
@@ -40,6 +41,7 @@ SpaceAnalysisRecessedBox {
                 font.pixelSize: TextStyle.body
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
+                Accessible.ignored: true
             }
             Rectangle {
                 radius: height / 2
@@ -54,6 +56,7 @@ SpaceAnalysisRecessedBox {
                     color: AppTheme.accent
                     font.pixelSize: TextStyle.caption2
                     font.weight: Font.DemiBold
+                    Accessible.ignored: true
                 }
             }
         }
@@ -66,6 +69,7 @@ SpaceAnalysisRecessedBox {
             color: AppTheme.secondaryText
             font.pixelSize: TextStyle.caption
             font.family: TextStyle.monospaceFamily
+            Accessible.ignored: true
         }
     }
 
@@ -74,6 +78,7 @@ SpaceAnalysisRecessedBox {
     AbstractButton {
         id: removeButton
         objectName: "removeScope"
+        FocusSafety.actsAtOnce: true
         Layout.alignment: Qt.AlignVCenter
         implicitWidth: removeRow.implicitWidth + 8
         implicitHeight: Math.max(28, removeRow.implicitHeight + 8)

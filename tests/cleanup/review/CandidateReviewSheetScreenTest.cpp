@@ -1,7 +1,7 @@
 #include "AccessibilityPreferences.h"
 #include "CandidateInspectorContent.h"
 #include "CandidateReviewModel.h"
-#include "FocusSafety.h"
+#include "AccessibleTree.h"
 #include "QmlTestHarness.h"
 #include "ReviewFixture.h"
 #include "SettledPicture.h"
@@ -302,8 +302,9 @@ TEST_F(CandidateReviewSheetScreenTest, TheSheetItsPreviewAndItsAlertOpenOnASafeC
         QQuickItem *surface = content ? content->parentItem() : nullptr;
         return QTest::qWaitFor([&] {
             focused = screen.window()->activeFocusItem();
+            const QList<AccessibleNode> node = focused ? AccessibleTree::collect(focused) : QList<AccessibleNode>();
             return surface && focused && surface->isAncestorOf(focused) && focused->activeFocusOnTab() &&
-                   !FocusSafety::actsAtOnce(focused);
+                   !node.isEmpty() && !node.first().changesStateWhenPressed();
         });
     };
     const auto name = [&] { return focused ? focused->objectName().toStdString() : std::string("nothing"); };

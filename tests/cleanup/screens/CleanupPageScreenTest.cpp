@@ -1,6 +1,7 @@
 #include "AccessibilityPreferences.h"
 #include "CleanupPageFixture.h"
 #include "QmlTestHarness.h"
+#include "ReturnKeyPress.h"
 #include "SettledPicture.h"
 
 #include <QDir>
@@ -36,6 +37,8 @@ class CleanupPageScreenTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Return as the application takes it.
+        ReturnKeyPress::install();
         m_screen = m_harness.create(pageScreen, {{QStringLiteral("model"), QVariant::fromValue(&m_page.model())}},
                                     QSize(1100, 1900));
         ASSERT_NE(m_screen, nullptr);
@@ -127,7 +130,7 @@ TEST_F(CleanupPageScreenTest, IntroductionStartsOnReturnAndTheProgressCardNeverC
     ASSERT_TRUE(waitForItem("resultRow0"));
 }
 
-TEST_F(CleanupPageScreenTest, ConfirmationIsTheOnlyWayToMoveAndReturnNeverConfirms)
+TEST_F(CleanupPageScreenTest, ConfirmationIsTheOnlyWayToMoveAndReturnPressesOnlyTheFocusedButton)
 {
     ASSERT_TRUE(m_page.scanToCompletion());
     ASSERT_TRUE(waitForItem("resultRow3"));
@@ -163,17 +166,22 @@ TEST_F(CleanupPageScreenTest, ConfirmationIsTheOnlyWayToMoveAndReturnNeverConfir
     EXPECT_TRUE(five.contains(u"；另有 2 个文件")) << five.toStdString();
     savePicture(QStringLiteral("cleanup-confirmation.png"));
 
-    // Return and Enter confirm nothing, whichever button holds the focus.
+    // Return presses the button that holds the focus and no other: on "取消" it closes the dialog
+    // and moves nothing.
+    ASSERT_TRUE(item("confirmationCancel")->hasActiveFocus());
     key(Qt::Key_Return);
-    key(Qt::Key_Enter);
-    item("confirmationMoveToTrash")->forceActiveFocus();
-    key(Qt::Key_Return);
-    QTest::qWait(100);
-    EXPECT_TRUE(confirmation()->property("visible").toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !confirmation()->property("visible").toBool(); }));
     EXPECT_EQ(m_page.model().cleanupPhase(), CleanupViewModel::CleanupPhase::idle);
     EXPECT_TRUE(m_page.executor().calls().isEmpty());
 
-    click(item("confirmationMoveToTrash"));
+    // The destructive button, reached with Tab, confirms on keypad Enter as on a click.
+    click(item("moveToTrashButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirmation()->property("opened").toBool(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("confirmationCancel")->hasActiveFocus(); }));
+    EXPECT_EQ(m_page.model().cleanupPhase(), CleanupViewModel::CleanupPhase::idle);
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(item("confirmationMoveToTrash")->hasActiveFocus());
+    QTest::keyClick(m_harness.window(), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(m_page.model().cleanupPhase(), CleanupViewModel::CleanupPhase::running);
     ASSERT_TRUE(waitForItem("cleanupProgressCard"));
     EXPECT_EQ(key(), QStringLiteral("cleaning"));

@@ -118,9 +118,9 @@ TEST(ExecutionReceiptText, ItemRowsKeepTheReceiptOrderAndNumberFromOne)
     EXPECT_EQ(row.estimatedText, u"预计 1 KB");
     EXPECT_EQ(row.actualText, u"实际 0 KB");
     EXPECT_EQ(row.reasonCode, u"execution.notExecuted.userCancellation");
-    // The path's "%1" stays as written.
+    // The path's "%1" stays as written; the reason ends its sentence, so no comma follows it.
     EXPECT_EQ(row.accessibleName, u"第 1 项，清理候选，未执行，路径 /home/u/Library/Caches/%1 报告.log，预计 1 KB，"
-                                  u"实际 0 KB，原因 用户停止后未执行。，原因代码 execution.notExecuted.userCancellation");
+                                  u"实际 0 KB，原因 用户停止后未执行。原因代码 execution.notExecuted.userCancellation");
 }
 
 TEST(CleanupCompletionText, OutcomeDecidesTitleDetailTintAndEmblem)

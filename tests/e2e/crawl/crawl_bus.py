@@ -71,10 +71,21 @@ def normalized(text):
     return DIGITS.sub("#", (text or "").strip())
 
 
+def text_of(accessible):
+    """The text a text area holds, which a reader says after its name; empty for any other element."""
+    if accessible.getRoleName() not in ("text", "entry"):
+        return ""
+    try:
+        text = accessible.queryText()
+        return text.getText(0, text.characterCount) or ""
+    except NotImplementedError:
+        return ""
+
+
 class Node:
     """One element as the bus gave it at one reading."""
 
-    __slots__ = ("role", "name", "description", "states", "extents", "actions", "attributes", "children",
+    __slots__ = ("role", "name", "description", "text", "states", "extents", "actions", "children",
                  "parent", "accessible", "index")
 
     def __init__(self, accessible, parent, index):
@@ -83,7 +94,6 @@ class Node:
         self.index = index
         self.children = []
         self.actions = []
-        self.attributes = {}
         self.extents = None
 
     def has(self, state):
@@ -142,9 +152,9 @@ class Node:
             "role": self.role,
             "name": self.name,
             "description": self.description,
+            "text": self.text,
             "states": sorted(self.states),
             "extents": list(self.extents) if self.extents else None,
-            "attributes": self.attributes,
             "actions": self.actions,
             "children": [child.to_json() for child in self.children],
         }
@@ -157,6 +167,7 @@ def read(accessible, parent=None, index=0, depth=0):
         node.role = accessible.getRoleName()
         node.name = accessible.name or ""
         node.description = accessible.description or ""
+        node.text = text_of(accessible) if node.role in ("text", "entry") else ""
         state_set = accessible.getState()
         node.states = {name for name, state in STATES.items() if state_set.contains(state)}
         if node.role != "application":
@@ -171,11 +182,6 @@ def read(accessible, parent=None, index=0, depth=0):
                 node.actions = [action.getName(i) for i in range(action.nActions)]
             except NotImplementedError:
                 node.actions = []
-        if node.role in ("list item", "tree item", "table cell", "heading", "tree", "tree table", "list"):
-            try:
-                node.attributes = dict(item.split(":", 1) for item in accessible.getAttributes() if ":" in item)
-            except Exception:
-                node.attributes = {}
         count = accessible.childCount
     except Exception:
         return None

@@ -128,7 +128,7 @@ TEST(SystemHealthEvidenceCardTexts, TheCardReadsEveryPieceInOrderAndShowsTheTime
               u"可用容量 &lt;43%&gt;；空间分析结果只作<b>只读</b>引用，不触发扫描。");
     EXPECT_EQ(
         card.value(QStringLiteral("accessibleValue")).toString(),
-        u"测量值 正常（可用 212 GB）。判断依据 可用容量 <43%>；空间分析结果只作只读引用，不触发扫描。"
+        u"测量值 正常（可用 212 GB）。判断依据 可用容量 <43%>；空间分析结果只作只读引用，不触发扫描"
         u"。持续时间 最近一次采样。更新时间 2024年5月3日 09:05:07。推荐操作 暂无需要处理；能解决 了解余量；"
         u"不能解决 不能预测增长；落点 空间清理");
 }

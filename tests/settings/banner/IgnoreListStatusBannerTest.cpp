@@ -85,9 +85,12 @@ TEST(IgnoreListStatusBannerScreen, DrawsEveryStateAndLeadsToTheListFromEach)
     const QColor warning = QColor::fromRgbF(0.95f, 0.79f, 0.44f);
     const QColor accent = QColor::fromRgbF(0.44f, 0.91f, 0.95f);
     const QColor danger = QColor::fromRgbF(1.0f, 0.51f, 0.56f);
-    const QString longFailure =
-        QString(u"规则文件 /home/u/.local/share/Mire Lune/ignore-rules.json 的布局版本 2 无法识别。"_qs)
-            .repeated(5);
+    // Long enough to wrap, each sentence its own.
+    QString longFailure;
+    for (int version = 2; version <= 6; ++version)
+        longFailure +=
+            u"规则文件 /home/u/.local/share/Mire Lune/ignore-rules.json 的布局版本 %1 无法识别。"_qs.arg(
+                version);
     const struct
     {
         const char *state;

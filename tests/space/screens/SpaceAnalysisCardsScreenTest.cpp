@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace SpaceChangeTestSupport;
@@ -269,7 +271,23 @@ TEST_F(SpaceCardsScreenTest, DiagnosisDetailPutsTheUnattributedLastAndRevealsOnl
     EXPECT_EQ(value(gone), m_home.path() + u"/下载/已删除.dmg");
     EXPECT_FALSE(in(gone, u"revealSample"_qs)->isVisible());
     QQuickItem *files = in(in(card, u"categoryCard0"_qs), u"sampleRow"_qs);
-    EXPECT_EQ(value(files), m_home.path() + u"/文稿/报告.pdf，可在文件管理器中显示");
+    // Each path is heard once: in the button while the sample can be shown, else as the row "样本路径".
+    EXPECT_EQ(name(in(files, u"revealSample"_qs)),
+              u"在文件管理器中显示样本 "_qs + m_home.path() + u"/文稿/报告.pdf");
+    const QList<AccessibleNode> nodes = AccessibleTree::collect(m_harness.window()->contentItem());
+    const auto exposed = [&](const QQuickItem *row) {
+        return std::ranges::any_of(
+            nodes, [&](const AccessibleNode &node) { return node.item == row && node.exposed; });
+    };
+    EXPECT_FALSE(exposed(files)) << "the row is read in its button";
+    EXPECT_TRUE(exposed(gone)) << "a sample gone from disk is read as the row itself";
+    // Nothing a screen reader meets in the samples or their cards says a path or a sentence twice.
+    QStringList problems = AccessibleTree::problems(m_harness.window()->contentItem());
+    problems.removeIf([](const QString &problem) {
+        return !problem.contains(u"sampleRow"_qs) && !problem.contains(u"revealSample"_qs) &&
+               !problem.contains(u"样本路径"_qs);
+    });
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
     EXPECT_TRUE(value(in(in(card, u"categoryCard0"_qs), u"categoryExplanation"_qs))
                     .startsWith(u"位于您选择的范围内、系统管理目录之外×"_qs));
     savePicture(u"space-cards-diagnosis-detail.png"_qs);

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -166,6 +167,14 @@ protected:
     QString selectedSegment() const { return view()->property("selectedSegment").toString(); }
     QObject *view() const { return m_screen->property("view").value<QObject *>(); }
     static QString accessibleName(QQuickItem *target) { return accessible(target, QAccessible::Name); }
+    // The role and state a screen reader gets for `target`.
+    static std::pair<QAccessible::Role, QAccessible::State> reading(QQuickItem *target)
+    {
+        AccessibleTree::activate();
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(target);
+        return iface ? std::pair{iface->role(), iface->state()}
+                     : std::pair{QAccessible::NoRole, QAccessible::State()};
+    }
     static QString accessibleDescription(QQuickItem *target)
     {
         return accessible(target, QAccessible::Description);
@@ -337,7 +346,17 @@ TEST_F(SpaceResultsViewScreenTest, TreeRowsIndentByDepthAndShowChevronsLeavesAnd
     EXPECT_EQ(part(leaf, "treeRowFolder")->property("name").toString(), u"folder"_qs);
     EXPECT_FALSE(part(leaf, "unreadableBadge")->isVisible());
     EXPECT_EQ(accessibleName(leaf), u"目录 影片"_qs);
-    EXPECT_EQ(accessibleDescription(leaf), u"可读，累计 1.02 GB，直属文件 2 项，子目录 0 个"_qs);
+    // Each row reads its level; a folder with nothing below reads as neither expanded nor collapsed.
+    EXPECT_EQ(accessibleDescription(leaf), u"可读，累计 1.02 GB，直属文件 2 项，子目录 0 个，第 1 层"_qs);
+    EXPECT_TRUE(accessibleDescription(root).endsWith(u"，第 0 层"_qs))
+        << accessibleDescription(root).toStdString();
+    EXPECT_EQ(reading(item(u"treeList"_qs)).first, QAccessible::Tree);
+    const auto [rootRole, rootState] = reading(root);
+    EXPECT_EQ(rootRole, QAccessible::TreeItem);
+    EXPECT_TRUE(rootState.expandable && rootState.expanded && !rootState.collapsed);
+    const auto [leafRole, leafState] = reading(leaf);
+    EXPECT_EQ(leafRole, QAccessible::TreeItem);
+    EXPECT_FALSE(leafState.expandable || leafState.expanded || leafState.collapsed);
 
     QQuickItem *locked = rowNamed(u"锁住"_qs);
     ASSERT_NE(locked, nullptr);
@@ -357,7 +376,8 @@ TEST_F(SpaceResultsViewScreenTest, TreeRowsIndentByDepthAndShowChevronsLeavesAnd
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows(u"treeRow"_qs).size() == 1; }));
     EXPECT_EQ(part(rowNamed(u"下载"_qs), "treeRowChevron")->property("name").toString(), u"chevron.right"_qs);
     EXPECT_EQ(accessibleDescription(part(rowNamed(u"下载"_qs), "treeRowDisclosure")),
-              u"已折叠，只改变展示，不重新扫描"_qs);
+              u"只改变展示，不重新扫描"_qs);
+    EXPECT_TRUE(reading(rowNamed(u"下载"_qs)).second.collapsed);
     click(item(u"expandAllButton"_qs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows(u"treeRow"_qs).size() == 11; }));
     click(item(u"collapseAllButton"_qs));

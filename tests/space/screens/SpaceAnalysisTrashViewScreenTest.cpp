@@ -168,6 +168,12 @@ protected:
         QAccessibleInterface *iface = target ? QAccessible::queryAccessibleInterface(target) : nullptr;
         return iface ? iface->text(kind) : QString();
     }
+    static QAccessible::State accessibleState(QQuickItem *target)
+    {
+        AccessibleTree::activate();
+        QAccessibleInterface *iface = target ? QAccessible::queryAccessibleInterface(target) : nullptr;
+        return iface ? iface->state() : QAccessible::State();
+    }
     void savePicture(const QString &name) { SettledPicture::save(m_harness->window(), name); }
 
     struct Controls
@@ -221,8 +227,9 @@ TEST_F(SpaceTrashViewScreenTest, ThePhaseBadgeButtonsAndTicksFollowTheModelThrou
 {
     const QStringList paths = scan({u"影片.mov"_qs, u"镜像.iso"_qs});
     expectControls({u"未开始"_qs, false, true, false, false}, "idle, nothing ticked");
+    // The button's own label comes first where its name does not say it.
     EXPECT_EQ(accessible(item(u"trashExecuteButton"_qs), QAccessible::Description),
-              u"尚未选择任何项目，逐项执行前复验；只移入系统废纸篓，不永久删除"_qs);
+              u"移入废纸篓，尚未选择任何项目，逐项执行前复验；只移入系统废纸篓，不永久删除"_qs);
     EXPECT_EQ(accessible(item(u"trashClearSelectionButton"_qs), QAccessible::Description),
               u"没有已选项目，只清空选择，不移动任何文件"_qs);
     EXPECT_EQ(accessible(part(0, "trashItemTick"), QAccessible::Name), u"选择 影片.mov"_qs);
@@ -237,8 +244,10 @@ TEST_F(SpaceTrashViewScreenTest, ThePhaseBadgeButtonsAndTicksFollowTheModelThrou
     expectControls({u"未开始"_qs, true, true, true, false}, "idle, ticked");
     EXPECT_EQ(accessible(item(u"trashExecuteButton"_qs), QAccessible::Description),
               u"将移入废纸篓 2 项，逐项执行前复验；只移入系统废纸篓，不永久删除"_qs);
+    // The tick is read as the box's checked state, not again in words.
+    EXPECT_TRUE(accessibleState(part(0, "trashItemTick")).checked);
     EXPECT_EQ(accessible(part(0, "trashItemTick"), QAccessible::Description),
-              u"已选择，逐项选择后可在本区审阅并移入系统废纸篓"_qs);
+              u"逐项选择后可在本区审阅并移入系统废纸篓"_qs);
     expectScreenReaderRules("ticked");
     savePicture(u"space-trash-2-ticked.png"_qs);
 
@@ -247,7 +256,7 @@ TEST_F(SpaceTrashViewScreenTest, ThePhaseBadgeButtonsAndTicksFollowTheModelThrou
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_started == 1; }));
     expectControls({u"正在移入废纸篓"_qs, false, false, false, true}, "executing");
     EXPECT_EQ(accessible(item(u"trashCancelButton"_qs), QAccessible::Description),
-              u"执行进行中，已移入的项目无法由本应用撤销，请在文件管理器的废纸篓中恢复"_qs);
+              u"取消执行，执行进行中，已移入的项目无法由本应用撤销，请在文件管理器的废纸篓中恢复"_qs);
     EXPECT_EQ(text(u"trashReviewNote"_qs),
               u"已选择 2 项 · 计划已冻结：去重后合计 %1，含重复成员合计 %1"_qs.arg(
                   SpaceAnalysisByteCount::text(2 * scannedBytes)));
@@ -327,7 +336,8 @@ TEST_F(SpaceTrashViewScreenTest, AStoppedMoveShowsTheWarningLineAndClearingTheRe
         QString value;
     } expected[]{
         {u"checkmark.circle"_qs, u"execution.movedToTrash"_qs,
-         u"已移入废纸篓，原因码 execution.movedToTrash，已移入废纸篓；如需恢复，请在文件管理器的废纸篓中放回原处。路径 %1，%2"_qs
+         // The item's sentence says the outcome; it is not said before it again.
+         u"已移入废纸篓；如需恢复，请在文件管理器的废纸篓中放回原处。原因码 execution.movedToTrash，路径 %1，%2"_qs
              .arg(paths.at(0), SpaceAnalysisByteCount::text(scannedBytes))},
         {u"exclamationmark.circle"_qs, u"execution.notExecuted.userCancellation"_qs,
          u"未移动，原因码 execution.notExecuted.userCancellation，已取消，该项未执行。路径 %1，%2"_qs.arg(

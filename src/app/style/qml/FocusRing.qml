@@ -1,19 +1,22 @@
 import QtQuick
 import Mirelune.Style
 
-// Where the keyboard focus is: an accent outline around the control it is placed in, shown while the
-// control holds the focus from the keyboard (Tab, Shift+Tab, a shortcut, the arrow keys of a list)
-// and never after a pointer click; around an item no pointer focuses (a read-only line that takes
-// Tab), whenever it holds the focus. As it appears, the control is scrolled into view.
+// Where the keyboard focus is: an accent outline around the control it is placed in, shown wherever
+// the keyboard is — reached with Tab, Shift+Tab, a shortcut or the arrow keys, or placed there as a
+// window, sheet or page opens or as an action replaces the control that had it — and never after a
+// pointer click; around an item no pointer focuses (a read-only line that takes Tab, a window's or
+// sheet's own scope), whenever it holds the focus. As it appears, the control is scrolled into view.
 Rectangle {
     id: ring
     // The control whose focus this ring shows; its parent unless given.
     property Item control: parent
+    // For a scope (a window's content, a popup): the ring shows only while the scope itself has the
+    // focus, not a control inside it.
+    property bool scope: false
     readonly property bool shown: control !== null && control.activeFocus
+                                  && (!scope || control.Window.activeFocusItem === control)
                                   && (control.focusReason === undefined
-                                      || control.focusReason === Qt.TabFocusReason
-                                      || control.focusReason === Qt.BacktabFocusReason
-                                      || control.focusReason === Qt.ShortcutFocusReason)
+                                      || control.focusReason !== Qt.MouseFocusReason)
 
     objectName: "focusRing"
     anchors.fill: parent

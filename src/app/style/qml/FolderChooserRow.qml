@@ -41,8 +41,10 @@ ListRow {
             visible: row.ticks
             checkState: row.selected ? Qt.Checked : Qt.Unchecked
             focusPolicy: Qt.NoFocus
+            // The pointer's way to tick: assistive technology ticks the row itself, which reads as
+            // selected while ticked, so the box is not read a second time inside it.
             Accessible.name: qsTr("勾选 %1").arg(row.modelData.name)
-            Accessible.description: row.modelData.path
+            Accessible.ignored: true
             onClicked: row.tickRequested()
         }
         SymbolImage {

@@ -6,7 +6,7 @@ import Mirelune.Style
 // it with `role` (a dialog unless told) named `name`, with `description` (its message), and the help
 // tips of the screen below hide as it opens. A sheet, dialog or preview that has opened with no
 // control of its own focused puts the keyboard on its first control that is safe to press
-// (FocusPlacement), else on itself with its first control one Tab away; a menu keeps Qt's own. A
+// (FocusPlacement), else on itself, ringed, with its first control one Tab away; a menu keeps Qt's own. A
 // popup opened from the keyboard gives its first focus with `initialFocusReason`, so that the focus
 // ring shows there too. When the popup has closed, the
 // focus goes back to the item that held it as the popup opened, if that item is still shown and
@@ -84,6 +84,14 @@ QtObject {
             // showed on the page meanwhile (a line about the export) may have moved it.
             FocusScroller.revealResized(opener)
         }
+    }
+    // Drawn while the popup itself holds the keyboard, when it has no control safe to start on.
+    readonly property FocusRing scopeRing: FocusRing {
+        parent: presence.surface
+        control: presence.surface
+        scope: true
+        anchors.margins: 2
+        visible: shown && presence.role !== Accessible.PopupMenu
     }
     readonly property Binding roleBinding: Binding {
         target: presence.surface ? presence.surface.Accessible : null

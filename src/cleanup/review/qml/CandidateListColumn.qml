@@ -99,6 +99,7 @@ Rectangle {
                 }
                 SymbolButton {
                     objectName: "selectAllButton"
+                    FocusSafety.actsAtOnce: true
                     text: qsTr("选择全部")
                     enabled: root.review.canSelectAll
                     Accessible.name: qsTr("选择本类别全部候选用于清理")

@@ -4,11 +4,15 @@ import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 
 // A labelled sentence or paragraph, selectable and wrapped without truncation.
+// Assistive technology reads the pair as one element named by the label and the value.
 ColumnLayout {
     id: root
     property string label
     property string value
 
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label + " " + value
+    AccessibleElement.combined: true
     Layout.fillWidth: true
     spacing: 4
     Text {
@@ -21,6 +25,5 @@ ColumnLayout {
         Layout.fillWidth: true
         text: root.value
         font.pixelSize: TextStyle.callout
-        Accessible.name: root.label + " " + root.value
     }
 }

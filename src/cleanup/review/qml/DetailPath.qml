@@ -4,11 +4,15 @@ import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 
 // A labelled path or identifier, in full: monospaced, selectable and wrapped anywhere.
+// Assistive technology reads the pair as one element named by the label and the value.
 ColumnLayout {
     id: root
     property string label
     property string value
 
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label + " " + value
+    AccessibleElement.combined: true
     Layout.fillWidth: true
     spacing: 4
     Text {
@@ -23,6 +27,5 @@ ColumnLayout {
         wrapMode: TextEdit.WrapAnywhere
         font.family: TextStyle.monospaceFamily
         font.pixelSize: TextStyle.caption
-        Accessible.name: root.label + " " + root.value
     }
 }

@@ -4,11 +4,15 @@ import Mirelune.Style
 import Mirelune.Cleanup.Widgets
 
 // A short labelled value on one line: the label in a column of 108 points, the value selectable.
+// Assistive technology reads the pair as one element named by the label and the value.
 RowLayout {
     id: root
     property string label
     property string value
 
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label + " " + value
+    AccessibleElement.combined: true
     Layout.fillWidth: true
     spacing: 16
     Text {
@@ -25,6 +29,5 @@ RowLayout {
         Layout.fillWidth: true
         text: root.value
         font.pixelSize: TextStyle.callout
-        Accessible.name: root.label + " " + root.value
     }
 }

@@ -177,12 +177,22 @@ ColumnLayout {
         }
     }
 
+    // A line shown above the actions pushes them down: the one the keyboard is on stays in view.
+    function keepFocusedActionInView() {
+        for (const action of [restartButton, exportButton, trashButton]) {
+            if (action.activeFocus)
+                Qt.callLater(() => FocusScroller.revealResized(action))
+        }
+    }
+
     ExportFeedbackLine {
         objectName: "exportFeedback"
         Layout.fillWidth: true
         visible: root.presenter.hasExportFeedback
         kind: root.presenter.exportFeedbackKind
         message: root.presenter.exportFeedbackMessage
+        onVisibleChanged: root.keepFocusedActionInView()
+        onMessageChanged: root.keepFocusedActionInView()
     }
 
     ExportFeedbackLine {
@@ -191,6 +201,8 @@ ColumnLayout {
         visible: root.presenter.cleanupRefusalText !== ""
         kind: "failure"
         message: root.presenter.cleanupRefusalText
+        onVisibleChanged: root.keepFocusedActionInView()
+        onMessageChanged: root.keepFocusedActionInView()
     }
 
     CleanupRevealModifier {
@@ -202,13 +214,16 @@ ColumnLayout {
             width: parent.width
             spacing: 12
             SymbolButton {
+                id: restartButton
                 objectName: "restartScanButton"
+                FocusSafety.actsAtOnce: true
                 text: qsTr("重新扫描")
                 symbol: "arrow.clockwise"
                 onClicked: root.restartAction()
             }
             Item { Layout.fillWidth: true }
             SymbolButton {
+                id: exportButton
                 objectName: "exportPlanButton"
                 text: qsTr("导出计划")
                 symbol: "doc.badge.arrow.up"
@@ -219,6 +234,7 @@ ColumnLayout {
                 onClicked: root.exportAction()
             }
             SymbolButton {
+                id: trashButton
                 objectName: "moveToTrashButton"
                 text: qsTr("移到废纸篓")
                 symbol: "trash"

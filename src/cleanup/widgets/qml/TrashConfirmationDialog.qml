@@ -7,9 +7,10 @@ import Mirelune.Cleanup.Widgets
 
 // The confirmation that alone starts a move to the Trash, shared by the cleanable-items page and the
 // uninstaller section; each gives its own title and message. The settings page asks it before it
-// empties stored records, with a destructive button of its own (`confirmText`). "取消" holds the focus when the dialog opens and
-// Escape cancels; the destructive button is never the default, and Return or Enter confirm nothing
-// here: only a deliberate click (or Space on a focused button) moves files.
+// empties stored records, with a destructive button of its own (`confirmText`). "取消" holds the
+// focus when the dialog opens and Escape cancels; the destructive button is never the default:
+// Return, Enter and Space press only the button that has the focus, so files move only after a
+// deliberate click or a key pressed on that button.
 Popup {
     id: root
     property string title
@@ -54,8 +55,6 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 16
-        Keys.onReturnPressed: event => event.accepted = true
-        Keys.onEnterPressed: event => event.accepted = true
 
         RowLayout {
             Layout.fillWidth: true
@@ -94,8 +93,6 @@ Popup {
                 objectName: "confirmationCancel"
                 text: qsTr("取消")
                 focusPolicy: Qt.StrongFocus
-                Keys.onReturnPressed: event => event.accepted = true
-                Keys.onEnterPressed: event => event.accepted = true
                 onClicked: root.close()
             }
             SymbolButton {
@@ -106,8 +103,6 @@ Popup {
                 prominent: true
                 tint: AppTheme.danger
                 focusPolicy: Qt.StrongFocus
-                Keys.onReturnPressed: event => event.accepted = true
-                Keys.onEnterPressed: event => event.accepted = true
                 onClicked: {
                     root.close()
                     root.confirmed()

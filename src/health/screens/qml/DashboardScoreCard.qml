@@ -85,6 +85,8 @@ Rectangle {
                 color: AppTheme.secondaryText
                 font.pixelSize: 11
                 wrapMode: Text.Wrap
+                // Read in the description of the score above, which says the basis.
+                Accessible.ignored: true
             }
         }
     }

@@ -19,7 +19,7 @@ Rectangle {
     Accessible.role: Accessible.Grouping
     Accessible.name: card.accessibleName ?? ""
     // The spoken value, then the hint.
-    Accessible.description: (card.accessibleValue ?? "") + "，" + qsTr("包含测量值、判断依据、持续时间、更新时间与推荐操作")
+    Accessible.description: AccessibleText.joined([card.accessibleValue ?? "", qsTr("包含测量值、判断依据、持续时间、更新时间与推荐操作")])
 
     ColumnLayout {
         id: column

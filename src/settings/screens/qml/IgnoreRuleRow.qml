@@ -60,6 +60,8 @@ Item {
                     color: AppTheme.accent
                     font.pixelSize: TextStyle.caption2
                     font.weight: Font.DemiBold
+                    // Read in the name of the withdraw button beside it.
+                    Accessible.ignored: true
                 }
                 Item { Layout.fillWidth: true }
             }
@@ -85,6 +87,7 @@ Item {
         }
         SettingsButton {
             objectName: "withdrawRuleButton"
+            FocusSafety.actsAtOnce: true
             Layout.alignment: Qt.AlignTop
             Layout.leftMargin: 8
             text: qsTr("撤销")

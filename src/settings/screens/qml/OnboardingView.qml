@@ -191,8 +191,8 @@ Rectangle {
                 visible: !OnboardingScreen.showsFinish(guide.step)
                 look: "prominent"
                 text: qsTr("下一步")
+                // The position is read once, by "引导进度".
                 accessibleName: qsTr("进入下一屏")
-                accessibleValue: guide.positionText
                 onClicked: guide.viewModel.next()
             }
             SettingsButton {

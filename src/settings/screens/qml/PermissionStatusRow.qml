@@ -17,7 +17,7 @@ ColumnLayout {
     spacing: 2
     Accessible.role: Accessible.StaticText
     Accessible.name: accessibleLabel
-    Accessible.description: accessibleValue + "，" + PermissionScreen.stripRowHint
+    Accessible.description: AccessibleText.joined([accessibleValue, PermissionScreen.stripRowHint])
 
     Text {
         text: PermissionScreen.kindTitle(row.kind)

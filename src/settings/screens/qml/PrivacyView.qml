@@ -7,7 +7,8 @@ import Mirelune.Settings
 // The privacy page: five claims, each opening on a fact that makes it checkable and on how to check
 // it. The page only explains: it requests no permission, opens nothing and changes nothing. "关闭"
 // and Escape ask its presenter to end it through dismissRequested(); every presentation makes a
-// new page, so that all cards start collapsed.
+// new page, so that all cards start collapsed. The page fills a window of its own, which its title
+// names; assistive technology reads the page's heading and texts inside that window.
 Item {
     id: view
     signal dismissRequested()
@@ -15,9 +16,6 @@ Item {
     objectName: "privacyView"
     implicitWidth: 720
     implicitHeight: 560
-    Accessible.role: Accessible.Dialog
-    Accessible.name: qsTr("隐私说明")
-    Accessible.description: qsTr("每一条声明都对应一个可以自行验证的事实。本页只作说明，不会申请任何权限。")
 
     Shortcut {
         sequences: [StandardKey.Cancel]

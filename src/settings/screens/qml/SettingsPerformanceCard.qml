@@ -6,8 +6,8 @@ import Mirelune.AppModel
 import Mirelune.Settings
 
 // The controls of the "扫描性能" card: the speed of the size measurement as three segments (radio
-// buttons to assistive technology), and
-// whether background items and receipts are analysed.
+// buttons to assistive technology, one Tab stop whose choice the arrow keys move), and whether
+// background items and receipts are analysed.
 ColumnLayout {
     id: card
     property AppSettings settings
@@ -36,6 +36,7 @@ ColumnLayout {
             color: AppTheme.recessedSurface
             Accessible.role: Accessible.Grouping
             Accessible.name: qsTr("容量统计速度")
+            OptionGroup.enabled: true
             RowLayout {
                 id: segments
                 x: 3
@@ -51,6 +52,8 @@ ColumnLayout {
                                                        && card.settings.measurementConcurrency === modelData.value
                         objectName: "measurementConcurrency_" + modelData.value
                         checked: chosen
+                        // `checked` follows the setting alone; a press never unchecks another.
+                        autoExclusive: false
                         implicitWidth: label.implicitWidth + 24
                         implicitHeight: 26
                         padding: 0

@@ -161,10 +161,12 @@ ColumnLayout {
                     implicitHeight: 30
                     radius: 8
                     color: AppTheme.recessedSurface
-                    // A group of radio buttons, one per order; the current one reads as checked.
+                    // A group of radio buttons, one per order, one Tab stop whose order the arrow
+                    // keys move; the current one reads as checked.
                     Accessible.role: Accessible.Grouping
                     Accessible.name: qsTr("排序")
                     Accessible.description: qsTr("调整应用列表的排序方式")
+                    OptionGroup.enabled: true
                     RowLayout {
                         anchors.fill: parent
                         anchors.margins: 2
@@ -185,8 +187,8 @@ ColumnLayout {
                                 // follows what the section holds.
                                 checked: current
                                 autoExclusive: false
+                                // The group around says what the options do.
                                 Accessible.name: modelData.title
-                                Accessible.description: qsTr("调整应用列表的排序方式")
                                 onClicked: {
                                     root.sortChosen(modelData.id)
                                     checked = Qt.binding(() => segment.current)

@@ -139,11 +139,16 @@ ColumnLayout {
         }
     }
 
+    // One group: what the plan does first and the bundle's size; its evidence button stays a control.
     Rectangle {
         Layout.fillWidth: true
         implicitHeight: bundleRow.implicitHeight + 32
         radius: 11
         color: Qt.alpha(AppTheme.indigo, 0.08)
+        Accessible.role: Accessible.Grouping
+        Accessible.name: qsTr("应用本体")
+        Accessible.description: AccessibleText.joined([bundleNote.text, root.content.sizeText ?? ""])
+        AccessibleElement.combined: true
         RowLayout {
             id: bundleRow
             x: 16
@@ -166,6 +171,7 @@ ColumnLayout {
                     font.weight: Font.DemiBold
                 }
                 Text {
+                    id: bundleNote
                     Layout.fillWidth: true
                     text: qsTr("卸载方案始终先处理应用本体；如果失败，关联文件会全部保留。")
                     textFormat: Text.PlainText

@@ -42,6 +42,7 @@ ColumnLayout {
         Button {
             id: clearButton
             objectName: "clearResidueSelectionButton"
+            FocusSafety.actsAtOnce: true
             visible: root.section.showsClearButton ?? false
             enabled: root.section.canClear ?? false
             flat: true

@@ -5,13 +5,20 @@ import Mirelune.Cleanup.Widgets
 
 // One leftover of the selected application with its tick box. The row keeps no state: the box shows
 // `isSelected` and a click only calls `selectionAction` with the wanted value; the owner decides.
-// `residue` is UninstallItemRowText::residueRow().
+// `residue` is UninstallItemRowText::residueRow(). Assistive technology reads the row as one group
+// named by the leftover's kind, with why it matched, its path and its size; its tick box and button
+// stay controls of their own inside it.
 UninstallOutlinedBox {
     id: root
     property var residue: ({})
     property bool isSelected: false
     property var selectionAction: function(selected) {}
     property var evidenceAction: function() {}
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: residue.kindName ?? ""
+    Accessible.description: [residue.matchReason ?? "", residue.path ?? "", residue.sizeText ?? ""].join("，")
+    AccessibleElement.combined: true
 
     implicitWidth: row.implicitWidth + 2 * inset
     implicitHeight: row.implicitHeight + 2 * inset

@@ -29,12 +29,10 @@ Window {
         onActivated: sheet.close()
     }
 
-    // Read as a dialog named by its title, with the text it shows as its message.
+    // The window of its own is named by the title; inside it assistive technology reads the heading,
+    // the text and the button.
     Item {
         anchors.fill: parent
-        Accessible.role: Accessible.Dialog
-        Accessible.name: sheet.title
-        Accessible.description: sheet.shownText
 
         ColumnLayout {
             anchors.fill: parent
