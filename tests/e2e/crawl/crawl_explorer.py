@@ -260,6 +260,10 @@ class Explorer:
             now = crawl_stored.Stored(self.session.home)
             changes = now.changes_since(before)
             self.session.stored = now
+            leaving = crawl_checks.leaving_button(scope) if scope.role in ("dialog", "alert", "file chooser") else None
+            if (name == "Return" and not changes and leaving is not None and focus.name == leaving.name
+                    and screen_key(self.session.reading) == state.key):
+                screen.find(focus.where(), f"Return on the focused {focus.label()} leaves the dialog open")
             if not changes:
                 continue
             if save_panel and now.added_files_only(before, changes):
@@ -343,15 +347,22 @@ class Explorer:
             if not self.session.restore(state):
                 return
             chosen = self.find_like(group[0])
+            if chosen is None:
+                continue
             checked_before = [node.name for node in chosen.parent.children if node.has("checked")]
             crawl_bus.grab_focus(chosen)
             self.session.settle()
-            crawl_bus.key("Down")
-            crawl_bus.key("Right")
-            reading = self.session.settle()
-            moved = self.find_like(group[0])
-            checked_after = [node.name for node in moved.parent.children if node.has("checked")] if moved else []
-            if checked_after == checked_before:
+            # One arrow at a time: two would go round a group of two choices and back.
+            moved_choice = False
+            for arrow in ("Right", "Down"):
+                crawl_bus.key(arrow)
+                self.session.settle()
+                moved = self.find_like(group[0])
+                checked_after = [node.name for node in moved.parent.children if node.has("checked")] if moved else []
+                if checked_after != checked_before:
+                    moved_choice = True
+                    break
+            if not moved_choice:
                 screen.find(chosen.where(), f"the arrow keys do not move the choice of the option group {names}")
 
     def find_like(self, node):
