@@ -24,8 +24,9 @@ def window_of(node):
     return node
 
 
-def opening_focus(scope):
-    """Findings about where the keyboard is as `scope` (a window, dialog, alert or menu) opens."""
+def opening_focus(scope, by_keyboard=True):
+    """Findings about where the keyboard is as `scope` (a window, dialog, alert or menu) opens; the ring
+    is looked for when the keyboard opened it (a pointer's click shows none)."""
     findings = []
     focus = crawl_bus.focused_in(scope)
     window = window_of(scope)
@@ -45,7 +46,7 @@ def opening_focus(scope):
     if window.extents and not inside(focus.extents, window.extents):
         findings.append((focus.where(), f"the focused element lies outside the window: {focus.extents} against "
                                         f"{window.extents}"))
-    drawn, share = crawl_pixels.ring_drawn(focus.extents)
+    drawn, share = crawl_pixels.ring_drawn(focus.extents) if by_keyboard else (True, None)
     if not drawn:
         seen = "nothing" if not share else f"{share:.0%} of its outline"
         findings.append((focus.where(), f"no focus ring is drawn around the focused element ({seen} in the ring's colour)"))

@@ -5,6 +5,7 @@
 
 import crawl_bus
 import crawl_checks
+import crawl_pixels
 import crawl_stored
 from crawl_bus import normalized
 from crawl_session import (ApplicationEnded, State, Step, active_window, candidates, identity, pressable,
@@ -215,7 +216,7 @@ class Explorer:
             return
         scope = crawl_bus.scope_of(window)
         screen.trees.append(scope.to_json())
-        findings, focus = crawl_checks.opening_focus(scope)
+        findings, focus = crawl_checks.opening_focus(scope, by_keyboard=not self.session.pressed_by_action)
         for where, what in findings:
             screen.find(where, what)
         opener = state.path[-1] if state.path else None
@@ -290,8 +291,11 @@ class Explorer:
             screen.find(window.where(), "F10 does not open the application menu")
             return
         first = crawl_bus.focused_in(menu)
-        if first is None:
+        if first is None or first is menu:
             screen.find(menu.where(), "the application menu opened by F10 has no focused item")
+            first = None
+        elif not crawl_pixels.ring_drawn(first.extents)[0]:
+            screen.find(first.where(), "no focus ring is drawn around the item F10 focused in the application menu")
         crawl_bus.key("Down")
         reading = self.session.settle()
         second = crawl_bus.focused_in(self.open_menu(active_window(reading)) or active_window(reading))

@@ -132,8 +132,11 @@ def screen_title(reading):
 
 
 def pressable(node):
-    """A control the keyboard can press: one that takes the focus, or that the bus can press."""
-    return (node.is_control and node.present and node.has("enabled") and node.role not in ("text", "entry")
+    """A control the keyboard can press: one that takes the focus, or that the bus can press. A combo
+    box, slider or spin button is left out: a press or an arrow on it picks a value from its own list
+    or scale, never another screen."""
+    return (node.is_control and node.present and node.has("enabled")
+            and node.role not in ("text", "entry", "combo box", "slider", "spin button")
             and (node.has("focusable") or any(action in node.actions for action in (
                 "Press", "press", "click", "Toggle", "toggle", "activate", "Activate", "ShowMenu"))))
 
@@ -233,6 +236,9 @@ class Session:
         self.reading = None
         self.read_after = -1
         self.stored = None
+        # Whether the last press went through the bus's own action, as a pointer's click does, because
+        # its control takes no keyboard focus (a menu bar's title, which F10 reaches instead).
+        self.pressed_by_action = False
 
     # Starting and reading.
 
@@ -313,6 +319,7 @@ class Session:
         focused through the bus alone before Space presses it: quicker, for steps on the way to a
         screen, where how the focus came there does not matter."""
         trace(f"step {step.label}")
+        self.pressed_by_action = False
         if step.kind == "press":
             node = node or self.find(step)
             if node is None:
@@ -356,6 +363,7 @@ class Session:
         way for a control that cannot take the focus."""
         if not (crawl_bus.grab_focus(node) and crawl_bus.wait_for_focus(node)):
             trace(f"{node.label()} does not take the focus; pressed through the bus")
+            self.pressed_by_action = True
             crawl_bus.press(node)
             return
         if from_keyboard:
