@@ -236,9 +236,9 @@ class Session:
         self.reading = None
         self.read_after = -1
         self.stored = None
-        # Whether the last press went through the bus's own action, as a pointer's click does, because
-        # its control takes no keyboard focus (a menu bar's title, which F10 reaches instead).
-        self.pressed_by_action = False
+        # Whether the last press was on a control the keyboard cannot reach, out of the Tab chain (a
+        # menu bar's title, which F10 stands for), pressed as a screen reader or a pointer presses it.
+        self.pressed_off_keyboard = False
 
     # Starting and reading.
 
@@ -319,7 +319,7 @@ class Session:
         focused through the bus alone before Space presses it: quicker, for steps on the way to a
         screen, where how the focus came there does not matter."""
         trace(f"step {step.label}")
-        self.pressed_by_action = False
+        self.pressed_off_keyboard = False
         if step.kind == "press":
             node = node or self.find(step)
             if node is None:
@@ -361,9 +361,10 @@ class Session:
         """Presses a control as a keyboard user does: the focus is put on it through the bus, and Space
         pressed. The bus's own press action does nothing on this toolkit's buttons, so it is only the
         way for a control that cannot take the focus."""
+        self.pressed_off_keyboard = not node.has("focusable")
         if not (crawl_bus.grab_focus(node) and crawl_bus.wait_for_focus(node)):
             trace(f"{node.label()} does not take the focus; pressed through the bus")
-            self.pressed_by_action = True
+            self.pressed_off_keyboard = True
             crawl_bus.press(node)
             return
         if from_keyboard:
