@@ -294,8 +294,8 @@ class Explorer:
         if first is None or first is menu:
             screen.find(menu.where(), "the application menu opened by F10 has no focused item")
             first = None
-        elif not crawl_pixels.menu_item_marked(first.extents):
-            screen.find(first.where(), "neither a focus ring nor the menu's highlight marks the item F10 focused in the application menu")
+        elif not crawl_pixels.ring_drawn(first.extents)[0]:
+            screen.find(first.where(), "no focus ring is drawn around the item F10 focused in the application menu")
         crawl_bus.key("Down")
         reading = self.session.settle()
         second = crawl_bus.focused_in(self.open_menu(active_window(reading)) or active_window(reading))

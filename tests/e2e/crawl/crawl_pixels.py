@@ -78,29 +78,3 @@ def ring_drawn(extents):
     share = ring_share(extents)
     return share is not None and share >= REQUIRED_SHARE, share
 
-
-def _is_accent_tint(data, stride, column, row):
-    """The accent laid over the dark surfaces at a menu's highlight strength: green and blue well up
-    from red, and clearly lit."""
-    offset = row * stride + column * 4
-    blue, green, red = data[offset], data[offset + 1], data[offset + 2]
-    return green >= 75 and blue >= 75 and green - red >= 25 and blue - red >= 25
-
-
-def menu_item_marked(extents):
-    """Whether a menu item shows it has the keyboard: a ring around it, or the menu's highlight, the
-    accent's tint filling most of it (a menu marks its current item so, as the style kit leaves it)."""
-    if ring_drawn(extents)[0]:
-        return True
-    x, y, width, height = extents
-    captured = _screen_image(x, y, width, height)
-    if captured is None:
-        return False
-    left, top, captured_width, captured_height, data = captured
-    stride = len(data) // captured_height
-    places = tinted = 0
-    for row in range(captured_height // 5, captured_height - captured_height // 5, 2):
-        for column in range(captured_width // 10, captured_width - captured_width // 10, 3):
-            places += 1
-            tinted += _is_accent_tint(data, stride, column, row)
-    return places > 0 and tinted / places >= REQUIRED_SHARE
