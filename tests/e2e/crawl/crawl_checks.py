@@ -46,7 +46,7 @@ def opening_focus(scope, by_keyboard=True):
     if window.extents and not inside(focus.extents, window.extents):
         findings.append((focus.where(), f"the focused element lies outside the window: {focus.extents} against "
                                         f"{window.extents}"))
-    drawn, share = crawl_pixels.ring_drawn(focus.extents) if by_keyboard else (True, None)
+    drawn, share = crawl_pixels.ring_drawn(focus.extents, scope.extents) if by_keyboard else (True, None)
     if not drawn:
         seen = "nothing" if not share else f"{share:.0%} of its outline"
         findings.append((focus.where(), f"no focus ring is drawn around the focused element ({seen} in the ring's colour)"))

@@ -294,7 +294,7 @@ class Explorer:
         if first is None or first is menu:
             screen.find(menu.where(), "the application menu opened by F10 has no focused item")
             first = None
-        elif not crawl_pixels.ring_drawn(first.extents)[0]:
+        elif not crawl_pixels.ring_drawn(first.extents, menu.extents)[0]:
             screen.find(first.where(), "no focus ring is drawn around the item F10 focused in the application menu")
         crawl_bus.key("Down")
         reading = self.session.settle()

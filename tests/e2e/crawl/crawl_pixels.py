@@ -38,9 +38,11 @@ def _is_accent(data, stride, column, row):
             and abs(blue - ACCENT[2]) <= TOLERANCE)
 
 
-def ring_share(extents):
+def ring_share(extents, frame=None):
     """The share of the places along the element's outline where an accent-coloured line runs; None
-    when nothing of the element can be captured."""
+    when nothing of the element can be captured. With `frame` (the extents of the window, dialog or
+    menu that holds the element), a place whose band lies wholly outside it, where nothing of the
+    element can be drawn (a menu's item along the menu's edge), is not counted."""
     x, y, width, height = extents
     captured = _screen_image(x - BAND_OUTSIDE, y - BAND_OUTSIDE, width + 2 * BAND_OUTSIDE,
                              height + 2 * BAND_OUTSIDE)
@@ -48,6 +50,12 @@ def ring_share(extents):
         return None
     left, top, captured_width, captured_height, data = captured
     stride = len(data) // captured_height
+
+    def outside_frame(points):
+        if frame is None:
+            return False
+        fx, fy, fwidth, fheight = frame
+        return all(not (fx <= px < fx + fwidth and fy <= py < fy + fheight) for px, py in points)
 
     def accent_between(points):
         for px, py in points:
@@ -62,19 +70,25 @@ def ring_share(extents):
     for i in range(x + width // 5, x + width - width // 5, 2):
         for side in (y, y + height - 1):
             outward = -1 if side == y else 1
+            band = [(i, side + outward * d) for d in range(1, BAND_OUTSIDE + 1)]
+            if outside_frame(band):
+                continue
             places += 1
-            if accent_between([(i, side + outward * d) for d in range(1, BAND_OUTSIDE + 1)]):
+            if accent_between(band):
                 seen += 1
     for j in range(y + height // 5, y + height - height // 5, 2):
         for side in (x, x + width - 1):
             outward = -1 if side == x else 1
+            band = [(side + outward * d, j) for d in range(1, BAND_OUTSIDE + 1)]
+            if outside_frame(band):
+                continue
             places += 1
-            if accent_between([(side + outward * d, j) for d in range(1, BAND_OUTSIDE + 1)]):
+            if accent_between(band):
                 seen += 1
     return seen / places if places else None
 
 
-def ring_drawn(extents):
-    share = ring_share(extents)
+def ring_drawn(extents, frame=None):
+    share = ring_share(extents, frame)
     return share is not None and share >= REQUIRED_SHARE, share
 
