@@ -367,16 +367,19 @@ class Session:
             self.pressed_off_keyboard = True
             crawl_bus.press(node)
             return
-        if from_keyboard:
+        if from_keyboard and not self.pressed_off_keyboard:
             # The focus put there through the bus is not the keyboard's, and a control shows its ring and
             # hands a keyboard focus on to what it opens only for a focus from the keyboard: Tab away
-            # and back, as a user who tabbed to it has it.
+            # and back, as a user who tabbed to it has it. A control neither Tab nor Shift+Tab comes
+            # back to is out of the Tab chain, whatever the bus says.
             forward, backward = ("Tab", ()), ("Tab", ("Shift_L",))
+            self.pressed_off_keyboard = True
             for away, back in ((forward, backward), (backward, forward)):
                 crawl_bus.key(*away)
                 crawl_bus.wait_for_focus(node, focused=False)
                 crawl_bus.key(*back)
                 if crawl_bus.wait_for_focus(node):
+                    self.pressed_off_keyboard = False
                     break
                 crawl_bus.grab_focus(node)
                 crawl_bus.wait_for_focus(node)
