@@ -1,7 +1,7 @@
 # What the X server shows around an element: whether a focus ring is drawn there. The ring is an
-# outline in the style kit's accent colour just outside the control's edges; a control that is itself
-# filled with the accent colour does not count, so only the band outside its edges is looked at, and
-# along most of the outline.
+# outline in the style kit's accent colour just outside the control's edges, or the control's own edge
+# lit in the accent (a text field's); a control that is itself filled with the accent colour does not
+# count, so inside its edges only an outline counts, and along most of the outline.
 
 from Xlib import X
 from Xlib import display as xdisplay
@@ -64,27 +64,32 @@ def ring_share(extents, frame=None):
                 return True
         return False
 
+    def accent_at(px, py):
+        column, row = px - left, py - top
+        return 0 <= column < captured_width and 0 <= row < captured_height and _is_accent(data, stride, column, row)
+
+    def marked(px, py, dx, dy):
+        """A ring just outside the edge at (px, py), going out by (dx, dy), or the element's own edge
+        drawn in the accent as an outline (a text field's edge lit while it has the focus): accent on
+        the edge, none a few pixels further in, where a control filled with the accent has it too."""
+        if accent_between([(px + dx * d, py + dy * d) for d in range(1, BAND_OUTSIDE + 1)]):
+            return True
+        return (any(accent_at(px - dx * d, py - dy * d) for d in (0, 1))
+                and not accent_at(px - dx * 4, py - dy * 4))
+
     places = 0
     seen = 0
     # The middle of each side: the ring's rounded corners stand off the element's own corners.
-    for i in range(x + width // 5, x + width - width // 5, 2):
-        for side in (y, y + height - 1):
-            outward = -1 if side == y else 1
-            band = [(i, side + outward * d) for d in range(1, BAND_OUTSIDE + 1)]
-            if outside_frame(band):
-                continue
-            places += 1
-            if accent_between(band):
-                seen += 1
-    for j in range(y + height // 5, y + height - height // 5, 2):
-        for side in (x, x + width - 1):
-            outward = -1 if side == x else 1
-            band = [(side + outward * d, j) for d in range(1, BAND_OUTSIDE + 1)]
-            if outside_frame(band):
-                continue
-            places += 1
-            if accent_between(band):
-                seen += 1
+    outline = [(i, side, 0, -1 if side == y else 1) for i in range(x + width // 5, x + width - width // 5, 2)
+               for side in (y, y + height - 1)]
+    outline += [(side, j, -1 if side == x else 1, 0) for j in range(y + height // 5, y + height - height // 5, 2)
+                for side in (x, x + width - 1)]
+    for px, py, dx, dy in outline:
+        if outside_frame([(px + dx * d, py + dy * d) for d in range(1, BAND_OUTSIDE + 1)]):
+            continue
+        places += 1
+        if marked(px, py, dx, dy):
+            seen += 1
     return seen / places if places else None
 
 
