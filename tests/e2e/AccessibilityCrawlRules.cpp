@@ -46,9 +46,10 @@ struct CrawlRuleWalk
 
     void visit(const BusElement &element, QList<const BusElement *> around)
     {
+        // A row with no name of its own is read by its texts, each in turn.
         if (crawlRuleIsRow(element) && !element.name.simplified().isEmpty())
             saysItsTexts(element, around, u"a row that does not say a text shown in it:"_qs);
-        else if (AccessibilityBusRules::isControl(element))
+        else if (AccessibilityBusRules::isControl(element) && !crawlRuleIsRow(element))
             saysItsTexts(element, around, u"does not say its visible label"_qs);
         around.append(&element);
         for (const BusElement &child : element.children) {
