@@ -3,6 +3,7 @@
 # themselves while the application samples, and drop points that have aged out of their window; only
 # a point that was recent and is gone counts as a change there.
 
+import contextlib
 import hashlib
 import json
 import os
@@ -125,7 +126,9 @@ class Stored:
         for path in changed:
             absolute = os.path.join(self.home, path)
             if path not in before.entries:
-                os.remove(absolute)
+                # Already gone when it is an application's file written aside and renamed into place.
+                with contextlib.suppress(FileNotFoundError):
+                    os.remove(absolute)
                 continue
             content, mode = before.contents[absolute]
             with open(absolute + ".crawl", "wb") as written:
