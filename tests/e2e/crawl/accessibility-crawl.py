@@ -22,6 +22,7 @@ import traceback
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import crawl_application  # noqa: E402
+import crawl_cost  # noqa: E402
 import crawl_explorer  # noqa: E402
 import crawl_session  # noqa: E402
 
@@ -68,6 +69,7 @@ def main():
     for screen in report["screens"]:
         print(f"{screen['title']}    ({' → '.join(screen['path']) or 'at the start'})")
     print(f"{len(report['screens'])} screens, {session.starts} starts, {report['seconds']} s")
+    print(crawl_cost.summary())
     if failure:
         print(failure, file=sys.stderr)
         return 2

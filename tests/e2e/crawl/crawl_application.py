@@ -10,6 +10,7 @@ import time
 import dbus
 
 import crawl_bus
+import crawl_cost
 
 # Files at least this big are made again as the fixture made them, with their blocks reserved and
 # nothing written, rather than copied byte by byte.
@@ -51,7 +52,8 @@ class Application:
     def __init__(self, executable, template, home, log_folder, number):
         self.executable = executable
         self.home = home
-        restore_home(template, home)
+        with crawl_cost.measured("home copied afresh"):
+            restore_home(template, home)
         environment = dict(os.environ)
         environment.update({
             "HOME": home,
@@ -81,6 +83,10 @@ class Application:
 
     def wait_on_bus(self, limit_seconds=120):
         """Waits until the application is on the bus with a window shown; False when it ended first."""
+        with crawl_cost.measured("waiting for a start on the bus"):
+            return self._wait_on_bus(limit_seconds)
+
+    def _wait_on_bus(self, limit_seconds):
         deadline = time.monotonic() + limit_seconds
         while time.monotonic() < deadline and self.running():
             self.accessible = crawl_bus.application_of(self.pid)

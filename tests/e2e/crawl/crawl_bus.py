@@ -8,6 +8,8 @@ import time
 
 import pyatspi
 
+import crawl_cost
+
 # The states a reading keeps.
 STATES = {
     "focused": pyatspi.STATE_FOCUSED,
@@ -343,11 +345,16 @@ class Settled:
         """One settled reading; with `until`, also waits until `until(reading)` holds. Without `stable`,
         the first reading where `until` holds will do. Returns the reading and whether it settled (False:
         the screen kept changing until the limit, or `until` never held)."""
+        with crawl_cost.measured("settle"):
+            return self._read(until, stable)
+
+    def _read(self, until, stable):
         deadline = time.monotonic() + self.limit
         previous = None
         unchanged_since = None
         while True:
-            reading = read(self.application)
+            with crawl_cost.measured("tree read (in settles)"):
+                reading = read(self.application)
             if reading is not None:
                 current = signature(reading)
                 if current != previous:

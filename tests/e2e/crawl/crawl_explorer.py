@@ -5,6 +5,7 @@
 
 import crawl_bus
 import crawl_checks
+import crawl_cost
 import crawl_pixels
 import crawl_stored
 from crawl_bus import normalized
@@ -117,7 +118,9 @@ class Explorer:
             self.pressed.add(candidate[0])
             before = crawl_stored.Stored(self.session.home)
             try:
-                if not self.session.take(step, node):
+                with crawl_cost.measured("press to explore"):
+                    taken = self.session.take(step, node)
+                if not taken:
                     continue
             except ApplicationEnded:
                 self.note(state, f"pressing {step.label} ended the application")
@@ -156,7 +159,8 @@ class Explorer:
             return
         replaced = node is not None and not self.still_there(node)
         if replaced:
-            self.focus_after_replacement(state, step)
+            with crawl_cost.measured("check: focus after replacement"):
+                self.focus_after_replacement(state, step)
         if fresh:
             child = self.child_of(state, step)
             self.view(child)
@@ -227,16 +231,20 @@ class Explorer:
         kept_on_opener = (focus is not None and opener is not None and opener.kind == "press"
                           and identity(focus) == opener.identity)
         if not kept_on_opener:
-            self.return_and_space(state, screen, focus, scope, via_state_changing)
+            with crawl_cost.measured("check: Return and Space"):
+                self.return_and_space(state, screen, focus, scope, via_state_changing)
         if any(node.role == "menu bar" for node in window.shown()) and normalized(window.name) not in self.menu_bars_checked:
             self.menu_bars_checked.add(normalized(window.name))
-            self.application_menu(state, screen)
-        self.option_groups(state, screen, scope)
+            with crawl_cost.measured("check: F10 menu"):
+                self.application_menu(state, screen)
+        with crawl_cost.measured("check: option groups"):
+            self.option_groups(state, screen, scope)
         if scope is not window and scope.role in ("dialog", "alert", "file chooser") and not (
                 focus is not None and crawl_checks.leaving_button(scope) is not None
                 and focus.name == crawl_checks.leaving_button(scope).name):
             # Unless Return has already been pressed on the focused button that leaves the dialog.
-            self.return_in_dialog(state, screen, scope)
+            with crawl_cost.measured("check: Return in dialogs"):
+                self.return_in_dialog(state, screen, scope)
         self.screen_opened()
 
     def return_and_space(self, state, screen, focus, scope, via_state_changing):

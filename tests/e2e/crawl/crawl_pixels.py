@@ -6,6 +6,8 @@
 from Xlib import X
 from Xlib import display as xdisplay
 
+import crawl_cost
+
 # The style kit's accent, the colour of the focus ring.
 ACCENT = (112, 232, 242)
 TOLERANCE = 48
@@ -39,6 +41,11 @@ def _is_accent(data, stride, column, row):
 
 
 def ring_share(extents, frame=None):
+    with crawl_cost.measured("ring check (pixels)"):
+        return _ring_share(extents, frame)
+
+
+def _ring_share(extents, frame=None):
     """The share of the places along the element's outline where an accent-coloured line runs; None
     when nothing of the element can be captured. With `frame` (the extents of the window, dialog or
     menu that holds the element), a place whose band lies wholly outside it, where nothing of the

@@ -10,6 +10,7 @@ import time
 
 import crawl_application
 import crawl_bus
+import crawl_cost
 import crawl_stored
 from crawl_bus import normalized
 
@@ -245,8 +246,13 @@ class Session:
     def start(self, template):
         """Starts the application in the home of `template` (home, fixture), copied afresh from its
         fixture."""
+        with crawl_cost.measured("start of the application (whole)"):
+            self._start(template)
+
+    def _start(self, template):
         if self.application is not None:
-            self.application.stop()
+            with crawl_cost.measured("stopping the application"):
+                self.application.stop()
         self.starts += 1
         trace(f"start {self.starts} over {template[1]}")
         self.template = template
@@ -402,9 +408,27 @@ class Session:
             return True
         return False
 
+    def restart_reason(self, state, unchanged):
+        """Why `restore` has to start the application again to reach `state`."""
+        if self.application is None or not self.application.running():
+            return "the application had ended"
+        if self.template != state.template:
+            return "the state is on another start's home"
+        if not unchanged:
+            return "stored data changed"
+        if state.stored is None:
+            return "no record of the state's home"
+        if screen_key(self.reading) == state.key:
+            return "on the state's screen, but its controls differ"
+        return "no way back to the state's screen without starting again"
+
     def restore(self, state):
         """Brings the application to `state`: by Escape out of what opened over it, else by starting
         again over the fixture and taking the steps that reached it. False when it cannot be reached."""
+        with crawl_cost.measured("restore (whole)"):
+            return self._restore(state)
+
+    def _restore(self, state):
         unchanged = (self.home is not None and state.stored is not None
                      and not crawl_stored.Stored(self.home).changes_since(state.stored, trends=False))
         if (self.application is not None and self.application.running() and unchanged
@@ -440,6 +464,7 @@ class Session:
                         return True
             except ApplicationEnded:
                 pass
+        crawl_cost.restarted(self.restart_reason(state, unchanged))
         if os.environ.get("CRAWL_TRACE") and self.application is not None and self.reading is not None:
             changes = (crawl_stored.Stored(self.home).changes_since(state.stored, trends=False) if state.stored
                        else ["no record"])

@@ -8,6 +8,8 @@ import hashlib
 import json
 import os
 
+import crawl_cost
+
 # What the application writes for itself while it runs and what nobody keeps: caches, the runtime
 # folder, the lock that says a copy runs.
 SKIPPED_FOLDERS = {".cache", ".runtime"}
@@ -54,6 +56,10 @@ class Stored:
     """One reading of everything kept in the home."""
 
     def __init__(self, home):
+        with crawl_cost.measured("home snapshot"):
+            self._read(home)
+
+    def _read(self, home):
         self.home = home
         self.entries = {}
         self.trends = {}
