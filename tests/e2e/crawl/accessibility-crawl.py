@@ -22,6 +22,7 @@ import traceback
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import crawl_application  # noqa: E402
+import crawl_bus  # noqa: E402
 import crawl_cost  # noqa: E402
 import crawl_explorer  # noqa: E402
 import crawl_session  # noqa: E402
@@ -36,6 +37,7 @@ def main():
     arguments = parser.parse_args()
 
     began = time.monotonic()
+    crawl_bus.listen()
     tray = crawl_application.TrayHost(os.path.join(os.path.dirname(os.path.abspath(__file__)), "tray-host.py"))
     session = crawl_session.Session(arguments.executable, arguments.work, tray)
     explorer = crawl_explorer.Explorer(session)

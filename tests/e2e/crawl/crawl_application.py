@@ -90,10 +90,9 @@ class Application:
         deadline = time.monotonic() + limit_seconds
         while time.monotonic() < deadline and self.running():
             self.accessible = crawl_bus.application_of(self.pid)
-            if self.accessible is not None:
-                reading = crawl_bus.read(self.accessible)
-                if reading is not None and crawl_bus.windows(reading):
-                    return True
+            # A window shown is enough here; the screen is read once it has settled.
+            if self.accessible is not None and crawl_bus.shows_a_window(self.accessible):
+                return True
             time.sleep(0.1)
         return False
 

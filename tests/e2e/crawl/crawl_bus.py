@@ -1,12 +1,14 @@
 # The running application read through the desktop's accessibility bus as plain values, and what a
 # screen-reader user does to it: a press through an element's Action interface, a key through the
-# bus's key synthesis. A screen is read until two readings in a row agree, so that one moment is read
-# while the application's live parts (sampling, timers, animations) change texts by themselves.
+# bus's key synthesis. A screen is read until two readings in a row agree and the bus told of no change
+# while the second was taken, so that one moment is read while the application's live parts
+# (sampling, timers, animations) change texts by themselves.
 
 import re
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 import crawl_cost
 
@@ -31,8 +33,10 @@ STATES = {
     "modal": pyatspi.STATE_MODAL,
 }
 
-# How long a screen stands still, read again and again, before the crawl takes it as settled.
-QUIET_SECONDS = 0.5
+# What the application tells the bus as its screen changes: elements added or removed, states (focus,
+# shown, checked), names and texts, windows opened or activated.
+CHANGE_EVENTS = ("object:children-changed", "object:state-changed", "object:property-change:accessible-name",
+                 "object:property-change:accessible-description", "object:text-changed", "window")
 
 # Deeper than any screen of the application; a cycle in what the bus answers ends here.
 MAX_DEPTH = 80
@@ -230,6 +234,18 @@ def application_of(pid):
     return None
 
 
+def shows_a_window(application_accessible):
+    """Whether the application has a window shown, asked of its windows alone."""
+    try:
+        for index in range(application_accessible.childCount):
+            state = application_accessible.getChildAtIndex(index).getState()
+            if state.contains(pyatspi.STATE_SHOWING) or state.contains(pyatspi.STATE_VISIBLE):
+                return True
+    except Exception:
+        return False
+    return False
+
+
 def windows(application_node):
     """The application's windows that are shown."""
     return [child for child in application_node.children if child.has("showing") or child.has("visible")]
@@ -295,8 +311,10 @@ actions_sent = 0
 
 
 def _sent():
-    global actions_sent
+    global actions_sent, _focus_taken_when_sent
     actions_sent += 1
+    changes_heard()
+    _focus_taken_when_sent = _focus_taken
 
 
 def keycode(name):
@@ -309,17 +327,27 @@ def keycode(name):
 
 
 def wait_for_focus(node, limit_seconds=10.0, focused=True):
-    """Waits until the element says it has the focus (or, with `focused` false, that it has not);
-    False when it does not within the limit or left the bus."""
+    """Waits until the element says it has the focus, or, with `focused` false, that it has not and the
+    element that took it has told so (so that its word is not taken for the answer to what is sent
+    next); False when it does not within the limit, left the bus, or another element took the focus
+    since the crawl last sent something."""
     deadline = time.monotonic() + limit_seconds
+    has = None
     while time.monotonic() < deadline:
+        moved = changes_heard() is not None and _focus_taken > _focus_taken_when_sent
         try:
-            if node.accessible.getState().contains(pyatspi.STATE_FOCUSED) == focused:
-                return True
+            has = node.accessible.getState().contains(pyatspi.STATE_FOCUSED)
         except Exception:
             return False
+        if focused and has:
+            return True
+        if not focused and not has and moved:
+            return True
+        if focused and moved:
+            # The focus moved since, and not here.
+            return False
         time.sleep(0.02)
-    return False
+    return has is not None and has == focused
 
 
 def key(name, modifiers=()):
@@ -331,6 +359,34 @@ def key(name, modifiers=()):
     pyatspi.Registry.generateKeyboardEvent(keycode(name), None, pyatspi.KEY_PRESSRELEASE)
     for modifier in reversed(modifiers):
         pyatspi.Registry.generateKeyboardEvent(keycode(modifier), None, pyatspi.KEY_RELEASE)
+
+
+_changes_heard = 0
+# How many times an element told that it took the focus, and how many had when the crawl last sent
+# something.
+_focus_taken = 0
+_focus_taken_when_sent = 0
+
+
+def _heard(event):
+    global _changes_heard, _focus_taken
+    _changes_heard += 1
+    if event.type == "object:state-changed:focused" and event.detail1:
+        _focus_taken += 1
+
+
+def listen():
+    """Starts counting the changes applications tell the bus; before the application starts, which asks
+    the bus which events anyone listens to."""
+    pyatspi.Registry.registerEventListener(_heard, *CHANGE_EVENTS)
+
+
+def changes_heard():
+    """How many changes the bus has told of so far, everything it has delivered taken in."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+    return _changes_heard
 
 
 class Settled:
@@ -351,17 +407,15 @@ class Settled:
     def _read(self, until, stable):
         deadline = time.monotonic() + self.limit
         previous = None
-        unchanged_since = None
         while True:
+            heard_before = changes_heard()
             with crawl_cost.measured("tree read (in settles)"):
                 reading = read(self.application)
             if reading is not None:
                 current = signature(reading)
-                if current != previous:
-                    unchanged_since = time.monotonic()
-                # The screen has stood still for a moment: a page that loads as it is shown has had
-                # its turn of the event loop to come on.
-                still = current == previous and time.monotonic() - unchanged_since >= QUIET_SECONDS
+                # Read twice alike, and nothing changed on the bus while the second reading was taken:
+                # a page that loads as it is shown tells of its elements as they come.
+                still = current == previous and changes_heard() == heard_before
                 if (still or not stable) and (until is None or until(reading)):
                     return reading, True
                 previous = current

@@ -140,6 +140,7 @@ class Explorer:
     def after_press(self, state, step, node, before):
         reading = self.session.reading
         changes = self.session.stored_changes()
+        step.wrote = bool(changes)
         new_key = screen_key(reading)
         fresh = self.identities() - self.known
         if step.kind == "keys":

@@ -198,6 +198,8 @@ class Step:
         self.ordinal = ordinal
         self.keys = keys
         self.entry = entry
+        # Whether taking the step changed what the home keeps, when it was first taken.
+        self.wrote = False
 
     def __repr__(self):
         return self.label
@@ -408,6 +410,27 @@ class Session:
             return True
         return False
 
+    def resume(self, state):
+        """From a screen on the way to `state` (the dialog that closed over its page, the page a press
+        changed), takes again the steps from there, when none of them changed what the home keeps.
+        Whether the steps reached `state` is checked, so a screen that looks the same but is not fails
+        here and the caller starts again."""
+        screen = screen_key(self.reading)
+        ancestor = state.parent
+        while ancestor is not None:
+            rest = state.path[len(ancestor.path):]
+            if screen == ancestor.key and rest and not any(step.wrote for step in rest) and (
+                    rest[0].kind != "press" or self.find(rest[0]) is not None):
+                trace(f"resuming from {ancestor.title} by {rest}")
+                with crawl_cost.measured("resume (steps taken again)"):
+                    if (self.replay(rest) and self.at(state)
+                            and not crawl_stored.Stored(self.home).changes_since(state.stored, trends=False)):
+                        self.path = list(state.path)
+                        return True
+                return False
+            ancestor = ancestor.parent
+        return False
+
     def restart_reason(self, state, unchanged):
         """Why `restore` has to start the application again to reach `state`."""
         if self.application is None or not self.application.running():
@@ -450,10 +473,8 @@ class Session:
                         return True
                     if screen_key(self.reading) == key_before:
                         break
-                if state.parent is not None and self.at(state.parent) and state.path:
-                    if self.take(state.path[-1]) and self.at(state):
-                        self.path = list(state.path)
-                        return True
+                if self.resume(state):
+                    return True
                 # The way to the state taken from here: the sections and pages on it are reached by
                 # the window's own navigation, without starting again.
                 path = state.short_path or state.path

@@ -20,18 +20,30 @@ RECENT_TREND_SECONDS = 120
 HASHED_BYTES = 1024 * 1024
 
 
+# What a small file held when last read, by path: its size, time and inode then, its bytes and their
+# digest. A file whose size, time and inode are unchanged is not read again.
+_read_before = {}
+
+
 def _file_facts(path, facts, contents):
     if facts.st_size <= HASHED_BYTES:
-        with open(path, "rb") as stored:
-            content = stored.read()
-        contents[path] = (content, facts.st_mode & 0o7777)
-        # A JSON document written again with the same values is the same document.
-        if path.endswith(".json"):
-            try:
-                content = json.dumps(json.loads(content), sort_keys=True).encode()
-            except ValueError:
-                pass
-        digest = hashlib.sha256(content).hexdigest()
+        stamp = (facts.st_size, facts.st_mtime_ns, facts.st_ino)
+        known = _read_before.get(path)
+        if known is None or known[0] != stamp:
+            with open(path, "rb") as stored:
+                content = stored.read()
+            # A JSON document written again with the same values is the same document.
+            compared = content
+            if path.endswith(".json"):
+                try:
+                    compared = json.dumps(json.loads(content), sort_keys=True).encode()
+                except ValueError:
+                    pass
+            known = (stamp, content, hashlib.sha256(compared).hexdigest())
+            _read_before[path] = known
+            crawl_cost.count("home file read")
+        contents[path] = (known[1], facts.st_mode & 0o7777)
+        digest = known[2]
     else:
         digest = f"{facts.st_size}:{facts.st_mtime_ns}"
     return ("file", facts.st_mode & 0o7777, digest)
