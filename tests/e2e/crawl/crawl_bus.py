@@ -166,6 +166,22 @@ class Node:
         }
 
 
+def _extents(accessible, states):
+    """Where the element lies on the screen; None when it offers no place. The bus library keeps the
+    interfaces an element offered when it was first asked, and the toolkit offers a place only to an
+    element that has a size: an element first read while hidden is asked again once it says it is
+    shown."""
+    for attempt in (1, 2):
+        try:
+            box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            return (box.x, box.y, box.width, box.height)
+        except NotImplementedError:
+            if attempt == 2 or not states & {"showing", "visible"}:
+                return None
+            accessible.clear_cache()
+    return None
+
+
 def read(accessible, parent=None, index=0, depth=0):
     """The element and everything inside it as plain values; None when it left the bus meanwhile."""
     try:
@@ -177,11 +193,7 @@ def read(accessible, parent=None, index=0, depth=0):
         state_set = accessible.getState()
         node.states = {name for name, state in STATES.items() if state_set.contains(state)}
         if node.role != "application":
-            try:
-                box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-                node.extents = (box.x, box.y, box.width, box.height)
-            except NotImplementedError:
-                node.extents = None
+            node.extents = _extents(accessible, node.states)
         if node.role in CONTROL_ROLES or node.role in ("text", "entry"):
             try:
                 action = accessible.queryAction()
