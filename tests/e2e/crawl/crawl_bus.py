@@ -1,8 +1,8 @@
 # The running application read through the desktop's accessibility bus as plain values, and what a
 # screen-reader user does to it: a press through an element's Action interface, a key through the
-# bus's key synthesis. A screen is read until two readings in a row agree and the bus told of no change
-# while the second was taken, so that one moment is read while the application's live parts
-# (sampling, timers, animations) change texts by themselves.
+# bus's key synthesis. A screen is read until two readings in a row agree and the bus told of no move of
+# the focus or of a window while the second was taken, so that one moment is read while the
+# application's live parts (sampling, timers, animations) change texts by themselves.
 
 import re
 import time
@@ -33,10 +33,10 @@ STATES = {
     "modal": pyatspi.STATE_MODAL,
 }
 
-# What the application tells the bus as its screen changes: elements added or removed, states (focus,
-# shown, checked), names and texts, windows opened or activated.
-CHANGE_EVENTS = ("object:children-changed", "object:state-changed", "object:property-change:accessible-name",
-                 "object:property-change:accessible-description", "object:text-changed", "window")
+# What the application tells the bus as the user moves: an element took the focus, a window opened,
+# closed or became active. The live parts of a screen (sampled figures, rows rebuilt with them) tell of
+# new names and elements many times a second; a reading compares those itself.
+CHANGE_EVENTS = ("object:state-changed:focused", "window")
 
 # Deeper than any screen of the application; a cycle in what the bus answers ends here.
 MAX_DEPTH = 80
@@ -425,8 +425,8 @@ class Settled:
                 reading = read(self.application)
             if reading is not None:
                 current = signature(reading)
-                # Read twice alike, and nothing changed on the bus while the second reading was taken:
-                # a page that loads as it is shown tells of its elements as they come.
+                # Read twice alike, and no element took the focus and no window came or went while
+                # the second reading was taken.
                 still = current == previous and changes_heard() == heard_before
                 if (still or not stable) and (until is None or until(reading)):
                     return reading, True
