@@ -265,10 +265,12 @@ def windows(application_node):
 
 def scope_of(window):
     """Where the user is inside `window`: the innermost dialog, alert or menu shown over its content,
-    else the window itself."""
+    else the window itself. An alert that holds no control is a note said out in the content (a
+    desktop action that failed), not a place the user is taken to."""
     found = window
     for node in window.shown():
-        if node is not window and node.role in SCOPE_ROLES and node.has("showing"):
+        if (node is not window and node.role in SCOPE_ROLES and node.has("showing")
+                and (node.role != "alert" or any(inner.is_control for inner in node.walk() if inner is not node))):
             found = node
     return found
 
