@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Mirelune.App
+import Mirelune.Style
 
 // The main window: the root view over the app-wide models, with the application menu.
 ApplicationWindow {
@@ -28,6 +29,12 @@ ApplicationWindow {
     menuBar: ApplicationMenuBar {
         menu: Menu {
             title: qsTr("Mire Lune")
+            // The item the keyboard is on shows the style kit's ring, as every control does: the
+            // menu's own highlight barely stands out from the dark palette.
+            delegate: MenuItem {
+                id: menuItem
+                FocusRing { control: menuItem }
+            }
             Action {
                 text: qsTr("关于 Mire Lune")
                 onTriggered: AppEnvironment.openWindow("about")
