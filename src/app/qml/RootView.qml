@@ -79,64 +79,13 @@ Item {
         }
     }
 
-    // When the control the keyboard was on goes away (an action replaced it with what it started, such
-    // as a scan's progress or a receipt; its page is replaced; its popup closes) and no other one takes
-    // the focus by the next turn of the event loop, the focus goes to the control of the page nearest
-    // to where it was, else to the first sidebar entry, with its ring. A control focused by a click
-    // leaves the focus as it is.
-    Connections {
-        id: focusKeeper
-        target: root.Window.window
-        property Item lastFocused: null
-        property bool lastFromKeyboard: false
-        property bool lastInPage: false
-        property point lastCentre: Qt.point(0, 0)
-
-        // A control, Tab stop or text field holds the focus; a bare container or scope does not.
-        function holds(item) {
-            return item !== null && item !== root.Window.contentItem && item.visible
-                && (item.activeFocusOnTab || item.focusPolicy !== undefined || item.cursorVisible !== undefined)
-        }
-        function inPage(item) {
-            for (let current = item; current; current = current.parent) {
-                if (current === detailLoader)
-                    return true
-            }
-            return false
-        }
-        function onActiveFocusItemChanged() {
-            const item = root.Window.activeFocusItem
-            if (focusKeeper.holds(item)) {
-                // A focus scope hands the focus back to the control it last held when the control
-                // focused from the keyboard has gone: that focus shows its ring too.
-                const lost = focusKeeper.lastFocused
-                if (focusKeeper.lastFromKeyboard && item !== lost && (lost === null || !lost.visible)
-                        && item.visualFocus === false && item.focusReason !== undefined)
-                    item.focusReason = Qt.TabFocusReason
-                focusKeeper.lastFocused = item
-                focusKeeper.lastFromKeyboard = item.focusReason === undefined || item.focusReason !== Qt.MouseFocusReason
-                focusKeeper.lastInPage = focusKeeper.inPage(item)
-                focusKeeper.lastCentre = item.mapToItem(null, item.width / 2, item.height / 2)
-                return
-            }
-            if (focusKeeper.lastFromKeyboard)
-                Qt.callLater(focusKeeper.settle)
-        }
-        // Once the turn that moved the focus is over: when the control that held it is gone from
-        // the window or disabled and nothing holds the focus now, the nearest control of the page, else the first
-        // sidebar entry, takes it.
-        function settle() {
-            const window = root.Window.window
-            const lost = focusKeeper.lastFocused
-            const gone = lost === null || !lost.visible || !lost.enabled || lost.Window.window !== window
-            if (!gone || guideLayer.visible || !window || !window.active || focusKeeper.holds(window.activeFocusItem))
-                return
-            if (focusKeeper.lastInPage && detailLoader.item
-                    && FocusPlacement.focusNearestControlIn(detailLoader.item, focusKeeper.lastCentre.x,
-                                                            focusKeeper.lastCentre.y, Qt.TabFocusReason))
-                return
-            root.focusFirstSidebarEntry(Qt.TabFocusReason)
-        }
+    // When the control the keyboard was on goes away, the focus goes to the control of the page
+    // nearest to where it was, else to the first sidebar entry, with its ring.
+    FocusKeeper {
+        window: root.Window.window
+        area: detailLoader
+        suspended: guideLayer.visible
+        onNothingNear: root.focusFirstSidebarEntry(Qt.TabFocusReason)
     }
 
     AuroraBackground { anchors.fill: parent }

@@ -19,6 +19,13 @@ Window {
         onActivated: window.close()
     }
     InitialFocus { window: window }
+    // When the control the keyboard was on goes away (a withdrawn ignore rule's row), the focus goes
+    // to the page's control nearest to where it was.
+    FocusKeeper {
+        window: window
+        area: page
+        onNothingNear: FocusPlacement.placeFocusIn(window.contentItem, Qt.TabFocusReason)
+    }
 
     SettingsView {
         id: page

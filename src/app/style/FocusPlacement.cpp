@@ -91,11 +91,18 @@ bool FocusPlacement::windowHoldsFocus(QQuickItem *item)
     QQuickWindow *window = item ? item->window() : nullptr;
     if (!window)
         return false;
-    QQuickItem *focused = window->activeFocusItem();
-    // A control or a text field; a bare container or focus scope holds nothing the keyboard acts on.
-    return focused && focused != window->contentItem() && focused->isVisible() &&
-           (focused->activeFocusOnTab() || focused->inherits("QQuickTextInput") ||
-            focused->inherits("QQuickTextEdit"));
+    return holdsKeyboard(window->activeFocusItem());
+}
+
+bool FocusPlacement::holdsKeyboard(QQuickItem *item)
+{
+    if (!item || (item->window() && item == item->window()->contentItem()) || !item->isVisible())
+        return false;
+    // A control that takes the focus from Tab though it is not a Tab stop now counts: an option
+    // group's choice other than the group's stop, which the arrow keys move to.
+    const QVariant policy = item->property("focusPolicy");
+    return item->activeFocusOnTab() || (policy.isValid() && (policy.toInt() & Qt::TabFocus)) ||
+           item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
 FocusPlacement *FocusPlacement::create(QQmlEngine *, QJSEngine *)

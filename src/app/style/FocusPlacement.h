@@ -33,6 +33,10 @@ public:
     // Whether a control or text field of the window holding `item` has the focus (not only its
     // content item or a container).
     Q_INVOKABLE static bool windowHoldsFocus(QQuickItem *item);
+    // Whether `item` is a control the keyboard acts on (a Tab stop, a control that takes the focus
+    // from Tab, a text field) and shown; a bare container, pane or focus scope is none, even when it
+    // holds the focus.
+    Q_INVOKABLE static bool holdsKeyboard(QQuickItem *item);
 
     static FocusPlacement *create(class QQmlEngine *, class QJSEngine *);
 };
