@@ -9,6 +9,7 @@
 #include "UuidText.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,53 @@ TEST_F(SeededIgnoreListEndToEndTest, SettingsSectionGroupsTheSeededRulesAndAWith
     ASSERT_TRUE(stored.has_value());
     for (const IgnoreRule &rule : stored->rules)
         EXPECT_NE(rule.kind.tag(), IgnoreRuleKind::KindTag::fixedPath);
+}
+
+// A rule withdrawn from the keyboard takes its row and its button away: the keyboard goes on to a
+// control of the same page that shows its ring, in the main window's settings section and in the
+// settings window alike.
+TEST_F(SeededIgnoreListEndToEndTest, WithdrawingARuleFromTheKeyboardLeavesTheFocusOnAControlOfThePage)
+{
+    struct Place
+    {
+        const char *where;
+        int rule;
+    };
+    const Place places[] = {{"the settings section", 2}, {"the settings window", 0}};
+    qsizetype rulesLeft = IgnoreRuleSamples::allKindsNewestFirst().size();
+    for (const Place &place : places) {
+        QQuickWindow *shown = window();
+        if (qstrcmp(place.where, "the settings window") == 0) {
+            m_app->openWindow(u"settings"_qs);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->settingsWindow() != nullptr; }));
+            shown = m_app->settingsWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+        } else {
+            m_app->navigation()->request(AppSection::settings);
+        }
+        const QString rowName = u"ignoreRuleRow_"_qs + UuidText::of(IgnoreRuleSamples::allKindsNewestFirst().at(place.rule).id);
+        QQuickItem *withdraw = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QQuickItem *row = QmlTestHarness::findItem(shown->contentItem(), rowName);
+            withdraw = row ? QmlTestHarness::findItem(row, u"withdrawRuleButton"_qs) : nullptr;
+            return withdraw && withdraw->isVisible();
+        }, 10000)) << place.where;
+        QQuickItem *page = QmlTestHarness::findItem(shown->contentItem(), u"settingsView"_qs);
+        ASSERT_NE(page, nullptr) << place.where;
+        withdraw->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(withdraw->hasActiveFocus()) << place.where;
+        QTest::keyClick(shown, Qt::Key_Space);
+        --rulesLeft;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return storedRuleCount() == rulesLeft; }, 10000)) << place.where;
+        QQuickItem *focused = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            focused = shown->activeFocusItem();
+            return focused && focused->isVisible() && focused->activeFocusOnTab() && page->isAncestorOf(focused);
+        })) << place.where << ": the focus is on "
+            << (shown->activeFocusItem() ? shown->activeFocusItem()->metaObject()->className() : "nothing");
+        QQuickItem *ring = focused ? QmlTestHarness::findItem(focused, u"focusRing"_qs) : nullptr;
+        EXPECT_TRUE(ring && ring->isVisible()) << place.where << ": no ring around the focus";
+    }
 }
 
 } // namespace
