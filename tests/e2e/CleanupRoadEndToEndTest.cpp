@@ -69,10 +69,15 @@ TEST_F(CleanupRoadEndToEndTest, ScanReviewExcludeConfirmAndCompleteMovesExactlyT
     ASSERT_TRUE(waitForItem("confirmationMessage"));
     EXPECT_TRUE(item("confirmationMessage")->property("text").toString().startsWith(u"共 4 个文件"));
     savePicture(QStringLiteral("e2e-5-confirmation.png"));
-    // Return does not confirm.
+    // Return presses the focused 取消: the confirmation closes and nothing moves.
     QTest::keyClick(window(), Qt::Key_Return);
-    QTest::qWait(100);
+    ASSERT_TRUE(waitUntilHidden("confirmationMessage"));
     EXPECT_EQ(pageKey(), QStringLiteral("results"));
+    EXPECT_TRUE(QDir(locations.trashDirectory() + u"/files").isEmpty());
+    reveal(move);
+    click(move);
+    ASSERT_TRUE(waitForItem("confirmationMessage"));
+    ASSERT_TRUE(waitUntilPopupSettled(item("confirmationMoveToTrash")));
     click(item("confirmationMoveToTrash"));
     window()->grabWindow().save(testPicturePath(u"e2e-6-cleaning.png"_qs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageKey() == u"completion"; }, 30000)) << pageKey().toStdString();

@@ -180,8 +180,8 @@ protected:
 
 } // namespace
 
-// F10 opens the application menu on its first item; Up and Down move, Escape closes it and gives the
-// focus back with its ring, Return chooses: "关于 Mire Lune" opens About, where Tab reaches the update
+// F10 opens the application menu on its first item, its ring drawn; Up and Down move the ring, Escape
+// closes the menu and gives the focus back with its ring, Return chooses: "关于 Mire Lune" opens About, where Tab reaches the update
 // check, and "设置…" opens the settings window.
 TEST_F(KeyboardReachEndToEndTest, F10OpensTheApplicationMenuTheArrowsMoveReturnChoosesAndEscapeGivesTheFocusBack)
 {
@@ -194,10 +194,12 @@ TEST_F(KeyboardReachEndToEndTest, F10OpensTheApplicationMenuTheArrowsMoveReturnC
     press(Qt::Key_F10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); })) << "F10 opened no menu";
     EXPECT_EQ(textOf(focused()), u"关于 Mire Lune") << describe(focused());
+    EXPECT_TRUE(ringShown(focused())) << describe(focused());
     for (const auto &[key, lands] : {std::pair{Qt::Key_Down, u"设置…"_qs}, std::pair{Qt::Key_Down, u"退出 Mire Lune"_qs},
                                      std::pair{Qt::Key_Up, u"设置…"_qs}, std::pair{Qt::Key_Up, u"关于 Mire Lune"_qs}}) {
         press(key);
         EXPECT_EQ(textOf(focused()), lands) << describe(focused());
+        EXPECT_TRUE(ringShown(focused())) << describe(focused());
     }
     press(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }));

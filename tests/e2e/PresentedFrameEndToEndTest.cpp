@@ -52,18 +52,32 @@ protected:
         }
     }
 
-    // Once the window has stopped drawing, its pixels on the X server against a fresh render of the
-    // scene: no block may differ under the picture check's rule. The pictures and their difference are
-    // kept when they do.
+    // Once the window has stopped drawing, its pixels on the X server against a render of the scene
+    // at the same moment: no block may differ under the picture check's rule. The pictures and their
+    // difference are kept when they do. Live parts change the window by themselves (a health sampling
+    // pass starting disables 立即刷新), so the pixels are read between two renders of the scene, and
+    // read again when the two renders differ: a difference the scene itself made between the readings
+    // is no fault of the frames presented.
     void expectPresentedIsScene(const QString &moment)
     {
-        ASSERT_TRUE(waitUntilSettled())
-            << moment.toStdString() << ": still drawing: " << runningAnimations().join(u", ").toStdString();
-        // The presented pixels first: nothing may draw the window between the last frame and this read.
-        const QImage presented =
-            window()->screen()->grabWindow(window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage scene = renderScene(window()).convertToFormat(QImage::Format_RGB32);
-        ASSERT_FALSE(scene.isNull()) << moment.toStdString();
+        QImage presented;
+        QImage scene;
+        for (int reading = 0;; ++reading) {
+            ASSERT_LT(reading, 10) << moment.toStdString() << ": the scene never held still for a reading";
+            ASSERT_TRUE(waitUntilSettled())
+                << moment.toStdString() << ": still drawing: " << runningAnimations().join(u", ").toStdString();
+            const QImage before = renderScene(window()).convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(before.isNull()) << moment.toStdString();
+            ASSERT_TRUE(waitUntilSettled())
+                << moment.toStdString() << ": still drawing: " << runningAnimations().join(u", ").toStdString();
+            // Nothing may draw the window between its last frame and this read.
+            presented =
+                window()->screen()->grabWindow(window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            scene = renderScene(window()).convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(scene.isNull()) << moment.toStdString();
+            if (scene == before)
+                break;
+        }
         ASSERT_EQ(presented.size(), scene.size()) << moment.toStdString();
         const PictureComparison::Outcome outcome = PictureComparison::compare(presented, scene);
         if (outcome.failingBlocks > 0) {

@@ -10,7 +10,8 @@ import Mirelune.Style
 // control focused by a click leaves the focus as it is. Declare one inside the window.
 QtObject {
     id: keeper
-    required property Window window
+    // A QQuickWindow: a window of the application or the one an offscreen view renders into.
+    required property QtObject window
     // The part of the window whose controls take the focus of a control that went away inside it.
     property Item area: null
     // While true (an overlay that keeps the keyboard to itself stands), the keeper does nothing.
