@@ -96,6 +96,35 @@ class Application:
             time.sleep(0.1)
         return False
 
+    def focus_top_window(self):
+        """Gives the keyboard to the application's topmost window shown, as a desktop's window manager
+        does once the window that had it closes. The test's X server runs no window manager, so a
+        window the application closes leaves the keyboard with none. True when a window was given it."""
+        from Xlib import X
+        from Xlib import display as xdisplay
+        server = xdisplay.Display()
+        try:
+            pid_atom = server.intern_atom("_NET_WM_PID")
+            top = None
+            # Children of the root window, from the bottom of the stack to its top.
+            for window in server.screen().root.query_tree().children:
+                try:
+                    facts = window.get_attributes()
+                    if facts.map_state != X.IsViewable or facts.override_redirect:
+                        continue
+                    owner = window.get_full_property(pid_atom, X.AnyPropertyType)
+                except Exception:
+                    continue
+                if owner is not None and len(owner.value) and int(owner.value[0]) == self.pid:
+                    top = window
+            if top is None:
+                return False
+            top.set_input_focus(X.RevertToParent, X.CurrentTime)
+            server.sync()
+            return True
+        finally:
+            server.close()
+
     def log(self):
         try:
             with open(self.log_path, encoding="utf-8", errors="replace") as log:

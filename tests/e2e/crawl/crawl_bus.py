@@ -4,7 +4,9 @@
 # the focus or of a window while the second was taken, so that one moment is read while the
 # application's live parts (sampling, timers, animations) change texts by themselves.
 
+import os
 import re
+import sys
 import time
 
 import pyatspi
@@ -421,6 +423,7 @@ class Settled:
     def _read(self, until, stable):
         deadline = time.monotonic() + self.limit
         previous = None
+        last_two = (None, None)
         while True:
             heard_before = changes_heard()
             with crawl_cost.measured("tree read (in settles)"):
@@ -432,8 +435,13 @@ class Settled:
                 still = current == previous and changes_heard() == heard_before
                 if (still or not stable) and (until is None or until(reading)):
                     return reading, True
+                last_two = (previous, current)
                 previous = current
             if time.monotonic() > deadline or not self.running():
+                if os.environ.get("CRAWL_TRACE") and reading is not None and last_two[0] is not None:
+                    before, after = last_two
+                    print(f"unsettled: {[part for part in before if part not in after][:4]} -> "
+                          f"{[part for part in after if part not in before][:4]}", file=sys.stderr, flush=True)
                 return reading, False
             # The bus answers between readings: a pause of a frame, so that a reading is not taken in
             # the same instant as the last.

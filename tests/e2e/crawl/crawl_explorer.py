@@ -9,8 +9,8 @@ import crawl_cost
 import crawl_pixels
 import crawl_stored
 from crawl_bus import normalized
-from crawl_session import (ApplicationEnded, State, Step, active_window, candidates, identity, pressable,
-                           screen_key, trace)
+from crawl_session import (ApplicationEnded, State, Step, active_window, candidates, controls, identity,
+                           pressable, screen_key, trace)
 
 class Screen:
     def __init__(self, state, reached_by):
@@ -66,9 +66,7 @@ class Explorer:
 
     def new_state(self, parent, step=None):
         path = parent.path + [step] if parent is not None else []
-        state = State(self.session.reading, path, self.session.template, parent)
-        state.stored = crawl_stored.Stored(self.session.home)
-        return state
+        return State(self.session.reading, path, self.session.template, parent)
 
     def screen_of(self, state):
         return self.screens.get(state.key)
@@ -87,11 +85,18 @@ class Explorer:
             return Step("tray menu", f"托盘菜单 \"{name}\"", entry=name)
         if role == "shortcut":
             return Step("keys", name, found, keys=((found[1], ("Control_L",)),))
-        return Step("press", f'{role} "{name}"', found, ordinal, navigation=navigates)
+        return Step("press", f'{role} "{name}"', found, ordinal, navigation=navigates, name=name)
+
+    @staticmethod
+    def leaving_first(found):
+        """The candidates with a dialog's buttons that leave it without acting first: what a dialog's
+        other buttons do (a confirmation that clears or moves) then comes after everything else on it."""
+        return sorted(found, key=lambda candidate: not any(
+            candidate[3].strip().startswith(name) for name in crawl_checks.LEAVING_NAMES))
 
     def explore(self, state):
         self.known |= {candidate[0] for candidate in state.candidates}
-        queue = list(state.candidates)
+        queue = self.leaving_first(state.candidates)
         looked_again = False
         while True:
             if not queue:
@@ -107,16 +112,18 @@ class Explorer:
             candidate = queue.pop(0)
             if candidate[0] in self.pressed:
                 continue
-            if not self.session.restore(state):
+            step = self.step_for(candidate)
+            if not self.session.restore(state, step):
+                if self.session.at(state):
+                    # The screen no longer offers it: it came and went with what the screen showed.
+                    continue
                 self.note(state, f"could not come back to this screen by {state.path} to press {candidate[2]} "
                                  f"\"{candidate[3]}\"")
                 return
-            step = self.step_for(candidate)
             node = self.session.find(step) if step.kind == "press" else None
-            if step.kind == "press" and node is None:
-                continue
             self.pressed.add(candidate[0])
             before = crawl_stored.Stored(self.session.home)
+            shown_before = controls(self.session.reading)
             try:
                 with crawl_cost.measured("press to explore"):
                     taken = self.session.take(step, node)
@@ -126,7 +133,7 @@ class Explorer:
                 self.note(state, f"pressing {step.label} ended the application")
                 self.session.stop()
                 continue
-            self.after_press(state, step, node, before)
+            self.after_press(state, step, node, before, shown_before)
 
     def child_of(self, state, step):
         child = self.new_state(state, step)
@@ -137,11 +144,13 @@ class Explorer:
             child.short_path = state.short_path + [step]
         return child
 
-    def after_press(self, state, step, node, before):
+    def after_press(self, state, step, node, before, shown_before):
         reading = self.session.reading
         changes = self.session.stored_changes()
         step.wrote = bool(changes)
         new_key = screen_key(reading)
+        if new_key != state.key and not step.wrote:
+            self.session.learn_way(state.key, step, new_key)
         fresh = self.identities() - self.known
         if step.kind == "keys":
             # A section or tab chosen by its shortcut leaves the keyboard on a control of it, in view.
@@ -167,11 +176,12 @@ class Explorer:
             self.view(child)
             self.explore(child)
         elif node is not None:
-            self.undo(state, step, node, before)
+            self.undo(step, node, before, shown_before)
 
-    def undo(self, state, step, node, before):
+    def undo(self, step, node, before, shown_before):
         """Puts back what a press changed in place: a disclosure, a tick box or a switch pressed again,
-        an option group's earlier choice pressed. Whether the home is as before is checked again."""
+        an option group's earlier choice pressed. Once the screen shows again what it showed before the
+        press, what the press wrote is put back too."""
         if node.role == "radio button":
             earlier = [other for other in (node.parent.children if node.parent else []) if other.has("checked")]
             again = self.find_like(earlier[0]) if earlier else None
@@ -182,10 +192,9 @@ class Explorer:
             again = self.session.find(step)
             if again is not None:
                 self.session.take(step, again)
-        # A setting put back is as the fixture had it, though written down now; once the screen shows
-        # what it showed before the press, the files are put back too.
+        # A setting put back is as the fixture had it, though written down now.
         now = crawl_stored.Stored(self.session.home)
-        if self.session.at(state) and now.changes_since(before, trends=False):
+        if controls(self.session.reading) == shown_before and now.changes_since(before, trends=False):
             now.put_back(before)
         self.session.stored = crawl_stored.Stored(self.session.home)
 
@@ -363,6 +372,8 @@ class Explorer:
             if chosen is None:
                 continue
             checked_before = [node.name for node in chosen.parent.children if node.has("checked")]
+            before = crawl_stored.Stored(self.session.home)
+            shown_before = controls(self.session.reading)
             crawl_bus.grab_focus(chosen)
             self.session.settle()
             # One arrow at a time: two would go round a group of two choices and back.
@@ -377,6 +388,16 @@ class Explorer:
                     break
             if not moved_choice:
                 screen.find(chosen.where(), f"the arrow keys do not move the choice of the option group {names}")
+                continue
+            # The earlier choice pressed again, and what the move wrote put back.
+            earlier = [node for node in (moved.parent.children if moved.parent else []) if node.name in checked_before]
+            if earlier:
+                self.session.press(earlier[0])
+                self.session.settle()
+            now = crawl_stored.Stored(self.session.home)
+            if controls(self.session.reading) == shown_before and now.changes_since(before, trends=False):
+                now.put_back(before)
+            self.session.stored = crawl_stored.Stored(self.session.home)
 
     def find_like(self, node):
         wanted = (identity(node), node.name)

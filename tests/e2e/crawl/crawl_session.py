@@ -189,7 +189,7 @@ def candidates(reading):
 class Step:
     """One thing the user does: a press of a control through the bus, keys, or a click in the tray."""
 
-    def __init__(self, kind, label, identity=None, ordinal=0, keys=(), entry=None, navigation=False):
+    def __init__(self, kind, label, identity=None, ordinal=0, keys=(), entry=None, navigation=False, name=None):
         # Whether the step chooses a section or tab of the window, which it offers on every page.
         self.navigation = navigation
         self.kind = kind
@@ -198,6 +198,9 @@ class Step:
         self.ordinal = ordinal
         self.keys = keys
         self.entry = entry
+        # The control's name as first read, numbers marked: what finds it when the screen around it
+        # changed so that its place no longer tells it (a row beside it opened).
+        self.name = normalized(name) if name is not None else None
         # Whether taking the step changed what the home keeps, when it was first taken.
         self.wrote = False
 
@@ -211,16 +214,11 @@ class State:
     def __init__(self, reading, path, template, parent=None):
         self.key = screen_key(reading)
         self.title = screen_title(reading)
-        self.controls = controls(reading)
         self.path = list(path)
         self.template = template
         self.parent = parent
-        # What the home held when the state was reached.
-        self.stored = None
         # A shorter way to the state, when it is a section the start offers directly.
         self.short_path = None
-        # Whether content that came on after the first reading has been taken in.
-        self.grown = False
         self.candidates = candidates(reading)
 
 
@@ -239,6 +237,9 @@ class Session:
         self.reading = None
         self.read_after = -1
         self.stored = None
+        # The steps seen to lead from one screen to another without writing anything: screen -> [(step,
+        # screen it led to)].
+        self.ways = {}
         # Whether the last press was on a control the keyboard cannot reach, out of the Tab chain (a
         # menu bar's title, which F10 stands for), pressed as a screen reader or a pointer presses it.
         self.pressed_off_keyboard = False
@@ -287,6 +288,11 @@ class Session:
             trace(f"settled after {time.monotonic() - began:.1f} s")
         if reading is None or not self.application.running():
             raise ApplicationEnded("the application ended:\n" + self.application.log())
+        shown = crawl_bus.windows(reading)
+        if shown and not any(window.has("active") for window in shown) and self.application.focus_top_window():
+            # A window closed and left the keyboard with none: the window under it has it now.
+            trace("the keyboard given to the topmost window")
+            return self.settle(until, limit_seconds, stable)
         self.reading = reading
         self.read_after = crawl_bus.actions_sent
         return reading
@@ -318,9 +324,13 @@ class Session:
         window = active_window(reading or self.reading)
         if window is None:
             return None
-        matches = [node for node in crawl_bus.scope_of(window).shown() if pressable(node)
-                   and identity(node) == step.identity]
-        return matches[step.ordinal] if step.ordinal < len(matches) else (matches[0] if matches else None)
+        shown = [node for node in crawl_bus.scope_of(window).shown() if pressable(node)]
+        matches = [node for node in shown if identity(node) == step.identity]
+        if matches:
+            return matches[step.ordinal] if step.ordinal < len(matches) else matches[0]
+        role = step.identity[-1][0] if step.identity else None
+        named = [node for node in shown if node.role == role and normalized(node.name) == step.name]
+        return named[0] if step.name and len(named) == 1 else None
 
     def take(self, step, node=None, settle=True, from_keyboard=True, then=None):
         """Takes `step` now; False when its control is not there. Without `from_keyboard`, a control is
@@ -350,7 +360,7 @@ class Session:
         self.path.append(step)
         if then is not None:
             # On the way through known steps: the first reading that offers the next one will do.
-            self.settle(lambda reading: self.find(then, reading) is not None, stable=False)
+            self.settle(lambda reading: self.find(then, reading) is not None, limit_seconds=10.0, stable=False)
         elif settle:
             self.settle()
         return True
@@ -384,7 +394,10 @@ class Session:
             self.pressed_off_keyboard = True
             for away, back in ((forward, backward), (backward, forward)):
                 crawl_bus.key(*away)
-                crawl_bus.wait_for_focus(node, focused=False)
+                # Where the control is the only stop of its window, Tab leaves the focus on it: the wait is
+                # short, and keys reach the application in order, so a late move away is still undone by
+                # the key that comes back.
+                crawl_bus.wait_for_focus(node, limit_seconds=2.0, focused=False)
                 crawl_bus.key(*back)
                 if crawl_bus.wait_for_focus(node):
                     self.pressed_off_keyboard = False
@@ -395,26 +408,19 @@ class Session:
 
     # Coming back.
 
-    def at(self, state):
-        """Whether the screen is `state`: its screen, with the same controls in the same states. A screen
-        whose content came on after the crawl first read it (a section's page that loads as it is first
-        shown) holds more controls than first read; from then on it is read with them."""
+    def at(self, state, needing=None):
+        """Whether the screen is `state`'s, and, with `needing`, offers that step's control. What the
+        screen shows besides may have moved on since the state was first reached (a rule withdrawn, a
+        row opened): each check and press compares what it changes with what was there just before it."""
         if screen_key(self.reading) != state.key:
             return False
-        now = controls(self.reading)
-        if now == state.controls:
-            return True
-        if state.controls < now and not state.grown:
-            state.controls = now
-            state.grown = True
-            return True
-        return False
+        return needing is None or needing.kind != "press" or self.find(needing) is not None
 
-    def resume(self, state):
+    def resume(self, state, needing=None):
         """From a screen on the way to `state` (the dialog that closed over its page, the page a press
-        changed), takes again the steps from there, when none of them changed what the home keeps.
-        Whether the steps reached `state` is checked, so a screen that looks the same but is not fails
-        here and the caller starts again."""
+        changed), takes again the steps from there, when none of them changed what the home keeps the
+        first time. Whether the steps reached `state` is checked, so a screen that looks the same but
+        is not fails here and the caller goes on another way."""
         screen = screen_key(self.reading)
         ancestor = state.parent
         while ancestor is not None:
@@ -423,81 +429,125 @@ class Session:
                     rest[0].kind != "press" or self.find(rest[0]) is not None):
                 trace(f"resuming from {ancestor.title} by {rest}")
                 with crawl_cost.measured("resume (steps taken again)"):
-                    if (self.replay(rest) and self.at(state)
-                            and not crawl_stored.Stored(self.home).changes_since(state.stored, trends=False)):
+                    replayed = self.replay(rest)
+                    if replayed and self.at(state, needing):
                         self.path = list(state.path)
                         return True
+                    trace(f"  resume failed: replayed {replayed}, now {screen_key(self.reading)}")
                 return False
             ancestor = ancestor.parent
         return False
 
-    def restart_reason(self, state, unchanged):
+    def learn_way(self, screen, step, reached):
+        ways = self.ways.setdefault(screen, [])
+        if all(known.label != step.label or to != reached for known, to in ways):
+            ways.append((step, reached))
+
+    def route(self, targets, longest=4):
+        """The shortest known way of steps from the screen shown to one of `targets`, or None."""
+        start = screen_key(self.reading)
+        if start in targets:
+            return []
+        paths = {start: []}
+        frontier = [start]
+        while frontier:
+            following = []
+            for screen in frontier:
+                if len(paths[screen]) >= longest:
+                    continue
+                for step, reached in self.ways.get(screen, []):
+                    if reached in paths:
+                        continue
+                    paths[reached] = paths[screen] + [step]
+                    if reached in targets:
+                        return paths[reached]
+                    following.append(reached)
+            frontier = following
+        return None
+
+    def travel(self, state, needing):
+        """Takes the shortest known way to `state`'s screen or to one on the way to it, then the
+        state's own steps from there; False when there is none or it did not lead there."""
+        targets = {state.key}
+        ancestor = state.parent
+        while ancestor is not None:
+            targets.add(ancestor.key)
+            ancestor = ancestor.parent
+        way = self.route(targets)
+        if not way:
+            return False
+        trace(f"travelling from {screen_key(self.reading)} by {way}")
+        with crawl_cost.measured("travel (known steps)"):
+            for step in way:
+                if not self.take(step, from_keyboard=False):
+                    return False
+            if self.at(state, needing):
+                self.path = list(state.path)
+                return True
+            return self.resume(state, needing)
+
+    def restart_reason(self, state, needing):
         """Why `restore` has to start the application again to reach `state`."""
         if self.application is None or not self.application.running():
             return "the application had ended"
         if self.template != state.template:
             return "the state is on another start's home"
-        if not unchanged:
-            return "stored data changed"
-        if state.stored is None:
-            return "no record of the state's home"
         if screen_key(self.reading) == state.key:
-            return "on the state's screen, but its controls differ"
+            return "on the state's screen, without the control to press"
         return "no way back to the state's screen without starting again"
 
-    def restore(self, state):
-        """Brings the application to `state`: by Escape out of what opened over it, else by starting
-        again over the fixture and taking the steps that reached it. False when it cannot be reached."""
+    def restore(self, state, needing=None):
+        """Brings the application to `state`'s screen, offering the control of the step `needing` when
+        given: by Escape out of what opened over it, by the steps from a screen on the way to it, else
+        by starting again over the fixture and taking the steps that reached it. False when it cannot
+        be reached."""
         with crawl_cost.measured("restore (whole)"):
-            return self._restore(state)
+            return self._restore(state, needing)
 
-    def _restore(self, state):
-        unchanged = (self.home is not None and state.stored is not None
-                     and not crawl_stored.Stored(self.home).changes_since(state.stored, trends=False))
-        if (self.application is not None and self.application.running() and unchanged
-                and self.template == state.template):
+    def _restore(self, state, needing):
+        if self.application is not None and self.application.running() and self.template == state.template:
             try:
                 self.current()
-                if self.at(state):
+                if self.at(state, needing):
                     return True
-                for _ in range(3):
+                # Out of what opened over the way to the state, one Escape at a time, until the screen
+                # is the state's or one on the way to it, from where its steps are taken again.
+                for _ in range(4):
+                    if self.resume(state, needing):
+                        return True
                     key_before = screen_key(self.reading)
                     window = active_window(self.reading)
-                    if window is None or (crawl_bus.scope_of(window) is window and len(key_before) and
+                    if window is None or (crawl_bus.scope_of(window) is window and
                                           len(crawl_bus.windows(self.reading)) <= 1):
                         break
                     crawl_bus.key("Escape")
                     self.settle()
-                    if self.at(state):
+                    if self.at(state, needing):
                         self.path = list(state.path)
                         return True
                     if screen_key(self.reading) == key_before:
                         break
-                if self.resume(state):
+                if self.travel(state, needing):
                     return True
                 # The way to the state taken from here: the sections and pages on it are reached by
                 # the window's own navigation, without starting again.
                 path = state.short_path or state.path
                 if path and all(step.navigation for step in path[:-1]) and self.find(path[0]) is not None:
-                    if self.replay(path) and self.at(state) and not crawl_stored.Stored(self.home).changes_since(
-                            state.stored, trends=False):
+                    if self.replay(path) and self.at(state, needing):
                         self.path = list(state.path)
                         return True
             except ApplicationEnded:
                 pass
-        crawl_cost.restarted(self.restart_reason(state, unchanged))
+        crawl_cost.restarted(self.restart_reason(state, needing))
         if os.environ.get("CRAWL_TRACE") and self.application is not None and self.reading is not None:
-            changes = (crawl_stored.Stored(self.home).changes_since(state.stored, trends=False) if state.stored
-                       else ["no record"])
-            now = controls(self.reading)
-            trace(f"starting again: stored {changes[:3]}; key {screen_key(self.reading) == state.key}; "
-                  f"controls gone {list(state.controls - now)[:2]}, new {list(now - state.controls)[:2]}")
+            shown = [(window.name, sorted(window.states & {"active", "showing", "visible"}))
+                     for window in crawl_bus.windows(self.reading)]
+            trace(f"starting again: now {screen_key(self.reading)} windows {shown}; want {state.key} "
+                  f"by {state.path}, needing {needing}")
         for path in ([state.short_path, state.path] if state.short_path else [state.path]):
             self.start(state.template)
-            if self.replay(path) and self.at(state):
+            if self.replay(path) and self.at(state, needing):
                 self.path = list(state.path)
                 self.stored_changes()
-                # What the steps wrote this time (dates, new record ids) is the state's home from now on.
-                state.stored = self.stored
                 return True
         return False
