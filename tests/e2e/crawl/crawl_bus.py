@@ -384,9 +384,19 @@ _focus_taken = 0
 _focus_taken_when_sent = 0
 
 
+_last_heard = []
+
+
 def _heard(event):
     global _changes_heard, _focus_taken
     _changes_heard += 1
+    if os.environ.get("CRAWL_TRACE"):
+        try:
+            source = f"{event.source.getRoleName()} {event.source.name[:40]}"
+        except Exception:
+            source = "?"
+        _last_heard.append(f"{event.type} {event.detail1} {source}")
+        del _last_heard[:-6]
     if event.type == "object:state-changed:focused" and event.detail1:
         _focus_taken += 1
 
@@ -413,17 +423,19 @@ class Settled:
         self.limit = limit_seconds
         self.running = running
 
-    def read(self, until=None, stable=True):
+    def read(self, until=None, stable=True, patience=None):
         """One settled reading; with `until`, also waits until `until(reading)` holds. Without `stable`,
-        the first reading where `until` holds will do. Returns the reading and whether it settled (False:
-        the screen kept changing until the limit, or `until` never held)."""
+        the first reading where `until` holds will do; with `patience`, a screen that stood still that
+        many seconds without `until` holding is given up on. Returns the reading and whether it settled
+        (False: the screen kept changing until the limit, or `until` never held)."""
         with crawl_cost.measured("settle"):
-            return self._read(until, stable)
+            return self._read(until, stable, patience)
 
-    def _read(self, until, stable):
+    def _read(self, until, stable, patience):
         deadline = time.monotonic() + self.limit
         previous = None
         last_two = (None, None)
+        still_since = None
         while True:
             heard_before = changes_heard()
             with crawl_cost.measured("tree read (in settles)"):
@@ -435,13 +447,21 @@ class Settled:
                 still = current == previous and changes_heard() == heard_before
                 if (still or not stable) and (until is None or until(reading)):
                     return reading, True
+                if not still:
+                    still_since = None
+                elif still_since is None:
+                    still_since = time.monotonic()
+                elif patience is not None and time.monotonic() - still_since > patience:
+                    # Still, and still not what was waited for: it is not coming.
+                    return reading, False
                 last_two = (previous, current)
                 previous = current
             if time.monotonic() > deadline or not self.running():
                 if os.environ.get("CRAWL_TRACE") and reading is not None and last_two[0] is not None:
                     before, after = last_two
                     print(f"unsettled: {[part for part in before if part not in after][:4]} -> "
-                          f"{[part for part in after if part not in before][:4]}", file=sys.stderr, flush=True)
+                          f"{[part for part in after if part not in before][:4]}; heard {_last_heard}",
+                          file=sys.stderr, flush=True)
                 return reading, False
             # The bus answers between readings: a pause of a frame, so that a reading is not taken in
             # the same instant as the last.

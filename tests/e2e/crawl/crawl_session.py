@@ -16,7 +16,7 @@ from crawl_bus import normalized
 
 # Containers that tell controls of one name apart.
 CONTAINER_ROLES = {"list", "tree", "tree table", "table", "page tab list", "menu bar"}
-ROW_ROLES = {"list item", "tree item"}
+ROW_ROLES = {"list item", "tree item", "table row", "table cell"}
 
 
 def trace(text):
@@ -273,7 +273,7 @@ class Session:
             self.application.stop()
             self.application = None
 
-    def settle(self, until=None, limit_seconds=30.0, stable=True):
+    def settle(self, until=None, limit_seconds=30.0, stable=True, patience=None):
         """A settled reading of the application, kept in `reading`; with `until`, one where it holds, as
         long as the limit allows (without `stable`, the first such reading)."""
         if not self.application.running():
@@ -281,7 +281,7 @@ class Session:
         self.application.accessible = crawl_bus.application_of(self.application.pid) or self.application.accessible
         began = time.monotonic()
         reading, settled = crawl_bus.Settled(self.application.accessible, limit_seconds,
-                                             self.application.running).read(until, stable)
+                                             self.application.running).read(until, stable, patience)
         if not settled:
             trace("the screen did not settle")
         elif time.monotonic() - began > 3:
@@ -292,7 +292,7 @@ class Session:
         if shown and not any(window.has("active") for window in shown) and self.application.focus_top_window():
             # A window closed and left the keyboard with none: the window under it has it now.
             trace("the keyboard given to the topmost window")
-            return self.settle(until, limit_seconds, stable)
+            return self.settle(until, limit_seconds, stable, patience)
         self.reading = reading
         self.read_after = crawl_bus.actions_sent
         return reading
@@ -360,7 +360,9 @@ class Session:
         self.path.append(step)
         if then is not None:
             # On the way through known steps: the first reading that offers the next one will do.
-            self.settle(lambda reading: self.find(then, reading) is not None, limit_seconds=10.0, stable=False)
+            # A screen that has stood still a while without it will not offer it.
+            self.settle(lambda reading: self.find(then, reading) is not None, limit_seconds=10.0, stable=False,
+                        patience=1.5)
         elif settle:
             self.settle()
         return True
