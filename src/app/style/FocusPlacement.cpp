@@ -94,6 +94,11 @@ bool FocusPlacement::windowHoldsFocus(QQuickItem *item)
     return holdsKeyboard(window->activeFocusItem());
 }
 
+bool FocusPlacement::holdsKeyboardSafely(QQuickItem *item)
+{
+    return holdsKeyboard(item) && !FocusSafety::changesStateWhenPressed(item);
+}
+
 bool FocusPlacement::holdsKeyboard(QQuickItem *item)
 {
     if (!item || (item->window() && item == item->window()->contentItem()) || !item->isVisible())

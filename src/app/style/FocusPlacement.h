@@ -37,6 +37,9 @@ public:
     // from Tab, a text field) and shown; a bare container, pane or focus scope is none, even when it
     // holds the focus.
     Q_INVOKABLE static bool holdsKeyboard(QQuickItem *item);
+    // Whether `item` holds the keyboard (holdsKeyboard) and is safe to start on: neither marked as
+    // acting at once nor holding a value a key changes (FocusSafety).
+    Q_INVOKABLE static bool holdsKeyboardSafely(QQuickItem *item);
 
     static FocusPlacement *create(class QQmlEngine *, class QJSEngine *);
 };

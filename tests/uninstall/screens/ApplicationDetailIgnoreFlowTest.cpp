@@ -199,6 +199,42 @@ TEST_F(ApplicationDetailIgnoreFlowTest, CancelAndEscapeLeaveTheListUntouched)
     EXPECT_EQ(model->selectedResidueIDs(), QSet<QString>{cache.id});
 }
 
+// A dialog keeps the control that last had its focus: pressed from the keyboard, the action button
+// holds it as the dialog closes. The next request opens the dialog again on 取消, so that a key
+// press there adds nothing.
+TEST_F(ApplicationDetailIgnoreFlowTest, ARequestAfterOneConfirmedFromTheKeyboardOpensOnCancel)
+{
+    const auto focusedName = [&] {
+        const QQuickItem *focused = harness->window()->activeFocusItem();
+        return focused ? focused->objectName() : QString();
+    };
+    openWithTickedCache();
+    harness->window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(harness->window()));
+    requestFromSheet("ignoreCandidateButton");
+    // The opening focus is placed once the dialog's own handlers have run.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == u"ignoreCancelButton"_qs; }))
+        << "the dialog opened on " << focusedName().toStdString();
+    QTest::keyClick(harness->window(), Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), u"ignoreConfirmButton"_qs);
+    QTest::keyClick(harness->window(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !isVisible("ignoreDialog"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return repository->storedRules().size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleItems("residueRow").size() == 1; }));
+
+    click(inResidueRow(logs.path, "residueEvidenceButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen("evidenceSheet"); }));
+    click("ignoreCandidateButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isOpen("ignoreDialog") && !isOpen("evidenceSheet"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == u"ignoreCancelButton"_qs; }))
+        << "the dialog opened again on " << focusedName().toStdString();
+    QTest::keyClick(harness->window(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !isVisible("ignoreDialog"); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(repository->storedRules().size(), 1);
+    EXPECT_EQ(model->residues(), QList<AppResidueCandidate>{logs});
+}
+
 // Ignoring the application shown hides it: the model drops its selection and the work for it, so the
 // browser puts its placeholder in place of the pane.
 TEST_F(ApplicationDetailIgnoreFlowTest, IgnoringTheSelectedApplicationClearsTheSelection)
