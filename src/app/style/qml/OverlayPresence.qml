@@ -47,9 +47,7 @@ QtObject {
             return
         const window = presence.surface.Window.window
         const focused = window ? window.activeFocusItem : null
-        // A focus the popup's own handlers placed is kept when it is safe to start on; a popup opened
-        // again gets back the control that last had its focus, which may be the button that acted.
-        if (focused && presence.within(focused) && FocusPlacement.holdsKeyboardSafely(focused))
+        if (focused && presence.within(focused) && FocusPlacement.windowHoldsFocus(focused))
             return
         FocusPlacement.placeFocusIn(presence.surface, presence.initialFocusReason)
     }
@@ -57,6 +55,8 @@ QtObject {
     readonly property Connections openingWatch: Connections {
         target: presence.popup
         function onAboutToShow() {
+            // What acted when the popup was last open does not get the focus back as it opens again.
+            FocusPlacement.forgetUnsafeFocusIn(presence.surface)
             const window = presence.popup.parent ? presence.popup.parent.Window.window : null
             const focused = window ? window.activeFocusItem : null
             // Opened from a menu, the popup goes back to the control that opened the menu.
