@@ -22,6 +22,14 @@ if(MIRELUNE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# LLVM's linker, where the machine has it, links the programs in a third of the time of the default one
+# (bench/README.md, "The CI run on two processors").
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" MIRELUNE_LINKER_LLD)
+if(MIRELUNE_LINKER_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # mirelune_add_header_target(<target> HEADER <header> [LINKS ...] [OPTIONS ...])
 # Precompiles <header> once, with Mirelune's compiler settings, the compile definitions that LINKS bring
 # and OPTIONS; targets take it with mirelune_use_header_target(). A target may take it only when it is
@@ -82,6 +90,9 @@ function(mirelune_add_qml_module target)
     RESOURCES ${ARG_RESOURCES}
     DEPENDENCIES QtQuick ${ARG_DEPENDENCIES})
   target_link_libraries(${target}plugin PRIVATE mirelune_build_settings)
+  if(MIRELUNE_QML_BYTECODE_ONLY)
+    set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS "--only-bytecode")
+  endif()
 endfunction()
 
 # mirelune_compile_as_test(<target>)

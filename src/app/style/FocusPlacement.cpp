@@ -94,9 +94,16 @@ bool FocusPlacement::windowHoldsFocus(QQuickItem *item)
     return holdsKeyboard(window->activeFocusItem());
 }
 
-bool FocusPlacement::holdsKeyboardSafely(QQuickItem *item)
+void FocusPlacement::forgetUnsafeFocusIn(QQuickItem *scope)
 {
-    return holdsKeyboard(item) && !FocusSafety::changesStateWhenPressed(item);
+    if (!scope)
+        return;
+    const QList<QQuickItem *> children = scope->childItems();
+    for (QQuickItem *child : children) {
+        if (child->hasFocus() && FocusSafety::changesStateWhenPressed(child))
+            child->setFocus(false);
+        forgetUnsafeFocusIn(child);
+    }
 }
 
 bool FocusPlacement::holdsKeyboard(QQuickItem *item)

@@ -37,9 +37,10 @@ public:
     // from Tab, a text field) and shown; a bare container, pane or focus scope is none, even when it
     // holds the focus.
     Q_INVOKABLE static bool holdsKeyboard(QQuickItem *item);
-    // Whether `item` holds the keyboard (holdsKeyboard) and is safe to start on: neither marked as
-    // acting at once nor holding a value a key changes (FocusSafety).
-    Q_INVOKABLE static bool holdsKeyboardSafely(QQuickItem *item);
+    // Takes the focus inside `scope` off every control that is not safe to press (FocusSafety), so
+    // that a popup opened again does not give it back: a popup returns to the control that last had
+    // its focus, which after a confirmation pressed from the keyboard is the button that acted.
+    Q_INVOKABLE static void forgetUnsafeFocusIn(QQuickItem *scope);
 
     static FocusPlacement *create(class QQmlEngine *, class QJSEngine *);
 };

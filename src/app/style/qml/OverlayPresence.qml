@@ -57,6 +57,8 @@ QtObject {
     readonly property Connections openingWatch: Connections {
         target: presence.popup
         function onAboutToShow() {
+            // What acted when the popup was last open does not get the focus back as it opens again.
+            FocusPlacement.forgetUnsafeFocusIn(presence.surface)
             const window = presence.popup.parent ? presence.popup.parent.Window.window : null
             const focused = window ? window.activeFocusItem : null
             // Opened from a menu, the popup goes back to the control that opened the menu.

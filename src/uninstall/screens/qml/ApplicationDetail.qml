@@ -137,7 +137,10 @@ ColumnLayout {
             presenter.requestPathIgnore(residue)
         }
         onRaisedChanged: raised ? open() : close()
-        onClosed: root.presentedEvidence = undefined
+        // Closed by itself (Escape, a click outside): what it shows is let go. Closed because that
+        // was let go already, it writes nothing, which would evaluate `raised` again inside its own
+        // change.
+        onClosed: if (raised) root.presentedEvidence = undefined
     }
 
     // The texts are taken when a request arrives, so that a closing dialog keeps showing them.
