@@ -30,6 +30,15 @@ void busRuleCollect(const BusElement &element, QHash<QString, QList<const BusEle
     }
 }
 
+// Whether `element` holds a control: a dialog read as an alert holds its buttons, while an alert that
+// holds none is a note said out in the page, read by its text alone.
+bool busRuleHoldsControl(const BusElement &element)
+{
+    return std::any_of(element.children.cbegin(), element.children.cend(), [](const BusElement &child) {
+        return AccessibilityBusRules::isControl(child) || busRuleHoldsControl(child);
+    });
+}
+
 QString busRuleLabel(const BusElement &element)
 {
     return element.role + u" \"" + element.name.left(80) + u'"';
@@ -79,7 +88,7 @@ struct BusRuleWalk
         const QString where = busRuleLabel(element);
         if (busRuleIsText(element) && AccessibleTree::isEmptyText(name))
             found.append(u"an empty or punctuation-only text: "_qs + where);
-        if ((element.role == u"dialog" || element.role == u"alert") &&
+        if ((element.role == u"dialog" || (element.role == u"alert" && busRuleHoldsControl(element))) &&
             (name.isEmpty() || element.description.simplified().isEmpty()))
             found.append(u"a dialog without its title as name and its message as description: "_qs + where);
         for (const BusElement *around : ancestors) {

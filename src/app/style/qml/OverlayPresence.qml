@@ -47,9 +47,7 @@ QtObject {
             return
         const window = presence.surface.Window.window
         const focused = window ? window.activeFocusItem : null
-        // A focus the popup's own handlers placed is kept when it is safe to start on; a popup opened
-        // again gets back the control that last had its focus, which may be the button that acted.
-        if (focused && presence.within(focused) && FocusPlacement.holdsKeyboardSafely(focused))
+        if (focused && presence.within(focused) && FocusPlacement.windowHoldsFocus(focused))
             return
         FocusPlacement.placeFocusIn(presence.surface, presence.initialFocusReason)
     }
