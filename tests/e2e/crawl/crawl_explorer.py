@@ -98,10 +98,13 @@ class Explorer:
         self.known |= {candidate[0] for candidate in state.candidates}
         queue = self.leaving_first(state.candidates)
         looked_again = False
+        wrote = False
         while True:
             if not queue:
-                # A second look: what came on after the screen was first read.
-                if looked_again or not self.session.restore(state):
+                # A second look: what came on after the screen was first read. Not after a press here
+                # wrote: what it cleared or moved is gone until the application starts afresh, and
+                # what it shows instead was read as the press's result.
+                if looked_again or wrote or not self.session.restore(state):
                     return
                 looked_again = True
                 queue = [found for found in candidates(self.session.reading)
@@ -134,6 +137,7 @@ class Explorer:
                 self.session.stop()
                 continue
             self.after_press(state, step, node, before, shown_before)
+            wrote = wrote or step.wrote
 
     def child_of(self, state, step):
         child = self.new_state(state, step)
