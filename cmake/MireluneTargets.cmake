@@ -108,14 +108,16 @@ function(mirelune_compile_as_test target)
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
-# mirelune_add_test(<target> SOURCES ... LINKS ... [GUI [X_SERVER [ACCESSIBILITY_BUS]]] [TIMEOUT <seconds>])
+# mirelune_add_test(<target> SOURCES ... LINKS ... [GUI [X_SERVER [ACCESSIBILITY_BUS]]] [TIMEOUT <seconds>]
+#                   [COST <seconds>])
 # One GoogleTest executable of an area; every case becomes a CTest test. The screens of a GUI program
 # render offscreen; with X_SERVER each case runs in a virtual X server of its own on the xcb platform,
 # one case at a time; with ACCESSIBILITY_BUS also in a session bus of its own where the desktop's
 # accessibility bus starts on demand, with Qt's bridge to it always on. TIMEOUT replaces the preset's limit for each case of a program whose cases walk
-# a table of hundreds of processes.
+# a table of hundreds of processes. COST tells a run with no timings of its own yet (a fresh clone) how
+# long each case takes, so that a case far longer than the rest starts first instead of last.
 function(mirelune_add_test target)
-  cmake_parse_arguments(ARG "GUI;X_SERVER;ACCESSIBILITY_BUS" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;X_SERVER;ACCESSIBILITY_BUS" "TIMEOUT;COST" "SOURCES;LINKS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} mirelune_test_support mirelune_build_settings)
   mirelune_compile_as_test(${target})
@@ -155,6 +157,9 @@ function(mirelune_add_test target)
   endif()
   if(ARG_TIMEOUT)
     list(APPEND lock TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  if(ARG_COST)
+    list(APPEND lock COST ${ARG_COST})
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
