@@ -629,6 +629,18 @@ TEST(ScreenHabitsAccessibility, TheScreenWalkHearsEachTextOnceAcrossElementsAndT
          "层\"\n"
          "    contentItem: Button { property bool expanded: true; text: \"折叠 a\"; Accessible.name: text } "
          "} }"},
+        // Rows of one name are told apart by the folder that holds them, as the level each reads shows.
+        {"the name \"目录 x\" repeats in the list 目录树列表",
+         "ListView { width: 300; height: 200; model: [[\"a\", 1], [\"x\", 2], [\"x\", 2]]\n"
+         "  Accessible.role: Accessible.Tree; Accessible.name: \"目录树列表\"\n"
+         "  delegate: ListRow { required property var modelData; width: 300; height: 30\n"
+         "    accessibleName: \"目录 \" + modelData[0]; readonly property int accessibleRole: Accessible.TreeItem\n"
+         "    Accessible.description: \"第 \" + modelData[1] + \" 层\" } }",
+         "ListView { width: 300; height: 200; model: [[\"a\", 1], [\"x\", 2], [\"b\", 1], [\"x\", 2]]\n"
+         "  Accessible.role: Accessible.Tree; Accessible.name: \"目录树列表\"\n"
+         "  delegate: ListRow { required property var modelData; width: 300; height: 30\n"
+         "    accessibleName: \"目录 \" + modelData[0]; readonly property int accessibleRole: Accessible.TreeItem\n"
+         "    Accessible.description: \"第 \" + modelData[1] + \" 层\" } }"},
         {"a row that does not read a text it shows",
          "ListView { width: 300; height: 100; model: 1; Accessible.role: Accessible.List; Accessible.name: "
          "\"手动处理\"\n"

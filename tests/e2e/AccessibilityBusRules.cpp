@@ -2,6 +2,7 @@
 
 #include "AccessibleElement.h"
 #include "ReadingRules.h"
+#include "TreeRowPath.h"
 
 #include <QHash>
 #include <QSet>
@@ -63,20 +64,29 @@ struct BusRuleWalk
     QHash<std::pair<QString, QString>, int> namesInScope;
 
     // `ancestors`: the shown elements around `element`, the window's children first; `list` and
-    // `dialog`: the names of the list and the dialog it lies in, empty outside one.
-    void visit(const BusElement &element, QList<const BusElement *> ancestors, QString list, QString dialog)
+    // `dialog`: the names of the list and the dialog it lies in, empty outside one; `tree`: the rows
+    // met so far in the tree it lies in, none outside one.
+    void visit(const BusElement &element, QList<const BusElement *> ancestors, QString list, QString dialog,
+               TreeRowPath *tree = nullptr)
     {
+        // A tree's row, and what it holds, are named once among the rows under the same folder.
+        if (tree && element.role == u"table cell")
+            list += u" › "_qs + tree->place(element.name.simplified(), element.description);
         check(element, ancestors, list, dialog);
+        TreeRowPath rows;
+        if (element.role == u"tree")
+            tree = &rows;
         if (element.role == u"list" || element.role == u"tree")
             list = element.name.isEmpty() ? u"(unnamed list)"_qs : element.name;
         if (element.role == u"dialog" || element.role == u"alert") {
             dialog = element.name.isEmpty() ? u"(unnamed dialog)"_qs : element.name;
             list.clear();
+            tree = nullptr;
         }
         ancestors.append(&element);
         for (const BusElement &child : element.children) {
             if (shown.contains(&child))
-                visit(child, ancestors, list, dialog);
+                visit(child, ancestors, list, dialog, tree);
         }
     }
 

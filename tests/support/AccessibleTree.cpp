@@ -3,6 +3,7 @@
 #include "AccessibleElement.h"
 #include "AccessibleItem.h"
 #include "ReadingRules.h"
+#include "TreeRowPath.h"
 
 #include <QAccessibleInterface>
 #include <QHash>
@@ -440,8 +441,22 @@ QStringList AccessibleTree::problems(QQuickItem *root)
                          u"\" (" + AccessibleItem::label(shown.item, {}) + u')');
     }
     QHash<std::pair<QString, QString>, int> namesInScope;
+    // The tree row met last and its place among the rows of its tree: it and what it holds are named
+    // once among the rows under the same folder.
+    TreeRowPath treeRows;
+    QString treeList;
+    const QQuickItem *treeRow = nullptr;
+    QString treeRowPlace;
     for (const AccessibleNode &node : std::as_const(walk.nodes)) {
         const QString where = AccessibleItem::label(node.item, node.name);
+        if (node.role == QAccessible::TreeItem) {
+            if (node.list != treeList)
+                treeRows = {};
+            treeList = node.list;
+            treeRow = node.item;
+            treeRowPlace = treeRows.place(node.name.simplified(), node.description);
+        }
+        const bool inTreeRow = treeRow && (node.item == treeRow || treeRow->isAncestorOf(node.item));
         if (node.role == QAccessible::Dialog && (node.name.isEmpty() || node.description.isEmpty()))
             found.append(u"a dialog without its title as name and its message as description: " + where);
         // Qt Quick gives a button its own role back once a screen reader is there, so only a check
@@ -473,7 +488,8 @@ QStringList AccessibleTree::problems(QQuickItem *root)
             found.append(u"an interactive item without a name: " + where);
         if (bool(node.state.disabled) == node.item->isEnabled())
             found.append(u"an item whose disabled state differs from what it shows: " + where);
-        const QString scope = !node.list.isEmpty()     ? u"list " + node.list
+        const QString scope = inTreeRow                ? u"list " + node.list + u" › " + treeRowPlace
+                              : !node.list.isEmpty()   ? u"list " + node.list
                               : !node.dialog.isEmpty() ? u"dialog " + node.dialog
                                                        : QStringLiteral("screen");
         if (++namesInScope[{scope, name}] == 2)
