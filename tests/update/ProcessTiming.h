@@ -4,7 +4,7 @@
 
 // Sanitizer builds start and end processes several times slower, most of all on a busy machine;
 // the time limits of tests that run processes grow with them (still far below the gate's 30 s deadline).
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(MIRELUNE_SANITIZED_BUILD)
 inline constexpr int processSlowdown = 8;
 #else
 inline constexpr int processSlowdown = 1;
