@@ -17,8 +17,10 @@ target_compile_definitions(mirelune_build_settings INTERFACE
   QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
   QT_USE_QSTRINGBUILDER)
 
+# The sanitizers' instrumentation; tests/CMakeLists.txt compiles the test code without it.
+set(MIRELUNE_SANITIZER_INSTRUMENTATION -fsanitize=address,undefined -fno-sanitize-recover=undefined)
 if(MIRELUNE_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(${MIRELUNE_SANITIZER_INSTRUMENTATION} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -631,12 +631,12 @@ TEST(ScreenHabitsAccessibility, TheScreenWalkHearsEachTextOnceAcrossElementsAndT
          "} }"},
         // Rows of one name are told apart by the folder that holds them, as the level each reads shows.
         {"the name \"目录 x\" repeats in the list 目录树列表",
-         "ListView { width: 300; height: 200; model: [[\"a\", 1], [\"x\", 2], [\"x\", 2]]\n"
+         "ListView { width: 300; height: 200; model: [[\"a\", 0], [\"x\", 1], [\"x\", 1]]\n"
          "  Accessible.role: Accessible.Tree; Accessible.name: \"目录树列表\"\n"
          "  delegate: ListRow { required property var modelData; width: 300; height: 30\n"
          "    accessibleName: \"目录 \" + modelData[0]; readonly property int accessibleRole: Accessible.TreeItem\n"
          "    Accessible.description: \"第 \" + modelData[1] + \" 层\" } }",
-         "ListView { width: 300; height: 200; model: [[\"a\", 1], [\"x\", 2], [\"b\", 1], [\"x\", 2]]\n"
+         "ListView { width: 300; height: 200; model: [[\"a\", 0], [\"x\", 1], [\"b\", 0], [\"x\", 1]]\n"
          "  Accessible.role: Accessible.Tree; Accessible.name: \"目录树列表\"\n"
          "  delegate: ListRow { required property var modelData; width: 300; height: 30\n"
          "    accessibleName: \"目录 \" + modelData[0]; readonly property int accessibleRole: Accessible.TreeItem\n"

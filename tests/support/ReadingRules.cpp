@@ -299,6 +299,12 @@ QStringList ReadingRules::problems(const ReadElement &window)
 
 bool ReadingRules::saysLevel(const QString &text)
 {
-    static const QRegularExpression level(QStringLiteral("第 ?\\d+ ?层"));
-    return level.match(text).hasMatch();
+    return levelIn(text) >= 0;
+}
+
+int ReadingRules::levelIn(const QString &text)
+{
+    static const QRegularExpression level(QStringLiteral("第 ?(\\d+) ?层"));
+    const QRegularExpressionMatch match = level.match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
 }

@@ -65,4 +65,7 @@ QStringList problems(const ReadElement &window);
 // Whether `text` reads a level of a tree ("第 3 层").
 bool saysLevel(const QString &text);
 
+// The level of a tree that `text` reads ("第 3 层" is 3, the top level 0); -1 when it reads none.
+int levelIn(const QString &text);
+
 } // namespace ReadingRules

@@ -13,9 +13,6 @@ public:
     // and its own, joined by " › "; just its name when it reads no level.
     QString place(const QString &name, const QString &description);
 
-    // The level a row reads in its description ("第 3 层" is 3); 0 when it reads none.
-    static int levelIn(const QString &description);
-
 private:
     QStringList m_rows;
 };
