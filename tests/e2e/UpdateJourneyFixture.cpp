@@ -28,9 +28,21 @@ void run(const QString &program, const QStringList &arguments, const QString &fo
     ASSERT_EQ(process.exitCode(), 0) << process.readAll().constData();
 }
 
+// The built bundle at `to`: its folders made anew, its files hard links to the built ones, so that
+// the journeys running side by side do not each write the executable's hundreds of megabytes twice.
+// Nothing writes into an installed bundle's files (an update moves and removes whole bundles), and a
+// file the journey edits is written anew (writeInfo). Where the temporary folder lies on another file
+// system than the build, the bundle is copied.
 void copyBuiltBundle(const QString &to)
 {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
+    QProcess linked;
+    linked.setProcessChannelMode(QProcess::MergedChannels);
+    linked.start(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral("--link"),
+                                        QStringLiteral(MIRELUNE_BUILT_BUNDLE), to});
+    if (linked.waitForFinished(300'000) && linked.exitStatus() == QProcess::NormalExit && linked.exitCode() == 0)
+        return;
+    ASSERT_TRUE(QDir(to).removeRecursively() || !QFileInfo::exists(to)) << to.toStdString();
     run(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral(MIRELUNE_BUILT_BUNDLE), to});
 }
 
@@ -43,8 +55,11 @@ QVariantMap readInfo(const QString &bundle)
 
 void writeInfo(const QString &bundle, const QVariantMap &info)
 {
-    QFile file(bundle + u"/Contents/Info.plist");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    // A new file, never the built bundle's through a link.
+    const QString path = bundle + u"/Contents/Info.plist";
+    ASSERT_TRUE(QFile::remove(path)) << path.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::NewOnly));
     file.write(InfoPlistFixture::values(info));
 }
 

@@ -12,9 +12,23 @@ import dbus
 import crawl_bus
 import crawl_cost
 
-# Files at least this big are made again as the fixture made them, with their blocks reserved and
-# nothing written, rather than copied byte by byte.
-RESERVED_FILE_BYTES = 8 * 1024 * 1024
+# Files at least this big are hard links to the fixture's, not copies: the application never writes
+# into a user's file (it moves whole files to the Trash), and a test run keeps one set of their
+# blocks on disk. Where a link cannot be made they are made again as the fixture made them, with
+# their blocks reserved and nothing written.
+LINKED_FILE_BYTES = 8 * 1024 * 1024
+
+
+def _large_file(source, destination, facts):
+    try:
+        os.link(source, destination, follow_symlinks=False)
+        return
+    except OSError:
+        pass
+    with open(destination, "wb") as created:
+        os.posix_fallocate(created.fileno(), 0, facts.st_size)
+    os.chmod(destination, facts.st_mode & 0o7777)
+    os.utime(destination, ns=(facts.st_atime_ns, facts.st_mtime_ns))
 
 
 def restore_home(template, home):
@@ -31,11 +45,8 @@ def restore_home(template, home):
             facts = os.lstat(source)
             if os.path.islink(source):
                 os.symlink(os.readlink(source), destination)
-            elif name in files and facts.st_size >= RESERVED_FILE_BYTES:
-                with open(destination, "wb") as created:
-                    os.posix_fallocate(created.fileno(), 0, facts.st_size)
-                os.chmod(destination, facts.st_mode & 0o7777)
-                os.utime(destination, ns=(facts.st_atime_ns, facts.st_mtime_ns))
+            elif name in files and facts.st_size >= LINKED_FILE_BYTES:
+                _large_file(source, destination, facts)
             elif name in files:
                 shutil.copy2(source, destination, follow_symlinks=False)
     # Folder modes and times last, once nothing more is written inside them.
