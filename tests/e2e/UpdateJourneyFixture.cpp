@@ -36,14 +36,10 @@ void run(const QString &program, const QStringList &arguments, const QString &fo
 void copyBuiltBundle(const QString &to)
 {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
-    QProcess linked;
-    linked.setProcessChannelMode(QProcess::MergedChannels);
-    linked.start(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral("--link"),
-                                        QStringLiteral(MIRELUNE_BUILT_BUNDLE), to});
-    if (linked.waitForFinished(300'000) && linked.exitStatus() == QProcess::NormalExit && linked.exitCode() == 0)
-        return;
-    ASSERT_TRUE(QDir(to).removeRecursively() || !QFileInfo::exists(to)) << to.toStdString();
-    run(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral(MIRELUNE_BUILT_BUNDLE), to});
+    run(QStringLiteral("sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("cp -a --link \"$0\" \"$1\" 2>/dev/null || { rm -rf \"$1\" && cp -a \"$0\" \"$1\"; }"),
+         QStringLiteral(MIRELUNE_BUILT_BUNDLE), to});
 }
 
 QVariantMap readInfo(const QString &bundle)

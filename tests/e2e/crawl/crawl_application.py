@@ -19,7 +19,7 @@ import crawl_cost
 LINKED_FILE_BYTES = 8 * 1024 * 1024
 
 
-def _large_file(source, destination, facts):
+def _link_or_reserve(source, destination, facts):
     try:
         os.link(source, destination, follow_symlinks=False)
         return
@@ -46,7 +46,7 @@ def restore_home(template, home):
             if os.path.islink(source):
                 os.symlink(os.readlink(source), destination)
             elif name in files and facts.st_size >= LINKED_FILE_BYTES:
-                _large_file(source, destination, facts)
+                _link_or_reserve(source, destination, facts)
             elif name in files:
                 shutil.copy2(source, destination, follow_symlinks=False)
     # Folder modes and times last, once nothing more is written inside them.
