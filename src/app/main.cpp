@@ -91,7 +91,12 @@ int main(int argc, char *argv[])
     // The start-up bench's report of the first frame; inert unless the bench asked for it.
     FirstFrameReport firstFrame = FirstFrameReport::fromEnvironment();
 
+    // A start that cannot open a display ends in Qt's fatal message; it did not fail as a build.
+    std::optional<UpdateLaunchStart::DisplayOpening> displayOpening;
+    if (!checkRun)
+        displayOpening.emplace(bundle);
     QApplication application(argc, argv);
+    displayOpening.reset();
     QApplication::setApplicationName(QStringLiteral("Mirelune"));
     QApplication::setApplicationDisplayName(QStringLiteral("Mire Lune"));
     QApplication::setApplicationVersion(QStringLiteral(MIRELUNE_VERSION));

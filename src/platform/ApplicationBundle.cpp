@@ -1,13 +1,15 @@
 #include "ApplicationBundle.h"
 
-#include "PropertyListReader.h"
-#include "StoredFileReader.h"
+#include "BundleInfoReader.h"
+#include "NoLinkPath.h"
+#include "UniqueFileDescriptor.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <climits>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -46,17 +48,19 @@ ApplicationBundle ApplicationBundle::forExecutable(const QString &executablePath
 
 ApplicationBundle ApplicationBundle::atPath(const QString &bundlePath)
 {
-    // Read at every start, also from the bundles an update leaves beside this one: a link, a pipe or
-    // a device in the file's place is not read, and nothing here waits.
-    const std::expected<QByteArray, SystemError> bytes =
-        StoredFileReader::readWithoutFollowing(bundlePath + u"/Contents/Info.plist", 4 * 1024 * 1024);
-    if (!bytes)
+    // Read at every start, also from the bundles an update leaves beside this one: a link on any
+    // part of the way below the bundle's folder, the bundle itself included, a pipe or a device in
+    // the file's place is not read, and nothing here waits.
+    const QString cleanPath = QDir::cleanPath(bundlePath);
+    const UniqueFileDescriptor folder(
+        NoLinkPath::openItem(QFile::encodeName(cleanPath), O_PATH | O_DIRECTORY));
+    if (!folder.isValid())
         return {};
-    const auto plist = readPropertyList(*bytes);
+    const std::expected<QVariant, BundleInfoReader::Failure> plist = BundleInfoReader::read(folder.get());
     if (!plist || plist->typeId() != QMetaType::QVariantMap)
         return {};
     ApplicationBundle bundle;
-    bundle.m_bundlePath = QDir::cleanPath(bundlePath);
+    bundle.m_bundlePath = cleanPath;
     bundle.m_info = plist->toMap();
     return bundle;
 }
@@ -82,6 +86,25 @@ QString ApplicationBundle::executablePath() const
     if (!isValid() || name.isEmpty())
         return {};
     return contentsPath() + u"/MacOS/" + name;
+}
+
+std::optional<struct stat> ApplicationBundle::executableStatus() const
+{
+    const QString name = infoString(QStringLiteral("CFBundleExecutable"));
+    if (!isValid() || name.isEmpty() || name.contains(u'/'))
+        return std::nullopt;
+    const UniqueFileDescriptor folder(
+        NoLinkPath::openItem(QFile::encodeName(m_bundlePath), O_PATH | O_DIRECTORY));
+    if (!folder.isValid())
+        return std::nullopt;
+    const UniqueFileDescriptor macOS(NoLinkPath::openBelow(folder.get(), "Contents/MacOS", O_PATH | O_DIRECTORY));
+    struct stat status
+    {
+    };
+    if (!macOS.isValid() ||
+        ::fstatat(macOS.get(), QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return status;
 }
 
 QString ApplicationBundle::resourcePath(const QString &name, const QString &extension) const

@@ -6,6 +6,9 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <optional>
+#include <sys/stat.h>
+
 // The application bundle around an executable: Mirelune.app/Contents/{MacOS/<exe>, Info.plist, Resources/}.
 // Value type, usable before any Qt application object exists (it reads /proc/self/exe and the
 // Info.plist directly). Without a bundle around the executable every lookup is empty.
@@ -19,6 +22,7 @@ public:
     // The bundle whose Contents/MacOS folder holds this executable, if any.
     static ApplicationBundle forExecutable(const QString &executablePath);
     // The bundle folder itself ("…/Mirelune.app"); empty when it has no readable Contents/Info.plist.
+    // No symbolic link is followed from the folder that holds the bundle down to the file.
     static ApplicationBundle atPath(const QString &bundlePath);
 
     bool isValid() const { return !m_bundlePath.isEmpty(); }
@@ -28,6 +32,9 @@ public:
     QString resourcesPath() const;
     // Contents/MacOS/<CFBundleExecutable>; empty when the key is missing.
     QString executablePath() const;
+    // What the executable is, looked at without following a link from the folder that holds the
+    // bundle down to it; nothing when it is not there.
+    std::optional<struct stat> executableStatus() const;
     // Contents/Resources/<name>.<extension>; empty without a bundle.
     QString resourcePath(const QString &name, const QString &extension) const;
 

@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include "HomeInstanceLock.h"
 #include "StandardLocations.h"
 #include "SystemErrorText.h"
 
@@ -103,7 +104,7 @@ QString SingleInstance::homeLockFailureMessage() const
 
 QString SingleInstance::homeLockPath() const
 {
-    return m_dataFolder + u"/instance.lock";
+    return HomeInstanceLock::pathIn(m_dataFolder);
 }
 
 SingleInstance::Claim SingleInstance::claimHome()

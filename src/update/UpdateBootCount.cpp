@@ -1,22 +1,19 @@
 #include "UpdateBootCount.h"
 
+#include "ProcessDirectory.h"
 #include "ProcessIdentity.h"
 #include "StoredFileReader.h"
-#include "UniqueFileDescriptor.h"
+#include "UpdateBundleFolderLock.h"
 #include "UpdateDurableFile.h"
 #include "UpdateFaultHooks.h"
 #include "UpdateInstaller.h"
+#include "UpdateJournalHold.h"
+#include "UpdateJournalLock.h"
 #include "UpdateLogging.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
-#include <cerrno>
 #include <limits>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace UpdateBootCount {
@@ -24,65 +21,66 @@ namespace UpdateBootCount {
 namespace {
 
 constexpr qint64 countByteLimit = 64 * 1024;
-// How long a start waits for another start that is changing the same count.
-constexpr int countLockAttempts = 200;
-constexpr unsigned long countLockRetryMilliseconds = 10;
 
-// The exclusive lock on one update's count: a flock on its journal, opened without blocking or
-// following a link. Another start holds it only while it reads and rewrites the count; a holder
-// that never lets go is waited out for two seconds, then the count is changed without the lock.
-class CountLock
+std::optional<QByteArray> runningBoot()
 {
-public:
-    explicit CountLock(const QString &backupPath)
-        : m_journal(::open(QFile::encodeName(backupPath + u".journal").constData(),
-                           O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY))
-    {
-        struct stat status
-        {
-        };
-        if (!m_journal.isValid() || ::fstat(m_journal.get(), &status) != 0 || !S_ISREG(status.st_mode))
-            return;
-        for (int attempt = 0; attempt < countLockAttempts; ++attempt) {
-            if (::flock(m_journal.get(), LOCK_EX | LOCK_NB) == 0)
-                return;
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                break;
-            QThread::msleep(countLockRetryMilliseconds);
-        }
-        qCWarning(lcUpdate, "The boot count of %s is changed without its lock.", qUtf8Printable(backupPath));
-    }
-
-private:
-    UniqueFileDescriptor m_journal;
-};
-
-QByteArray countText(const Count &count)
-{
-    QByteArray text;
-    if (count.anonymous > 0)
-        text += QByteArray::number(count.anonymous) + '\n';
-    for (const CountedStart &start : count.starts)
-        text += QByteArray::number(start.pid) + ' ' + QByteArray::number(start.startTime) + '\n';
-    return text;
+    if (std::optional<QByteArray> given = UpdateFaultHooks::bootIdentity())
+        return given;
+    return ProcessIdentity::bootIdentity();
 }
 
-// Writes the count; a count with nothing in it is removed.
+// A boot identity as the kernel writes it: hexadecimal digits and hyphens.
+bool isBootText(QByteArrayView text)
+{
+    if (text.isEmpty() || text.size() > 64)
+        return false;
+    for (const char c : text) {
+        if (!(c == '-' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+            return false;
+    }
+    return true;
+}
+
+std::optional<CountedStart> startIn(const ProcessDirectory &process, pid_t pid)
+{
+    const std::optional<quint64> startTime = process.startTime();
+    const std::optional<quint64> pidNamespace = process.pidNamespace();
+    const std::optional<QByteArray> boot = runningBoot();
+    if (!startTime || !pidNamespace || !boot || !isBootText(*boot))
+        return std::nullopt;
+    return CountedStart{pid, *startTime, *boot, *pidNamespace};
+}
+
+// Writes the count; a count with nothing in it is removed. The caller holds the journal's lock.
 bool writeCount(const QString &backupPath, const Count &count)
 {
-    if (count.starts.isEmpty() && count.anonymous == 0)
+    if (count.starts.isEmpty())
         return UpdateInstaller::removeItem(pathFor(backupPath)) && UpdateInstaller::syncFolderOf(pathFor(backupPath));
-    return UpdateDurableFile::write(pathFor(backupPath), countText(count));
+    QByteArray text;
+    for (const CountedStart &start : count.starts)
+        text += lineOf(start);
+    return UpdateDurableFile::write(pathFor(backupPath), text);
+}
+
+void logUncounted(const UpdateRollbackLog &log, const UpdateInstaller::JournaledBackup &item, const QDateTime &date)
+{
+    log.record(fromStoredForm<UpdateChannel>(item.journal.channel).value_or(UpdateChannel::internal),
+               item.journal.targetVersion, item.journal.targetBuild, QStringLiteral("boot-count-skipped"),
+               QStringLiteral("计数锁在两秒内不可得，本次启动未计入"), date);
 }
 
 } // namespace
 
 std::optional<CountedStart> thisStart()
 {
-    const std::optional<quint64> startTime = ProcessIdentity::ownStartTime();
-    if (!startTime)
-        return std::nullopt;
-    return CountedStart{::getpid(), *startTime};
+    const std::optional<ProcessDirectory> process = ProcessDirectory::self();
+    return process ? startIn(*process, ::getpid()) : std::nullopt;
+}
+
+std::optional<CountedStart> startOf(pid_t pid)
+{
+    const std::optional<ProcessDirectory> process = ProcessDirectory::open(pid);
+    return process ? startIn(*process, pid) : std::nullopt;
 }
 
 QString pathFor(const QString &backupPath)
@@ -90,11 +88,26 @@ QString pathFor(const QString &backupPath)
     return backupPath + u".journal.boots";
 }
 
-int Count::failed() const
+QByteArray lineOf(const CountedStart &start)
 {
-    int ended = anonymous;
+    return QByteArray::number(start.pid) + ' ' + QByteArray::number(start.startTime) + ' ' + start.boot + ' ' +
+           QByteArray::number(start.pidNamespace) + '\n';
+}
+
+Verdict judge(const CountedStart &counted, const CountedStart &judging, bool judgingSeesItsNamespace)
+{
+    if (counted.boot != judging.boot)
+        return Verdict::earlierBoot;
+    if (counted.pidNamespace != judging.pidNamespace || !judgingSeesItsNamespace)
+        return Verdict::unseen;
+    return ProcessIdentity::isRunning(counted.pid, counted.startTime) ? Verdict::running : Verdict::failed;
+}
+
+int Count::failed(const CountedStart &judging, bool judgingSeesItsNamespace) const
+{
+    int ended = 0;
     for (const CountedStart &start : starts) {
-        if (!ProcessIdentity::isRunning(start.pid, start.startTime))
+        if (judge(start, judging, judgingSeesItsNamespace) == Verdict::failed)
             ++ended;
     }
     return ended;
@@ -112,45 +125,73 @@ Count read(const QString &backupPath)
     }
     Count count;
     for (const QByteArray &line : bytes->split('\n')) {
+        // "<pid> <start time> <boot> <namespace>"; anything else counts nothing.
         const QList<QByteArray> fields = line.simplified().split(' ');
-        bool firstRead = false;
-        bool secondRead = false;
-        const qint64 first = fields.value(0).toLongLong(&firstRead);
-        if (fields.size() == 1 && firstRead && first > 0 && first < 1024) {
-            count.anonymous += int(first);
-        } else if (fields.size() == 2 && firstRead && first > 0 && first <= std::numeric_limits<pid_t>::max()) {
-            const quint64 startTime = fields.value(1).toULongLong(&secondRead);
-            if (secondRead)
-                count.starts.append({pid_t(first), startTime});
-        }
+        if (fields.size() != 4 || !isBootText(fields.at(2)))
+            continue;
+        bool pidRead = false;
+        bool startRead = false;
+        bool namespaceRead = false;
+        const qint64 pid = fields.at(0).toLongLong(&pidRead);
+        const quint64 startTime = fields.at(1).toULongLong(&startRead);
+        const quint64 pidNamespace = fields.at(3).toULongLong(&namespaceRead);
+        if (pidRead && startRead && namespaceRead && pid > 0 && pid <= std::numeric_limits<pid_t>::max())
+            count.starts.append({pid_t(pid), startTime, fields.at(2), pidNamespace});
     }
     return count;
 }
 
-std::optional<QString> countStart(const QString &currentBundle, std::optional<qint64> runningBuild,
-                                  const CountedStart &start, const UpdateRollbackLog &log, const QDateTime &date,
-                                  const WatchLives &watchLives)
+CountOutcome countStart(const QString &currentBundle, std::optional<qint64> runningBuild, const CountedStart &start,
+                        const UpdateRollbackLog &log, const QDateTime &date, const WatchLives &watchLives,
+                        bool homeIsFree)
 {
+    CountOutcome outcome;
     if (!runningBuild || QFileInfo(currentBundle).fileName().startsWith(UpdateInstaller::backupPrefix))
-        return std::nullopt;
+        return outcome;
+    const bool seesItsNamespace = ProcessIdentity::seesOwnNamespace();
     for (const UpdateInstaller::JournaledBackup &item : UpdateInstaller::journaledBackups(currentBundle)) {
         const qint64 target = item.journal.targetBuild;
         if (target != *runningBuild || UpdateInstaller::isMarkedReady(item.backupPath))
             continue;
-        const CountLock lock(item.backupPath);
-        Count count = read(item.backupPath);
-        const int failed = count.failed();
-        if (failed < failedStartLimit || watchLives(item.backupPath)) {
-            if (!count.starts.contains(start))
-                count.starts.append(start);
-            if (!writeCount(item.backupPath, count))
-                qCWarning(lcUpdate, "The start of the new build could not be counted.");
+        const UpdateJournalLock lock(item.backupPath);
+        if (!lock.isHeld()) {
+            logUncounted(log, item, date);
             continue;
         }
-        const UpdateInstaller::UndoOutcome undone = UpdateInstaller::undoInstall(
+        // Marked ready while this start waited for the lock: nothing to count.
+        if (UpdateInstaller::isMarkedReady(item.backupPath))
+            continue;
+        Count count = read(item.backupPath);
+        const int failed = count.failed(start, seesItsNamespace);
+        // A start of an earlier boot is gone for good and was no failure: it goes from the count.
+        count.starts.removeIf([&start](const CountedStart &counted) {
+            return judge(counted, start, true) == Verdict::earlierBoot;
+        });
+        const auto countThisStart = [&] {
+            if (!count.starts.contains(start))
+                count.starts.append(start);
+            if (writeCount(item.backupPath, count))
+                outcome.countedIn.append(item.backupPath);
+            else
+                qCWarning(lcUpdate, "The start of the new build could not be counted.");
+        };
+        if (failed < failedStartLimit || !homeIsFree || UpdateJournalHold::isKept(item.backupPath) ||
+            watchLives(item.backupPath)) {
+            countThisStart();
+            continue;
+        }
+        // An install, a launch's resolution or another undo works in the folder: the next start
+        // decides.
+        const UpdateBundleFolderLock folder(currentBundle, UpdateBundleFolderLock::Wait::no);
+        if (!folder.isHeld()) {
+            countThisStart();
+            continue;
+        }
+        const UpdateInstaller::UndoOutcome undone = UpdateInstaller::undoHeldInstall(
             currentBundle, target,
             UpdateInstaller::UndoReport{QStringLiteral("boot-count-restored"),
-                                        QStringLiteral("新版本 %1 次启动均未就绪").arg(failed)});
+                                        QStringLiteral("新版本 %1 次启动均未就绪").arg(failed)},
+            UpdateInstaller::exchangeItems, UpdateInstaller::JournalLocking::heldByCaller);
         if (!undone.restored) {
             if (undone.error) {
                 const UpdateChannel channel =
@@ -163,15 +204,20 @@ std::optional<QString> countStart(const QString &currentBundle, std::optional<qi
             }
             continue;
         }
-        return currentBundle;
+        outcome.restored = currentBundle;
+        return outcome;
     }
-    return std::nullopt;
+    return outcome;
 }
 
 void withdrawStart(const QString &currentBundle, const CountedStart &start)
 {
     for (const UpdateInstaller::JournaledBackup &item : UpdateInstaller::journaledBackups(currentBundle)) {
-        const CountLock lock(item.backupPath);
+        const UpdateJournalLock lock(item.backupPath);
+        if (!lock.isHeld()) {
+            qCWarning(lcUpdate, "A start that did not fail could not withdraw its count: the journal's lock is taken.");
+            continue;
+        }
         Count count = read(item.backupPath);
         if (count.starts.removeAll(start) == 0)
             continue;

@@ -63,7 +63,7 @@ int writeAll(int file, const QByteArray &path, const QByteArray &bytes)
 
 QString temporaryPath(const QString &path)
 {
-    return path + u".new";
+    return path + u'.' + QString::number(::getpid()) + u".new";
 }
 
 bool write(const QString &path, const QByteArray &bytes)

@@ -16,7 +16,8 @@ namespace UpdateDurableFile {
 // announced; 0, or the errno of the write that failed (EIO for one that wrote nothing).
 int writeAll(int file, const QByteArray &path, const QByteArray &bytes);
 
-// The new file's name beside `path`.
+// The new file's name beside `path`, one per writing process ("<path>.<pid>.new"), so that two
+// writers never write into one new file.
 QString temporaryPath(const QString &path);
 
 // True when `bytes` are at `path` and durable.

@@ -32,4 +32,9 @@ void beforeFileSystemCall(const char *call, const QByteArray &path)
         installedHooks.beforeFileSystemCall(call, path);
 }
 
+std::optional<QByteArray> bootIdentity()
+{
+    return installedHooks.bootIdentity ? installedHooks.bootIdentity() : std::nullopt;
+}
+
 } // namespace UpdateFaultHooks

@@ -25,6 +25,8 @@ struct Hooks
     // and the exchange of an install, the count of a start, the ready mark, the removal of a backup
     // (each unlink of its tree) and the undo. `call` names the system call, `path` what it changes.
     void (*beforeFileSystemCall)(const char *call, const QByteArray &path) = nullptr;
+    // The identity of the running boot that a start counts itself under, in place of the kernel's.
+    std::optional<QByteArray> (*bootIdentity)() = nullptr;
 };
 
 void install(const Hooks &hooks);
@@ -32,5 +34,7 @@ void install(const Hooks &hooks);
 void afterRelaunchGate(const std::vector<std::string> &arguments, std::optional<qint64> build);
 void whileOpeningTheWindowOfACheckRun(std::optional<qint64> build);
 void beforeFileSystemCall(const char *call, const QByteArray &path);
+// The boot identity a test gives this process; nothing without a hook (the kernel's is used).
+std::optional<QByteArray> bootIdentity();
 
 } // namespace UpdateFaultHooks

@@ -7,6 +7,7 @@
 #include "UpdateLogging.h"
 #include "UpdateRelaunchCoordinator.h"
 #include "UpdateRelaunchWatch.h"
+#include "UpdateUndoNotice.h"
 #include "UpdateVerifier.h"
 
 #include <QCoroFuture>
@@ -52,8 +53,10 @@ UpdateFlowModel::UpdateFlowModel(std::unique_ptr<UpdateRelaunching> relauncher, 
                            std::move(services), std::move(relauncher), std::move(logPath)))
 {
     m_session->model = this;
-    // A start by the relaunch watch after it undid an update: the first page says so.
-    if (UpdateRelaunchWatch::takeRestoredNotice())
+    // An update undone since a page last said so (the watch's start of the old build, an undo told
+    // at a start of this home): the first page says so, once.
+    const bool restoredStart = UpdateRelaunchWatch::takeRestoredNotice();
+    if (UpdateUndoNotice::take(m_session->services.locations) || restoredStart)
         m_session->setPhase(UpdatePhase::failed(
             flowInstallStage,
             UpdateFailureMessages::describe(UpdateInstallError::withText(
@@ -114,13 +117,13 @@ void UpdateFlowModel::finishAtLaunch(const ApplicationBundle &bundle, const Stan
 
 std::optional<QString> UpdateFlowModel::returnToInstalledPath(const ApplicationBundle &bundle,
                                                               const StandardLocations &locations,
-                                                              const QDateTime &now)
+                                                              const QDateTime &now, bool homeIsFree)
 {
     if (!bundle.isValid() ||
         !QFileInfo(bundle.bundlePath()).fileName().startsWith(UpdateInstaller::backupPrefix))
         return std::nullopt;
-    return UpdateInstaller::returnToInstalledPath(
-        bundle.bundlePath(), ReleaseInfo::current(bundle).buildNumberInt(), rollbackLog(locations), now);
+    return UpdateInstaller::returnToInstalledPath(bundle.bundlePath(), ReleaseInfo::current(bundle).buildNumberInt(),
+                                                  rollbackLog(locations), now, homeIsFree);
 }
 
 std::unique_ptr<UpdateRelaunching> UpdateFlowModel::defaultRelauncher(const ApplicationBundle &bundle)

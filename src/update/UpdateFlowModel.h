@@ -64,10 +64,11 @@ public:
     static void finishAtLaunch(const ApplicationBundle &bundle, const StandardLocations &locations,
                                const QDateTime &now);
     // What a start of an update's backup does first (UpdateInstaller::returnToInstalledPath): the
-    // installed path when this build has just been put back there, to start over from.
+    // installed path when this build has just been put back there, to start over from. Never while
+    // another copy runs on the home (`homeIsFree` false).
     static std::optional<QString> returnToInstalledPath(const ApplicationBundle &bundle,
                                                         const StandardLocations &locations,
-                                                        const QDateTime &now);
+                                                        const QDateTime &now, bool homeIsFree);
     // The coordinator over the live host for `bundle`, with deadlines of 20 s and 5 s.
     static std::unique_ptr<UpdateRelaunching> defaultRelauncher(const ApplicationBundle &bundle);
 

@@ -3,6 +3,7 @@
 #include "StandardizedPath.h"
 #include "UpdateBundleFolderLock.h"
 #include "UpdateFailureMessages.h"
+#include "UpdateJournalHold.h"
 #include "UpdateLogging.h"
 #include "UpdatePackageGuard.h"
 #include "UuidText.h"
@@ -176,6 +177,10 @@ UpdateInstaller::Result<QString> InstallTransaction::replace(const QString &newB
         log(QStringLiteral("journal-write-failed"), text);
         return std::unexpected(InstallError::withText(UpdateInstallError::Kind::journalWriteFailed, text));
     }
+    // This copy holds the journal for as long as it runs: no start undoes the update meanwhile (a
+    // start that raced the exchange runs the old build from the backup), its own page finishes it.
+    if (!UpdateJournalHold::keep(backup))
+        qCWarning(lcUpdate, "The journal of the update being installed could not be held.");
 
     step(UpdateInstaller::ReplaceStep::stageBeside);
     try {

@@ -254,9 +254,13 @@ void finishAtLaunch(const QString &currentBundle, std::optional<qint64> runningB
 // when the new build is installed and never marked ready, the backup is exchanged back to the
 // installed path and the new build removed. The installed path, now holding this build, when that
 // happened (the caller starts over from it); nothing otherwise, this start changing nothing.
+// `homeIsFree`: no copy runs on this start's home (HomeInstanceLock); else this start is a second
+// launch and changes nothing. Nor does it while the copy that installed the update runs
+// (UpdateJournalHold): a start whose program was fixed just before that copy exchanged the bundles
+// runs the old build from the backup without being a start of the backup.
 std::optional<QString> returnToInstalledPath(const QString &runningBundle, std::optional<qint64> runningBuild,
                                              const UpdateRollbackLog &rollbackLog, const QDateTime &date,
-                                             const ExchangeFunction &exchange = exchangeItems);
+                                             bool homeIsFree, const ExchangeFunction &exchange = exchangeItems);
 
 struct UndoOutcome
 {
@@ -284,9 +288,18 @@ struct UndoReport
 // report, the undo is recorded before the exchange and told as the report says.
 UndoOutcome undoInstall(const QString &currentBundle, qint64 targetBuild, const std::optional<UndoReport> &report,
                         const ExchangeFunction &exchange = exchangeItems);
-// The same for a caller that already holds the bundle folder's lock (UpdateBundleFolderLock).
+// Whether the journal's lock (UpdateJournalLock), which covers an undo's look at the ready mark and
+// its exchange, is taken by the undo or already held by its caller.
+enum class JournalLocking
+{
+    take,
+    heldByCaller,
+};
+// The same for a caller that already holds the bundle folder's lock (UpdateBundleFolderLock). An undo
+// that cannot take the journal's lock in time changes nothing and fails with EWOULDBLOCK.
 UndoOutcome undoHeldInstall(const QString &currentBundle, qint64 targetBuild, const std::optional<UndoReport> &report,
-                            const ExchangeFunction &exchange = exchangeItems);
+                            const ExchangeFunction &exchange = exchangeItems,
+                            JournalLocking locking = JournalLocking::take);
 
 // Settles every journaled update beside the installed bundle before another one is installed, so
 // that at most one backup is left: an update installed and never marked ready is exchanged back

@@ -8,6 +8,8 @@
 #include "UniqueFileDescriptor.h"
 #include "UpdateBundleFolderLock.h"
 #include "UpdateFaultHooks.h"
+#include "UpdateJournalHold.h"
+#include "UpdateJournalLock.h"
 #include "UpdateLogging.h"
 #include "UpdateUndoRecord.h"
 
@@ -47,12 +49,9 @@ bool launchIsWholeBackup(const QString &backupPath, qint64 targetBuild)
     if (!bundle.isValid())
         return false;
     const std::optional<qint64> build = ReleaseInfo::current(bundle).buildNumberInt();
-    struct stat executable
-    {
-    };
-    return build && *build != targetBuild && !bundle.executablePath().isEmpty() &&
-           ::lstat(QFile::encodeName(bundle.executablePath()).constData(), &executable) == 0 &&
-           S_ISREG(executable.st_mode) && (executable.st_mode & S_IXUSR);
+    const std::optional<struct stat> executable = bundle.executableStatus();
+    return build && *build != targetBuild && executable && S_ISREG(executable->st_mode) &&
+           (executable->st_mode & S_IXUSR);
 }
 
 // Writes the launch's lines under the journal's channel and target.
@@ -116,7 +115,7 @@ void launchResolve(const UpdateInstaller::JournaledBackup &item, const QString &
 }
 
 // The new build's own start marks its update ready, without the bundle folder's lock: the mark is one
-// new file beside the journal, which no other process writes, and the relaunch watch stands down at
+// new file beside the journal, made under the journal's lock, and the relaunch watch stands down at
 // it. Made only when the installed path holds the build this process runs.
 void launchMarkReady(const QString &currentBundle, std::optional<qint64> runningBuild, const LaunchLog &log)
 {
@@ -131,8 +130,9 @@ void launchMarkReady(const QString &currentBundle, std::optional<qint64> running
 }
 
 // What belongs to an update whose journal is gone: a doomed tree ("<backup>.doomed") and the files
-// kept beside the journal ("<backup>.journal.ready", ".kept", ".boots", ".boots.new"). A removal of
-// the backup takes the journal first and the rest after it; one cut short leaves them here.
+// kept beside the journal ("<backup>.journal.ready", ".kept", ".boots", a writer's
+// ".boots.<pid>.new"). A removal of the backup takes the journal first and the rest after it; one
+// cut short leaves them here.
 void launchSweepOrphans(const QString &currentBundle)
 {
     const QString parentPath = QFileInfo(currentBundle).path();
@@ -300,6 +300,10 @@ QString readyMarkPath(const QString &backupPath)
 
 bool markReady(const QString &backupPath)
 {
+    // Never between an undo's look at the mark and its exchange.
+    const UpdateJournalLock lock(backupPath);
+    if (!lock.isHeld())
+        return false;
     const QByteArray path = QFile::encodeName(readyMarkPath(backupPath));
     UpdateFaultHooks::beforeFileSystemCall("open", path);
     const UniqueFileDescriptor mark(
@@ -325,9 +329,10 @@ bool isMarkedReady(const QString &backupPath)
 
 std::optional<QString> returnToInstalledPath(const QString &runningBundle, std::optional<qint64> runningBuild,
                                              const UpdateRollbackLog &rollbackLog, const QDateTime &date,
-                                             const ExchangeFunction &exchange)
+                                             bool homeIsFree, const ExchangeFunction &exchange)
 {
-    if (!QFileInfo(runningBundle).fileName().startsWith(backupPrefix))
+    // Another copy runs on the home: this start is a second launch, whatever bundle it runs from.
+    if (!homeIsFree || !QFileInfo(runningBundle).fileName().startsWith(backupPrefix))
         return std::nullopt;
     const QString folder = QFileInfo(runningBundle).path();
     const LaunchLog log(rollbackLog, date);
@@ -342,13 +347,17 @@ std::optional<QString> returnToInstalledPath(const QString &runningBundle, std::
         if (QFileInfo(installed).path() != folder || QFileInfo(installed).fileName().startsWith(backupPrefix))
             return std::nullopt;
         const qint64 target = item.journal.targetBuild;
-        if (isMarkedReady(item.backupPath) || runningBuild == target || launchBuildAt(installed) != target ||
-            !launchIsWholeBackup(item.backupPath, target))
+        // The copy that installed the update still runs (this start ran its program just before the
+        // exchange): the update is that copy's to finish.
+        if (UpdateJournalHold::isKept(item.backupPath))
+            return std::nullopt;
+        const UpdateJournalLock journalLock(item.backupPath);
+        if (!journalLock.isHeld() || isMarkedReady(item.backupPath) || runningBuild == target ||
+            launchBuildAt(installed) != target || !launchIsWholeBackup(item.backupPath, target))
             return std::nullopt;
         const QString category = QStringLiteral("backup-start-restored");
         const QString reason = QFileInfo(item.backupPath).fileName();
-        if (!UpdateUndoRecord::write(item.backupPath, {category, reason, item.journal.channel,
-                                                       item.journal.targetVersion, target}))
+        if (!UpdateUndoRecord::write(item.backupPath, UpdateUndoRecord::Record::made(category, reason, item.journal)))
             qCWarning(lcUpdate, "The undo by a start of the backup could not be recorded before it began.");
         if (const std::optional<SystemError> failure = exchange(runningBundle, installed)) {
             UpdateUndoRecord::remove(item.backupPath);
@@ -374,11 +383,15 @@ UndoOutcome undoInstall(const QString &currentBundle, qint64 targetBuild, const 
 }
 
 UndoOutcome undoHeldInstall(const QString &currentBundle, qint64 targetBuild, const std::optional<UndoReport> &report,
-                            const ExchangeFunction &exchange)
+                            const ExchangeFunction &exchange, JournalLocking locking)
 {
     for (const JournaledBackup &item : journaledBackups(currentBundle)) {
         if (item.journal.targetBuild != targetBuild)
             continue;
+        // From the look at the ready mark to the exchange, no mark lands.
+        std::optional<UpdateJournalLock> journalLock;
+        if (locking == JournalLocking::take && !journalLock.emplace(item.backupPath).isHeld())
+            return {false, item.backupPath, SystemError::fromErrno(EWOULDBLOCK)};
         // Not in place: the old build is where it was, or was put back.
         if (launchBuildAt(currentBundle) != targetBuild)
             return {true, item.backupPath, std::nullopt};
@@ -387,9 +400,8 @@ UndoOutcome undoHeldInstall(const QString &currentBundle, qint64 targetBuild, co
             return {false, item.backupPath, std::nullopt};
         if (!launchIsWholeBackup(item.backupPath, targetBuild))
             return {false, item.backupPath, SystemError::fromErrno(ENOENT)};
-        const UpdateUndoRecord::Record record{report ? report->category : QString(),
-                                              report ? report->reason : QString(), item.journal.channel,
-                                              item.journal.targetVersion, targetBuild};
+        const UpdateUndoRecord::Record record = UpdateUndoRecord::Record::made(
+            report ? report->category : QString(), report ? report->reason : QString(), item.journal);
         if (report && !UpdateUndoRecord::write(item.backupPath, record))
             qCWarning(lcUpdate, "The undo of build %lld could not be recorded before it began.",
                       static_cast<long long>(targetBuild));
@@ -397,13 +409,12 @@ UndoOutcome undoHeldInstall(const QString &currentBundle, qint64 targetBuild, co
             UpdateUndoRecord::remove(item.backupPath);
             return {false, item.backupPath, std::move(failure)};
         }
+        journalLock.reset();
         // The new build now waits under the backup name; removing it is housekeeping that the next
         // launch repeats if it fails here.
         stageCleanup(item.backupPath);
-        if (report && report->toldHereIn) {
-            LaunchLog(*report->toldHereIn, report->date).record(item.journal, report->category, report->reason);
-            UpdateUndoRecord::remove(item.backupPath);
-        }
+        if (report && report->toldHereIn)
+            UpdateUndoRecord::tellHere(item.backupPath, record, *report->toldHereIn, report->date);
         return {true, item.backupPath, std::nullopt};
     }
     return {};

@@ -209,10 +209,11 @@ bool stageCleanup(const QString &backupPath, const TreeRemovalFunction &remove)
     if (movesItemExists(doomed) && !remove(doomed))
         return movesRecordKept(backupPath);
     // A journal without its backup would let a backup that stayed pass for one nobody accounts for:
-    // the journal goes only once the tree is gone.
+    // the journal goes only once the tree is gone. A count's new file that a writer left when it
+    // was ended goes with the next launch's sweep.
     return removeItem(backupPath + u".journal") && removeItem(readyMarkPath(backupPath)) &&
            removeItem(keptRecordPath(backupPath)) && removeItem(backupPath + u".journal.boots") &&
-           removeItem(backupPath + u".journal.boots.new") && syncFolderOf(backupPath);
+           syncFolderOf(backupPath);
 }
 
 } // namespace UpdateInstaller

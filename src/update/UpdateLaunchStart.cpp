@@ -1,38 +1,59 @@
 #include "UpdateLaunchStart.h"
 
+#include "HomeInstanceLock.h"
 #include "ReleaseInfo.h"
 #include "UpdateBootCount.h"
 #include "UpdateFlowModel.h"
 #include "UpdateInstaller.h"
 #include "UpdateRelaunchWatch.h"
+#include "UpdateStartWithdrawal.h"
+#include "UpdateUndoNotice.h"
 #include "UpdateUndoRecord.h"
 
 #include <QFile>
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace UpdateLaunchStart {
 
 namespace {
 
-// The installed path when this start of an update's new build, past the count of its failed
-// starts with no watch left, has just undone the update; nothing otherwise.
-std::optional<QString> countThisStart(const ApplicationBundle &bundle, const StandardLocations &locations,
-                                      const QDateTime &now)
+// The bundle whose count a fatal message takes back while the display opens.
+const ApplicationBundle *openingBundle = nullptr;
+QtMessageHandler handlerBeforeOpening = nullptr;
+
+void withdrawBeforeFatal(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    // Nothing is made, the log's folder included, beside a bundle with no update under way.
-    if (UpdateInstaller::journaledBackups(bundle.bundlePath()).isEmpty())
-        return std::nullopt;
+    if (type == QtFatalMsg && openingBundle)
+        withdrawCount(*std::exchange(openingBundle, nullptr));
+    if (handlerBeforeOpening)
+        handlerBeforeOpening(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+}
+
+// The count of this start of an update's new build: the installed path when this start, past the
+// count of its failed starts with no watch left, has just undone the update; the updates whose
+// counts hold this start otherwise.
+UpdateBootCount::CountOutcome countThisStart(const ApplicationBundle &bundle, const StandardLocations &locations,
+                                             const QDateTime &now, bool homeIsFree)
+{
     const std::optional<UpdateBootCount::CountedStart> start = UpdateBootCount::thisStart();
     if (!start)
-        return std::nullopt;
+        return {};
     const QString installed = bundle.bundlePath();
     const QString executable = bundle.infoString(QStringLiteral("CFBundleExecutable"));
-    return UpdateBootCount::countStart(installed, ReleaseInfo::current(bundle).buildNumberInt(), *start,
-                                       UpdateFlowModel::rollbackLog(locations), now,
-                                       [&installed, &executable](const QString &backup) {
-                                           return UpdateRelaunchWatch::isWatching(installed, backup, executable);
-                                       });
+    UpdateBootCount::CountOutcome outcome = UpdateBootCount::countStart(
+        installed, ReleaseInfo::current(bundle).buildNumberInt(), *start, UpdateFlowModel::rollbackLog(locations),
+        now,
+        [&installed, &executable](const QString &backup) {
+            return UpdateRelaunchWatch::isWatching(installed, backup, executable);
+        },
+        homeIsFree);
+    if (!outcome.restored && !outcome.countedIn.isEmpty())
+        UpdateStartWithdrawal::arm(outcome.countedIn, *start);
+    return outcome;
 }
 
 } // namespace
@@ -40,13 +61,19 @@ std::optional<QString> countThisStart(const ApplicationBundle &bundle, const Sta
 std::optional<Restart> restartInstead(const std::vector<std::string> &arguments, const ApplicationBundle &bundle,
                                       const StandardLocations &locations, const QDateTime &now)
 {
-    if (!bundle.isValid())
+    // Nothing is made, the log's folder included, beside a bundle with no update under way.
+    if (!bundle.isValid() || UpdateInstaller::journaledBackups(bundle.bundlePath()).isEmpty())
         return std::nullopt;
-    if (const std::optional<QString> installed = countThisStart(bundle, locations, now)) {
+    // Held until this start has decided, and through its undo if it makes one: no copy claims the
+    // home meanwhile. It closes before the start that replaces this one runs.
+    const HomeInstanceLock home(locations.mireluneDataDirectory());
+    const bool homeIsFree = !home.isHeldElsewhere();
+    if (const std::optional<QString> installed = countThisStart(bundle, locations, now, homeIsFree).restored) {
         const QByteArray executable = QFile::encodeName(ApplicationBundle::atPath(*installed).executablePath());
         return Restart{executable, {executable.toStdString(), UpdateRelaunchWatch::restoredSwitch}};
     }
-    if (const std::optional<QString> installed = UpdateFlowModel::returnToInstalledPath(bundle, locations, now)) {
+    if (const std::optional<QString> installed =
+            UpdateFlowModel::returnToInstalledPath(bundle, locations, now, homeIsFree)) {
         const QByteArray executable = QFile::encodeName(
             *installed + u"/Contents/MacOS/" + bundle.infoString(QStringLiteral("CFBundleExecutable")));
         std::vector<std::string> again = arguments;
@@ -62,7 +89,8 @@ void tellWhatWasUndone(const ApplicationBundle &bundle, const StandardLocations 
 {
     if (bundle.isValid() &&
         UpdateUndoRecord::tellAtStart(
-            bundle.bundlePath(), [&locations] { return UpdateFlowModel::rollbackLog(locations); }, now))
+            bundle.bundlePath(), [&locations] { return UpdateFlowModel::rollbackLog(locations); },
+            [&locations] { return UpdateUndoNotice::keep(locations); }, now))
         UpdateRelaunchWatch::noteRestoredStart();
 }
 
@@ -77,9 +105,23 @@ void exec(const Restart &restart)
 
 void withdrawCount(const ApplicationBundle &bundle)
 {
+    UpdateStartWithdrawal::disarm();
     const std::optional<UpdateBootCount::CountedStart> start = UpdateBootCount::thisStart();
     if (bundle.isValid() && start)
         UpdateBootCount::withdrawStart(bundle.bundlePath(), *start);
+}
+
+DisplayOpening::DisplayOpening(const ApplicationBundle &bundle)
+{
+    openingBundle = &bundle;
+    handlerBeforeOpening = qInstallMessageHandler(withdrawBeforeFatal);
+    m_previous = handlerBeforeOpening;
+}
+
+DisplayOpening::~DisplayOpening()
+{
+    openingBundle = nullptr;
+    qInstallMessageHandler(m_previous);
 }
 
 } // namespace UpdateLaunchStart

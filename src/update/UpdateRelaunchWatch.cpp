@@ -1,8 +1,7 @@
 #include "UpdateRelaunchWatch.h"
 
 #include "DirectoryEntryReader.h"
-#include "ProcessExecutable.h"
-#include "ProcessIdentity.h"
+#include "ProcessDirectory.h"
 #include "StandardLocations.h"
 #include "UniqueFileDescriptor.h"
 #include "UpdateFlowModel.h"
@@ -223,21 +222,21 @@ bool isWatching(const QString &installedBundle, const QString &backupBundle, con
         const pid_t pid = pid_t(name->view().toLongLong(&numeric));
         if (pid <= 0 || !numeric)
             continue;
-        const std::optional<QByteArray> executable = ProcessExecutable::pathOf(pid);
-        if (!executable || (*executable != ours[0] && *executable != ours[1]) ||
-            !ProcessIdentity::runsAsThisUser(pid))
+        // Everything about it read through one handle of its /proc folder: a process that ends
+        // meanwhile, its id taken by another, reads as nothing.
+        const std::optional<ProcessDirectory> process = ProcessDirectory::open(pid);
+        if (!process)
             continue;
-        QFile commandLine(u"/proc/" + QString::number(pid) + u"/cmdline");
-        if (!commandLine.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> executable = process->executable();
+        if (!executable || (*executable != ours[0] && *executable != ours[1]) || !process->runsAsThisUser())
             continue;
         // A watch's whole argument list, over this backup.
-        const QList<QByteArray> words = commandLine.read(64 * 1024).split('\0');
+        const std::optional<QList<QByteArray>> words = process->arguments();
+        if (!words)
+            continue;
         std::vector<std::string> arguments;
-        for (const QByteArray &word : words)
+        for (const QByteArray &word : *words)
             arguments.push_back(word.toStdString());
-        // The list ends with a zero byte, which leaves one empty word at the end.
-        if (!arguments.empty() && arguments.back().empty())
-            arguments.pop_back();
         if (isWatchRun(arguments) && arguments[3] == QFile::encodeName(backupBundle).toStdString())
             return true;
     }

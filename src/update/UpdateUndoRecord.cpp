@@ -10,8 +10,10 @@
 #include "UniqueFileDescriptor.h"
 #include "UpdateBundleFolderLock.h"
 #include "UpdateDurableFile.h"
+#include "UpdateFaultHooks.h"
 #include "UpdateInstaller.h"
 #include "UpdateLogging.h"
+#include "UuidText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,14 +27,41 @@ namespace {
 constexpr qint64 recordByteLimit = 64 * 1024;
 constexpr QByteArrayView recordSuffix = ".journal.undone";
 
+QByteArray identityMark(const Record &record)
+{
+    return " undo=" + record.id.toUtf8() + '\n';
+}
+
+// The line of an undo, synced, unless the log holds it already; announced to the fault hooks.
+void logOnce(const Record &record, const UpdateRollbackLog &log, const QDateTime &date)
+{
+    if (!record.id.isEmpty() && log.holds(identityMark(record)))
+        return;
+    UpdateFaultHooks::beforeFileSystemCall("append", QFile::encodeName(log.filePath()));
+    log.recordDurably(fromStoredForm<UpdateChannel>(record.channel).value_or(UpdateChannel::internal),
+                      record.targetVersion, record.targetBuild, record.category, record.loggedReason(), date);
+}
+
 } // namespace
+
+Record Record::made(const QString &category, const QString &reason, const UpdateBackupJournal &journal)
+{
+    return {category, reason, journal.channel, journal.targetVersion, journal.targetBuild, UuidText::create(), false};
+}
+
+QString Record::loggedReason() const
+{
+    return id.isEmpty() ? reason : reason + u" undo=" + id;
+}
 
 std::optional<QByteArray> Record::encoded() const
 {
     const auto object = CanonicalJsonWriter::object({
         {QStringLiteral("category"), category},
         {QStringLiteral("channel"), channel},
+        {QStringLiteral("id"), id},
         {QStringLiteral("reason"), reason},
+        {QStringLiteral("shown"), qint64(shown ? 1 : 0)},
         {QStringLiteral("targetBuild"), targetBuild},
         {QStringLiteral("targetVersion"), targetVersion},
     });
@@ -51,6 +80,8 @@ std::optional<Record> Record::decoded(QByteArrayView bytes)
     record.reason = reader.string("reason");
     record.targetBuild = reader.integer("targetBuild");
     record.targetVersion = reader.string("targetVersion");
+    record.id = reader.optionalString("id").value_or(QString());
+    record.shown = reader.optionalInteger("shown").value_or(0) != 0;
     if (reader.failed() || record.category.isEmpty())
         return std::nullopt;
     return record;
@@ -77,7 +108,8 @@ void remove(const QString &backupPath)
     UpdateInstaller::removeItem(pathFor(backupPath));
 }
 
-bool tellAtStart(const QString &currentBundle, const std::function<UpdateRollbackLog()> &log, const QDateTime &date)
+bool tellAtStart(const QString &currentBundle, const std::function<UpdateRollbackLog()> &log,
+                 const std::function<bool()> &keepNotice, const QDateTime &date)
 {
     if (QFileInfo(currentBundle).fileName().startsWith(UpdateInstaller::backupPrefix))
         return false;
@@ -114,14 +146,29 @@ bool tellAtStart(const QString &currentBundle, const std::function<UpdateRollbac
             // Nothing readable at the installed path: whoever puts a bundle back there tells it.
             continue;
         } else if (*installedBuild != record->targetBuild) {
-            log().record(fromStoredForm<UpdateChannel>(record->channel).value_or(UpdateChannel::internal),
-                         record->targetVersion, record->targetBuild, record->category, record->reason, date);
-            told = true;
+            // Each step may be repeated by the next start, should this one end here.
+            if (!record->shown) {
+                if (!keepNotice())
+                    qCWarning(lcUpdate, "The notice of an undone update could not be kept for the About page.");
+                told = true;
+            }
+            logOnce(*record, log(), date);
         }
         UpdateInstaller::removeItem(path);
     }
     UpdateInstaller::syncFolderOf(currentBundle);
     return told;
+}
+
+void tellHere(const QString &backupPath, const Record &record, const UpdateRollbackLog &log, const QDateTime &date)
+{
+    Record shown = record;
+    shown.shown = true;
+    if (!write(backupPath, shown))
+        qCWarning(lcUpdate, "The undo's record could not be marked as told.");
+    logOnce(shown, log, date);
+    remove(backupPath);
+    UpdateInstaller::syncFolderOf(backupPath);
 }
 
 } // namespace UpdateUndoRecord

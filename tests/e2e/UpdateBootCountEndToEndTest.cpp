@@ -24,11 +24,6 @@ namespace {
 
 using namespace UpdateJourneyProcesses;
 
-QString executableIn(const QString &bundle)
-{
-    return bundle + u"/Contents/MacOS/Mirelune";
-}
-
 // The update is finished as a healthy new build finishes it: the new build at the installed path
 // with nothing beside it, and no line in the rollback log.
 void expectTheUpdateStayed(const UpdateJourneyFixture &journey, const QMap<QString, QString> &newBundle)

@@ -9,6 +9,9 @@
 //   MIRELUNE_JOURNEY_START_INSTALLED_ONCE=<folder>: once installed, the installed application is
 //   started once more (its output in that folder); it must hand its request over to this process
 //   and end with 0 before the journey goes on.
+//   MIRELUNE_JOURNEY_RELEASE_HELD=<pid>: once installed, that start of the application, stopped
+//   before its main since before the install, is let go on (SIGCONT); it must hand its request over
+//   to this process before the journey goes on.
 #include "SingleInstance.h"
 #include "SystemUpdateRelaunchHost.h"
 #include "UpdateFlowModel.h"
@@ -25,7 +28,9 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
+#include <csignal>
 #include <cstdio>
 
 // On success the relaunch attempt's coroutine is still suspended when the process quits (a
@@ -44,23 +49,34 @@ void fail(const QString &what)
 }
 
 // A start of the installed application while this copy runs: it must hand its request over (this
-// copy is asked for its main window) and end with 0. `then` goes on from there.
+// copy is asked for its main window) and end with 0. `then` goes on from there. Either started here,
+// or a start held since before the install that is let go on here.
 class SecondStart : public QObject
 {
 public:
-    SecondStart(const QString &installed, const QString &folder, SingleInstance &instance)
-        : m_installed(installed), m_folder(folder)
+    SecondStart(const QString &installed, const QString &folder, pid_t held, SingleInstance &instance)
+        : m_installed(installed), m_folder(folder), m_held(held)
     {
-        connect(&instance, &SingleInstance::activationRequested, this, [this] { m_handedOver = true; });
+        connect(&instance, &SingleInstance::activationRequested, this, [this] {
+            m_handedOver = true;
+            if (m_then)
+                std::exchange(m_then, {})();
+        });
     }
 
-    bool isWanted() const { return !m_folder.isEmpty(); }
+    bool isWanted() const { return !m_folder.isEmpty() || m_held > 0; }
 
     void run(const std::function<void()> &then)
     {
         if (m_started)
             return;
         m_started = true;
+        if (m_held > 0) {
+            m_then = then;
+            if (::kill(m_held, SIGCONT) != 0)
+                fail(QStringLiteral("the held start is gone"));
+            return;
+        }
         auto *process = new QProcess(this);
         process->setStandardOutputFile(m_folder + u"/second-start.out");
         process->setStandardErrorFile(m_folder + u"/second-start.err");
@@ -79,6 +95,8 @@ public:
 private:
     QString m_installed;
     QString m_folder;
+    pid_t m_held = 0;
+    std::function<void()> m_then;
     bool m_started = false;
     bool m_handedOver = false;
 };
@@ -151,7 +169,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     SecondStart second(QString::fromLocal8Bit(argv[1]),
-                       QString::fromLocal8Bit(qgetenv("MIRELUNE_JOURNEY_START_INSTALLED_ONCE")), instance);
+                       QString::fromLocal8Bit(qgetenv("MIRELUNE_JOURNEY_START_INSTALLED_ONCE")),
+                       pid_t(qEnvironmentVariableIntValue("MIRELUNE_JOURNEY_RELEASE_HELD")), instance);
     QFile authority(QString::fromLocal8Bit(argv[3]));
     if (!authority.open(QIODevice::ReadOnly))
         return 2;

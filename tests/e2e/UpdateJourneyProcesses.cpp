@@ -21,6 +21,11 @@ extern char **environ;
 
 namespace UpdateJourneyProcesses {
 
+QString executableIn(const QString &bundle)
+{
+    return bundle + u"/Contents/MacOS/Mirelune";
+}
+
 QByteArray linkTarget(const QString &path)
 {
     return QFile::encodeName(QFileInfo(path).symLinkTarget());
@@ -99,6 +104,8 @@ void runJourneyDriver(UpdateJourneyFixture &journey, const DriverOptions &option
     if (options.startInstalledOnce)
         environment.insert(QStringLiteral("MIRELUNE_JOURNEY_START_INSTALLED_ONCE"), journey.root() + u"/second");
     QDir().mkpath(journey.root() + u"/second");
+    if (options.releaseHeldStart > 0)
+        environment.insert(QStringLiteral("MIRELUNE_JOURNEY_RELEASE_HELD"), QString::number(options.releaseHeldStart));
     driver.setProcessEnvironment(environment);
     QStringList arguments{journey.installedBundle(), QString::number(journey.server->port()), authority,
                           QString::fromLatin1(journey.signer.publicKeyRaw().toHex())};
@@ -190,7 +197,7 @@ bool Start::waitForFirstFrame()
             for (ssize_t count; (count = ::read(m_socket, chunk, sizeof chunk)) > 0;)
                 m_received.append(chunk, qsizetype(count));
             return m_received.contains("first-frame") ||
-                   (!m_reaped && ::waitpid(m_pid, nullptr, WNOHANG) == m_pid && (m_reaped = true));
+                   (!m_reaped && ::waitpid(m_pid, &m_status, WNOHANG) == m_pid && (m_reaped = true));
         },
         120'000) &&
            m_received.contains("first-frame");
@@ -198,13 +205,14 @@ bool Start::waitForFirstFrame()
 
 std::optional<int> Start::waitForEnd()
 {
-    if (m_pid <= 0 || m_reaped)
+    if (m_pid <= 0)
         return std::nullopt;
-    int status = 0;
-    if (!QTest::qWaitFor([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; }, 120'000))
+    if (m_reaped)
+        return m_status;
+    if (!QTest::qWaitFor([&] { return ::waitpid(m_pid, &m_status, WNOHANG) == m_pid; }, 120'000))
         return std::nullopt;
     m_reaped = true;
-    return status;
+    return m_status;
 }
 
 void Start::end()

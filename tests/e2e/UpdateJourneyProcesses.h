@@ -16,6 +16,9 @@ class UpdateJourneyFixture;
 // application as the desktop makes them. Test thread only.
 namespace UpdateJourneyProcesses {
 
+// The application's executable in a bundle.
+QString executableIn(const QString &bundle);
+
 // What /proc says a descriptor or an executable link points to.
 QByteArray linkTarget(const QString &path);
 
@@ -43,6 +46,9 @@ struct DriverOptions
     // Once the update is installed, the driver starts the installed application once more, which
     // must hand its request over to the driver (the running copy) and end.
     bool startInstalledOnce = false;
+    // Once the update is installed, this start, stopped before its main, is let go on; it must hand
+    // its request over to the driver before the journey goes on.
+    pid_t releaseHeldStart = 0;
 };
 
 // Runs the journey's driver to its end over the published update: it installs, answers "稍后",
@@ -65,7 +71,8 @@ public:
     // Waits for the report of the first frame; false when the process ended first or two minutes
     // passed.
     bool waitForFirstFrame();
-    // Waits for the process to end; its wait status, nothing when two minutes passed.
+    // Waits for the process to end; its wait status (also when a wait for the first frame saw it
+    // end), nothing when two minutes passed.
     std::optional<int> waitForEnd();
     void end();
 
@@ -74,6 +81,7 @@ private:
     int m_socket = -1;
     QByteArray m_received;
     bool m_reaped = false;
+    int m_status = 0;
 };
 
 } // namespace UpdateJourneyProcesses

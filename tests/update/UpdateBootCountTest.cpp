@@ -1,6 +1,6 @@
 #include "UpdateBootCount.h"
-#include "ProcessIdentity.h"
 #include "TemporaryHome.h"
+#include "UpdateDurableFile.h"
 #include "UpdateInstaller.h"
 #include "UpdateInstallerFixture.h"
 #include "UpdateLaunchStart.h"
@@ -31,8 +31,7 @@ public:
     {
         m_process.start(QStringLiteral("sleep"), {QStringLiteral("600")});
         EXPECT_TRUE(m_process.waitForStarted());
-        m_start = {pid_t(m_process.processId()),
-                   ProcessIdentity::startTime(pid_t(m_process.processId())).value_or(0)};
+        m_start = UpdateBootCount::startOf(pid_t(m_process.processId())).value_or(UpdateBootCount::CountedStart{});
     }
     ~StartProcess() { end(); }
 
@@ -76,13 +75,15 @@ struct ExchangedUpdate
     {
         return UpdateBootCount::countStart(fixture.currentBundle(), build, start, UpdateRollbackLog(logPath()),
                                            QDateTime::currentDateTimeUtc(),
-                                           [watchLives](const QString &) { return watchLives; });
+                                           [watchLives](const QString &) { return watchLives; }, true)
+            .restored;
     }
     // What the next start that owns the home does: tells an undo, if there was one.
     bool tell()
     {
         return UpdateUndoRecord::tellAtStart(
-            fixture.currentBundle(), [this] { return UpdateRollbackLog(logPath()); }, QDateTime::currentDateTimeUtc());
+            fixture.currentBundle(), [this] { return UpdateRollbackLog(logPath()); }, [] { return true; },
+            QDateTime::currentDateTimeUtc());
     }
     QList<UpdateBootCount::CountedStart> counted() const { return UpdateBootCount::read(backup()).starts; }
 
@@ -208,10 +209,12 @@ TEST(UpdateBootCount, WhatLiesAtTheCountsNameNeitherBlocksNorIsFollowed)
          [](const ExchangedUpdate &u) { ASSERT_TRUE(QDir().mkpath(u.count() + u"/inner")); }},
         {"a link at the temporary",
          [&](const ExchangedUpdate &u) {
-             linkToFileHolding(u.count() + u".new", u.fixture.root() + u"/elsewhere", "1");
+             linkToFileHolding(UpdateDurableFile::temporaryPath(u.count()), u.fixture.root() + u"/elsewhere", "1");
          }},
         {"a folder at the temporary",
-         [](const ExchangedUpdate &u) { ASSERT_TRUE(QDir().mkpath(u.count() + u".new/inner")); }},
+         [](const ExchangedUpdate &u) {
+             ASSERT_TRUE(QDir().mkpath(UpdateDurableFile::temporaryPath(u.count()) + u"/inner"));
+         }},
         {"a named pipe at the journal's name",
          [](const ExchangedUpdate &u) {
              ASSERT_TRUE(QFile::remove(u.backup() + u".journal"));
@@ -235,7 +238,7 @@ TEST(UpdateBootCount, WhatLiesAtTheCountsNameNeitherBlocksNorIsFollowed)
         EXPECT_EQ(update.counted(), journaled ? QList{start.counted()} : QList<UpdateBootCount::CountedStart>{});
         if (journaled) {
             EXPECT_TRUE(QFileInfo(update.count()).isFile() && !QFileInfo(update.count()).isSymLink());
-            EXPECT_FALSE(QFileInfo::exists(update.count() + u".new"));
+            EXPECT_FALSE(QFileInfo::exists(UpdateDurableFile::temporaryPath(update.count())));
         }
     }
 }
@@ -326,7 +329,9 @@ TEST(UpdateBootCount, EveryUndoIsToldOnceAndNoUndoThatDidNotHappen)
         ExchangedUpdate update;
         ASSERT_TRUE(UpdateUndoRecord::write(update.backup(), {QStringLiteral("relaunch-watch-restored"),
                                                               QStringLiteral("new-copy-exited-before-ready"),
-                                                              QStringLiteral("rc"), QStringLiteral("2.1.0"), 42}));
+                                                              QStringLiteral("rc"), QStringLiteral("2.1.0"), 42,
+                                                              QStringLiteral("7D3A1C52-0B4E-4F6A-9C8D-2E1F0A3B4C5D"),
+                                                              false}));
         EXPECT_FALSE(update.tell());
         EXPECT_TRUE(update.fixture.logCategories().isEmpty());
         EXPECT_FALSE(QFileInfo::exists(UpdateUndoRecord::pathFor(update.backup())));
@@ -347,7 +352,7 @@ TEST(UpdateBootCount, EveryUndoIsToldOnceAndNoUndoThatDidNotHappen)
         QFile log(StandardLocations::live().mireluneDataDirectory() + u"/update-rollback.log");
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
         EXPECT_TRUE(log.readAll().contains(
-            "target=2.1.0(42) category=relaunch-watch-restored reason=new-copy-exited-before-ready\n"));
+            "target=2.1.0(42) category=relaunch-watch-restored reason=new-copy-exited-before-ready undo="));
         EXPECT_FALSE(update.tell());
     }
     {

@@ -111,11 +111,17 @@ TEST(UpdateFlowModel, RunsOneUpdateFromCheckToRelaunchAttempt)
     EXPECT_EQ(model->pendingVersion(), QString());
     EXPECT_EQ(UpdateInstallerFixture::snapshot(fixture.installer.currentBundle()), oldBundle);
     EXPECT_TRUE(fixture.installer.backupNames().isEmpty());
-    EXPECT_EQ(logLines(fixture),
-              (QStringList{QStringLiteral("2026-12-14T09:30:00Z channel=release target=2.1.0(42) "
-                                          "category=relaunch-failed reason=preparationTimedOut"),
-                           QStringLiteral("2026-12-14T09:30:00Z channel=release target=2.1.0(42) "
-                                          "category=relaunch-failed-restored reason=preparationTimedOut")}));
+    // The undo's line carries the identity of its record.
+    const QStringList lines = logLines(fixture);
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.at(0), QStringLiteral("2026-12-14T09:30:00Z channel=release target=2.1.0(42) "
+                                          "category=relaunch-failed reason=preparationTimedOut"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^2026-12-14T09:30:00Z channel=release target=2\\.1\\.0\\(42\\) "
+                                                  "category=relaunch-failed-restored reason=preparationTimedOut "
+                                                  "undo=[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"))
+                    .match(lines.at(1))
+                    .hasMatch())
+        << lines.at(1).toStdString();
 
     model->resetToIdle();
     EXPECT_EQ(model->phase(), UpdatePhase::idle());

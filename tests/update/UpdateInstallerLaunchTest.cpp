@@ -328,13 +328,13 @@ TEST(UpdateInstallerLaunch, TheLastRowsOfTheTableAreFinishedByTheNextStart)
         const QMap<QString, QString> old = UpdateInstallerFixture::snapshot(state.fixture.currentBundle());
         arrangeExchanged(state);
         const std::optional<QString> installed = UpdateInstaller::returnToInstalledPath(
-            state.backup(), 41, UpdateRollbackLog(state.logPath()), QDateTime::currentDateTimeUtc());
+            state.backup(), 41, UpdateRollbackLog(state.logPath()), QDateTime::currentDateTimeUtc(), true);
         EXPECT_EQ(installed, state.fixture.currentBundle());
         EXPECT_EQ(UpdateInstallerFixture::snapshot(state.fixture.currentBundle()), old);
         // The start over from the installed path logs the undo and tells it.
         EXPECT_TRUE(UpdateUndoRecord::tellAtStart(
             state.fixture.currentBundle(), [&state] { return UpdateRollbackLog(state.logPath()); },
-            QDateTime::currentDateTimeUtc()));
+            [] { return true; }, QDateTime::currentDateTimeUtc()));
         EXPECT_EQ(state.fixture.logCategories(), QStringList{u"backup-start-restored"_qs});
         EXPECT_TRUE(state.fixture.backupNames().isEmpty()) << state.fixture.backupNames().join(u' ').toStdString();
     }

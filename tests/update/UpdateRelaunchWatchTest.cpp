@@ -170,11 +170,11 @@ TEST(UpdateRelaunchWatch, ADoubleFaultIsSettledByTheNextStartOfEitherBundle)
         EXPECT_EQ(update.fixture.backupNames().size(), 2);
         EXPECT_FALSE(
             UpdateInstaller::handleResidueAtLaunch(update.backup(), log, UpdateChannel::rc, now).found());
-        EXPECT_EQ(UpdateInstaller::returnToInstalledPath(update.backup(), 41, log, now), update.installed());
+        EXPECT_EQ(UpdateInstaller::returnToInstalledPath(update.backup(), 41, log, now, true), update.installed());
         EXPECT_EQ(UpdateInstallerFixture::snapshot(update.installed()), update.oldSnapshot);
         EXPECT_TRUE(UpdateInstallerFixture::starts(update.installed()));
         // The start over from the installed path tells the undo.
-        EXPECT_TRUE(UpdateUndoRecord::tellAtStart(update.installed(), [&log] { return log; }, now));
+        EXPECT_TRUE(UpdateUndoRecord::tellAtStart(update.installed(), [&log] { return log; }, [] { return true; }, now));
         EXPECT_EQ(update.fixture.backupNames(), QStringList());
     }
     {
@@ -182,7 +182,7 @@ TEST(UpdateRelaunchWatch, ADoubleFaultIsSettledByTheNextStartOfEitherBundle)
         WatchedUpdate update;
         ASSERT_TRUE(UpdateInstaller::markReady(update.backup()));
         EXPECT_EQ(UpdateInstaller::returnToInstalledPath(update.backup(), 41,
-                                                         UpdateRollbackLog(update.logPath()), now),
+                                                         UpdateRollbackLog(update.logPath()), now, true),
                   std::nullopt);
         EXPECT_EQ(UpdateInstallerFixture::snapshot(update.installed()), update.newSnapshot);
     }
@@ -193,7 +193,7 @@ TEST(UpdateRelaunchWatch, ADoubleFaultIsSettledByTheNextStartOfEitherBundle)
         ASSERT_FALSE(UpdateInstaller::exchangeItems(update.backup(), update.installed()).has_value());
         const UpdateRollbackLog log(update.logPath());
         if (backupStarts) {
-            EXPECT_EQ(UpdateInstaller::returnToInstalledPath(update.backup(), 42, log, now), std::nullopt);
+            EXPECT_EQ(UpdateInstaller::returnToInstalledPath(update.backup(), 42, log, now, true), std::nullopt);
             UpdateInstaller::finishAtLaunch(update.backup(), 42, log, now, update.fixture.locations());
         } else {
             UpdateInstaller::finishAtLaunch(update.installed(), 41, log, now, update.fixture.locations());

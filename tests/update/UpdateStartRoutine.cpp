@@ -9,6 +9,7 @@
 #include "UpdateLaunchStart.h"
 #include "UpdateRelaunchGate.h"
 #include "UpdateRelaunchWatch.h"
+#include "UpdateUndoNotice.h"
 
 #include <QByteArray>
 #include <QDBusConnection>
@@ -110,9 +111,10 @@ int runStandInStart(const std::vector<std::string> &arguments, const StandInFaul
     if (UpdateRelaunchWatch::isRestoredStart(arguments))
         UpdateRelaunchWatch::noteRestoredStart();
     UpdateLaunchStart::tellWhatWasUndone(bundle, locations, QDateTime::currentDateTimeUtc());
+    // The About page takes both notices at once.
+    const bool restored = UpdateUndoNotice::take(locations) | UpdateRelaunchWatch::takeRestoredNotice();
     standInAppend(qgetenv("MIRELUNE_TEST_STARTS"),
-                  QByteArray::number(build.value_or(0)) +
-                      (UpdateRelaunchWatch::takeRestoredNotice() ? " restored " : " plain ") +
+                  QByteArray::number(build.value_or(0)) + (restored ? " restored " : " plain ") +
                       QFile::encodeName(QFileInfo(bundle.bundlePath()).fileName()));
     UpdateFlowModel::finishAtLaunch(bundle, locations, QDateTime::currentDateTimeUtc());
     return 0;
