@@ -2,6 +2,9 @@
 
 #include "FileTreeBuilder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -84,5 +87,57 @@ TEST(ApplicationBundle, IsEmptyWithoutABundleLayout)
         EXPECT_FALSE(bundle.isValid()) << executable;
         EXPECT_TRUE(bundle.resourcePath(QStringLiteral("BrandMark"), QStringLiteral("svg")).isEmpty());
         EXPECT_TRUE(bundle.infoString(QStringLiteral("CFBundleIdentifier")).isEmpty());
+    }
+}
+
+// A symbolic link on any part of the way from the folder that holds the bundle down to its
+// Info.plist (the bundle itself, Contents, the file) leaves the bundle unread, even where the link
+// leads to a whole bundle; one on the way to the executable (MacOS) leaves it unseen, and one at the
+// executable is no file. The folder that holds the bundle is taken as the system resolves it.
+TEST(ApplicationBundle, NoLinkBelowTheBundlesFolderIsFollowed)
+{
+    struct Case
+    {
+        const char *name;
+        const char *link;
+        const char *target;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"no link", nullptr, nullptr, true},
+        {"the bundle", "Apps/Mirelune.app", "Whole.app", false},
+        {"Contents", "Apps/Mirelune.app/Contents", "Whole.app/Contents", false},
+        {"Info.plist", "Apps/Mirelune.app/Contents/Info.plist", "Whole.app/Contents/Info.plist", false},
+        {"MacOS", "Apps/Mirelune.app/Contents/MacOS", "Whole.app/Contents/MacOS", true},
+        {"the executable", "Apps/Mirelune.app/Contents/MacOS/Mirelune", "Whole.app/Contents/MacOS/Mirelune", true},
+        {"the folder holding the bundle", "Apps", "Whole", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        FileTreeBuilder tree(dir.path());
+        tree.file(QStringLiteral("Whole.app/Contents/Info.plist"), xmlInfo)
+            .file(QStringLiteral("Whole.app/Contents/MacOS/Mirelune"), "#!")
+            .file(QStringLiteral("Whole/Mirelune.app/Contents/Info.plist"), xmlInfo)
+            .file(QStringLiteral("Whole/Mirelune.app/Contents/MacOS/Mirelune"), "#!");
+        if (!c.link || QByteArrayView(c.link) != "Apps") {
+            tree.file(QStringLiteral("Apps/Mirelune.app/Contents/Info.plist"), xmlInfo)
+                .file(QStringLiteral("Apps/Mirelune.app/Contents/MacOS/Mirelune"), "#!");
+        }
+        if (c.link) {
+            const QString at = tree.path(QString::fromUtf8(c.link));
+            if (QFileInfo(at).isDir()) {
+                ASSERT_TRUE(QDir(at).removeRecursively());
+            } else if (QFileInfo::exists(at)) {
+                ASSERT_TRUE(QFile::remove(at));
+            }
+            ASSERT_TRUE(QFile::link(tree.path(QString::fromUtf8(c.target)), at));
+        }
+        const ApplicationBundle bundle = ApplicationBundle::atPath(tree.path(QStringLiteral("Apps/Mirelune.app")));
+        EXPECT_EQ(bundle.isValid(), c.readable);
+        // A link at the executable's own name is seen as the link it is.
+        const bool executableFound = c.readable && (!c.link || QByteArrayView(c.link) == "Apps");
+        const std::optional<struct stat> executable = bundle.executableStatus();
+        EXPECT_EQ(executable && S_ISREG(executable->st_mode), executableFound);
     }
 }

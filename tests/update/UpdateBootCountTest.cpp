@@ -1,6 +1,7 @@
 #include "UpdateBootCount.h"
 #include "TemporaryHome.h"
 #include "UpdateDurableFile.h"
+#include "UpdateExchangedUpdate.h"
 #include "UpdateInstaller.h"
 #include "UpdateInstallerFixture.h"
 #include "UpdateLaunchStart.h"
@@ -18,80 +19,6 @@
 
 #include <filesystem>
 #include <sys/stat.h>
-
-namespace {
-
-const QString bootTransaction = QStringLiteral("0D6E3A4C-1F2B-4C5D-8E9F-A0B1C2D3E4F5");
-
-// A process of the test's, as a start to count: running, or ended and reaped.
-class StartProcess
-{
-public:
-    StartProcess()
-    {
-        m_process.start(QStringLiteral("sleep"), {QStringLiteral("600")});
-        EXPECT_TRUE(m_process.waitForStarted());
-        m_start = UpdateBootCount::startOf(pid_t(m_process.processId())).value_or(UpdateBootCount::CountedStart{});
-    }
-    ~StartProcess() { end(); }
-
-    UpdateBootCount::CountedStart counted() const { return m_start; }
-    void end()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-
-private:
-    QProcess m_process;
-    UpdateBootCount::CountedStart m_start;
-};
-
-// The update to build 42 exchanged: the new bundle at the installed path, the old one under the
-// backup name, the journal beside it; no watch, no ready mark.
-struct ExchangedUpdate
-{
-    ExchangedUpdate()
-    {
-        fixture.writePackage();
-        old = UpdateInstallerFixture::snapshot(fixture.currentBundle());
-        UpdateInstaller::writeJournal(backup(), {bootTransaction, fixture.currentBundle(), QStringLiteral("rc"),
-                                                 QStringLiteral("2.1.0"), 42, QStringLiteral("2026-12-14T20:30:05Z"),
-                                                 QStringLiteral("VOLUME-A"), QStringLiteral("VOLUME-A")});
-        EXPECT_FALSE(UpdateInstaller::moveWithoutReplacing(fixture.currentBundle(), backup()).has_value());
-        std::filesystem::copy(QFile::encodeName(fixture.newBundleSource()).toStdString(),
-                              QFile::encodeName(fixture.currentBundle()).toStdString(),
-                              std::filesystem::copy_options::recursive);
-    }
-
-    QString backup() const { return fixture.applications() + u'/' + UpdateInstaller::backupPrefix + bootTransaction; }
-    QString count() const { return UpdateBootCount::pathFor(backup()); }
-    QString logPath() const { return fixture.root() + u"/update-rollback.log"; }
-
-    std::optional<QString> start(const UpdateBootCount::CountedStart &start, qint64 build = 42,
-                                 bool watchLives = false)
-    {
-        return UpdateBootCount::countStart(fixture.currentBundle(), build, start, UpdateRollbackLog(logPath()),
-                                           QDateTime::currentDateTimeUtc(),
-                                           [watchLives](const QString &) { return watchLives; }, true)
-            .restored;
-    }
-    // What the next start that owns the home does: tells an undo, if there was one.
-    bool tell()
-    {
-        return UpdateUndoRecord::tellAtStart(
-            fixture.currentBundle(), [this] { return UpdateRollbackLog(logPath()); }, [] { return true; },
-            QDateTime::currentDateTimeUtc());
-    }
-    QList<UpdateBootCount::CountedStart> counted() const { return UpdateBootCount::read(backup()).starts; }
-
-    UpdateInstallerFixture fixture;
-    QMap<QString, QString> old;
-};
-
-} // namespace
 
 // A start that ended without withdrawing its count failed: the next start undoes the update, hands
 // back the installed path (the old build again) and leaves the undo for the old build's start to
