@@ -32,18 +32,38 @@ struct archive;
 // ("Mirelune.app.backup-<id>"), J its journal (K + ".journal", the eight keys), R the ready mark
 // (J + ".ready"), D the doomed name (K + ".doomed"), X the kept record (J + ".kept"), C the boot
 // count (J + ".boots", UpdateBootCount; goes with J), U the record of an undo (J + ".undone",
-// UpdateUndoRecord; outlives J until a start has told it). Each step is one
-// atomic rename or one durable write (the file and its folder synced); install, launch resolution
-// and undo hold the bundle folder's lock (UpdateBundleFolderLock), the ready mark needs none, the
-// count is changed under a lock on J.
+// UpdateUndoRecord; outlives J until a start has told it), N the notice of an undo in a home's data
+// folder (UpdateUndoNotice; until an About page of that home shows it). Each step is one atomic
+// rename or one durable write (the file and its folder synced; each writer its own new file).
 //
-// C lists the starts of the new build before R, each by its process id and start time, counted
-// first in main. A start that does not own the home (it hands its request to the running copy, ends
-// at the one-copy messages or is refused at the relaunch gate) takes its entry back; so a failed
-// start is an entry whose process has gone: it owned the home, or crashed before it could claim it,
-// and ended without R. An entry whose process lives is a start still starting, answered by the
-// one-copy rule, never a failure. The watch counts only as this user's process running the
-// application's executable in B or K with the watch's arguments.
+// Locks. Install, launch resolution and undo hold the bundle folder's lock (UpdateBundleFolderLock).
+// J's lock (UpdateJournalLock) covers every read and write of C, the writing of R, and an undo from
+// its look at R to its exchange: R never lands inside an undo's decision, no count is lost. It is
+// taken after the folder's lock; its holder takes the folder's lock only without waiting. A step
+// that cannot take J's lock in two seconds changes nothing (a start then is not counted, and the
+// rollback log says so). The copy that installed the update holds J (UpdateJournalHold, apart from
+// J's lock) for as long as it runs.
+//
+// A failed start. C lists the starts of the new build before R, each by its process id and start
+// time, its boot and its process-id namespace, counted first in main. A failed start is one the new
+// build could have finished and did not: it owned the home (held the one-copy claim), or crashed
+// before it could claim it, and ended without R in this boot. So an entry is taken back by a start
+// that hands its request to the running copy, ends at the one-copy messages, is refused at the
+// relaunch gate, cannot open a display, or is ended by the session or the user (SIGTERM, SIGHUP,
+// SIGINT: UpdateStartWithdrawal). A later start judges the others: an entry of another boot was
+// interrupted (the machine went down) and leaves C; one of another namespace, or any when this
+// start's /proc is not its namespace's, may still run and stays; one whose process runs is a second
+// launch; only one of this boot and namespace whose process has gone failed. One failed start
+// (UpdateBootCount::failedStartLimit) undoes: the new build already reached its first frame once in
+// the trust check, so a start of it that dies in this boot without being ended from outside is what
+// the undo is for, and a build that dies at every start is healed by its own second start.
+//
+// Who may undo. Only a start that may act for its home: none while another copy runs on the home
+// (HomeInstanceLock, held from that look through the undo) or while the installing copy holds J. A
+// start whose program was fixed just before the installing copy exchanged the bundles runs the old
+// build from K: it is a second launch, never a start of K that undoes. The watch counts only as
+// this user's process running the application's executable in B or K with the watch's arguments,
+// recognised through one handle of its /proc folder.
 //
 //   state            on disk                          a start of B        a start of K        another home's   the watch
 //                                                     (install = old)     (the old build)     launch of B      (old build's)
@@ -51,27 +71,32 @@ struct archive;
 //   1 journaled      B old, J                         J goes              -                   as a start of B  -
 //   2 beside         B old, K new, J                  K doomed, goes; J   -                   as a start of B  -
 //   3 exchanged      B new, K old, J (C)              (B is new: the new  K exchanged back    new build:       new build gone
-//                                                     build counts in C,  if whole (U), then  counts in C,     before R: undo
-//                                                     marks R, 4; a       2, starts over      marks R, 4       if K whole (U),
-//                                                     failed start in C                                        then 2
-//                                                     with no watch:
-//                                                     undo (U), 2)
+//                                                     build counts in C,  if whole and it     counts in C,     before R: undo
+//                                                     marks R, 4; a       may act (U), then   marks R, 4       if K whole (U),
+//                                                     failed start in C   2, starts over                       then 2
+//                                                     with no watch, if
+//                                                     it may act: undo
+//                                                     (U), 2)
 //   4 ready          B new, K old, J, R               new build: K → D    -                   new build: K → D stands down
 //   5 doomed         B new, D, J, R (X)               D goes, then J R X  -                   as a start of B  stands down
 //   6 removed        B new, J, R                      J R X go            -                   as a start of B  stands down
 //
-// An undo writes U before its exchange and starts the old build from B when it is done; a start of
-// B that finds U with the old build installed writes the undo's log line, tells it on its About page
-// and removes U, whether the undo finished or its process ended half-way; with the new build still
-// installed the exchange never happened and U goes unsaid. (The About page whose relaunch failed
-// tells its own undo: it writes the line and removes U.) A start of B finds B missing
-// (a crash between renames of an older release) only with K whole: K is moved back. The backup goes
-// only after R is durable; a new build that cannot write R keeps K and J and tries again at its next
-// start. X is written only when removing D fails; About shows a backup as kept only then. A start of
-// B removes what an update whose journal is gone left (a doomed tree, the ready mark, kept record or
-// boot count beside the journal; never U) and a journal that does not read while nothing carries its
-// backup name (an install ended before the journal was written). Everything beside B is opened
-// without blocking or following links; what is not a regular file does not read.
+// Telling an undo. An undo writes U, with an identity of its own, before its exchange and starts the
+// old build from B when it is done. A start of B that owns the home and finds U with the old build
+// installed keeps N, writes the undo's log line carrying U's identity (synced; not again when the
+// log already holds that identity) and only then removes U; with the new build still installed the
+// exchange never happened and U goes unsaid. A start ended between any two of those steps leaves
+// the next to finish them, so the line is written once and N is kept until a page shows it. (The
+// About page whose relaunch failed tells its own undo: it marks U as shown, writes the line and
+// removes U.) A start of B finds B missing (a crash between renames of an older release) only with
+// K whole: K is moved back. The backup goes only after R is durable; a new build that cannot write R
+// keeps K and J and tries again at its next start. X is written only when removing D fails; About
+// shows a backup as kept only then. A start of B removes what an update whose journal is gone left
+// (a doomed tree, the ready mark, kept record or boot count and their writers' new files beside the
+// journal; never U) and a journal that does not read while nothing carries its backup name (an
+// install ended before the journal was written). Everything beside B is opened without blocking or
+// following a link on any part of its path below B's folder; what is not a regular file does not
+// read.
 namespace UpdateInstaller {
 
 // The name the new bundle takes beside the installed one before the exchange and the old bundle
