@@ -12,6 +12,9 @@
 
 namespace {
 
+// The largest Info.plist read.
+constexpr qint64 applicationInfoPlistBytes = 4 * 1024 * 1024;
+
 QString readLinkPath(const char *path)
 {
     char buffer[PATH_MAX + 1];
@@ -49,10 +52,10 @@ ApplicationBundle ApplicationBundle::atPath(const QString &bundlePath)
     // Read at every start, also from the bundles an update leaves beside this one: a link, a pipe or
     // a device in the file's place is not read, and nothing here waits.
     const std::expected<QByteArray, SystemError> bytes =
-        StoredFileReader::readWithoutFollowing(bundlePath + u"/Contents/Info.plist", 4 * 1024 * 1024);
+        StoredFileReader::readWithoutFollowing(bundlePath + u"/Contents/Info.plist", applicationInfoPlistBytes);
     if (!bytes)
         return {};
-    const auto plist = readPropertyList(*bytes);
+    const auto plist = readPropertyList(*bytes, applicationInfoPlistBytes);
     if (!plist || plist->typeId() != QMetaType::QVariantMap)
         return {};
     ApplicationBundle bundle;
