@@ -25,9 +25,9 @@ constexpr double referenceDateSeconds = 978307200.0;
 // What values take in memory, as counted against the caller's bound before they are built: an array
 // a slot per value, a dictionary a node per pair (its links, its key, its value and the allocator's
 // header), every container its list or map and its entry among the containers read, and every leaf
-// object (text, data, a date, a number) its entry among the objects decoded and, for text, data and
-// dates, its own allocation: the bytes, the allocator's header and rounding, and the pages around a
-// block large enough to be mapped on its own. A container or a leaf takes nothing more at a later
+// object its entry among the objects decoded and, for text, data and dates, its own allocation: the
+// bytes, the allocator's header and rounding, and the pages around a block large enough to be mapped
+// on its own. A container or a leaf takes nothing more at a later
 // reference than its slot or node in the container that holds it.
 constexpr std::uint64_t arraySlotBytes = sizeof(QVariant);
 constexpr std::uint64_t dictionaryNodeBytes = 4 * sizeof(void *) + sizeof(QString) + sizeof(QVariant) + 8;

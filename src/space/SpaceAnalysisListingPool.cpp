@@ -178,7 +178,8 @@ void SpaceAnalysisListingPool::finish(SpaceAnalysisDirectoryListing &listing)
         // then walks the subfolders from the last.
         for (const std::unique_ptr<SpaceAnalysisDirectoryListing> &package : listing.packages())
             queue(*package);
-        for (const std::unique_ptr<SpaceAnalysisDirectoryListing> &subfolder : listing.subfolders() | std::views::reverse)
+        for (const std::unique_ptr<SpaceAnalysisDirectoryListing> &subfolder :
+             listing.subfolders() | std::views::reverse)
             queue(*subfolder);
     }
     unlink(listing);

@@ -497,7 +497,8 @@ TEST(PropertyListReader, AReadNeverTakesMoreMemoryThanItWasAllowed)
         QByteArray list;
     };
     QList<Row> table{
-        {"32,000 references to a small string", HostilePropertyLists::referencesToOneObject(32000, "\x5A" "Background")},
+        {"32,000 references to a small string",
+         HostilePropertyLists::referencesToOneObject(32000, "\x5A" "Background")},
         {"32,000 references to small data", HostilePropertyLists::referencesToOneObject(32000, "\x4A" "0123456789")},
         {"32,000 references to true", HostilePropertyLists::referencesToOneObject(32000, QByteArray(1, char(0x09)))},
         {"32,000 references to an integer",

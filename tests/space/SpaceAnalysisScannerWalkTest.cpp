@@ -278,9 +278,9 @@ const SpaceWalkCase spaceWalkCases[] = {
                                {},
                                false,
                                [package, packagePath](const SpaceAnalysisScanOutcome &outcome) {
-                                   const SpaceAnalysisEntry entry = outcome.entry(spaceWalkEntryAt(outcome, packagePath));
-                                   EXPECT_EQ(entry.kind, SpaceAnalysisEntryKind::package);
-                                   EXPECT_EQ(entry.allocatedBytes, package);
+                                   const qsizetype entry = spaceWalkEntryAt(outcome, packagePath);
+                                   EXPECT_EQ(outcome.entry(entry).kind, SpaceAnalysisEntryKind::package);
+                                   EXPECT_EQ(outcome.entry(entry).allocatedBytes, package);
                                }};
      }},
     // A folder inside a package that cannot be listed counts unreadable too; the rest is summed.
