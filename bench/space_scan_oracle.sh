@@ -8,8 +8,9 @@
 #   *.qlgenerator or *.xpc, in any case) is one item: the blocks of everything inside it that is not a
 #   folder or a symbolic link, every path counted (links are not folded inside a package, and a file
 #   inside one does not count as a sighting outside), nested packages walked as plain folders;
-# - folders more than 64 levels below the scope are not opened: what lies in them counts nothing
-#   (find's depth 65 is the deepest entry counted, a folder there is not walked).
+# - folders more than 64 levels below the scope, inside packages or not, are not opened: what lies
+#   in them counts nothing (find's depth 65 is the deepest entry counted, a folder there is not
+#   walked).
 # Prints the total in bytes.
 #
 #     bash bench/space_scan_oracle.sh <scope> [<scope> ...]
@@ -19,10 +20,13 @@ packages=(-iname '*.app' -o -iname '*.appex' -o -iname '*.bundle' -o -iname '*.f
           -o -iname '*.plugin' -o -iname '*.prefpane' -o -iname '*.qlgenerator' -o -iname '*.xpc')
 
 for scope in "$@"; do
-    find "$scope" -mindepth 1 -maxdepth 65 \
-        \( -type d \( "${packages[@]}" \) -prune \
-           -exec find {} -mindepth 1 ! -type d ! -type l -printf 'P %b\n' \; \) \
+    find "$scope" -mindepth 1 -maxdepth 65 \( -type d \( "${packages[@]}" \) -prune \) \
         -o -type f -printf 'F %D:%i %n %b\n'
+    # A package at depth d holds entries counted down to depth 65 - d below it.
+    find "$scope" -mindepth 1 -maxdepth 65 -type d \( "${packages[@]}" \) -prune -printf '%d\t%p\0' |
+        while IFS=$'\t' read -r -d '' depth package; do
+            find "$package" -mindepth 1 -maxdepth $((65 - depth)) ! -type d ! -type l -printf 'P %b\n'
+        done
 done | awk '
     $1 == "P" { total += $2 * 512 }
     $1 == "F" && $3 < 2 { total += $4 * 512 }

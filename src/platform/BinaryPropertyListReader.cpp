@@ -21,20 +21,27 @@ constexpr std::uint64_t headerSize = 8;
 constexpr std::uint64_t trailerSize = 32;
 // Seconds from 1970-01-01 to 2001-01-01, where property-list dates count from.
 constexpr double referenceDateSeconds = 978307200.0;
-// Text and data objects this long or longer are decoded once and shared by every reference; shorter
-// ones from their second reference on, so that one met once costs no entry among the shared.
-constexpr std::uint64_t sharedObjectBytes = 64;
 
-// What values take in memory, as counted against the list's bound: an array a slot per value, a
-// dictionary a node per pair (its links, its key, its value and the allocator's header), every
-// container its list or map and its entry among the containers read, every text or data object
-// decoded its bytes and the headers and rounding of its allocation, and every object shared its
-// entry among them. A container or an object shared takes nothing more at a later reference.
+// What values take in memory, as counted against the caller's bound before they are built: an array
+// a slot per value, a dictionary a node per pair (its links, its key, its value and the allocator's
+// header), every container its list or map and its entry among the containers read, and every leaf
+// object its entry among the objects decoded and, for text, data and dates, its own allocation: the
+// bytes, the allocator's header and rounding, and the pages around a block large enough to be mapped
+// on its own. A container or a leaf takes nothing more at a later
+// reference than its slot or node in the container that holds it.
 constexpr std::uint64_t arraySlotBytes = sizeof(QVariant);
 constexpr std::uint64_t dictionaryNodeBytes = 4 * sizeof(void *) + sizeof(QString) + sizeof(QVariant) + 8;
-constexpr std::uint64_t containerBytes = 128;
+constexpr std::uint64_t containerBytes = 192;
+constexpr std::uint64_t decodedEntryBytes = 96;
 constexpr std::uint64_t allocationBytes = 48;
-constexpr std::uint64_t sharedEntryBytes = 64;
+constexpr std::uint64_t mappedAllocationBytes = 64 * 1024;
+constexpr std::uint64_t pageBytes = 4096;
+
+// The memory an allocation of `bytes` takes.
+constexpr std::uint64_t allocated(std::uint64_t bytes)
+{
+    return bytes + allocationBytes + (bytes >= mappedAllocationBytes ? pageBytes : 0);
+}
 
 std::uint64_t bigEndian(const unsigned char *bytes, std::uint64_t size)
 {
@@ -275,10 +282,12 @@ private:
             return read.error();
         if (read->kind != Kind::leaf) {
             // Counted before it is filled: an array too large for the bound is refused before it is
-            // built. Its count is within the list's bytes, so the product cannot overflow.
-            const std::uint64_t slotBytes = read->kind == Kind::array ? arraySlotBytes : dictionaryNodeBytes;
-            if (const std::optional<PropertyListRefusal> refused =
-                    m_budget.addMemory(containerBytes + read->count * slotBytes))
+            // built. Its count is within the list's bytes, so the products cannot overflow. An array's
+            // slots are one block, a dictionary's nodes one allocation each.
+            const std::uint64_t memory = read->kind == Kind::array
+                                             ? containerBytes + allocated(read->count * arraySlotBytes)
+                                             : containerBytes + read->count * dictionaryNodeBytes;
+            if (const std::optional<PropertyListRefusal> refused = m_budget.addMemory(memory))
                 return refused;
             m_path.push_back(Frame{index, *read, 0, {}, {}, nodesBefore, bytesBefore, 0});
             if (read->kind == Kind::array)
@@ -312,7 +321,29 @@ private:
         return key->toString();
     }
 
+    // The value of leaf object `index`: decoded at its first reference, counted then, and shared by
+    // every later one. The bytes of text and data count at every reference.
     std::expected<QVariant, PropertyListRefusal> leaf(std::uint64_t index, const Object &read)
+    {
+        const bool isText = read.type == 0x4 || read.type == 0x5 || read.type == 0x6;
+        const std::uint64_t textBytes = read.type == 0x6 ? read.count * 2 : read.count;
+        if (isText) {
+            if (const std::optional<PropertyListRefusal> refused = m_budget.addBytes(textBytes))
+                return Refused(*refused);
+        }
+        if (const auto decoded = m_decoded.constFind(index); decoded != m_decoded.cend())
+            return *decoded;
+        // A date far from 2001 holds its time apart from its slot.
+        const std::uint64_t ownBytes = isText ? allocated(textBytes) : read.type == 0x3 ? allocationBytes : 0;
+        if (const std::optional<PropertyListRefusal> refused = m_budget.addMemory(decodedEntryBytes + ownBytes))
+            return Refused(*refused);
+        std::expected<QVariant, PropertyListRefusal> value = decode(read);
+        if (value)
+            m_decoded.insert(index, *value);
+        return value;
+    }
+
+    std::expected<QVariant, PropertyListRefusal> decode(const Object &read) const
     {
         const unsigned char *contents = m_bytes + read.start;
         switch (read.type) {
@@ -326,35 +357,12 @@ private:
             return date(real(contents, 3));
         case 0x4:
         case 0x5:
-        case 0x6: {
-            const std::uint64_t bytes = read.type == 0x4 ? read.count : read.count * 2;
-            if (const std::optional<PropertyListRefusal> refused = m_budget.addBytes(bytes))
-                return Refused(*refused);
-            if (const auto shared = m_shared.constFind(index); shared != m_shared.cend())
-                return *shared;
-            const bool share = bytes >= sharedObjectBytes || metBefore(index);
-            if (const std::optional<PropertyListRefusal> refused =
-                    m_budget.addMemory(allocationBytes + bytes + (share ? sharedEntryBytes : 0)))
-                return Refused(*refused);
-            std::expected<QVariant, PropertyListRefusal> decoded = text(contents, read);
-            if (decoded && share)
-                m_shared.insert(index, *decoded);
-            return decoded;
-        }
+        case 0x6:
+            return text(contents, read);
         default:
             // A UID: read as no value.
             return QVariant();
         }
-    }
-
-    // Whether object `index` has been decoded before; marks it decoded.
-    bool metBefore(std::uint64_t index)
-    {
-        if (m_met.empty())
-            m_met.resize(m_objectCount);
-        const bool met = m_met[index];
-        m_met[index] = true;
-        return met;
     }
 
     // 1, 2 and 4 bytes are unsigned, 8 bytes signed; 16 bytes hold a value of 64 bits, unsigned when
@@ -423,12 +431,10 @@ private:
     std::uint64_t m_offsetTable = 0;
     // The containers open, the top object first.
     std::vector<Frame> m_path;
-    // Containers read whole, by index.
+    // Containers read whole, and leaf objects decoded, by index.
     QHash<std::uint64_t, Finished> m_finished;
+    QHash<std::uint64_t, QVariant> m_decoded;
     std::optional<QVariant> m_top;
-    // Text and data objects decoded and shared, by index, and whether each object has been decoded.
-    QHash<std::uint64_t, QVariant> m_shared;
-    std::vector<bool> m_met;
 };
 
 } // namespace

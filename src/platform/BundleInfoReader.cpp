@@ -41,7 +41,7 @@ std::expected<QVariant, Failure> read(int bundleDirectory)
     std::expected<QByteArray, SystemError> bytes = StoredFileReader::readOpened(file.get(), byteLimit);
     if (!bytes)
         return std::unexpected(Failure{Failure::Kind::readFailure, bytes.error()});
-    std::optional<QVariant> info = readPropertyList(*bytes);
+    std::optional<QVariant> info = readPropertyList(*bytes, byteLimit);
     if (!info)
         return std::unexpected(
             Failure{Failure::Kind::parseFailure,

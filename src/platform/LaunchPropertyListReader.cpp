@@ -44,7 +44,7 @@ std::expected<QVariant, Failure> read(int folder, const char *name, const struct
                            bytes.error().code == qint64(StoredFileReader::Refusal::tooLarge);
         return failed(grown ? Failure::Kind::tooLarge : Failure::Kind::readFailure, bytes.error());
     }
-    std::optional<QVariant> list = readPropertyList(*bytes);
+    std::optional<QVariant> list = readPropertyList(*bytes, byteLimit);
     if (!list)
         return failed(Failure::Kind::parseFailure,
                       {BundleInfoReader::parseErrorDomain(), 1,

@@ -14,7 +14,7 @@ std::atomic<std::uint64_t> readLists{0};
 std::expected<QVariant, PropertyListRefusal> readPropertyListWithin(QByteArrayView bytes,
                                                                     const PropertyListLimits &limits)
 {
-    PropertyListBudget budget(limits, bytes.size());
+    PropertyListBudget budget(limits);
     // A list is binary exactly when it begins with "bplist00", XML otherwise.
     std::expected<QVariant, PropertyListRefusal> read =
         bytes.startsWith("bplist00") ? readBinaryPropertyList(bytes, budget) : readXmlPropertyList(bytes, budget);
@@ -23,9 +23,11 @@ std::expected<QVariant, PropertyListRefusal> readPropertyListWithin(QByteArrayVi
     return read;
 }
 
-std::optional<QVariant> readPropertyList(const QByteArray &bytes)
+std::optional<QVariant> readPropertyList(const QByteArray &bytes, std::int64_t listBytes)
 {
-    std::expected<QVariant, PropertyListRefusal> read = readPropertyListWithin(bytes, PropertyListLimits{});
+    PropertyListLimits limits;
+    limits.listBytes = listBytes;
+    std::expected<QVariant, PropertyListRefusal> read = readPropertyListWithin(bytes, limits);
     if (!read)
         return std::nullopt;
     return *std::move(read);

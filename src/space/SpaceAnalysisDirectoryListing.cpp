@@ -1,8 +1,8 @@
 #include "SpaceAnalysisDirectoryListing.h"
 
 #include "DirectoryEntryReader.h"
+#include "SaturatingSum.h"
 #include "SpaceAnalysisFileStatus.h"
-#include "SpaceAnalysisPackageMeasure.h"
 #include "SpaceAnalysisPackageRule.h"
 
 #include <algorithm>
@@ -30,9 +30,8 @@ SpaceAnalysisDirectoryListing::SpaceAnalysisDirectoryListing(QByteArray absolute
 {
 }
 
-SpaceAnalysisDirectoryListing::SpaceAnalysisDirectoryListing(std::shared_ptr<UniqueFileDescriptor> parent,
-                                                             QByteArrayView name, int depth)
-    : m_parent(std::move(parent)), m_name(name.toByteArray()), m_depth(depth)
+SpaceAnalysisDirectoryListing::SpaceAnalysisDirectoryListing(QByteArrayView name, int depth, Contents contents)
+    : m_name(name.toByteArray()), m_depth(depth), m_contents(contents)
 {
 }
 
@@ -41,6 +40,13 @@ void SpaceAnalysisDirectoryListing::list(const DirectoryOpenCall &openFolder,
                                          const CancellationToken &cancellation,
                                          std::atomic<int> *openDescriptors)
 {
+    // A listing reached after a cancellation opens nothing: the walk stops at it.
+    if (cancellation.isCancelled()) {
+        m_parent.reset();
+        m_readable = true;
+        m_cutShort = true;
+        return;
+    }
     const int parent = m_parent ? m_parent->get() : AT_FDCWD;
     UniqueFileDescriptor folder(openFolder(parent, m_name.constData(), SpaceAnalysisFileStatus::folderOpenFlags));
     // The parent's descriptor is only needed for this open; the last subfolder to open it closes it.
@@ -49,7 +55,10 @@ void SpaceAnalysisDirectoryListing::list(const DirectoryOpenCall &openFolder,
     if (!folder.isValid())
         return;
     try {
-        readEntries(folder.get(), openFolder, trashFolders, cancellation);
+        if (m_contents == Contents::package)
+            readPackageEntries(folder.get(), cancellation);
+        else
+            readEntries(folder.get(), trashFolders, cancellation);
     } catch (const std::bad_alloc &) {
         // Out of memory while reading: the folder counts as unreadable rather than half read.
         m_readable = false;
@@ -60,12 +69,15 @@ void SpaceAnalysisDirectoryListing::list(const DirectoryOpenCall &openFolder,
         m_hardLinks = {};
         m_names = {};
         m_subfolders = decltype(m_subfolders)();
+        m_packages = decltype(m_packages)();
+        m_packageBytes = 0;
         return;
     }
-    const bool hasListableSubfolder =
-        std::any_of(m_subfolders.begin(), m_subfolders.end(),
-                    [](const std::unique_ptr<SpaceAnalysisDirectoryListing> &subfolder) { return subfolder->isListable(); });
-    if (!hasListableSubfolder)
+    const auto listable = [](const std::unique_ptr<SpaceAnalysisDirectoryListing> &below) {
+        return below->isListable();
+    };
+    if (std::none_of(m_subfolders.begin(), m_subfolders.end(), listable) &&
+        std::none_of(m_packages.begin(), m_packages.end(), listable))
         return;
     if (openDescriptors)
         openDescriptors->fetch_add(1, std::memory_order_relaxed);
@@ -75,14 +87,15 @@ void SpaceAnalysisDirectoryListing::list(const DirectoryOpenCall &openFolder,
                                                            if (openDescriptors)
                                                                openDescriptors->fetch_sub(1, std::memory_order_relaxed);
                                                        });
-    for (const std::unique_ptr<SpaceAnalysisDirectoryListing> &subfolder : m_subfolders) {
-        if (subfolder->isListable())
-            subfolder->m_parent = shared;
+    for (auto *belowList : {&m_subfolders, &m_packages}) {
+        for (const std::unique_ptr<SpaceAnalysisDirectoryListing> &below : *belowList) {
+            if (below->isListable())
+                below->m_parent = shared;
+        }
     }
 }
 
-void SpaceAnalysisDirectoryListing::readEntries(int folder, const DirectoryOpenCall &openFolder,
-                                                const TrashFolderRule &trashFolders,
+void SpaceAnalysisDirectoryListing::readEntries(int folder, const TrashFolderRule &trashFolders,
                                                 const CancellationToken &cancellation)
 {
     DirectoryEntryReader reader(folder);
@@ -111,13 +124,36 @@ void SpaceAnalysisDirectoryListing::readEntries(int folder, const DirectoryOpenC
             m_hardLinks.push_back({std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)});
         } else if (entry.kind == Entry::Kind::directory) {
             entry.isTrashFolder = trashFolders.isTrashFolder(folder, name->view(), status);
-            m_subfolders.push_back(std::make_unique<SpaceAnalysisDirectoryListing>(nullptr, name->view(), m_depth + 1));
+            m_subfolders.push_back(
+                std::make_unique<SpaceAnalysisDirectoryListing>(name->view(), m_depth + 1, Contents::folder));
         } else if (entry.kind == Entry::Kind::package) {
-            const SpaceAnalysisPackageMeasure::Size size =
-                SpaceAnalysisPackageMeasure::measure(folder, name->bytes, openFolder, cancellation);
-            entry.allocatedBytes = size.allocatedBytes;
-            entry.logicalBytes = size.allocatedBytes;
-            entry.isCutShort = size.cutShort;
+            m_packages.push_back(
+                std::make_unique<SpaceAnalysisDirectoryListing>(name->view(), m_depth + 1, Contents::package));
+        }
+    }
+    m_readable = reader.errorCode() == 0;
+}
+
+void SpaceAnalysisDirectoryListing::readPackageEntries(int folder, const CancellationToken &cancellation)
+{
+    DirectoryEntryReader reader(folder);
+    for (std::size_t read = 0;; ++read) {
+        if (read % SpaceAnalysisFileStatus::entriesBetweenCancellationLooks == 0 && cancellation.isCancelled()) {
+            m_cutShort = true;
+            break;
+        }
+        const std::optional<DirectoryEntryReader::Name> name = reader.next();
+        if (!name)
+            break;
+        struct stat status;
+        if (::fstatat(folder, name->bytes, &status, SpaceAnalysisFileStatus::statusFlags) != 0 ||
+            S_ISLNK(status.st_mode))
+            continue;
+        if (S_ISDIR(status.st_mode)) {
+            m_subfolders.push_back(
+                std::make_unique<SpaceAnalysisDirectoryListing>(name->view(), m_depth + 1, Contents::package));
+        } else {
+            m_packageBytes = SaturatingSum::add(m_packageBytes, SpaceAnalysisFileStatus::allocatedBytes(status));
         }
     }
     m_readable = reader.errorCode() == 0;

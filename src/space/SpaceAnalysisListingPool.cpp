@@ -165,15 +165,22 @@ void SpaceAnalysisListingPool::finish(SpaceAnalysisDirectoryListing &listing)
     // After a drain the walk is about to free the subfolders: they are not queued.
     if (m_accepting) {
         SpaceAnalysisDirectoryListing *position = &listing;
-        for (const std::unique_ptr<SpaceAnalysisDirectoryListing> &subfolder : listing.subfolders() | std::views::reverse) {
-            if (!subfolder->isListable())
-                continue;
-            subfolder->state = SpacePoolState::queued;
-            insertAfter(position, *subfolder);
-            position = subfolder.get();
+        const auto queue = [&](SpaceAnalysisDirectoryListing &below) {
+            if (!below.isListable())
+                return;
+            below.state = SpacePoolState::queued;
+            insertAfter(position, below);
+            position = &below;
             if (beforeNextToRead && position == listing.nextQueued)
                 m_nextToRead = position;
-        }
+        };
+        // The walk measures the packages as it merges the folder's entries, in listing order, and
+        // then walks the subfolders from the last.
+        for (const std::unique_ptr<SpaceAnalysisDirectoryListing> &package : listing.packages())
+            queue(*package);
+        for (const std::unique_ptr<SpaceAnalysisDirectoryListing> &subfolder :
+             listing.subfolders() | std::views::reverse)
+            queue(*subfolder);
     }
     unlink(listing);
 }

@@ -13,8 +13,9 @@
 #include <vector>
 
 // Reads the folders of a space-analysis scan ahead of its walk on worker threads, in the walk's
-// order. The folders known and not yet read are kept in one list in the order the walk will reach
-// them: a folder read puts its subfolders where it stood, the last one first. A worker always takes
+// order, a package's folders among them. The folders known and not yet read are kept in one list in
+// the order the walk will reach them: a folder read puts its packages where it stood, in listing
+// order, and then its subfolders, the last one first. A worker always takes
 // the first folder nobody has started, so the workers read the next folders the walk wants and what
 // waits to be merged lies just ahead of it. The walk merges; when the folder it wants is not read
 // yet, it reads that folder itself if nobody has started it, or the next one nobody has started
@@ -45,6 +46,29 @@ public:
     // Forgets the listings that no worker has started and waits for those under way; after it the
     // walk may free every listing it holds. The next await() opens the pool again.
     void drain();
+
+    // Drains the pool as it goes, unless told that no listing it guards is left there: declared after
+    // everything that owns listings, so that it drains before they are freed, also when an exception
+    // unwinds the walk.
+    class DrainOnExit
+    {
+    public:
+        explicit DrainOnExit(SpaceAnalysisListingPool &pool) : m_pool(pool) {}
+        ~DrainOnExit()
+        {
+            if (m_armed)
+                m_pool.drain();
+        }
+        DrainOnExit(const DrainOnExit &) = delete;
+        DrainOnExit &operator=(const DrainOnExit &) = delete;
+
+        // Every listing guarded has been merged and released.
+        void disarm() { m_armed = false; }
+
+    private:
+        SpaceAnalysisListingPool &m_pool;
+        bool m_armed = true;
+    };
 
 private:
     // A worker thread sleeps on its own condition when it has nothing it may read, so that it can be

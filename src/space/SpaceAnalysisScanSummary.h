@@ -9,7 +9,7 @@ struct SpaceAnalysisScanSummary
 {
     // Directory entries whose status could be read (scope roots and package contents not counted).
     qsizetype inspectedEntryCount = 0;
-    // Directories whose listing failed or that lay too deep to be listed.
+    // Directories whose listing failed or that lay too deep to be listed, inside packages too.
     qsizetype unreadableDirectoryCount = 0;
     // Symbolic links met; each one is also an entry.
     qsizetype skippedSymbolicLinkCount = 0;

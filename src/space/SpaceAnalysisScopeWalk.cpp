@@ -1,5 +1,6 @@
 #include "SpaceAnalysisScopeWalk.h"
 
+#include "SpaceAnalysisPackageMeasure.h"
 #include "UniqueFileDescriptor.h"
 
 #include <QFile>
@@ -35,20 +36,6 @@ bool spaceScopeRootInsideTrash(const QString &path, const TrashFolderRule &trash
     return inside && *inside;
 }
 
-// Leaves the pool without a listing that the walk is about to free: declared after everything
-// that owns listings, so it drains first, also when an exception unwinds the walk.
-class SpaceWalkPoolDrain
-{
-public:
-    explicit SpaceWalkPoolDrain(SpaceAnalysisListingPool &pool) : m_pool(pool) {}
-    ~SpaceWalkPoolDrain() { m_pool.drain(); }
-    SpaceWalkPoolDrain(const SpaceWalkPoolDrain &) = delete;
-    SpaceWalkPoolDrain &operator=(const SpaceWalkPoolDrain &) = delete;
-
-private:
-    SpaceAnalysisListingPool &m_pool;
-};
-
 class SpaceScopeWalker
 {
 public:
@@ -65,7 +52,8 @@ public:
 
         std::vector<SpaceWalkFrame> stack;
         SpaceWalkFrame current;
-        const SpaceWalkPoolDrain drain(m_context.pool);
+        // The pool is left without a listing that the walk is about to free.
+        const SpaceAnalysisListingPool::DrainOnExit drain(m_context.pool);
         stack.push_back({std::make_unique<SpaceListing>(QFile::encodeName(m_scope.path)),
                          m_context.writer.addScopeRoot(m_scope),
                          spaceScopeRootInsideTrash(m_scope.path, m_context.trashFolders)});
@@ -113,6 +101,7 @@ private:
     {
         SpaceListing &listing = *frame.listing;
         std::size_t nextSubfolder = 0;
+        std::size_t nextPackage = 0;
         std::size_t nextHardLink = 0;
         SpaceAnalysisScanTotals &totals = m_result.totals;
         for (const SpaceListing::Entry &listed : listing.entries()) {
@@ -143,14 +132,21 @@ private:
                 }
                 addMeasured(frame.node, name, facts);
                 break;
-            case SpaceListedKind::package:
+            case SpaceListedKind::package: {
+                const SpaceAnalysisPackageMeasure::Size size = SpaceAnalysisPackageMeasure::measure(
+                    std::move(listing.packages()[nextPackage++]), m_context.pool, m_context.cancellation);
                 facts.kind = SpaceAnalysisEntryKind::package;
+                facts.allocatedBytes = size.allocatedBytes;
+                facts.logicalBytes = size.allocatedBytes;
                 addMeasured(frame.node, name, facts);
+                // The folders it could not list count as unreadable: its size is short and says so.
+                totals.unreadable += size.unlistedFolders;
                 // Its partial size stands, and the walk stops here: nothing after it may pass for
                 // complete, even when this was the last entry of the scan.
-                if (listed.isCutShort)
+                if (size.cutShort)
                     return false;
                 break;
+            }
             case SpaceListedKind::symbolicLink:
                 facts.kind = SpaceAnalysisEntryKind::symbolicLink;
                 m_context.writer.addEntry(frame.node, name, facts);

@@ -15,11 +15,13 @@
 // Walks one scope of a space-analysis scan into the outcome: depth first from an explicit stack (so
 // the subfolders of a folder are walked in the reverse of their listing order), each folder's
 // entries in listing order, every hard-linked file settled in that order. The folders themselves
-// are read by the listing pool, possibly ahead and on other threads; the order of the outcome is
-// the walk's alone, and a cancelled walk leaves a prefix of it. Reports progress at the start of the
-// scope, at most once per interval inside it (looked at every 256 inspected entries) and at its end
-// when the interval has passed. Files at or below a Trash folder (the scope root among them) are
-// marked as such. Runs on the scan's thread.
+// are read by the listing pool, possibly ahead and on other threads; a package is measured where
+// its entry is merged (SpaceAnalysisPackageMeasure), its folders read by the same pool, and each of
+// them that lay too deep or could not be listed counts as an unreadable folder of the scope. The
+// order of the outcome is the walk's alone, and a cancelled walk leaves a prefix of it. Reports
+// progress at the start of the scope, at most once per interval inside it (looked at every 256
+// inspected entries) and at its end when the interval has passed. Files at or below a Trash folder
+// (the scope root among them) are marked as such. Runs on the scan's thread.
 class SpaceAnalysisScopeWalk
 {
 public:

@@ -162,7 +162,7 @@ std::expected<UpdateRelaunchRequest, UpdateRelaunchFailure> SystemUpdateRelaunch
     const auto bytes = SmallFile::readOrError(m_bundle.infoPlistPath(), maximumInfoPlistBytes);
     if (!bytes)
         return std::unexpected(UpdateRelaunchFailure::evidenceIO);
-    const auto plist = readPropertyList(*bytes);
+    const auto plist = readPropertyList(*bytes, maximumInfoPlistBytes);
     if (!plist)
         return std::unexpected(UpdateRelaunchFailure::evidenceIO);
     if (plist->typeId() != QMetaType::QVariantMap)

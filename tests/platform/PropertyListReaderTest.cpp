@@ -1,6 +1,9 @@
 #include "PropertyListReader.h"
 
+#include "HeapInUse.h"
 #include "HostilePropertyLists.h"
+#include "LaunchPropertyListReader.h"
+#include "PlistlibLists.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -405,9 +408,9 @@ TEST(PropertyListReader, SharedObjectsCountAtEveryUseAndAreDecodedOnce)
 }
 
 // References of a byte each to one small object: every value of them takes memory of its own (at
-// least its slot in the array), so such an array takes many times the list's size in memory. Small
-// text and data are decoded once and shared by the references after the first; past the memory a
-// list may take, the list is refused before its array is filled.
+// least its slot in the array), so such an array takes many times the list's size in memory. Text and
+// data are decoded once and shared by every reference; past the memory a list at the caller's size
+// cap may take, the list is refused before its array is filled.
 TEST(PropertyListReader, DenseReferencesShareTheirObjectAndStayWithinTheMemoryBound)
 {
     const struct
@@ -420,29 +423,103 @@ TEST(PropertyListReader, DenseReferencesShareTheirObjectAndStayWithinTheMemoryBo
         {"a small data object", QByteArray("\x4A" "0123456789"), QByteArray("0123456789")},
         {"true", QByteArray(1, char(0x09)), true},
     };
+    // A caller that reads no list larger than the one it is given.
+    const auto capAt = [](const QByteArray &list) {
+        PropertyListLimits limits;
+        limits.listBytes = list.size();
+        return limits;
+    };
     for (const auto &row : table) {
-        const Reading reading =
-            readPropertyListWithin(HostilePropertyLists::referencesToOneObject(5000, row.object), {});
+        const QByteArray five = HostilePropertyLists::referencesToOneObject(5000, row.object);
+        const Reading reading = readPropertyListWithin(five, capAt(five));
         ASSERT_TRUE(reading.has_value()) << row.name;
         const QVariantList read = reading->toList();
         ASSERT_EQ(read.size(), 5000) << row.name;
         EXPECT_EQ(read.count(row.value), 5000) << row.name;
-        EXPECT_EQ(readPropertyListWithin(HostilePropertyLists::referencesToOneObject(99999, row.object), {}),
-                  refused(PropertyListRefusal::tooMuchMemory))
-            << row.name;
+        // 3.2 MB of slots in 100 KB: more than an XML list of 100 KB may take.
+        const QByteArray many = HostilePropertyLists::referencesToOneObject(99999, row.object);
+        EXPECT_EQ(readPropertyListWithin(many, capAt(many)), refused(PropertyListRefusal::tooMuchMemory)) << row.name;
         // With a tenth of the memory any list may take, 5,000 references are too many.
-        PropertyListLimits smaller;
+        PropertyListLimits smaller = capAt(five);
         smaller.memoryForAnyList /= 10;
-        EXPECT_EQ(readPropertyListWithin(HostilePropertyLists::referencesToOneObject(5000, row.object), smaller),
-                  refused(PropertyListRefusal::tooMuchMemory))
-            << row.name;
+        EXPECT_EQ(readPropertyListWithin(five, smaller), refused(PropertyListRefusal::tooMuchMemory)) << row.name;
     }
     const QVariantList strings =
         readPropertyListWithin(HostilePropertyLists::referencesToOneObject(5000, table[0].object), {})->toList();
-    EXPECT_EQ(strings[1].toString().constData(), strings[4999].toString().constData());
+    EXPECT_EQ(strings[0].toString().constData(), strings[4999].toString().constData());
     const QVariantList data =
         readPropertyListWithin(HostilePropertyLists::referencesToOneObject(5000, table[1].object), {})->toList();
-    EXPECT_EQ(data[1].toByteArray().constData(), data[4999].toByteArray().constData());
+    EXPECT_EQ(data[0].toByteArray().constData(), data[4999].toByteArray().constData());
+}
+
+// Lists of ordinary shapes as Python's plistlib writes them. In binary they take many times their
+// own size in memory (a dictionary of 5,000 files in 343 KB, 40,000 booleans in 40 KB), yet no more
+// than their XML form, which is read: both forms read to the same values, within the smallest size
+// cap of a reader of lists.
+TEST(PropertyListReader, ListsOfOrdinaryShapesReadInBinaryAsInXml)
+{
+    constexpr qint64 cap = LaunchPropertyListReader::byteLimit;
+    const QList<PlistlibLists::List> lists = PlistlibLists::all();
+    ASSERT_FALSE(lists.isEmpty());
+    for (const PlistlibLists::List &list : lists) {
+        const std::optional<QVariant> binary = readPropertyList(list.binary, cap);
+        const std::optional<QVariant> xml = readPropertyList(list.xml, cap);
+        EXPECT_TRUE(xml.has_value()) << list.name.toStdString();
+        EXPECT_TRUE(binary.has_value()) << list.name.toStdString() << ", " << list.binary.size() << " bytes";
+        if (binary && xml) {
+            EXPECT_EQ(*binary, *xml) << list.name.toStdString();
+        }
+    }
+    const QVariantMap files = readPropertyList(PlistlibLists::named(u"launch-agent-of-5000-files"_qs).binary, cap)
+                                  ->toMap()
+                                  .value(u"Files"_qs)
+                                  .toMap();
+    ASSERT_EQ(files.size(), 5000);
+    EXPECT_EQ(files.value(u"/Library/Sync/cache/00027.dat"_qs).toMap(),
+              (QVariantMap{{u"mode"_qs, 420LL}, {u"uid"_qs, 501LL}, {u"gid"_qs, 20LL}, {u"size"_qs, 999LL}}));
+    const QVariantMap receipt = readPropertyList(PlistlibLists::named(u"receipt"_qs).binary, cap)->toMap();
+    EXPECT_EQ(receipt.value(u"InstallDate"_qs).toDateTime(), utc("2026-03-14T09:26:53Z"));
+    EXPECT_EQ(receipt.value(u"PackageSHA256"_qs).toByteArray().size(), 32);
+    EXPECT_EQ(readPropertyList(PlistlibLists::named(u"40000-booleans"_qs).binary, cap)->toList().count(QVariant(false)),
+              13334);
+}
+
+// What a read leaves allocated, its values, is never more than the memory it was allowed: allowed
+// one byte less than they take, the read is refused. A value referenced many times takes its slot at
+// every reference and its own memory once: a date far from 2001, which holds its time apart from its
+// slot, as much as text and data. Lists of ordinary shapes take no more than they are counted to.
+TEST(PropertyListReader, AReadNeverTakesMoreMemoryThanItWasAllowed)
+{
+    const double farSeconds = 9e13;
+    struct Row
+    {
+        std::string name;
+        QByteArray list;
+    };
+    QList<Row> table{
+        {"32,000 references to a small string",
+         HostilePropertyLists::referencesToOneObject(32000, "\x5A" "Background")},
+        {"32,000 references to small data", HostilePropertyLists::referencesToOneObject(32000, "\x4A" "0123456789")},
+        {"32,000 references to true", HostilePropertyLists::referencesToOneObject(32000, QByteArray(1, char(0x09)))},
+        {"32,000 references to an integer",
+         HostilePropertyLists::referencesToOneObject(32000, QByteArray("\x13", 1) + bigEndian(1ULL << 40, 8))},
+        {"32,000 references to a date far from 2001",
+         HostilePropertyLists::referencesToOneObject(
+             32000, QByteArray("\x33", 1) + bigEndian(std::bit_cast<quint64>(farSeconds), 8))},
+    };
+    for (const PlistlibLists::List &list : PlistlibLists::all())
+        table.append({list.name.toStdString(), list.binary});
+    for (const Row &row : table) {
+        const std::size_t before = heapInUse();
+        const Reading reading = readPropertyListWithin(row.list, {});
+        const std::size_t taken = heapInUse() - before;
+        ASSERT_TRUE(reading.has_value()) << row.name;
+        PropertyListLimits allowance;
+        allowance.listBytes = 0;
+        allowance.memoryForAnyList = std::int64_t(taken) - 1;
+        EXPECT_EQ(readPropertyListWithin(row.list, allowance), refused(PropertyListRefusal::tooMuchMemory))
+            << row.name << ": " << taken << " bytes taken";
+    }
 }
 
 // Every hostile list is refused, promptly, and the process goes on; lists that are costly only to a

@@ -1,6 +1,8 @@
 #include "SpaceAnalysisScanRun.h"
 
+#include "DeepFolderChain.h"
 #include "FixedClock.h"
+#include "OpenDescriptors.h"
 #include "SpaceAnalysisOutcomeComparison.h"
 #include "SpaceAnalysisOutcomeInvariants.h"
 #include "SpaceAnalysisScanTree.h"
@@ -13,6 +15,7 @@
 #include <random>
 #include <thread>
 #include <fcntl.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -72,6 +75,25 @@ SpaceAnalysisSharedOutcome spaceConcurrencyScanCancelledAtOpen(const QList<Space
     };
     return spaceConcurrencyScan(scopes, options, cancellation);
 }
+
+// Lowers this process's limit of open descriptors for its life, then sets it back.
+class SpaceConcurrencyDescriptorLimit
+{
+public:
+    explicit SpaceConcurrencyDescriptorLimit(rlim_t limit)
+    {
+        EXPECT_EQ(::getrlimit(RLIMIT_NOFILE, &m_saved), 0);
+        struct rlimit lowered = m_saved;
+        lowered.rlim_cur = limit;
+        EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    }
+    ~SpaceConcurrencyDescriptorLimit() { EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &m_saved), 0); }
+    SpaceConcurrencyDescriptorLimit(const SpaceConcurrencyDescriptorLimit &) = delete;
+    SpaceConcurrencyDescriptorLimit &operator=(const SpaceConcurrencyDescriptorLimit &) = delete;
+
+private:
+    struct rlimit m_saved{};
+};
 
 qsizetype spaceConcurrencyPackageEntry(const SpaceAnalysisScanOutcome &outcome)
 {
@@ -215,4 +237,39 @@ TEST(SpaceAnalysisScannerConcurrency, CancellingInsideAHugeFolderStopsItsListing
     const qsizetype package = spaceConcurrencyPackageEntry(*partial);
     ASSERT_EQ(package, partial->entryCount() - 1);
     EXPECT_LT(partial->entryAllocatedBytes(package), complete->entryAllocatedBytes(package) / 2);
+}
+
+// A package thousands of levels deep is walked like the scope, whatever the limit of open
+// descriptors: with a few dozen descriptors to spare, its folders past the deepest level listed are
+// cut and counted unreadable, and no other folder is starved of a descriptor: the outcome is the one
+// the scan finds at the ordinary limit.
+TEST(SpaceAnalysisScannerConcurrency, ADeepPackageAtALowDescriptorLimitReportsItsCutAndStarvesNoOtherFolder)
+{
+    SpaceAnalysisScanTree tree;
+    FileTreeBuilder &files = tree.files();
+    files.fileOfSize(QStringLiteral("s/Deep.app/f"), 3000);
+    for (int folder = 0; folder < 64; ++folder) {
+        files.fileOfSize(QStringLiteral("s/o%1/sub/f").arg(folder), 3000)
+            .fileOfSize(QStringLiteral("s/o%1/g").arg(folder), 1000);
+    }
+    const DeepFolderChain chain(tree.path(QStringLiteral("s/Deep.app")), 20000, 100, 3000);
+    const QList<SpaceAnalysisScope> scopes{tree.scope(QStringLiteral("s"))};
+    const SpaceAnalysisSharedOutcome ordinary = spaceConcurrencyScan(scopes, spaceConcurrencyOptions(8));
+    SpaceAnalysisSharedOutcome limited;
+    {
+        const SpaceConcurrencyDescriptorLimit limit(rlim_t(openDescriptorTargets().size() + 64));
+        limited = spaceConcurrencyScan(scopes, spaceConcurrencyOptions(8));
+    }
+
+    EXPECT_EQ(SpaceAnalysisOutcomeComparison::differences(*limited, *ordinary), QStringList());
+    EXPECT_EQ(SpaceAnalysisOutcomeInvariants::violations(*limited), QStringList());
+    EXPECT_EQ(limited->summary().unreadableDirectoryCount, 1) << "the first folder past the deepest level listed";
+    // Deep.app lies one level below the scope root and the chain's 63rd folder at 64.
+    const qsizetype package = spaceConcurrencyPackageEntry(*limited);
+    ASSERT_GE(package, 0);
+    EXPECT_EQ(limited->entryAllocatedBytes(package), 64 * tree.allocated(QStringLiteral("s/Deep.app/f")));
+    for (qsizetype node = 0; node < limited->nodeCount(); ++node)
+        EXPECT_TRUE(limited->node(node).isReadable) << limited->node(node).path.toStdString();
+    EXPECT_EQ(limited->nodeCount(), 1 + 2 * 64);
+    EXPECT_EQ(descriptorsOpenOn(tree.path(QStringLiteral("s")), true), 0);
 }

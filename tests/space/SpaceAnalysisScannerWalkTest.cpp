@@ -257,6 +257,48 @@ const SpaceWalkCase spaceWalkCases[] = {
                                    }
                                }};
      }},
+    // A package walks like the scope: its folders past the deepest level listed (counted from the
+    // scope root) are not listed, and each one cut so is counted unreadable, so that its short size
+    // says so; everything else is counted exactly.
+    {"PackageDeeperThanTheDeepestListedLevel",
+     [](SpaceAnalysisScanTree &tree) {
+         QString chain = QStringLiteral("s/Deep.app");
+         tree.files().fileOfSize(chain + u"/f", 3000);
+         for (int level = 1; level <= 70; ++level) {
+             chain += QStringLiteral("/d%1").arg(level);
+             tree.files().fileOfSize(chain + u"/f", 3000);
+         }
+         tree.files().fileOfSize(QStringLiteral("s/beside.bin"), 5000);
+         // Deep.app lies one level below the scope root, d63 at 64: 64 folders are listed.
+         const qint64 package = 64 * tree.allocated(QStringLiteral("s/Deep.app/f"));
+         const qint64 beside = tree.allocated(QStringLiteral("s/beside.bin"));
+         const QString packagePath = tree.path(QStringLiteral("s/Deep.app"));
+         return SpaceWalkSetup{{tree.scope(QStringLiteral("s"))},
+                               {.inspected = 2, .unreadable = 1, .entries = 2, .bytes = package + beside},
+                               {},
+                               false,
+                               [package, packagePath](const SpaceAnalysisScanOutcome &outcome) {
+                                   const qsizetype entry = spaceWalkEntryAt(outcome, packagePath);
+                                   EXPECT_EQ(outcome.entry(entry).kind, SpaceAnalysisEntryKind::package);
+                                   EXPECT_EQ(outcome.entry(entry).allocatedBytes, package);
+                               }};
+     }},
+    // A folder inside a package that cannot be listed counts unreadable too; the rest is summed.
+    {"PackageWithAFolderUnreadableToAnOrdinaryUser",
+     [](SpaceAnalysisScanTree &tree) {
+         tree.files()
+             .fileOfSize(QStringLiteral("s/Tool.app/Contents/open.bin"), 3000)
+             .fileOfSize(QStringLiteral("s/Tool.app/Contents/Locked/secret.bin"), 3000)
+             .mode(QStringLiteral("s/Tool.app/Contents/Locked"), 0);
+         const qint64 open = tree.allocated(QStringLiteral("s/Tool.app/Contents/open.bin"));
+         return SpaceWalkSetup{{tree.scope(QStringLiteral("s"))},
+                               {.inspected = 1, .unreadable = 1, .entries = 1, .bytes = open},
+                               {},
+                               true,
+                               [open](const SpaceAnalysisScanOutcome &outcome) {
+                                   EXPECT_EQ(outcome.entry(0).allocatedBytes, open);
+                               }};
+     }},
     {"EmptyScope",
      [](SpaceAnalysisScanTree &tree) {
          tree.files().directory(QStringLiteral("s"));

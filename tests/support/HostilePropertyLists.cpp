@@ -206,9 +206,6 @@ QList<Row> table()
         {"text nested 175,000 deep after \"<?>\"", nestingAfterEmptyInstruction(175000)},
         {"20,000 references to one 100 KB object", sharedObjectReferences(20000, 100 * 1000)},
         {"99,000 references to one 1.8 MB object", sharedObjectReferences(99000, 1800 * 1000)},
-        {"99,999 references to one small string", referencesToOneObject(99999, "\x5A" "Background")},
-        {"99,999 references to one small data object", referencesToOneObject(99999, "\x4A" "0123456789")},
-        {"99,999 references to one true", referencesToOneObject(99999, QByteArray(1, char(0x09)))},
         // ["Label"] with the offset of "Label" past the offset table, then with a reference past the
         // object count.
         {"an offset past the offset table",
@@ -237,6 +234,11 @@ QList<Row> boundedTable()
         {"text nested 64 deep", textNesting(64)},
         {"binary nested 64 deep", binaryNesting(64)},
         {"5,000 references to one 1 KB object", sharedObjectReferences(5000, 1000)},
+        // 3.2 MB of slots in 100 KB: what the same array in XML takes (700 KB), within every reader's
+        // size cap.
+        {"99,999 references to one small string", referencesToOneObject(99999, "\x5A" "Background")},
+        {"99,999 references to one small data object", referencesToOneObject(99999, "\x4A" "0123456789")},
+        {"99,999 references to one true", referencesToOneObject(99999, QByteArray(1, char(0x09)))},
     };
 }
 

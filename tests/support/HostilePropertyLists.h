@@ -8,10 +8,9 @@
 // the shared objects are copied), objects referenced thousands of times, nesting deeper than any
 // real list (also behind a single quote or a processing instruction), tags that never close, tags of
 // many attributes, document types that declare entities or attributes, binary layouts wider than the
-// format allows (references, offsets and counts of 16 bytes) or pointing past their tables, reference
-// cycles, and arrays of a byte a value whose values take many times the list's size in memory. None
-// is larger than the smallest limit of a reader of lists (2,000,000 bytes). Every one of them must be
-// refused, quickly, without ending the process.
+// format allows (references, offsets and counts of 16 bytes) or pointing past their tables, and
+// reference cycles. None is larger than the smallest limit of a reader of lists (2,000,000 bytes).
+// Every one of them must be refused, quickly, without ending the process.
 namespace HostilePropertyLists {
 
 struct Row
@@ -22,8 +21,9 @@ struct Row
 
 QList<Row> table();
 
-// Lists that are costly to a reader whose steps are not linear but are within every bound: each must
-// be read whole, quickly.
+// Lists that are costly to a reader whose steps are not linear, or that take many times their own
+// size in memory (arrays of a byte a value), but are within every bound: each must be read whole,
+// quickly.
 QList<Row> boundedTable();
 
 // `levels` arrays, each holding the next (the last is empty), in binary form and as an XML list.

@@ -8,6 +8,7 @@
 #include "InfoPlistFixture.h"
 #include "MarkedUpPropertyLists.h"
 #include "OpenDescriptors.h"
+#include "PlistlibLists.h"
 #include "PropertyListReader.h"
 
 #include <QElapsedTimer>
@@ -249,6 +250,9 @@ TEST(AppAssociationScanner, ALaunchItemMatchesByItsLabelNamespaceOrByAnAbsoluteP
          AppAssociationRelationship::exactLabel, u"com.example.notes.binary"_qs},
         {"script.plist", MarkedUpPropertyLists::launchAgentWithScript("com.example.notes.cleanup", true),
          AppAssociationRelationship::exactLabel, u"com.example.notes.cleanup"_qs},
+        // Written in binary by Python's plistlib: the state of 5,000 files in 343 KB.
+        {"sync.plist", PlistlibLists::named(u"launch-agent-of-5000-files"_qs).binary,
+         AppAssociationRelationship::exactLabel, u"com.example.notes.sync"_qs},
         {"continued.plist", associationLaunchList(u"com.example.notesx"_qs), std::nullopt, {}},
         {"continued-with-path.plist",
          associationLaunchList(u"com.example.notesx"_qs, {}, {u"/usr/bin/env"_qs, app + u"/Contents/MacOS/Notes"_qs}),
