@@ -117,6 +117,15 @@ bool FocusPlacement::holdsKeyboard(QQuickItem *item)
            item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
+bool FocusPlacement::liesOnPopup(const QQuickItem *item)
+{
+    for (const QQuickItem *current = item; current; current = current->parentItem()) {
+        if (current->inherits("QQuickPopupItem"))
+            return true;
+    }
+    return false;
+}
+
 FocusPlacement *FocusPlacement::create(QQmlEngine *, QJSEngine *)
 {
     return new FocusPlacement;

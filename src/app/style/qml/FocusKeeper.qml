@@ -3,7 +3,9 @@ import Mirelune.Style
 
 // Keeps the keyboard on a control of `window` when the control it was on goes away: an action
 // replaced it with what it started (a scan's progress, a receipt), hid or disabled it, its row was
-// removed, its popup closed. Once the turn of the event loop that took it away is over and no other
+// removed, its popup closed. A control of a dialog or menu counts as standing where the control that
+// opened the popup stood, so that a confirmation's acting button hands the keyboard to what the
+// action shows on the page. Once the turn of the event loop that took it away is over and no other
 // control holds the focus, the focus goes, with its ring, to the control inside `area` that is safe
 // to press and lies nearest to where the lost one was; when the lost one was not inside `area`, or
 // `area` holds no such control, `nothingNear` is emitted for the window to place the focus itself. A
@@ -59,6 +61,11 @@ QtObject {
                     item.focusReason = Qt.TabFocusReason
                 keeper.lastFocused = item
                 keeper.lastFromKeyboard = item.focusReason === undefined || item.focusReason !== Qt.MouseFocusReason
+                // A control on a dialog or menu stands where the control that opened it stood: when
+                // the popup closes with that one gone (a confirmed action replaced it), the keyboard
+                // comes back to the page near there.
+                if (FocusPlacement.liesOnPopup(item))
+                    return
                 keeper.lastInArea = keeper.inArea(item)
                 keeper.lastCentre = item.mapToItem(null, item.width / 2, item.height / 2)
                 return
