@@ -119,11 +119,16 @@ bool FocusPlacement::holdsKeyboard(QQuickItem *item)
 
 bool FocusPlacement::liesOnPopup(const QQuickItem *item)
 {
-    for (const QQuickItem *current = item; current; current = current->parentItem()) {
+    return popupAround(const_cast<QQuickItem *>(item)) != nullptr;
+}
+
+QQuickItem *FocusPlacement::popupAround(QQuickItem *item)
+{
+    for (QQuickItem *current = item; current; current = current->parentItem()) {
         if (current->inherits("QQuickPopupItem"))
-            return true;
+            return current;
     }
-    return false;
+    return nullptr;
 }
 
 FocusPlacement *FocusPlacement::create(QQmlEngine *, QJSEngine *)

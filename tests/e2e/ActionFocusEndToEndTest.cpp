@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -281,6 +282,24 @@ TEST_F(ActionFocusEndToEndTest, AConfirmedMoveToTheTrashLeavesTheKeyboardOnTheCo
         [this] { return item("completionReceipt"); });
 }
 
+// On the review sheet, "选择全部" pressed from the keyboard is disabled by its own press: the keyboard
+// goes to the sheet's control nearest to it, not out of the sheet.
+TEST_F(ActionFocusEndToEndTest, ASheetsButtonItsPressDisablesLeavesTheKeyboardOnTheSheet)
+{
+    scanToResults();
+    ASSERT_TRUE(waitUntilSettled());
+    ASSERT_TRUE(tabTo(window(), itemIn("resultRow0", "resultReview")));
+    QTest::keyClick(window(), Qt::Key_Space);
+    ASSERT_TRUE(waitForItem("candidateList"));
+    ASSERT_TRUE(waitUntilPopupSettled(item("candidateList")));
+    QQuickItem *selectAll = item("selectAllButton");
+    ASSERT_TRUE(selectAll && selectAll->isEnabled());
+    ASSERT_TRUE(tabTo(window(), selectAll));
+    QTest::keyClick(window(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !selectAll->isEnabled(); }));
+    EXPECT_TRUE(keyboardRestsIn(window(), [this] { return popupHolding(item("candidateList")); }));
+}
+
 // An uninstall confirmed from the keyboard leaves the keyboard on the completion card's receipt.
 TEST_F(UninstallFocusEndToEndTest, AConfirmedUninstallLeavesTheKeyboardOnTheCompletionCard)
 {
@@ -434,4 +453,31 @@ TEST_F(SpaceKeyboardEndToEndTest, ReturnOnAFocusedComboBoxOpensItsListAndStartsN
     QTest::keyClick(window(), Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return phases.count() > 0; }))
         << "Return elsewhere on the page did not start the scan";
+}
+
+// A control pressed from the keyboard that what it opens or closes moves out of the view (the
+// diagnosis's details open above their own button) is brought back into view with the keyboard on it.
+TEST_F(SpaceKeyboardEndToEndTest, AControlItsOwnPressMovesStaysInView)
+{
+    // At the window's least height, where the page scrolls.
+    window()->resize(window()->width(), window()->minimumHeight());
+    ASSERT_TRUE(waitForItem("spaceAnalysisDiagnosisView"));
+    ASSERT_TRUE(waitUntilSettled());
+    QQuickItem *toggle = itemIn("spaceAnalysisDiagnosisView", "detailToggle");
+    ASSERT_TRUE(tabTo(window(), toggle));
+    // The page scrolled so that the button stands at the bottom of the view, as Tab from above leaves it.
+    QQuickItem *page = toggle->parentItem();
+    while (page && !(page->inherits("QQuickFlickable") && page->property("interactive").toBool()))
+        page = page->parentItem();
+    ASSERT_TRUE(page);
+    const qreal bottom = toggle->mapToItem(page->property("contentItem").value<QQuickItem *>(), QPointF(0, toggle->height())).y();
+    page->setProperty("contentY", std::max(0.0, bottom + 12 - page->height()));
+    ASSERT_TRUE(waitUntilSettled());
+    ASSERT_GT(toggle->mapToItem(page, QPointF()).y(), page->height() / 2) << "the page is too short to test this";
+    for (const char *press : {"opening the details", "closing them"}) {
+        QTest::keyClick(window(), Qt::Key_Space);
+        ASSERT_TRUE(waitUntilSettled()) << press;
+        EXPECT_EQ(window()->activeFocusItem(), toggle) << press << ": " << describeFocus(window()->activeFocusItem());
+        EXPECT_TRUE(wholeInView(toggle)) << press << ": the pressed control is out of view";
+    }
 }

@@ -201,7 +201,7 @@ TEST_F(SpaceResultsViewScreenTest, ShowsEmptyScanningOrSegmentsAndKeepsTheSegmen
     ASSERT_TRUE(shows(u"resultEmptyState"_qs));
     EXPECT_EQ(accessibleName(item(u"resultEmptyState"_qs)), u"尚无分析结果"_qs);
     EXPECT_EQ(accessibleDescription(item(u"resultEmptyState"_qs)),
-              u"尚未开始扫描，先在左侧任务栏选择范围，再点击开始扫描"_qs);
+              u"尚未开始扫描，先在左侧任务栏选择范围，再点击开始扫描，选择范围后开始扫描，结果只保存在当前会话中；本轮不会移动、删除或修改任何文件。"_qs);
     EXPECT_FALSE(item(u"segmentPicker"_qs)->isVisible());
     EXPECT_FALSE(item(u"scanningHint"_qs)->isVisible());
     savePicture(u"space-results-empty.png"_qs);
