@@ -13,20 +13,42 @@
 #include "QmlTestHarness.h"
 #include "SpaceAnalysisResultsViewModel.h"
 #include "SpaceAnalysisScopeSource.h"
+#include "SpaceAnalysisTrashViewModel.h"
 #include "SteadyTextCursor.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
 
 class AccessibilityBusEndToEndTest : public AccessibilityBusWindowFixture
 {
+protected:
+    // Scans Downloads on the space-analysis page and shows the result segment `segment` (1 the tree,
+    // 2 the large files) once `shownBy` is there and the screen has settled.
+    void showSpaceResults(int segment, const char *shownBy)
+    {
+        m_app->navigation()->request(AppSection::cleanup);
+        ASSERT_TRUE(waitForItem("pageSwitch_spaceAnalysis"));
+        click(item("pageSwitch_spaceAnalysis"));
+        SpaceAnalysisResultsViewModel *results = m_app->environment()->spaceAnalysisResults();
+        results->startScan({{u"下载"_qs, m_home.locations().downloadsDirectory(),
+                             SpaceAnalysisScopeSource::chosenDirectory}});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return results->phaseId() == u"finished"; }, 60000));
+        const QByteArray picker = "segmentPicker_" + QByteArray::number(segment);
+        ASSERT_TRUE(waitForItem(picker.constData()));
+        click(item(picker.constData()));
+        ASSERT_TRUE(waitForItem(shownBy));
+        ASSERT_TRUE(waitUntilSettled());
+    }
 };
 
 class AccessibilityBusFirstRunEndToEndTest : public AccessibilityBusWindowFixture
@@ -99,17 +121,7 @@ TEST_F(AccessibilityBusEndToEndTest, TheSpaceTreeReadsAsATreeWithLevelsAndExpand
         .fileOfSize(u"影片/旅行.mov"_qs, 300'000)
         .fileOfSize(u"影片/片段/预告.mov"_qs, 30'000)
         .fileOfSize(u"安装包/工具.dmg"_qs, 80'000);
-    m_app->navigation()->request(AppSection::cleanup);
-    ASSERT_TRUE(waitForItem("pageSwitch_spaceAnalysis"));
-    click(item("pageSwitch_spaceAnalysis"));
-    SpaceAnalysisResultsViewModel *results = m_app->environment()->spaceAnalysisResults();
-    results->startScan(
-        {{u"下载"_qs, m_home.locations().downloadsDirectory(), SpaceAnalysisScopeSource::chosenDirectory}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return results->phaseId() == u"finished"; }, 60000));
-    ASSERT_TRUE(waitForItem("segmentPicker_1"));
-    click(item("segmentPicker_1"));
-    ASSERT_TRUE(waitForItem("treeRow2"));
-    ASSERT_TRUE(waitUntilSettled());
+    ASSERT_NO_FATAL_FAILURE(showSpaceResults(1, "treeRow2"));
     expectReadAlikeOnTheBus(window(), u"the space tree"_qs);
     ASSERT_NE(m_busWindow, nullptr);
 
@@ -151,12 +163,12 @@ TEST_F(AccessibilityBusEndToEndTest, TheSpaceTreeReadsAsATreeWithLevelsAndExpand
         }
     }
 
-    // Opened from its chevron with the keyboard, the folder reads as expanded and its subfolder one
-    // level below.
-    QQuickItem *chevron = QmlTestHarness::findItem(itemIn("treeList", "treeRow1"), u"treeRowDisclosure"_qs);
-    ASSERT_NE(chevron, nullptr);
-    chevron->forceActiveFocus(Qt::TabFocusReason);
-    QTest::keyClick(window(), Qt::Key_Space);
+    // Opened from the keyboard, the folder reads as expanded, and its subfolder one level below, right
+    // after it.
+    QQuickItem *films = itemIn("treeList", "treeRow1");
+    ASSERT_NE(films, nullptr);
+    films->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window(), Qt::Key_Right);
     ASSERT_TRUE(waitForItem("treeRow3"));
     ASSERT_TRUE(waitUntilSettled());
     expectReadAlikeOnTheBus(window(), u"the space tree, a folder opened"_qs);
@@ -172,6 +184,68 @@ TEST_F(AccessibilityBusEndToEndTest, TheSpaceTreeReadsAsATreeWithLevelsAndExpand
     ASSERT_NE(row(u"目录 片段"_qs), nullptr);
     EXPECT_TRUE(row(u"目录 片段"_qs)->description.endsWith(u"，第 2 层"_qs))
         << row(u"目录 片段"_qs)->description.toStdString();
+    const qsizetype opened = rows.indexOf(row(u"目录 影片"_qs));
+    ASSERT_LT(opened + 1, rows.size());
+    EXPECT_EQ(rows.at(opened + 1)->name.toStdString(), "目录 片段")
+        << text({AccessibilityBusWalk::outline(*trees.first())});
+}
+
+namespace {
+
+// The tick boxes that assistive technology was told changed their tick, in order. The bridge to the
+// bus is told as well, as though nothing stood between.
+QList<QObject *> s_toldTicked;
+QAccessible::UpdateHandler s_handlerBefore = nullptr;
+
+void recordTicksTold(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::StateChanged &&
+        static_cast<QAccessibleStateChangeEvent *>(event)->changedStates().checked)
+        s_toldTicked.append(event->object());
+    QAccessible::installUpdateHandler(s_handlerBefore);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(recordTicksTold);
+}
+
+} // namespace
+
+// A file ticked and moved to the Trash from the manual panel with the keyboard reads unticked on the
+// bus, as the screen shows it, and the bus is told each time the tick comes and goes, so that a
+// screen reader that keeps what it was told hears it too.
+TEST_F(AccessibilityBusEndToEndTest, AFileMovedFromTheManualPanelReadsUntickedOnTheBus)
+{
+    FileTreeBuilder(m_home.locations().downloadsDirectory())
+        .allocatedFile(u"大/旅行全片.mov"_qs, 120 * 1024 * 1024);
+    ASSERT_NO_FATAL_FAILURE(showSpaceResults(2, "trashItemRow0"));
+    // Read once, as a screen reader that has arrived: from then on the application tells the bus of
+    // every change.
+    expectReadAlikeOnTheBus(window(), u"the large files"_qs);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }));
+
+    s_toldTicked.clear();
+    s_handlerBefore = QAccessible::installUpdateHandler(recordTicksTold);
+    const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(s_handlerBefore); });
+    SpaceAnalysisTrashViewModel *trash = m_app->environment()->spaceAnalysisTrash();
+    QQuickItem *tick = itemIn("trashItemRow0", "trashItemTick");
+    ASSERT_NE(tick, nullptr);
+    tick->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trash->selection().size() == 1; }));
+    EXPECT_EQ(s_toldTicked.count(tick), 1) << "the tick came untold";
+    item("trashExecuteButton")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trash->phaseId() == u"finished"; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tick->property("checkState").toInt() == Qt::Unchecked; }));
+    EXPECT_EQ(s_toldTicked.count(tick), 2) << "the tick went untold";
+    ASSERT_TRUE(waitUntilSettled());
+
+    expectReadAlikeOnTheBus(window(), u"after a manual move"_qs);
+    ASSERT_NE(m_busWindow, nullptr);
+    QList<const BusElement *> boxes;
+    busElementsOfRole(*m_busWindow, u"check box"_qs, boxes);
+    const auto box = std::ranges::find(boxes, u"选择 旅行全片.mov"_qs, &BusElement::name);
+    ASSERT_NE(box, boxes.end()) << text({AccessibilityBusWalk::outline(*m_busWindow)});
+    EXPECT_FALSE((*box)->has("checked")) << (*box)->states.join(u',').toStdString();
 }
 
 // The settings window (Ctrl+,) opens on a control that changes nothing when pressed, as the bus tells

@@ -16,19 +16,46 @@
 
 namespace {
 
-// The screens a user of the application meets, by what they are called on screen: each must be among
-// those the crawl reached. A screen's title is its window's, then the selected section and tab, then
-// the dialog open over it; a name here is a whole title or the end of one.
-const QStringList namedScreens = {
+// Every screen the crawl reached on its last full run, by what it is called on screen: each must be
+// reached again. A screen's title is its window's, then the selected section and tab, then the dialog,
+// sheet or menu open over it; the tray panel is the window "Mire Lune" alone.
+const QStringList requiredScreens = {
     u"Mire Lune › 本机状态"_qs,
     u"Mire Lune › 空间清理 › 可清理项目"_qs,
+    u"Mire Lune › 用户与应用缓存"_qs,
+    u"Mire Lune › 确认将所选文件移到废纸篓？"_qs,
     u"Mire Lune › 空间清理 › 空间分析"_qs,
+    u"Mire Lune › 选择空间分析范围"_qs,
+    u"Mire Lune › 预览：backup.zip"_qs,
     u"Mire Lune › 深度卸载"_qs,
+    u"Mire Lune › 忽略 Bundle Identifier 完全相同的应用？"_qs,
+    u"Mire Lune › 扫描证据"_qs,
+    u"Mire Lune › 导出 Mire Lune 操作计划"_qs,
+    u"Mire Lune › 确认卸载 Atlas Maps？"_qs,
+    u"Mire Lune › 确认卸载 Fake Viewer？"_qs,
+    u"Mire Lune › 仅忽略这个卸载残留候选？"_qs,
+    u"Mire Lune › 忽略这个精确固定路径？"_qs,
     u"Mire Lune › 设置"_qs,
+    u"Mire Lune › 清除全部 2 条空间变化记录？"_qs,
+    u"Mire Lune › 无法确认通知授权状态"_qs,
+    u"Mire Lune › 清空趋势数据？"_qs,
+    u"Mire Lune › 确认清空全部忽略规则？"_qs,
     u"Mire Lune › 操作记录"_qs,
-    u"关于 Mire Lune"_qs,
+    u"Mire Lune › 清空全部操作记录？"_qs,
+    u"Mire Lune › Mire Lune"_qs,
+    u"Mire Lune › 先看清楚"_qs,
+    u"Mire Lune › 权限按需"_qs,
+    u"Mire Lune › 只做一件事"_qs,
+    u"设置"_qs,
+    u"设置 › 清除全部 2 条空间变化记录？"_qs,
+    u"设置 › 无法确认通知授权状态"_qs,
+    u"设置 › 清空趋势数据？"_qs,
+    u"设置 › 确认清空全部忽略规则？"_qs,
     u"隐私说明"_qs,
-    u"先看清楚"_qs,
+    u"关于 Mire Lune"_qs,
+    u"许可证"_qs,
+    u"更新日志"_qs,
+    u"Mire Lune"_qs,
 };
 
 struct CrawledScreen
@@ -39,15 +66,12 @@ struct CrawledScreen
     QStringList notes;
 };
 
-bool crawlNamesScreen(const QString &title, const QString &named)
-{
-    return title == named || title.endsWith(u" › "_qs + named);
-}
-
-// The application crawled from outside: the real executable started over fixture homes, on the test's
-// X server and session bus, by the crawl client (tests/e2e/crawl), which reaches every screen by
-// pressing what opens screens and checks each as it opens; the trees it read are held here to the
-// rules every screen keeps.
+// The application crawled from outside: the application built for the tests started over fixture
+// homes, on the test's X server and session bus, by the crawl client (tests/e2e/crawl), which reaches
+// every screen by pressing what opens screens, checks each as it opens and where the keyboard goes
+// after every press, and fails on what it found there, on what it could not do (come back to a screen,
+// run a check) and on the application ending unasked; the trees it read are held here to the rules
+// every screen keeps, and every screen of its last full run must be reached again.
 class AccessibilityCrawlEndToEndTest : public ::testing::Test
 {
 protected:
@@ -136,12 +160,17 @@ TEST_F(AccessibilityCrawlEndToEndTest, EveryScreenOpensOnASafeFocusWithItsRingAn
             << "):\n  " << screen.findings.join(u"\n  "_qs).toStdString();
     }
     QStringList missing;
-    for (const QString &named : namedScreens) {
+    for (const QString &required : requiredScreens) {
         if (std::none_of(screens.cbegin(), screens.cend(),
-                         [&](const CrawledScreen &screen) { return crawlNamesScreen(screen.title, named); }))
-            missing.append(named);
+                         [&](const CrawledScreen &screen) { return screen.title == required; }))
+            missing.append(required);
     }
     EXPECT_TRUE(missing.isEmpty()) << "screens the crawl did not reach:\n  " << missing.join(u"\n  "_qs).toStdString();
+    QStringList failures;
+    for (const QJsonValue failure : report.value(u"failures").toArray())
+        failures.append(failure.toString());
+    EXPECT_TRUE(failures.isEmpty()) << "what went wrong apart from any one screen:\n  "
+                                    << failures.join(u"\n  "_qs).toStdString();
 }
 
 } // namespace

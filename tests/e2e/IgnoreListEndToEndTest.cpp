@@ -64,7 +64,8 @@ TEST_F(IgnoreListEndToEndTest, CleanupResultsBannerLeadsToTheSettingsSection)
     EXPECT_TRUE(waitUntilHidden("ignoreListStatusBanner"));
     EXPECT_TRUE(waitForItem("ignoreListSettingsSection")) << "the settings page shows the list";
 
-    // The list's card is brought into view with its title at the top of the view, and holds the focus.
+    // The list's card is brought into view with its title at the top of the view, and the keyboard is
+    // on a control of the page (the empty list's card holds none), not on the card.
     QQuickItem *scroll = item("settingsScroll");
     QQuickItem *title = item("ignoreListTitle");
     ASSERT_NE(scroll, nullptr);
@@ -75,7 +76,9 @@ TEST_F(IgnoreListEndToEndTest, CleanupResultsBannerLeadsToTheSettingsSection)
     };
     EXPECT_TRUE(QTest::qWaitFor(titleInView, 5000));
     EXPECT_GT(scroll->property("contentY").toReal(), 0) << "the page is scrolled down to the list";
-    EXPECT_TRUE(item("ignoreListSettingsSection")->hasActiveFocus());
+    QQuickItem *focused = window()->activeFocusItem();
+    EXPECT_TRUE(focused && focused->activeFocusOnTab() && item("settingsView")->isAncestorOf(focused))
+        << (focused ? focused->metaObject()->className() : "nothing");
     savePicture(u"e2e-ignore-list-in-view.png"_qs);
     EXPECT_TRUE(titleInView()) << "the list stays in view once the page has settled";
 }

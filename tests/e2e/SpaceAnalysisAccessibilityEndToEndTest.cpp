@@ -389,7 +389,7 @@ TEST_F(SpaceAnalysisAccessibilityEndToEndTest, TabWalksThePageInReadingOrderAndR
     ASSERT_TRUE(waitForItem("treeSection")) << "Return did not pick the tree";
     ASSERT_TRUE(waitForItem("treeRow0"));
     const QString rowsBefore = item("treeHeaderCount")->property("text").toString();
-    focusByKeyboard(itemIn("treeRow0", "treeRowDisclosure"));
+    focusByKeyboard(item("treeRow0"));
     press(Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return item("treeHeaderCount")->property("text").toString() != rowsBefore; }))
         << "Return did not close the first folder";

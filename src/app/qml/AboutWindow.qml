@@ -24,6 +24,13 @@ Window {
         onActivated: window.close()
     }
     InitialFocus { window: window }
+    // When the control the keyboard was on goes away (a retry that starts the check again), the
+    // focus goes to the page's control nearest to where it was.
+    FocusKeeper {
+        window: window
+        area: content
+        onNothingNear: FocusPlacement.placeFocusIn(window.contentItem, Qt.TabFocusReason)
+    }
 
     AboutView {
         id: content

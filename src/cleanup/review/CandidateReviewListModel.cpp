@@ -2,13 +2,6 @@
 
 #include "CandidateReviewRowText.h"
 
-#include <algorithm>
-
-int CandidateReviewListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_candidates.size());
-}
-
 QVariant CandidateReviewListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -26,7 +19,7 @@ QVariant CandidateReviewListModel::data(const QModelIndex &index, int role) cons
     case Role::toggleLabel:
         return CandidateReviewRowText::toggleLabel(candidate);
     case Role::isSelected:
-        return m_tickedIDs.contains(candidate.id());
+        return isTicked(index.row());
     }
     return {};
 }
@@ -42,21 +35,9 @@ QHash<int, QByteArray> CandidateReviewListModel::roleNames() const
 
 void CandidateReviewListModel::update(const QList<CleanupFileCandidate> &candidates, const QSet<QString> &tickedIDs)
 {
-    const bool sameRows = std::ranges::equal(candidates, m_candidates, {}, &CleanupFileCandidate::id,
-                                             &CleanupFileCandidate::id);
-    if (!sameRows) {
-        const qsizetype oldCount = m_candidates.size();
-        beginResetModel();
-        m_candidates = candidates;
-        m_tickedIDs = tickedIDs;
-        endResetModel();
-        if (oldCount != m_candidates.size())
-            Q_EMIT countChanged();
-        return;
-    }
-    if (tickedIDs == m_tickedIDs)
-        return;
-    m_tickedIDs = tickedIDs;
-    if (!m_candidates.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_candidates.size()) - 1), {int(Role::isSelected)});
+    QStringList ids;
+    ids.reserve(candidates.size());
+    for (const CleanupFileCandidate &candidate : candidates)
+        ids.append(candidate.id());
+    TickedRowListModel::update(ids, tickedIDs, int(Role::isSelected), [&] { m_candidates = candidates; });
 }

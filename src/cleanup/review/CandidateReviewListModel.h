@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CleanupFileCandidate.h"
+#include "TickedRowListModel.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -11,10 +11,9 @@
 // texts and whether it is ticked. A new set of candidates resets the list; a change of ticks alone
 // only refreshes the tick role, so the list keeps its scroll position. Owned by CandidateReviewModel;
 // UI thread.
-class CandidateReviewListModel : public QAbstractListModel
+class CandidateReviewListModel : public TickedRowListModel
 {
     Q_OBJECT
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
     enum class Role
@@ -27,19 +26,14 @@ public:
         isSelected,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using TickedRowListModel::TickedRowListModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     const QList<CleanupFileCandidate> &candidates() const { return m_candidates; }
     void update(const QList<CleanupFileCandidate> &candidates, const QSet<QString> &tickedIDs);
 
-Q_SIGNALS:
-    void countChanged();
-
 private:
     QList<CleanupFileCandidate> m_candidates;
-    QSet<QString> m_tickedIDs;
 };

@@ -30,7 +30,7 @@ QString healthTitleLine(const QString &healthTitle)
 
 QString scoreAccessibleValue(const QString &healthTitle, const QString &scoreBasis)
 {
-    return dashboardPageText("%1。%2").arg(healthTitle, scoreBasis);
+    return dashboardPageText("%1。%2").arg(healthTitleLine(healthTitle), scoreBasis);
 }
 
 QString refreshAccessibleValue(bool isSampling)

@@ -13,7 +13,8 @@ namespace DashboardPageTexts {
 QString statusLine(const std::optional<QDateTime> &capturedAt);
 // "您的电脑" followed by the health title.
 QString healthTitleLine(const QString &healthTitle);
-// The score row's spoken value: the health title, "。", the score's basis.
+// The score row's spoken value: the health title's line as shown under the score, "。", the score's
+// basis.
 QString scoreAccessibleValue(const QString &healthTitle, const QString &scoreBasis);
 // The refresh button's spoken state: "正在采样" while a sample is being taken, else "可以刷新".
 QString refreshAccessibleValue(bool isSampling);

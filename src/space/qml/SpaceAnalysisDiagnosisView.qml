@@ -22,6 +22,9 @@ SpaceAnalysisCard {
     spacing: 24
     Accessible.role: Accessible.Grouping
     Accessible.name: qsTr("存储去向诊断")
+    // The card is named by its header's title, so the header is not read again: the line under it is
+    // the card's description (its state capsule is read on its own).
+    Accessible.description: diagnosis.metaLine
 
     SpaceAnalysisDiagnosisPresenter {
         id: diagnosis

@@ -10,7 +10,9 @@ SpaceAnalysisRecessedBox {
     spacing: 8
     Accessible.role: Accessible.StaticText
     Accessible.name: qsTr("尚无分析结果")
-    Accessible.description: qsTr("尚未开始扫描") + "，" + qsTr("先在左侧任务栏选择范围，再点击开始扫描")
+    // Then the sentence it shows.
+    Accessible.description: AccessibleText.joined([qsTr("尚未开始扫描"), qsTr("先在左侧任务栏选择范围，再点击开始扫描"),
+                                                   shownSentence.text])
 
     SymbolImage {
         name: "square.stack.3d.up.slash"
@@ -29,6 +31,7 @@ SpaceAnalysisRecessedBox {
             Accessible.ignored: true
         }
         Text {
+            id: shownSentence
             Layout.fillWidth: true
             text: qsTr("选择范围后开始扫描，结果只保存在当前会话中；本轮不会移动、删除或修改任何文件。")
             textFormat: Text.PlainText

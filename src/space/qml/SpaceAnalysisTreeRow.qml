@@ -11,7 +11,9 @@ import Mirelune.Space
 // of the row's width, so that the name of a deep folder keeps its room; rows deeper than that show
 // their depth instead ("第 40 层"), on screen. Assistive technology reads the row as an item of a tree
 // with its level ("第 3 层") and, when it has subdirectories, as expanded or collapsed. The keyboard
-// reaches a row at its chevron, or at the row itself when it has none, so that every row can be read.
+// stops on the row itself: Right opens a folder with subdirectories and Left closes it, and Space
+// and Return, which press its chevron, toggle it; the chevron is for the pointer and is no control
+// of its own.
 T.ItemDelegate {
     id: row
     required property int index
@@ -37,8 +39,6 @@ T.ItemDelegate {
     readonly property bool expandable: hasChildren
     readonly property bool expanded: hasChildren && isExpanded
 
-    readonly property Item focusTarget: hasChildren ? disclosure : row
-
     objectName: "treeRow" + index
     implicitHeight: layout.implicitHeight + 4
     padding: 0
@@ -46,6 +46,24 @@ T.ItemDelegate {
     // Qt Quick reads an item delegate as a list item; the style kit reads it in this role.
     readonly property int accessibleRole: Accessible.TreeItem
     Accessible.name: qsTr("目录 %1").arg(displayName)
+    Keys.onRightPressed: event => {
+        event.accepted = row.hasChildren
+        if (row.hasChildren && !row.isExpanded)
+            row.toggled(row.path)
+    }
+    Keys.onLeftPressed: event => {
+        event.accepted = row.hasChildren
+        if (row.hasChildren && row.isExpanded)
+            row.toggled(row.path)
+    }
+    Keys.onSpacePressed: event => row.pressChevron(event)
+    Keys.onReturnPressed: event => row.pressChevron(event)
+    Keys.onEnterPressed: event => row.pressChevron(event)
+    function pressChevron(event) {
+        event.accepted = row.hasChildren
+        if (row.hasChildren && !event.isAutoRepeat)
+            row.toggled(row.path)
+    }
     Accessible.description: presenter.treeRowValue(isReadable, totalBytes, fileCount, childDirectoryCount)
                             + "，" + levelText
 
@@ -70,27 +88,17 @@ T.ItemDelegate {
             color: AppTheme.secondaryText
             Layout.preferredWidth: 18
         }
-        AbstractButton {
-            id: disclosure
+        // The chevron is the pointer's way to open and close the folder; the row itself reads as
+        // expanded or collapsed and takes the keys.
+        SymbolImage {
             objectName: "treeRowDisclosure"
             visible: row.hasChildren
-            implicitWidth: 18
-            implicitHeight: 18
-            focusPolicy: Qt.TabFocus
-            // Assistive technology reads the chevron as expandable, expanded or collapsed.
-            readonly property bool expanded: row.isExpanded
-            Accessible.role: Accessible.Button
-            Accessible.name: (row.isExpanded ? qsTr("折叠 %1") : qsTr("展开 %1")).arg(row.displayName)
-            Accessible.description: qsTr("只改变展示，不重新扫描")
-            onClicked: row.toggled(row.path)
-            contentItem: SymbolImage {
-                objectName: "treeRowChevron"
-                name: row.isExpanded ? "chevron.down" : "chevron.right"
-                size: 15
-                color: AppTheme.secondaryText
-            }
-            background: null
-            FocusRing { radius: 5 }
+            name: row.isExpanded ? "chevron.down" : "chevron.right"
+            size: 15
+            color: AppTheme.secondaryText
+            Layout.preferredWidth: 18
+            Layout.preferredHeight: 18
+            TapHandler { onTapped: row.toggled(row.path) }
         }
 
         Text {

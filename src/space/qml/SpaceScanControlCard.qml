@@ -27,14 +27,15 @@ SpaceAnalysisCard {
         onClicked: root.presenter.startScan()
     }
 
-    // Return starts the scan unless the keyboard has put the focus on a control that Return presses
-    // itself (a button, option, tick box or row, its focus ring showing): then the key is that
-    // control's. A control focused by a click leaves Return to the scan.
+    // Return starts the scan unless the keyboard has put the focus on a control that takes Return
+    // itself (a button, option, tick box, row or combo box, its focus ring showing) or a text field
+    // has it: then the key is that control's. A control focused by a click leaves Return to the scan.
     Shortcut {
         readonly property Item focused: root.Window.activeFocusItem
         sequence: "Return"
         enabled: root.visible && root.presenter.canStartScan
-                 && !(focused instanceof T.AbstractButton && focused.visualFocus)
+                 && !((focused instanceof T.Control && focused.visualFocus)
+                      || focused instanceof TextInput || focused instanceof TextEdit)
         onActivated: root.presenter.startScan()
     }
 

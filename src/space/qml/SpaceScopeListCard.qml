@@ -76,7 +76,9 @@ SpaceAnalysisCard {
         Layout.fillWidth: true
         Accessible.role: Accessible.StaticText
         Accessible.name: qsTr("空间分析范围为空")
-        Accessible.description: qsTr("使用上方按钮主动添加目录") + "，" + qsTr("尚未选择任何范围")
+        // Then the sentence it shows.
+        Accessible.description: AccessibleText.joined([qsTr("使用上方按钮主动添加目录"), qsTr("尚未选择任何范围"),
+                                                       emptyScopeSentence.text])
 
         SymbolImage {
             Layout.alignment: Qt.AlignTop
@@ -98,6 +100,7 @@ SpaceAnalysisCard {
                 Accessible.ignored: true
             }
             Text {
+                id: emptyScopeSentence
                 Layout.fillWidth: true
                 text: qsTr("空间分析保持为空，也不会自动选择个人文件夹或打开目录面板。")
                 textFormat: Text.PlainText

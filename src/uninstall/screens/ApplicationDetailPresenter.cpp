@@ -69,7 +69,29 @@ std::optional<AppResidueCandidate> residueOf(const QVariant &value)
 
 } // namespace
 
-ApplicationDetailPresenter::ApplicationDetailPresenter(QObject *parent) : QObject(parent) {}
+ApplicationDetailPresenter::ApplicationDetailPresenter(QObject *parent) : QObject(parent)
+{
+    connect(this, &ApplicationDetailPresenter::contentChanged, this,
+            &ApplicationDetailPresenter::updateResidueRows);
+    connect(this, &ApplicationDetailPresenter::ignoreListChanged, this,
+            &ApplicationDetailPresenter::updateResidueRows);
+}
+
+void ApplicationDetailPresenter::updateResidueRows()
+{
+    if (!m_viewModel) {
+        m_residueRows.update({}, {});
+        return;
+    }
+    const IgnoreListStore *list = store();
+    const QList<AppResidueCandidate> residues = m_viewModel->residues();
+    QSet<QString> ticked;
+    for (const AppResidueCandidate &residue : residues) {
+        if (m_viewModel->selectedResidueIDs().contains(residue.id) && !(list && list->isIgnored(residue)))
+            ticked.insert(residue.id);
+    }
+    m_residueRows.update(residues, ticked);
+}
 
 void ApplicationDetailPresenter::setViewModel(UninstallerViewModel *viewModel)
 {
@@ -189,23 +211,13 @@ QVariantMap ApplicationDetailPresenter::content() const
     };
 }
 
-// Keys: phase ("idle", "scanning", "completed"), rows [{id, residue, isSelected}], ignoredCountText
-// (empty below one), showsClearButton, canClear, summary, issuesTitle and issueLines (empty unless
-// the completed scan recorded access problems).
+// Keys: phase ("idle", "scanning", "completed"), ignoredCountText (empty below one),
+// showsClearButton, canClear, summary, issuesTitle and issueLines (empty unless the completed scan
+// recorded access problems). The rows are `residueRows`.
 QVariantMap ApplicationDetailPresenter::residueSection() const
 {
     QVariantMap section{{QStringLiteral("phase"), m_viewModel->residuePhaseId()}};
-    const IgnoreListStore *list = store();
-    QVariantList rows;
     const QList<AppResidueCandidate> residues = m_viewModel->residues();
-    for (const AppResidueCandidate &residue : residues) {
-        const bool ticked =
-            m_viewModel->selectedResidueIDs().contains(residue.id) && !(list && list->isIgnored(residue));
-        rows.append(QVariantMap{{QStringLiteral("id"), residue.id},
-                                {QStringLiteral("residue"), UninstallItemRowText::residueRow(residue)},
-                                {QStringLiteral("isSelected"), ticked}});
-    }
-    section[QStringLiteral("rows")] = rows;
     section[QStringLiteral("ignoredCountText")] =
         ApplicationDetailText::ignoredCountText(m_viewModel->ignoredResidueCount());
     section[QStringLiteral("showsClearButton")] = !residues.isEmpty();

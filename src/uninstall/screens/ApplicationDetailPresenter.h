@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ResidueRowListModel.h"
 #include "UninstallIgnoreRequest.h"
 #include "UninstallerViewModel.h"
 
@@ -31,6 +32,8 @@ class ApplicationDetailPresenter : public QObject
     Q_PROPERTY(QString applicationID READ applicationID WRITE setApplicationID NOTIFY contentChanged)
     // Everything the pane shows; see the implementation for the keys.
     Q_PROPERTY(QVariantMap content READ content NOTIFY contentChanged)
+    // The visible leftovers' rows, kept up with the content; a tick changes no row but its tick.
+    Q_PROPERTY(ResidueRowListModel *residueRows READ residueRows CONSTANT)
     // The AppFootprintReport of the selected application, or nothing.
     Q_PROPERTY(QVariant footprintReport READ footprintReport NOTIFY footprintReportChanged)
     Q_PROPERTY(bool hasPendingIgnore READ hasPendingIgnore NOTIFY pendingIgnoreChanged)
@@ -51,6 +54,7 @@ public:
     void setApplicationID(const QString &applicationID);
 
     QVariantMap content() const;
+    ResidueRowListModel *residueRows() { return &m_residueRows; }
     QVariant footprintReport() const;
     const std::optional<UninstallIgnoreRequest> &pendingIgnore() const { return m_pendingIgnore; }
     bool hasPendingIgnore() const { return m_pendingIgnore.has_value(); }
@@ -94,6 +98,7 @@ private:
     void setPendingIgnore(std::optional<UninstallIgnoreRequest> request);
     void setUninstallRefusal(const QString &text);
     QVariantMap residueSection() const;
+    void updateResidueRows();
     QVariantMap associationSection() const;
 
     QPointer<UninstallerViewModel> m_viewModel;
@@ -101,4 +106,5 @@ private:
     QString m_applicationID;
     std::optional<UninstallIgnoreRequest> m_pendingIgnore;
     QString m_uninstallRefusal;
+    ResidueRowListModel m_residueRows;
 };

@@ -10,7 +10,11 @@
 #                          --start <home>=<fixture> [--start <home>=<fixture> ...]
 #
 # Each start runs in <home>, copied afresh from <fixture> at every start of the application (stored
-# records name paths inside the home). The first start also crawls what the tray opens. Exits 2 when the crawl could not run at all.
+# records name paths inside the home). The first start also crawls what the tray opens. <application>
+# is the application built for the tests, which tells on the session bus what its windows draw. What
+# the crawl found on the screens is in the report with each screen; what went wrong apart from any one
+# screen (the application ending unasked on the way back to a screen, a sanitizer's report in a run's
+# log) is its "failures". Exits 2 when the crawl could not run at all.
 
 import argparse
 import json
@@ -49,6 +53,7 @@ def main():
             "seconds": round(time.monotonic() - began, 1),
             "finished": finished,
             "failure": failure,
+            "failures": explorer.failures,
         }
         with open(arguments.report + ".part", "w", encoding="utf-8") as out:
             json.dump(report, out, ensure_ascii=False)
@@ -71,6 +76,8 @@ def main():
     for screen in report["screens"]:
         print(f"{screen['title']}    ({' → '.join(screen['path']) or 'at the start'})")
     print(f"{len(report['screens'])} screens, {session.starts} starts, {report['seconds']} s")
+    for failure_found in report["failures"]:
+        print(f"failure: {failure_found}")
     print(crawl_cost.summary())
     if failure:
         print(failure, file=sys.stderr)

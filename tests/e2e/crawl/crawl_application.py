@@ -1,6 +1,7 @@
 # One start of the real application over a fresh copy of the fixture home, on the test's X server and
 # session bus with accessibility on, and the tray item it shows to the tray host the crawl plays.
 
+import json
 import os
 import shutil
 import signal
@@ -11,6 +12,14 @@ import dbus
 
 import crawl_bus
 import crawl_cost
+
+# What a sanitizer writes into the log when it finds a fault: the address sanitizer's and the leak
+# checker's reports and the undefined-behaviour checker's.
+SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                     "ERROR: UndefinedBehaviorSanitizer", "SUMMARY: UndefinedBehaviorSanitizer")
+
+# The interface on which the application built for the tests tells what its windows draw.
+SCENE_TEXTS = "org.mirelune.tests.SceneTexts"
 
 # Files at least this big are hard links to the fixture's, not copies: the application never writes
 # into a user's file (it moves whole files to the Trash), and a test run keeps one set of their
@@ -63,6 +72,9 @@ class Application:
     def __init__(self, executable, template, home, log_folder, number):
         self.executable = executable
         self.home = home
+        self.number = number
+        # Whether the crawl has told how this run ended.
+        self.end_told = False
         with crawl_cost.measured("home copied afresh"):
             restore_home(template, home)
         environment = dict(os.environ)
@@ -76,6 +88,10 @@ class Application:
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "LANG": "zh_CN.UTF-8",
             "LANGUAGE": "zh_CN",
+            # The sanitizers' reports of what a run does wrong stay on, and end the run; what is left
+            # unfreed when a run ends is no fault a user meets, and is not reported, so that the
+            # application's own command to quit ends it with status 0.
+            "ASAN_OPTIONS": ":".join(part for part in (os.environ.get("ASAN_OPTIONS"), "detect_leaks=0") if part),
         })
         os.makedirs(os.path.join(home, ".runtime"), mode=0o700, exist_ok=True)
         self.log_path = os.path.join(log_folder, f"start-{number}.log")
@@ -84,6 +100,8 @@ class Application:
                                         stderr=subprocess.STDOUT, start_new_session=True)
         log.close()
         self.accessible = None
+        # The application's connection to the session bus that tells the drawn texts, once found.
+        self.scene_texts = None
 
     @property
     def pid(self):
@@ -136,12 +154,65 @@ class Application:
         finally:
             server.close()
 
+    def drawn_texts(self):
+        """The texts the application's windows draw, as its build for the tests tells them on the
+        session bus (tests/e2e/SceneTextsForTests.cpp): dicts with "window", "active", "popup", "text"
+        and "rect". Raises when the application does not answer."""
+        bus = dbus.SessionBus()
+        if self.scene_texts is None:
+            owner = bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
+            for name in owner.ListNames(dbus_interface="org.freedesktop.DBus"):
+                if not name.startswith(":"):
+                    continue
+                try:
+                    if int(owner.GetConnectionUnixProcessID(name, dbus_interface="org.freedesktop.DBus")) != self.pid:
+                        continue
+                    texts = bus.get_object(name, "/SceneTexts", introspect=False).DrawnTexts(dbus_interface=SCENE_TEXTS)
+                except dbus.DBusException:
+                    continue
+                self.scene_texts = name
+                return json.loads(str(texts))
+            raise RuntimeError("the application tells no drawn texts on the session bus (is it the build for the tests?)")
+        texts = bus.get_object(self.scene_texts, "/SceneTexts", introspect=False).DrawnTexts(dbus_interface=SCENE_TEXTS)
+        return json.loads(str(texts))
+
     def log(self):
         try:
             with open(self.log_path, encoding="utf-8", errors="replace") as log:
                 return log.read()[-4000:]
         except OSError:
             return ""
+
+    def sanitizer_report(self):
+        """The first report a sanitizer wrote into the log, from its first line, or None."""
+        try:
+            with open(self.log_path, encoding="utf-8", errors="replace") as log:
+                text = log.read()
+        except OSError:
+            return None
+        places = [text.find(marker) for marker in SANITIZER_REPORTS if marker in text]
+        if not places:
+            return None
+        begin = text.rfind("\n", 0, min(places)) + 1
+        return text[begin:begin + 3000]
+
+    def how_it_ended(self):
+        """The exit status or the signal that ended the application, and a sanitizer's report in its
+        log, as words; None while it runs."""
+        status = self.process.poll()
+        if status is None:
+            return None
+        ending = f"exit status {status}" if status >= 0 else f"signal {signal.Signals(-status).name}"
+        report = self.sanitizer_report()
+        if report:
+            ending += ", with a sanitizer's report in its log:\n" + report
+        else:
+            ending += "; the end of its log:\n" + self.log()[-1500:]
+        return ending
+
+    def ended_cleanly(self):
+        """Whether the application has ended of itself with exit status 0 and no sanitizer report."""
+        return self.process.poll() == 0 and self.sanitizer_report() is None
 
     def stop(self):
         if self.running():

@@ -94,7 +94,7 @@ class Node:
     """One element as the bus gave it at one reading."""
 
     __slots__ = ("role", "name", "description", "text", "states", "extents", "actions", "children",
-                 "parent", "accessible", "index")
+                 "parent", "accessible", "index", "errors")
 
     def __init__(self, accessible, parent, index):
         self.accessible = accessible
@@ -103,6 +103,7 @@ class Node:
         self.children = []
         self.actions = []
         self.extents = None
+        self.errors = []
 
     def has(self, state):
         return state in self.states
@@ -184,8 +185,25 @@ def _extents(accessible, states):
     return None
 
 
-def read(accessible, parent=None, index=0, depth=0):
-    """The element and everything inside it as plain values; None when it left the bus meanwhile."""
+def read(accessible, parent=None, index=0, depth=0, errors=None):
+    """The element and everything inside it as plain values; None when it cannot be read. What the
+    bus answered with an error instead of an element is listed in the root's `errors` as (where,
+    error): an element that left the bus meanwhile is gone from the next reading, one that errors
+    stays in it."""
+    root = errors is None
+    if root:
+        errors = []
+    node = _read_node(accessible, parent, index, depth, errors)
+    if root and node is not None:
+        node.errors = errors
+    return node
+
+
+def _place(parent, index):
+    return f"{parent.where() if parent is not None else '(the desktop)'} > element {index}"
+
+
+def _read_node(accessible, parent, index, depth, errors):
     try:
         node = Node(accessible, parent, index)
         node.role = accessible.getRoleName()
@@ -203,7 +221,8 @@ def read(accessible, parent=None, index=0, depth=0):
             except NotImplementedError:
                 node.actions = []
         count = accessible.childCount
-    except Exception:
+    except Exception as error:
+        errors.append((_place(parent, index), _error_text(error)))
         return None
     # Of the application's windows, only the active one is read through: the others stand behind it.
     # In a window with a dialog or menu open over its content, only what is open is read.
@@ -215,7 +234,8 @@ def read(accessible, parent=None, index=0, depth=0):
         for child_index in range(count):
             try:
                 child = accessible.getChildAtIndex(child_index)
-            except Exception:
+            except Exception as error:
+                errors.append((_place(node, child_index), _error_text(error)))
                 child = None
             if child is not None:
                 children.append((child_index, child))
@@ -223,10 +243,14 @@ def read(accessible, parent=None, index=0, depth=0):
             opened = [(index, child) for index, child in children if _opened_over_content(child)]
             children = opened or children
         for child_index, child in children:
-            child_node = read(child, node, child_index, depth + 1)
+            child_node = _read_node(child, node, child_index, depth + 1, errors)
             if child_node is not None:
                 node.children.append(child_node)
     return node
+
+
+def _error_text(error):
+    return f"{type(error).__name__}: {str(error).strip()[:300]}"
 
 
 def _opened_over_content(accessible):
@@ -289,7 +313,7 @@ def focused_in(root):
 def signature(application_node):
     """What a reading says as it stays across moments: elements, their normalized names, the states that
     show a choice or a place, and where they are. Descriptions and numbers change by themselves."""
-    parts = []
+    parts = [("errors",) + tuple(application_node.errors)]
     for window in windows(application_node):
         for node in window.shown():
             depth = len(node.path())

@@ -1,7 +1,9 @@
 # The crawl itself: from each state it presses every control that may open another screen, once per
-# kind of control, and records every screen it reaches; on a screen as it opens it checks the focus
-# and presses Return and Space there, and the keyboard checks run where the screen has what they need
-# (a menu bar, an option group, a dialog with a button that leaves it).
+# kind of control, and records every screen it reaches; on a screen as it opens it checks the focus,
+# that every text drawn is on the bus and that the bus answers for every element, and presses Return
+# and Space there; after every press it checks where the keyboard went; the keyboard checks run where
+# the screen has what they need (a menu bar, an option group, a dialog with a button that leaves it).
+# What it could not do (come back to a screen, run a check there) fails as what it found does.
 
 import crawl_bus
 import crawl_checks
@@ -42,6 +44,8 @@ class Explorer:
         self.dialogs_checked = set()
         # Called once a screen has been checked, with nothing.
         self.screen_opened = lambda: None
+        # What went wrong outside any one screen: shared with the session, which finds some of it.
+        self.failures = session.failures
 
     # Entry points.
 
@@ -56,7 +60,7 @@ class Explorer:
             root.candidates.append((("tray", "icon"), 0, "tray icon", "托盘图标", False))
             service = self.session.tray.item_of(self.session.application.pid)
             if service is None:
-                self.screen_of(root).notes.append("the application showed no tray item")
+                self.find(root, "(the tray)", "the application showed no tray item")
             else:
                 for label, _ in self.session.tray.menu_entries(service):
                     root.candidates.append((("tray", "menu", label), 0, "tray menu", label, False))
@@ -84,7 +88,10 @@ class Explorer:
         if role == "tray menu":
             return Step("tray menu", f"托盘菜单 \"{name}\"", entry=name)
         if role == "shortcut":
-            return Step("keys", name, found, keys=((found[1], ("Control_L",)),))
+            step = Step("keys", name, found, keys=((found[1], ("Control_L",)),))
+            # The control that says it answers the key: what the key gives.
+            step.name = normalized(found[2])
+            return step
         return Step("press", f'{role} "{name}"', found, ordinal, navigation=navigates, name=name)
 
     @staticmethod
@@ -104,7 +111,11 @@ class Explorer:
                 # A second look: what came on after the screen was first read. Not after a press here
                 # wrote: what it cleared or moved is gone until the application starts afresh, and
                 # what it shows instead was read as the press's result.
-                if looked_again or wrote or not self.session.restore(state):
+                if looked_again or wrote:
+                    return
+                if not self.session.restore(state):
+                    self.find(state, "(the way back)", f"could not come back to this screen by {state.path} to look "
+                                                       "for controls that came on after it opened")
                     return
                 looked_again = True
                 queue = [found for found in candidates(self.session.reading)
@@ -120,8 +131,8 @@ class Explorer:
                 if self.session.at(state):
                     # The screen no longer offers it: it came and went with what the screen showed.
                     continue
-                self.note(state, f"could not come back to this screen by {state.path} to press {candidate[2]} "
-                                 f"\"{candidate[3]}\"")
+                self.find(state, "(the way back)", f"could not come back to this screen by {state.path} to press "
+                                                   f"{candidate[2]} \"{candidate[3]}\"")
                 return
             node = self.session.find(step) if step.kind == "press" else None
             self.pressed.add(candidate[0])
@@ -133,14 +144,18 @@ class Explorer:
                 if not taken:
                     continue
             except ApplicationEnded:
-                self.note(state, f"pressing {step.label} ended the application")
+                ending = self.session.unasked_end(f"pressing {step.label}")
+                if ending:
+                    self.find(state, node.where() if node is not None else "(the application)", ending)
                 self.session.stop()
                 continue
             self.after_press(state, step, node, before, shown_before)
             wrote = wrote or step.wrote
 
-    def child_of(self, state, step):
+    def child_of(self, state, step, node=None):
         child = self.new_state(state, step)
+        if node is not None and not self.session.pressed_off_keyboard:
+            child.opener_region = crawl_checks.region_of(node)
         if step.kind == "press" and state is not self.root and any(
                 candidate[0] == step.identity for candidate in self.root.candidates):
             child.short_path = self.root.path + [step]
@@ -149,6 +164,14 @@ class Explorer:
         return child
 
     def after_press(self, state, step, node, before, shown_before):
+        new_key = screen_key(self.session.reading)
+        if node is not None and not self.session.pressed_off_keyboard and not (
+                new_key != state.key and new_key not in self.screens):
+            # A screen that opens is checked as it opens; after any other press the keyboard is where
+            # the press acted.
+            with crawl_cost.measured("check: focus after the press"):
+                for where, what in self.focus_after_press(state, node):
+                    self.find(state, where, what)
         reading = self.session.reading
         changes = self.session.stored_changes()
         step.wrote = bool(changes)
@@ -158,12 +181,10 @@ class Explorer:
         fresh = self.identities() - self.known
         if step.kind == "keys":
             # A section or tab chosen by its shortcut leaves the keyboard on a control of it, in view.
-            screen = self.screen_of(state)
             for where, what in crawl_checks.focus_after_shortcut(step.label, reading):
-                if screen is not None:
-                    screen.find(where, what)
+                self.find(state, where, what)
         if new_key != state.key:
-            child = self.child_of(state, step)
+            child = self.child_of(state, step, node)
             if new_key not in self.screens:
                 self.open_screen(child, step.label)
                 self.explore(child)
@@ -171,12 +192,8 @@ class Explorer:
                 self.view(child)
                 self.explore(child)
             return
-        replaced = node is not None and not self.still_there(node)
-        if replaced:
-            with crawl_cost.measured("check: focus after replacement"):
-                self.focus_after_replacement(state, step)
         if fresh:
-            child = self.child_of(state, step)
+            child = self.child_of(state, step, node)
             self.view(child)
             self.explore(child)
         elif node is not None:
@@ -202,23 +219,62 @@ class Explorer:
             now.put_back(before)
         self.session.stored = crawl_stored.Stored(self.session.home)
 
-    def still_there(self, node):
-        wanted = (identity(node), normalized(node.name))
-        window = active_window(self.session.reading)
-        return window is not None and any((identity(other), normalized(other.name)) == wanted
-                                          for other in crawl_bus.scope_of(window).shown())
+    def focus_after_press(self, state, node):
+        """What is wrong with where the keyboard went after the press of `node` on `state`'s screen, once
+        the screen has stood still with it so (a dialog fading out still stands in a reading while the
+        focus is back on the page)."""
+        openers = []
+        around = state
+        while around is not None:
+            openers.append(around.opener_region)
+            around = around.parent
+        findings = crawl_checks.focus_after_press(node, openers, self.session.reading)
+        if findings:
+            self.session.settle(lambda reading: not crawl_checks.focus_after_press(node, openers, reading),
+                                limit_seconds=10.0, patience=2.0)
+            findings = crawl_checks.focus_after_press(node, openers, self.session.reading)
+        return findings
 
-    def note(self, state, text):
+    def find(self, state, where, what):
+        """A finding on `state`'s screen, or on the crawl as a whole before the screen was recorded."""
         screen = self.screen_of(state)
         if screen is not None:
-            screen.notes.append(text)
+            screen.find(where, what)
+        else:
+            self.failures.append(f"{where}: {what}")
 
     def view(self, state):
-        """A state of a screen's content after a press: its tree is held to the rules as well."""
+        """A state of a screen's content after a press: its tree is held to the rules as well, and so is
+        what it draws."""
         screen = self.screen_of(state)
         window = active_window(self.session.reading)
         if screen is not None and window is not None:
             screen.trees.append(crawl_bus.scope_of(window).to_json())
+            self.bus_answers_and_texts(state)
+
+    def bus_answers_and_texts(self, state):
+        """Every element of the screen answers on the bus, and every text the window draws is said there:
+        a text missing in two settled readings in a row is a finding."""
+        reading = self.session.reading
+        for where, error in reading.errors:
+            self.find(state, where, f"the element errors on the bus instead of answering: {error}")
+        with crawl_cost.measured("check: drawn texts on the bus"):
+            missing = None
+            for _ in range(2):
+                window = active_window(self.session.reading)
+                try:
+                    drawn = self.session.application.drawn_texts()
+                except Exception as error:
+                    self.find(state, "(the application)", f"the application did not tell what it draws: {error}")
+                    return
+                now = {item["text"]: (part, item["rect"]) for item, part in crawl_checks.texts_not_on_the_bus(window, drawn)}
+                missing = now if missing is None else {text: found for text, found in now.items() if text in missing}
+                if not missing:
+                    return
+                self.session.settle()
+            for text, (part, rect) in sorted(missing.items()):
+                self.find(state, window.where(), f"the text \"{text[:160]}\" drawn at {rect} is not on the bus "
+                                                 f"(nothing there says \"{part}\")")
 
     # A screen as it opens.
 
@@ -235,6 +291,7 @@ class Explorer:
         scope = crawl_bus.scope_of(window)
         screen.trees.append(scope.to_json())
         findings, focus = crawl_checks.opening_focus(scope, by_keyboard=not self.session.pressed_off_keyboard)
+        self.bus_answers_and_texts(state)
         for where, what in findings:
             screen.find(where, what)
         opener = state.path[-1] if state.path else None
@@ -273,12 +330,14 @@ class Explorer:
                 # Return pressed the control and nothing kept changed: Space presses it the same way.
                 return
             if not self.session.restore(state):
-                screen.notes.append(f"could not open the screen again to press {name}")
+                screen.find("(the way back)", f"could not open the screen again to press {name} on its opening focus")
                 return
             before = crawl_stored.Stored(self.session.home)
             crawl_bus.key(name)
             if self.session.settle_unless_ended() is None:
-                screen.find(focus.where(), f"{name} on the opening focus ended the application")
+                ending = self.session.unasked_end(f"{name} on the opening focus {focus.label()}")
+                if ending:
+                    screen.find(focus.where(), ending)
                 continue
             now = crawl_stored.Stored(self.session.home)
             changes = now.changes_since(before)
@@ -302,6 +361,7 @@ class Explorer:
         back, and Return chooses."""
         trace("the application menu from F10")
         if not self.session.restore(state):
+            screen.find("(the way back)", "could not open the screen again to check F10 and the application menu")
             return
         window = active_window(self.session.reading)
         before = crawl_bus.focused_in(window)
@@ -333,12 +393,17 @@ class Explorer:
             screen.find(window.where(), f"after Escape closes the application menu the focus is on "
                                         f"{after.label() if after else 'nothing'}, not back on {before.label()}")
         if not self.session.restore(state):
+            screen.find("(the way back)", "could not open the screen again to check Return in the application menu")
             return
         crawl_bus.key("F10")
         self.session.settle()
         crawl_bus.key("Return")
         reading = self.session.settle_unless_ended()
-        if reading is not None and self.open_menu(active_window(reading)) is not None:
+        if reading is None:
+            ending = self.session.unasked_end("Return on the application menu's first item")
+            if ending:
+                screen.find(menu.where(), ending)
+        elif self.open_menu(active_window(reading)) is not None:
             screen.find(menu.where(), "Return does not choose the focused item of the application menu")
 
     @staticmethod
@@ -359,9 +424,11 @@ class Explorer:
             self.groups_checked.add(group_identity)
             names = [node.name for node in group]
             if not self.session.restore(state):
+                screen.find("(the way back)", f"could not open the screen again to check the option group {names}")
                 return
             chosen = self.find_like(group[0])
             if chosen is None:
+                screen.find(group[0].where(), f"the option group {names} was not there again to check")
                 continue
             crawl_bus.grab_focus(chosen)
             self.session.settle()
@@ -371,9 +438,11 @@ class Explorer:
             if focus is not None and focus.role == "radio button" and focus.name in names:
                 screen.find(focus.where(), f"each choice of the option group {names} is a Tab stop of its own")
             if not self.session.restore(state):
+                screen.find("(the way back)", f"could not open the screen again to move the option group {names}")
                 return
             chosen = self.find_like(group[0])
             if chosen is None:
+                screen.find(group[0].where(), f"the option group {names} was not there again to move")
                 continue
             checked_before = [node.name for node in chosen.parent.children if node.has("checked")]
             before = crawl_stored.Stored(self.session.home)
@@ -420,6 +489,7 @@ class Explorer:
             return
         self.dialogs_checked.add(key)
         if not self.session.restore(state):
+            screen.find("(the way back)", f"could not open the dialog again to press Return on {button.label()}")
             return
         stops = sum(1 for node in scope.shown() if node.has("focusable")) + 2
         reached = False
@@ -435,36 +505,12 @@ class Explorer:
             return
         crawl_bus.key("Return")
         reading = self.session.settle_unless_ended()
-        if reading is not None and screen_key(reading) == state.key:
-            screen.find(button.where(), f"Return on the focused {button.label()} leaves the dialog open")
-
-    def focus_after_replacement(self, state, step):
-        """Pressed from the keyboard, a control that the press replaces leaves the focus on a control in
-        view, in the same part of the screen."""
-        screen = self.screen_of(state)
-        if screen is None or not self.session.restore(state):
-            return
-        node = self.session.find(step)
-        if node is None:
-            return
-        crawl_bus.grab_focus(node)
-        self.session.settle()
-        # Tab away and back: the focus is the keyboard's, as a user who tabbed there has it.
-        crawl_bus.key("Tab")
-        crawl_bus.key("Tab", ("Shift_L",))
-        reading = self.session.settle()
-        focus = crawl_bus.focused_in(active_window(reading))
-        if focus is None or (identity(focus), focus.name) != (identity(node), node.name):
-            crawl_bus.grab_focus(self.session.find(step) or node)
-            self.session.settle()
-        pressed = self.session.find(step) or node
-        crawl_bus.key("space")
-        reading = self.session.settle_unless_ended()
         if reading is None:
-            return
-        self.session.stored_changes()
-        for where, what in crawl_checks.focus_after_replacement(pressed, reading):
-            screen.find(where, what)
+            ending = self.session.unasked_end(f"Return on the focused {button.label()}")
+            if ending:
+                screen.find(button.where(), ending)
+        elif screen_key(reading) == state.key:
+            screen.find(button.where(), f"Return on the focused {button.label()} leaves the dialog open")
 
     # The report.
 

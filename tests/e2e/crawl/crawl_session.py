@@ -29,6 +29,15 @@ class ApplicationEnded(Exception):
     pass
 
 
+# The words the application's own command to quit begins with, in a menu or on the tray's.
+QUIT_WORDS = "退出"
+
+
+def quits(step):
+    """Whether `step` gives the application's own command to quit."""
+    return normalized(step.entry or step.name or "").startswith(QUIT_WORDS)
+
+
 def shape(node):
     """The roles of what an element holds, in order."""
     return tuple(child.role for child in node.children if child.present)
@@ -146,14 +155,14 @@ SHORTCUT = re.compile(r"(?:Ctrl|Control)\s*\+?\s*([0-9A-Za-z])")
 
 
 def shortcuts(scope):
-    """The keys the screen says it answers (\"快捷键 Ctrl 1\"), as a screen reader reads them out."""
-    found = []
+    """The keys the screen says it answers (\"快捷键 Ctrl 1\"), as a screen reader reads them out, each
+    with the name of the control that says it."""
+    found = {}
     for node in scope.shown():
         for text in (node.description, node.name):
             for match in SHORTCUT.finditer(text or ""):
-                if match.group(1) not in found:
-                    found.append(match.group(1))
-    return found
+                found.setdefault(match.group(1), node.name)
+    return list(found.items())
 
 
 def controls(reading):
@@ -181,8 +190,8 @@ def candidates(reading):
             kind = identity(node)
             seen[kind] = seen.get(kind, -1) + 1
             found.append((kind, seen[kind], node.role, node.name, navigation(node)))
-    for key in shortcuts(scope):
-        found.append((("shortcut", key), 0, "shortcut", "Ctrl+" + key, False))
+    for key, name in shortcuts(scope):
+        found.append((("shortcut", key, name), 0, "shortcut", "Ctrl+" + key, False))
     return found
 
 
@@ -219,6 +228,9 @@ class State:
         self.parent = parent
         # A shorter way to the state, when it is a section the start offers directly.
         self.short_path = None
+        # For a dialog or menu the keyboard opened: the part of the window its opener lay in, where
+        # the focus goes back once a press closes it (crawl_checks.region_of).
+        self.opener_region = None
         self.candidates = candidates(reading)
 
 
@@ -243,6 +255,11 @@ class Session:
         # Whether the last press was on a control the keyboard cannot reach, out of the Tab chain (a
         # menu bar's title, which F10 stands for), pressed as a screen reader or a pointer presses it.
         self.pressed_off_keyboard = False
+        # Whether the last step gave the application's own command to quit.
+        self.asked_to_quit = False
+        # What went wrong outside any one screen's checks: the application ending on the way back to a
+        # screen, a sanitizer's report in a run's log.
+        self.failures = []
 
     # Starting and reading.
 
@@ -253,31 +270,60 @@ class Session:
             self._start(template)
 
     def _start(self, template):
-        if self.application is not None:
-            with crawl_cost.measured("stopping the application"):
-                self.application.stop()
+        self.stop()
         self.starts += 1
+        self.asked_to_quit = False
         trace(f"start {self.starts} over {template[1]}")
         self.template = template
         self.home = template[0]
         self.application = crawl_application.Application(self.executable, template[1], self.home,
                                                          self.log_folder, self.starts)
         if not self.application.wait_on_bus():
-            raise ApplicationEnded("the application did not come up on the bus:\n" + self.application.log())
+            ending = self.application.how_it_ended() or "it did not come up on the bus: " + self.application.log()
+            raise ApplicationEnded(f"start {self.starts} of the application ended: {ending}")
         self.path = []
         self.settle(lambda reading: crawl_bus.focused_in(reading) is not None)
         self.stored = crawl_stored.Stored(self.home)
 
     def stop(self):
-        if self.application is not None:
+        """Ends the running application, as the crawl's own step; a sanitizer's report in the log of
+        its run is a failure however it ended."""
+        if self.application is None:
+            return
+        ending = self.unasked_end("what the crawl did since it last read the screen")
+        if ending:
+            self.failures.append(ending)
+        with crawl_cost.measured("stopping the application"):
             self.application.stop()
-            self.application = None
+        report = self.application.sanitizer_report()
+        if report and not self.application.end_told:
+            self.failures.append(f"start {self.application.number} of the application wrote a sanitizer's report "
+                                 f"into its log:\n{report}")
+        self.application = None
+
+    def ended(self):
+        """ApplicationEnded, telling how the application ended."""
+        return ApplicationEnded(f"the application ended ({self.application.how_it_ended()})")
+
+    def unasked_end(self, doing):
+        """The words for the application's end while the crawl was `doing` something, once a run: an end
+        the crawl did not ask for with the application's own command to quit, or one that was not
+        clean (an exit status other than 0, a signal, a sanitizer's report). None when it runs, ended
+        as asked, or was told already."""
+        application = self.application
+        if application is None or application.running() or application.end_told:
+            return None
+        application.end_told = True
+        if self.asked_to_quit and application.ended_cleanly():
+            return None
+        asked = " after its own command to quit" if self.asked_to_quit else ""
+        return f"{doing} ended the application{asked}: {application.how_it_ended()}"
 
     def settle(self, until=None, limit_seconds=30.0, stable=True, patience=None):
         """A settled reading of the application, kept in `reading`; with `until`, one where it holds, as
         long as the limit allows (without `stable`, the first such reading)."""
         if not self.application.running():
-            raise ApplicationEnded("the application ended:\n" + self.application.log())
+            raise self.ended()
         self.application.accessible = crawl_bus.application_of(self.application.pid) or self.application.accessible
         began = time.monotonic()
         reading, settled = crawl_bus.Settled(self.application.accessible, limit_seconds,
@@ -287,7 +333,7 @@ class Session:
         elif time.monotonic() - began > 3:
             trace(f"settled after {time.monotonic() - began:.1f} s")
         if reading is None or not self.application.running():
-            raise ApplicationEnded("the application ended:\n" + self.application.log())
+            raise self.ended()
         shown = crawl_bus.windows(reading)
         if shown and not any(window.has("active") for window in shown) and self.application.focus_top_window():
             # A window closed and left the keyboard with none: the window under it has it now.
@@ -304,11 +350,10 @@ class Session:
         return self.reading
 
     def settle_unless_ended(self):
-        """A settled reading, or None when the application ended meanwhile (a press chose to quit)."""
+        """A settled reading, or None when the application ended meanwhile."""
         try:
             return self.settle()
         except ApplicationEnded:
-            self.stop()
             return None
 
     def stored_changes(self):
@@ -338,6 +383,7 @@ class Session:
         screen, where how the focus came there does not matter."""
         trace(f"step {step.label}")
         self.pressed_off_keyboard = False
+        self.asked_to_quit = quits(step)
         if step.kind == "press":
             node = node or self.find(step)
             if node is None:
@@ -540,6 +586,9 @@ class Session:
                         return True
             except ApplicationEnded:
                 pass
+        ending = self.unasked_end(f"coming back to {state.title} by {state.path}")
+        if ending:
+            self.failures.append(ending)
         crawl_cost.restarted(self.restart_reason(state, needing))
         if os.environ.get("CRAWL_TRACE") and self.application is not None and self.reading is not None:
             shown = [(window.name, sorted(window.states & {"active", "showing", "visible"}))

@@ -7,6 +7,7 @@ import contextlib
 import hashlib
 import json
 import os
+import re
 
 import crawl_cost
 
@@ -14,6 +15,10 @@ import crawl_cost
 # folder, the lock that says a copy runs.
 SKIPPED_FOLDERS = {".cache", ".runtime"}
 SKIPPED_NAMES = {"instance.lock"}
+# The file the application's atomic write fills before it renames it over the stored one
+# (StoredFileWriter: "." + the stored file's name + "." + a random number in base 36 + ".new"): a
+# reading may meet it mid-write; it is never what is kept.
+ATOMIC_WRITE_TEMPORARY = re.compile(r"^\..+\.[0-9a-z]{1,13}\.new$")
 TRENDS_NAME = "trends.json"
 # A point of the trends younger than this (seconds before the newest) has not aged out of any window.
 RECENT_TREND_SECONDS = 120
@@ -84,7 +89,7 @@ class Stored:
             for name in subfolders + files:
                 path = os.path.join(folder, name)
                 relative = os.path.normpath(os.path.join(relative_folder, name))
-                if name in SKIPPED_NAMES:
+                if name in SKIPPED_NAMES or (name in files and ATOMIC_WRITE_TEMPORARY.match(name)):
                     continue
                 try:
                     facts = os.lstat(path)

@@ -224,7 +224,7 @@ TEST_F(DashboardPagePresenterTest, TextsAndSectionsFollowThePublishedState)
     EXPECT_EQ(m_presenter.evidenceCards().size(), 4);
     EXPECT_EQ(m_presenter.scoreAccessibleLabel(), u"本机健康评分 %1 分"_qs.arg(m_presenter.healthScore()));
     EXPECT_EQ(m_presenter.scoreAccessibleValue(),
-              m_health.model()->healthTitle() + u"。"_qs + m_health.model()->scoreBasis());
+              u"您的电脑"_qs + m_health.model()->healthTitle() + u"。"_qs + m_health.model()->scoreBasis());
     EXPECT_EQ(m_presenter.cadenceLine(),
               u"采样节奏：%1（当前间隔 5 秒）"_qs.arg(m_health.model()->refreshReason()));
     EXPECT_EQ(m_presenter.cadenceAccessibleValue(),

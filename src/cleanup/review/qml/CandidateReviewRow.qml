@@ -112,4 +112,7 @@ Item {
             }
         }
     }
+
+    // Drawn when the row itself holds the keyboard, as assistive technology may put it there.
+    FocusRing { radius: 9 }
 }

@@ -135,6 +135,7 @@ LiquidGlassSurface {
                 Item { Layout.fillWidth: true }
                 SymbolButton {
                     objectName: "completionRescan"
+                    FocusSafety.actsAtOnce: true
                     text: qsTr("重新扫描")
                     symbol: "arrow.clockwise"
                     prominent: true

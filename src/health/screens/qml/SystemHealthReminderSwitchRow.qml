@@ -45,9 +45,10 @@ RowLayout {
         isOn: root.isOn
         Layout.alignment: Qt.AlignVCenter
         Accessible.name: root.row.accessibleName ?? ""
-        // The state, then the hint.
-        Accessible.description: (root.presenter ? root.presenter.switchAccessibleValue(root.isOn) : "") + "，"
-                                + (root.row.accessibleHint ?? "")
+        // The condition shown under the title, the state, then the hint.
+        Accessible.description: AccessibleText.joined([root.row.detail ?? "",
+                                                       root.presenter ? root.presenter.switchAccessibleValue(root.isOn) : "",
+                                                       root.row.accessibleHint ?? ""])
         onFlipped: on => root.toggled(on)
     }
 }

@@ -47,12 +47,17 @@ Item {
     }
 
     // Scrolls until the ignore-list card's title stands at the top of the view (as near as the
-    // page's end allows) and gives the card the focus. The cards above it settle their heights after
-    // the page is built, so the page keeps the card in place while its layout still changes.
+    // page's end allows) and puts the keyboard on the card's first control that is safe to press,
+    // else, with the list empty, on the page's control nearest to the card. The cards above it settle
+    // their heights after the page is built, so the page keeps the card in place while its layout
+    // still changes.
     function bringIgnoreListIntoView() {
         ignoreListAnchor.restart()
         page.placeIgnoreList()
-        ignoreSection.forceActiveFocus()
+        if (!FocusPlacement.focusFirstControlIn(ignoreSection, Qt.OtherFocusReason)) {
+            const centre = ignoreSection.mapToItem(null, ignoreSection.width / 2, 0)
+            FocusPlacement.focusNearestControlIn(page, centre.x, centre.y, Qt.OtherFocusReason)
+        }
     }
     function placeIgnoreList() {
         const top = ignoreSection.mapToItem(column, 0, 0).y + column.y

@@ -7,14 +7,15 @@ import Mirelune.Uninstall
 
 // "精确关联的残留" of the detail pane: progress while the leftover scan runs, then one tickable row
 // per visible leftover or, when none is left, the coverage verdict, and the scan's access problems.
-// `section` is the presenter's residue map; ticks and "全部不选" go through `presenter`.
+// `section` is the presenter's residue map and the rows its `residueRows`, whose rows stay as they are
+// through a tick; ticks and "全部不选" go through `presenter`.
 ColumnLayout {
     id: root
     property var section: ({})
     property ApplicationDetailPresenter presenter: null
     property var evidenceAction: function(residueID) {}
     readonly property string phase: section.phase ?? "idle"
-    readonly property var rows: section.rows ?? []
+    readonly property int rowCount: presenter ? presenter.residueRows.count : 0
 
     spacing: 8
 
@@ -85,24 +86,24 @@ ColumnLayout {
     }
 
     Repeater {
-        model: root.phase === "completed" ? root.rows : []
+        model: root.phase === "completed" && root.presenter ? root.presenter.residueRows : null
         ResidueRow {
-            required property var modelData
+            required property string residueID
+            required residue
+            required isSelected
             objectName: "residueRow"
             Layout.fillWidth: true
-            residue: modelData.residue
-            isSelected: modelData.isSelected
             selectionAction: function(selected) {
                 if (root.presenter)
-                    root.presenter.setResidueSelected(modelData.id, selected)
+                    root.presenter.setResidueSelected(residueID, selected)
             }
-            evidenceAction: function() { root.evidenceAction(modelData.id) }
+            evidenceAction: function() { root.evidenceAction(residueID) }
         }
     }
 
     UninstallCoverageEmptyView {
         objectName: "residueEmptyView"
-        visible: root.phase === "completed" && root.rows.length === 0
+        visible: root.phase === "completed" && root.rowCount === 0
         Layout.fillWidth: true
         Layout.minimumHeight: 150
         summary: root.section.summary ?? ({})

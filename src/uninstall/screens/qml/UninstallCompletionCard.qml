@@ -95,6 +95,7 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
         SymbolButton {
             objectName: "uninstallCompletionReturn"
+            FocusSafety.actsAtOnce: true
             visible: root.texts.offersReturn
             text: qsTr("返回所选应用")
             symbol: "arrow.backward"
@@ -102,6 +103,7 @@ ColumnLayout {
         }
         SymbolButton {
             objectName: "uninstallCompletionRescan"
+            FocusSafety.actsAtOnce: true
             prominent: true
             text: qsTr("重新扫描应用")
             symbol: "arrow.clockwise"

@@ -18,6 +18,9 @@ T.CheckBox {
     opacity: enabled ? 1 : 0.4
     // The owner decides; the box never changes its own state.
     nextCheckState: function() { return control.checkState }
+    // Qt Quick tells assistive technology only of ticks it makes itself; the owner's ticks are told
+    // here, so that a screen reader that keeps what it was told hears every tick come and go.
+    Accessible.checked: checkState === Qt.Checked
     Accessible.checkStateMixed: checkState === Qt.PartiallyChecked
 
     indicator: SymbolImage {

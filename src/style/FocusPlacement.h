@@ -37,6 +37,10 @@ public:
     // from Tab, a text field) and shown; a bare container, pane or focus scope is none, even when it
     // holds the focus.
     Q_INVOKABLE static bool holdsKeyboard(QQuickItem *item);
+    // Whether `item` lies on a popup (a dialog, a menu, a preview) rather than on the window's page.
+    Q_INVOKABLE static bool liesOnPopup(const QQuickItem *item);
+    // The item that stands for the popup `item` lies on, or null when it lies on the window's page.
+    Q_INVOKABLE static QQuickItem *popupAround(QQuickItem *item);
     // Takes the focus inside `scope` off every control that is not safe to press (FocusSafety), so
     // that a popup opened again does not give it back: a popup returns to the control that last had
     // its focus, which after a confirmation pressed from the keyboard is the button that acted.

@@ -1,5 +1,7 @@
 #include "ReturnKeyPress.h"
 
+#include "FocusPlacement.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
@@ -27,11 +29,7 @@ bool returnKeyPressIsDialogButton(const QQuickItem *item)
         return false;
     if (const QQuickWindow *window = item->window(); window && window->transientParent())
         return true;
-    for (const QQuickItem *current = item; current; current = current->parentItem()) {
-        if (current->inherits("QQuickPopupItem"))
-            return true;
-    }
-    return false;
+    return FocusPlacement::liesOnPopup(item);
 }
 
 // A closed, non-editable combo box takes Return to close its list and never opens it; Space opens it.

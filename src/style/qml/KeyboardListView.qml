@@ -46,7 +46,20 @@ ListView {
         return focusRow(Math.max(0, Math.min(count - 1, focusIndex)) + step, reason)
     }
 
-    onCountChanged: focusIndex = Math.max(0, Math.min(focusIndex, count - 1))
+    onCountChanged: {
+        focusIndex = Math.max(0, Math.min(focusIndex, count - 1))
+        Qt.callLater(list.orderRows)
+    }
+
+    // The built rows stand among the list's content in list order, as the Tab chain and assistive
+    // technology meet them.
+    function orderRows() { ListRowOrder.restack(list.contentItem) }
+    Connections {
+        target: list.contentItem
+        // At once, so that a Tab pressed right after a row came finds it in its place.
+        function onChildrenChanged() { list.orderRows() }
+    }
+    onContentYChanged: Qt.callLater(list.orderRows)
 
     // Entered by Tab or Shift+Tab: the selected row takes the focus, else the row focused last (the
     // list hands the focus to the row that had it, which need not be the selected one).

@@ -5,7 +5,8 @@ import Mirelune.Style
 // the keyboard is — reached with Tab, Shift+Tab, a shortcut or the arrow keys, or placed there as a
 // window, sheet or page opens or as an action replaces the control that had it — and never after a
 // pointer click; around an item no pointer focuses (a read-only line that takes Tab, a window's or
-// sheet's own scope), whenever it holds the focus. As it appears, the control is scrolled into view.
+// sheet's own scope), whenever it holds the focus. As it appears, the control is scrolled into view,
+// and again after each press, where the press's result has moved it.
 Rectangle {
     id: ring
     // The control whose focus this ring shows; its parent unless given.
@@ -20,7 +21,9 @@ Rectangle {
 
     objectName: "focusRing"
     anchors.fill: parent
-    anchors.margins: -3
+    // Around the control, a little outside its edges; inside the edges of a row of a list, where the
+    // list's clip and the next row would cut it.
+    anchors.margins: control !== null && control.ListView.view !== null ? 1 : -3
     radius: 12
     z: 10
     color: "transparent"
@@ -30,4 +33,15 @@ Rectangle {
     Accessible.ignored: true
 
     onShownChanged: if (shown) FocusScroller.reveal(control)
+    // Pressed where it has the keyboard, the control is brought back into view where what the press
+    // opened or closed above it has moved it, once the turn of the press is over.
+    readonly property Connections pressWatch: Connections {
+        target: ring.shown ? ring.control : null
+        ignoreUnknownSignals: true
+        function onClicked() { Qt.callLater(ring.revealPressed) }
+    }
+    function revealPressed() {
+        if (ring.shown)
+            FocusScroller.revealResized(ring.control)
+    }
 }

@@ -10,7 +10,8 @@ import Mirelune.Style
 // popup opened from the keyboard gives its first focus with `initialFocusReason`, so that the focus
 // ring shows there too. When the popup has closed, the
 // focus goes back to the item that held it as the popup opened, if that item is still shown and
-// enabled. Declare one inside the popup with `popup` set.
+// enabled; when what the popup set off has taken it away, the window's FocusKeeper places the
+// keyboard on the page near where it was. Declare one inside the popup with `popup` set.
 QtObject {
     id: presence
     required property T.Popup popup
@@ -23,15 +24,6 @@ QtObject {
     property int initialFocusReason: Qt.OtherFocusReason
     // The item that held the focus as the popup opened.
     property Item opener: null
-
-    // Whether `item` lies on a popup (a menu, a dialog) rather than on the screen below.
-    function onPopup(item) {
-        for (let current = item; current; current = current.parent) {
-            if (String(current).startsWith("QQuickPopupItem"))
-                return true
-        }
-        return false
-    }
 
     // Whether `item` lies inside this popup.
     function within(item) {
@@ -60,10 +52,10 @@ QtObject {
             const window = presence.popup.parent ? presence.popup.parent.Window.window : null
             const focused = window ? window.activeFocusItem : null
             // Opened from a menu, the popup goes back to the control that opened the menu.
-            const opener = focused && presence.onPopup(focused) ? OverlayState.screenOpener : focused
+            const opener = focused && FocusPlacement.liesOnPopup(focused) ? OverlayState.screenOpener : focused
             presence.initialFocusReason = opener && opener.visualFocus === true ? Qt.TabFocusReason : Qt.OtherFocusReason
             presence.opener = opener
-            if (focused && !presence.onPopup(focused))
+            if (focused && !FocusPlacement.liesOnPopup(focused))
                 OverlayState.screenOpener = focused
             OverlayState.noteOpening()
         }
@@ -74,7 +66,7 @@ QtObject {
             presence.opener = null
             const window = opener ? opener.Window.window : null
             // Another popup that has taken the focus since (a dialog opened from a menu) keeps it.
-            if (!opener || !opener.visible || !opener.enabled || (window && presence.onPopup(window.activeFocusItem)))
+            if (!opener || !opener.visible || !opener.enabled || (window && FocusPlacement.liesOnPopup(window.activeFocusItem)))
                 return
             opener.forceActiveFocus(presence.initialFocusReason)
             // The window may have handed the focus back already, for another reason: the ring shows

@@ -117,6 +117,20 @@ bool FocusPlacement::holdsKeyboard(QQuickItem *item)
            item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
+bool FocusPlacement::liesOnPopup(const QQuickItem *item)
+{
+    return popupAround(const_cast<QQuickItem *>(item)) != nullptr;
+}
+
+QQuickItem *FocusPlacement::popupAround(QQuickItem *item)
+{
+    for (QQuickItem *current = item; current; current = current->parentItem()) {
+        if (current->inherits("QQuickPopupItem"))
+            return current;
+    }
+    return nullptr;
+}
+
 FocusPlacement *FocusPlacement::create(QQmlEngine *, QJSEngine *)
 {
     return new FocusPlacement;
