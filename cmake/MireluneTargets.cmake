@@ -17,10 +17,10 @@ target_compile_definitions(mirelune_build_settings INTERFACE
   QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
   QT_USE_QSTRINGBUILDER)
 
-# The sanitizers' instrumentation; tests/CMakeLists.txt compiles the test code without it.
-set(MIRELUNE_SANITIZER_INSTRUMENTATION -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+# The sanitizers' instrumentation, on every target; tests/CMakeLists.txt leaves two checks out of the
+# test code.
 if(MIRELUNE_SANITIZE)
-  add_compile_options(${MIRELUNE_SANITIZER_INSTRUMENTATION} -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -92,9 +92,11 @@ function(mirelune_add_qml_module target)
     RESOURCES ${ARG_RESOURCES}
     DEPENDENCIES QtQuick ${ARG_DEPENDENCIES})
   target_link_libraries(${target}plugin PRIVATE mirelune_build_settings)
-  if(MIRELUNE_QML_BYTECODE_ONLY)
-    set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS "--only-bytecode")
-  endif()
+  # The QML files are compiled ahead to byte code alone, without their functions and bindings written
+  # out as C++, in every build: the tests run the QML as the application ships it. The application
+  # reaches its first and its complete frame as soon as with the C++, and its build takes about a
+  # quarter less time (bench/README.md).
+  set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS "--only-bytecode")
 endfunction()
 
 # mirelune_compile_as_test(<target>)

@@ -36,8 +36,9 @@ public:
     // The nearest item around `item` (not `item` itself) marked as one combined element, or nullptr.
     static QQuickItem *combinedAround(const QQuickItem *item);
     // Whether `reading` (an element's name or description) says `words`: they appear in it as a whole,
-    // at its start or end or beside a space or punctuation mark ("实际成功 1 KB" in "…，实际成功 1 KB"),
-    // not as part of a longer word.
+    // at its start or end, beside a space or punctuation mark ("实际成功 1 KB" in "…，实际成功 1 KB"),
+    // or beside a Chinese character, since Chinese sets no spaces between words ("已移入废纸篓" in
+    // "3 项已移入废纸篓", "下载" in "扫描下载文件夹"); not as part of a longer number or Latin word.
     static bool says(const QString &reading, const QString &words);
 
 Q_SIGNALS:

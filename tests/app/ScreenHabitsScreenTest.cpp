@@ -1,6 +1,7 @@
 #include "AccessibleText.h"
 #include "AppEnvironment.h"
 #include "AccessibleTree.h"
+#include "ReadingRules.h"
 #include "ControlAccessibleInterface.h"
 #include "ReturnKeyPress.h"
 #include "TextAccessibility.h"
@@ -692,34 +693,70 @@ qsizetype screenHabitsReadings(QQuickItem *root, const QString &words)
 TEST(ScreenHabitsAccessibility, TheScreenWalkFindsATextReadAgainAndPassesItReadOnce)
 {
     // A label inside a button is the button's to read; a screen that exposes the label as well has
-    // it read twice.
-    const QByteArray twice = R"(
+    // it read twice: the button's whole name, or a part of it, with or without spaces around it.
+    struct Case
+    {
+        const char *button;
+        const char *label;
+    };
+    for (const Case &c : {Case{"清空历史", "清空历史"}, Case{"3 项已移入废纸篓", "已移入废纸篓"}}) {
+        const QByteArray twice = QByteArray(R"(
 import QtQuick
 import QtQuick.Controls.Basic
 Item {
     Button {
-        text: "清空历史"
+        text: ")") + c.button + R"("
         Accessible.name: text
-        contentItem: Text { text: "清空历史"; Accessible.name: text }
+        contentItem: Text { text: ")" + c.label + R"("; Accessible.name: text }
     }
 }
 )";
-    QByteArray once = twice;
-    once.replace("contentItem: Text { text: \"清空历史\"; Accessible.name: text }",
-                 "contentItem: Text { text: \"清空历史\" }");
-    {
-        ScreenHabitsScreen screen(twice);
-        const QStringList problems = AccessibleTree::problems(screen.window()->contentItem());
-        EXPECT_TRUE(std::any_of(problems.cbegin(), problems.cend(), [](const QString &problem) {
-            return problem.startsWith(
-                u"a text read again inside an element that already reads it: \"清空历史\""_qs);
-        })) << problems.join(u'\n').toStdString();
-        EXPECT_EQ(screenHabitsReadings(screen.window()->contentItem(), u"清空历史"_qs), 2);
+        QByteArray once = twice;
+        once.replace("; Accessible.name: text }", " }");
+        const QString label = QString::fromUtf8(c.label);
+        {
+            ScreenHabitsScreen screen(twice);
+            const QStringList problems = AccessibleTree::problems(screen.window()->contentItem());
+            EXPECT_TRUE(std::any_of(problems.cbegin(), problems.cend(), [&](const QString &problem) {
+                return problem.startsWith(u"a text read again inside an element that already reads it: \""_qs +
+                                          label + u'"');
+            })) << c.label << ":\n" << problems.join(u'\n').toStdString();
+            EXPECT_EQ(screenHabitsReadings(screen.window()->contentItem(), label), 2) << c.label;
+        }
+        ScreenHabitsScreen screen(once);
+        EXPECT_TRUE(AccessibleTree::problems(screen.window()->contentItem()).isEmpty())
+            << c.label << ":\n" << AccessibleTree::problems(screen.window()->contentItem()).join(u'\n').toStdString();
+        EXPECT_EQ(screenHabitsReadings(screen.window()->contentItem(), label), 1) << c.label;
     }
-    ScreenHabitsScreen screen(once);
-    EXPECT_TRUE(AccessibleTree::problems(screen.window()->contentItem()).isEmpty())
-        << AccessibleTree::problems(screen.window()->contentItem()).join(u'\n').toStdString();
-    EXPECT_EQ(screenHabitsReadings(screen.window()->contentItem(), u"清空历史"_qs), 1);
+}
+
+// What the screen walk and the bus's rules count as a text said again inside another: the text whole,
+// beside spaces or marks or beside Chinese characters, which have no spaces between words; never a
+// piece of a number or a Latin word.
+TEST(ScreenHabitsAccessibility, ATextIsSaidAgainWhereItStandsWholeWithOrWithoutSpaces)
+{
+    struct Case
+    {
+        const char *reading;
+        const char *words;
+        bool saysAgain;
+    };
+    const Case cases[] = {
+        {"3 项已移入废纸篓", "已移入废纸篓", true},
+        {"扫描下载文件夹", "下载", true},
+        {"共 3 项，实际成功 1 KB", "实际成功 1 KB", true},
+        {"/Applications/Viewer.app", "Viewer", true},
+        {"Fake Viewer 的残留", "Fake Viewer", true},
+        {"共 12 项", "1", false},
+        {"共 12 项", "12", true},
+        {"Fake Viewer", "View", false},
+        {"applying", "apply", false},
+        {"扫描下载文件夹", "上传", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ReadingRules::readsAgain(QString::fromUtf8(c.reading), QString::fromUtf8(c.words)), c.saysAgain)
+            << c.words << " in " << c.reading;
+    }
 }
 
 TEST(ScreenHabitsAccessibility, ATextInsideAnElementThatReadsItIsLeftOutWhetherBuiltFirstOrLater)
@@ -758,6 +795,12 @@ TEST(ScreenHabitsAccessibility, ATextInsideAnElementThatReadsItIsLeftOutWhetherB
         {"存储去向诊断", "Column { Accessible.role: Accessible.Grouping; Accessible.name: \"存储去向诊断\"\n"
                          "  Item { width: 200; height: 20; Accessible.role: Accessible.Heading; "
                          "Accessible.name: \"存储去向诊断\" } }"},
+        // A part of the name with no space around it: Chinese sets none between words.
+        {"已移入废纸篓",
+         "Column { width: 300; Accessible.role: Accessible.StaticText; Accessible.name: \"3 项已移入废纸篓\"\n"
+         "  Text { text: \"已移入废纸篓\" } }"},
+        {"下载", "Column { width: 300; Accessible.role: Accessible.StaticText; Accessible.name: \"查看\"\n"
+                 "  Accessible.description: \"扫描下载文件夹\"\n  Text { text: \"下载\" } }"},
         // A dialog named by its title, with its message as its description.
         {"此操作不会删除文件。",
          "Popup { id: popup; visible: true; width: 300; height: 200\n"

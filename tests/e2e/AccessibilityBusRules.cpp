@@ -1,6 +1,5 @@
 #include "AccessibilityBusRules.h"
 
-#include "AccessibleElement.h"
 #include "ReadingRules.h"
 #include "TreeRowPath.h"
 
@@ -103,8 +102,8 @@ struct BusRuleWalk
             found.append(u"a dialog without its title as name and its message as description: "_qs + where);
         for (const BusElement *around : ancestors) {
             if (busRuleIsText(element) && !name.isEmpty() &&
-                (AccessibleElement::says(around->name.simplified(), name) ||
-                 AccessibleElement::says(around->description.simplified(), name))) {
+                (ReadingRules::readsAgain(around->name, name) ||
+                 ReadingRules::readsAgain(around->description, name))) {
                 found.append(u"a text read again inside an element that already reads it: "_qs + where +
                              u" inside "_qs + busRuleLabel(*around));
                 break;

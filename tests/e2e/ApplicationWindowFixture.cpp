@@ -183,7 +183,14 @@ void ApplicationWindowFixture::reveal(QQuickItem *target)
         target->mapToItem(scroller->property("contentItem").value<QQuickItem *>(), QPointF());
     const qreal maximum = std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height());
     scroller->setProperty("contentY", std::clamp(inContent.y() - 80, 0.0, maximum));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForFrame());
+}
+
+bool ApplicationWindowFixture::waitForFrame() const
+{
+    FrameCounter frames(window());
+    window()->update();
+    return QTest::qWaitFor([&] { return frames.frames() > 0; });
 }
 
 QStringList ApplicationWindowFixture::tabRound(QStringList stops, int maxSteps,

@@ -63,6 +63,9 @@ protected:
     QQuickItem *checkBoxOfCandidate(const QString &path) const;
     // Scrolls the page so that `target` is in view.
     void reveal(QQuickItem *target);
+    // Waits until the main window has drawn a frame from now on: the window lays out what changed
+    // (scrolled, resized, shown) before it draws, so a click then lands where the frame shows.
+    bool waitForFrame() const;
     // Waits until the screen has settled: the health figures shown have landed and every shown window
     // has stopped drawing. The application draws only when something changes, so a still window has
     // ended its entrances, transitions and scrolling. False when one keeps drawing, such as while a

@@ -160,13 +160,14 @@ protected:
         ASSERT_TRUE(waitForItem("settingsView"));
         ASSERT_TRUE(waitUntilSettled());
     }
-    // Scrolls the settings section to `name` and clicks it.
+    // Scrolls the settings section to `name` and clicks it where the next frame shows it.
     void clickInSettings(const char *name)
     {
         QQuickItem *target = item(name);
         ASSERT_NE(target, nullptr) << name;
         ASSERT_TRUE(QmlTestHarness::scrollIntoView(item("settingsScroll"), target)) << name;
-        QTest::qWait(50);
+        ASSERT_TRUE(waitForFrame()) << name;
+        ASSERT_TRUE(QmlTestHarness::scrollIntoView(item("settingsScroll"), target)) << name;
         click(target);
     }
     // Presses Tab until the focus is inside `scope`; false when a round of the window never gets there.

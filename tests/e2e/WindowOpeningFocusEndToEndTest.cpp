@@ -3,7 +3,7 @@
 #include "AppNavigationState.h"
 #include "AppSettings.h"
 #include "CleanupViewModel.h"
-#include "FocusPlacement.h"
+#include "FrameCounter.h"
 #include "StandardLocations.h"
 #include "QmlTestHarness.h"
 
@@ -41,22 +41,50 @@ protected:
         const QString name = nodes.isEmpty() ? QString() : nodes.first().name;
         return QString(focused->objectName() + u" ("_qs + name + u")"_qs).toStdString();
     }
-    // Waits until `opened` is active with its first control focused, a named control.
-    static void expectFocusOnFirstControl(QQuickWindow *opened, const char *what)
+    // The label a control shows, else the name it is read by.
+    static QString shownLabel(const AccessibleNode &node)
+    {
+        const QString text = node.item->property("text").toString().simplified();
+        return text.isEmpty() ? node.name.simplified() : text;
+    }
+    // Where a user who reaches the controls of `opened` in reading order meets the first one that
+    // changes nothing when pressed: the first enabled Tab stop of the window's tree that holds no value
+    // a key changes (a switch, check box, option, slider, spin box or combo box, by its role and
+    // state) and is none of the buttons that act at once (`acting`, by the labels they show).
+    static QQuickItem *firstControlThatChangesNothing(QQuickWindow *opened, const QStringList &acting)
+    {
+        for (const AccessibleNode &node : AccessibleTree::collect(opened->contentItem())) {
+            if (!node.exposed || !node.isInteractive() || node.state.disabled || !node.item->activeFocusOnTab() ||
+                node.changesStateWhenPressed() || acting.contains(shownLabel(node)))
+                continue;
+            return node.item;
+        }
+        return nullptr;
+    }
+    // Waits until `opened` is active, at rest, with the keyboard on the first control that changes
+    // nothing, a named one. `acting`: the labels of the buttons on it that act the moment they are
+    // pressed.
+    static void expectFocusOnFirstControl(QQuickWindow *opened, const char *what, const QStringList &acting = {})
     {
         ASSERT_NE(opened, nullptr) << what;
         ASSERT_TRUE(QTest::qWaitForWindowActive(opened)) << what;
-        // A sheet's page is loaded as the sheet shows.
+        // A sheet's page is loaded as the sheet shows: the window is read once it has stopped drawing.
+        FrameCounter frames(opened);
+        opened->update();
+        ASSERT_TRUE(frames.waitUntilStill(250)) << what;
         QQuickItem *first = nullptr;
-        const bool loaded = QTest::qWaitFor(
-            [&] { return (first = FocusPlacement::firstControlIn(opened->contentItem())) != nullptr; }, 3000);
-        ASSERT_TRUE(loaded && first) << what;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return opened->activeFocusItem() == first; }, 5000))
-            << what << ": the focus is on " << describe(opened->activeFocusItem())
-            << ", the first control is " << describe(first);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                first = firstControlThatChangesNothing(opened, acting);
+                return first && opened->activeFocusItem() == first;
+            },
+            5000))
+            << what << ": the focus is on " << describe(opened->activeFocusItem()) << ", the first control is "
+            << describe(first);
+        ASSERT_NE(first, nullptr) << what;
         const QList<AccessibleNode> nodes = AccessibleTree::collect(first);
         ASSERT_FALSE(nodes.isEmpty()) << what;
-        EXPECT_TRUE(nodes.first().isInteractive() && !nodes.first().name.isEmpty()) << what;
+        EXPECT_FALSE(nodes.first().name.isEmpty()) << what;
     }
 };
 
@@ -68,7 +96,9 @@ TEST_F(WindowOpeningFocusEndToEndTest, EveryWindowAndSheetOpensOnItsFirstControl
 {
     QTest::keyClick(window(), Qt::Key_Comma, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->settingsWindow() != nullptr; }));
-    expectFocusOnFirstControl(m_app->settingsWindow(), "settings");
+    // The settings page resets every setting with "恢复默认设置" and withdraws an ignore rule with "撤销" at
+    // once; its clearing buttons ask first.
+    expectFocusOnFirstControl(m_app->settingsWindow(), "settings", {u"恢复默认设置"_qs, u"撤销"_qs});
 
     // The privacy sheet over the settings page.
     QQuickItem *settingsView =
@@ -126,19 +156,21 @@ TEST_F(WindowOpeningFocusEndToEndTest, KeysOnTheSettingsWindowsOpeningFocusChang
     QQuickItem *focused = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         focused = settings->activeFocusItem();
-        return FocusPlacement::windowHoldsFocus(settings->contentItem());
+        return focused && focused != settings->contentItem() && focused->activeFocusOnTab();
     })) << describe(settings->activeFocusItem());
     const QList<AccessibleNode> node = AccessibleTree::collect(focused);
     ASSERT_FALSE(node.isEmpty()) << describe(focused);
     EXPECT_FALSE(node.first().changesStateWhenPressed()) << describe(focused);
 
+    // A key that acts may rebuild the page, or close the window, around the control.
+    const std::string opening = describe(focused);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape}) {
         QTest::keyClick(settings, key);
         // What a key sets off is written before the key's event returns; a turn of the event loop
         // lets what was queued by it run too.
         QCoreApplication::processEvents();
         EXPECT_EQ(stored().toStdString(), before.toStdString())
-            << QKeySequence(key).toString().toStdString() << " on " << describe(focused);
+            << QKeySequence(key).toString().toStdString() << " on " << opening;
     }
 }
 

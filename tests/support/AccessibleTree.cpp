@@ -172,7 +172,7 @@ struct AccessibleTreeWalk
             return;
         QString around = scope.combined;
         for (qsizetype i = 0; around.isEmpty() && i < scope.readings.size(); ++i) {
-            if (AccessibleElement::says(scope.readings[i].words, words))
+            if (ReadingRules::readsAgain(scope.readings[i].words, words))
                 around = scope.readings[i].where;
         }
         if (!around.isEmpty())

@@ -54,7 +54,7 @@ QList<AccessibleNode> collect(QQuickItem *root);
 //   reads as an empty or punctuation-only text;
 // - a text is read once: none is exposed on its own inside an element that already reads it, one
 //   marked as read as one element (AccessibleElement.combined) or one whose name, description or
-//   value says its words (AccessibleElement::says); none repeats a control beside it (in the same
+//   value says its words (ReadingRules::readsAgain); none repeats a control beside it (in the same
 //   list row, or held by the same item: its whole name or description, or the part of its name set
 //   off by a colon or comma); no two nested elements have one name;
 // - a row of a list that takes clicks is a list item, focusable, and selectable where it keeps a

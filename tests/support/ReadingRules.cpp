@@ -297,6 +297,28 @@ QStringList ReadingRules::problems(const ReadElement &window)
     return walk.found;
 }
 
+bool ReadingRules::readsAgain(const QString &reading, const QString &words)
+{
+    const QString heard = reading.simplified();
+    const QString sought = words.simplified();
+    if (sought.isEmpty())
+        return false;
+    // Two characters belong to one word when both are letters or digits and neither is a Chinese or
+    // Japanese character, which a reader takes one by one.
+    const auto inWord = [](QChar c) {
+        return c.isLetterOrNumber() && c.script() != QChar::Script_Han && c.script() != QChar::Script_Hiragana &&
+               c.script() != QChar::Script_Katakana;
+    };
+    const auto oneWord = [&](QChar a, QChar b) { return inWord(a) && inWord(b); };
+    for (qsizetype at = heard.indexOf(sought); at >= 0; at = heard.indexOf(sought, at + 1)) {
+        const qsizetype end = at + sought.size();
+        if ((at == 0 || !oneWord(heard.at(at - 1), sought.front())) &&
+            (end == heard.size() || !oneWord(sought.back(), heard.at(end))))
+            return true;
+    }
+    return false;
+}
+
 bool ReadingRules::saysLevel(const QString &text)
 {
     return levelIn(text) >= 0;

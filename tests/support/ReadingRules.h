@@ -62,6 +62,12 @@ namespace ReadingRules {
 //   and, where it or a control in it expands, reads as expanded or collapsed itself.
 QStringList problems(const ReadElement &window);
 
+// Whether `reading` says `words` again: they stand in it whole, with or without spaces around them,
+// since Chinese sets no spaces between words ("已移入废纸篓" in "3 项已移入废纸篓", "下载" in
+// "扫描下载文件夹"); but not as a piece of a number or of a word of a script written with spaces ("1" in
+// "12 项", "app" in "apply").
+bool readsAgain(const QString &reading, const QString &words);
+
 // Whether `text` reads a level of a tree ("第 3 层").
 bool saysLevel(const QString &text);
 
