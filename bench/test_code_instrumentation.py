@@ -17,7 +17,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 from concurrent.futures import ThreadPoolExecutor
 
 SANITIZERS = ["-fsanitize=address,undefined", "-fno-sanitize-recover=undefined"]
@@ -43,14 +42,13 @@ def test_entries(build):
 
 
 def processor_seconds(arguments, folder):
-    began = time.monotonic()
     process = subprocess.Popen(arguments, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     _, status, usage = os.wait4(process.pid, 0)
     error = process.stderr.read().decode(errors="replace")
     process.stderr.close()
     if status != 0:
         raise RuntimeError(f"{arguments[-1]}: {error[-2000:]}")
-    return usage.ru_utime + usage.ru_stime, time.monotonic() - began
+    return usage.ru_utime + usage.ru_stime
 
 
 def command_of(entry, form, scratch, index, headers_moved):
@@ -87,14 +85,14 @@ def main():
                 moved_by_form[name][original] = moved
                 arguments = command_of(entry, form, scratch, f"form{form_index}-pch{index}", {original: moved})
                 arguments[arguments.index("-o") + 1] = moved + ".gch"
-                header_seconds[name] += processor_seconds(arguments, entry["directory"])[0]
+                header_seconds[name] += processor_seconds(arguments, entry["directory"])
 
         # Every source is compiled in the three forms one after another, so that what else the machine
         # runs meanwhile weighs on the forms alike.
         def compile_in_every_form(pair):
             index, entry = pair
             return {name: processor_seconds(command_of(entry, form, scratch, f"{index}-{form_index}",
-                                                       moved_by_form[name]), entry["directory"])[0]
+                                                       moved_by_form[name]), entry["directory"])
                     for form_index, (name, form) in enumerate(FORMS.items())}
 
         with ThreadPoolExecutor(parallel) as pool:
