@@ -312,7 +312,10 @@ CleanupViewModel *ApplicationWindowFixture::viewModel() const
 
 QString ApplicationWindowFixture::pageKey() const
 {
-    return item("cleanupView")->property("presentationKey").toString();
+    // The cleanup page leaves the window when another section is shown; a test that went elsewhere reads that
+    // instead of failing on a missing page.
+    QQuickItem *page = item("cleanupView");
+    return page ? page->property("presentationKey").toString() : QStringLiteral("<cleanup page not shown>");
 }
 
 void ApplicationWindowFixture::scanToResults()

@@ -70,7 +70,9 @@ class Explorer:
 
     def new_state(self, parent, step=None):
         path = parent.path + [step] if parent is not None else []
-        return State(self.session.reading, path, self.session.template, parent)
+        state = State(self.session.reading, path, self.session.template, parent)
+        state.reached = self.session.moment()
+        return state
 
     def screen_of(self, state):
         return self.screens.get(state.key)
@@ -217,7 +219,8 @@ class Explorer:
         now = crawl_stored.Stored(self.session.home)
         if controls(self.session.reading) == shown_before and now.changes_since(before, trends=False):
             now.put_back(before)
-        self.session.stored = crawl_stored.Stored(self.session.home)
+        now = crawl_stored.Stored(self.session.home)
+        self.session.keep_stored(now, now.changes_since(self.session.stored))
 
     def focus_after_press(self, state, node):
         """What is wrong with where the keyboard went after the press of `node` on `state`'s screen, once

@@ -212,6 +212,9 @@ class Step:
         self.name = normalized(name) if name is not None else None
         # Whether taking the step changed what the home keeps, when it was first taken.
         self.wrote = False
+        # Whether taking the step again may undo what it did (a tick box, a switch, a disclosure, the
+        # tray icon that opens and closes its panel): steps taken again with it may well lead elsewhere.
+        self.toggles = kind == "tray icon"
 
     def __repr__(self):
         return self.label
@@ -232,6 +235,9 @@ class State:
         # the focus goes back once a press closes it (crawl_checks.region_of).
         self.opener_region = None
         self.candidates = candidates(reading)
+        # When the application last showed the state (Session.moment), the start and what the home kept
+        # then: from there on, the steps that reached it are expected to reach it again.
+        self.reached = None
 
 
 class Session:
@@ -252,6 +258,11 @@ class Session:
         # The steps seen to lead from one screen to another without writing anything: screen -> [(step,
         # screen it led to)].
         self.ways = {}
+        # How many times something the home keeps was seen to change: with the start's number, the
+        # moment a state was reached (`moment`).
+        self.writes = 0
+        # The states found unreachable again within a start, told once each.
+        self.told_unreachable = set()
         # Whether the last press was on a control the keyboard cannot reach, out of the Tab chain (a
         # menu bar's title, which F10 stands for), pressed as a screen reader or a pointer presses it.
         self.pressed_off_keyboard = False
@@ -360,8 +371,34 @@ class Session:
         """What changed in the home since the last look."""
         now = crawl_stored.Stored(self.home)
         changes = now.changes_since(self.stored)
-        self.stored = now
+        self.keep_stored(now, changes)
         return changes
+
+    def keep_stored(self, now, changes):
+        """Takes `now` as the last look at the home, with what changed since the one before."""
+        if changes:
+            self.writes += 1
+        self.stored = now
+
+    def moment(self):
+        """Where the run stands: the start, and how many changes to what the home keeps it has seen."""
+        return (self.starts, self.writes)
+
+    def arrived(self, state):
+        """The application shows `state`: it stands there at this moment."""
+        self.path = list(state.path)
+        state.reached = self.moment()
+
+    def unreachable_again(self, state, steps, origin):
+        """A screen this start showed, not shown again by the same steps from the same screen while
+        nothing the home keeps changed meanwhile: the application refused the way it offered before. Steps
+        that undo themselves when taken twice are not held to it."""
+        if state.reached != self.moment() or any(step.toggles for step in steps) or state.key in self.told_unreachable:
+            return
+        self.told_unreachable.add(state.key)
+        self.failures.append(f"{state.title}: this start showed it by {state.path}, and with nothing the home keeps "
+                             f"changed since, {steps} from {origin} now lead to {screen_title(self.reading)}: "
+                             "the screen could not be reached again")
 
     # Steps.
 
@@ -388,6 +425,8 @@ class Session:
             node = node or self.find(step)
             if node is None:
                 return False
+            step.toggles = step.toggles or bool(node.states & {"expandable", "checkable"}) or (
+                node.role in crawl_bus.STATE_CHANGING_ROLES)
             self.press(node, from_keyboard)
         elif step.kind == "keys":
             for name, modifiers in step.keys:
@@ -479,9 +518,11 @@ class Session:
                 with crawl_cost.measured("resume (steps taken again)"):
                     replayed = self.replay(rest)
                     if replayed and self.at(state, needing):
-                        self.path = list(state.path)
+                        self.arrived(state)
                         return True
                     trace(f"  resume failed: replayed {replayed}, now {screen_key(self.reading)}")
+                    if not self.at(state):
+                        self.unreachable_again(state, rest, ancestor.title)
                 return False
             ancestor = ancestor.parent
         return False
@@ -530,7 +571,7 @@ class Session:
                 if not self.take(step, from_keyboard=False):
                     return False
             if self.at(state, needing):
-                self.path = list(state.path)
+                self.arrived(state)
                 return True
             return self.resume(state, needing)
 
@@ -571,7 +612,7 @@ class Session:
                     crawl_bus.key("Escape")
                     self.settle()
                     if self.at(state, needing):
-                        self.path = list(state.path)
+                        self.arrived(state)
                         return True
                     if screen_key(self.reading) == key_before:
                         break
@@ -581,9 +622,12 @@ class Session:
                 # the window's own navigation, without starting again.
                 path = state.short_path or state.path
                 if path and all(step.navigation for step in path[:-1]) and self.find(path[0]) is not None:
+                    origin = screen_title(self.reading)
                     if self.replay(path) and self.at(state, needing):
-                        self.path = list(state.path)
+                        self.arrived(state)
                         return True
+                    if not self.at(state):
+                        self.unreachable_again(state, path, origin)
             except ApplicationEnded:
                 pass
         ending = self.unasked_end(f"coming back to {state.title} by {state.path}")
@@ -598,7 +642,7 @@ class Session:
         for path in ([state.short_path, state.path] if state.short_path else [state.path]):
             self.start(state.template)
             if self.replay(path) and self.at(state, needing):
-                self.path = list(state.path)
+                self.arrived(state)
                 self.stored_changes()
                 return True
         return False
