@@ -31,7 +31,12 @@ public:
     }
 };
 
-enum class Attached { beforeTheWorkFinishes, betweenTheWorkersTwoSteps, afterTheWorkFinished };
+enum class Attached
+{
+    beforeTheWorkFinishes,
+    betweenTheWorkersTwoSteps,
+    afterTheWorkFinished
+};
 
 // Every event posted so far, and those they post in turn, delivered.
 void settleEvents()
@@ -48,8 +53,8 @@ void settleEvents()
 // run what is attached to it.
 TEST(FutureDelivery, HandsTheResultOverOnceFromTheEventLoopWhereverTheWorksEndFalls)
 {
-    for (const Attached attached :
-         {Attached::beforeTheWorkFinishes, Attached::betweenTheWorkersTwoSteps, Attached::afterTheWorkFinished}) {
+    for (const Attached attached : {Attached::beforeTheWorkFinishes, Attached::betweenTheWorkersTwoSteps,
+                                    Attached::afterTheWorkFinished}) {
         SCOPED_TRACE(int(attached));
         QObject context;
         SteppedWork work;

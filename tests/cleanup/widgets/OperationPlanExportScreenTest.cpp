@@ -99,7 +99,8 @@ public:
         ASSERT_NE(target, nullptr);
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(target);
         ASSERT_TRUE(face && face->actionInterface());
-        ASSERT_TRUE(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        ASSERT_TRUE(
+            face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     }
     void click(QQuickItem *target) const
@@ -381,7 +382,8 @@ TEST(OperationPlanExportScreen, RowsPressedByAssistiveTechnologyOpenTheirFolders
                 continue;
             }
             if (step + 1 == chain.size()) {
-                EXPECT_EQ(focused, screen.item(u"folderChooserFileName"_qs)) << "a folder that holds no folder";
+                EXPECT_EQ(focused, screen.item(u"folderChooserFileName"_qs))
+                    << "a folder that holds no folder";
                 continue;
             }
             EXPECT_EQ(focused, screen.rowNamed(chain[step + 1])) << focused->objectName().toStdString();
