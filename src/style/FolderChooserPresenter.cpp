@@ -1,5 +1,7 @@
 #include "FolderChooserPresenter.h"
 
+#include "FutureDelivery.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -187,8 +189,10 @@ void FolderChooserPresenter::open(const QString &path)
              request);
         return;
     }
-    m_lister.run([folder] { return FolderListing::read(folder); })
-        .then(this, [this, request](const FolderListing &listing) { take(listing, request); });
+    // The listing is taken from the event loop, never inside this call: a row of the list that opens
+    // its folder is still handling its own press here, and the listing replaces the rows.
+    deliverWhenFinished(m_lister.run([folder] { return FolderListing::read(folder); }), this,
+                        [this, request](const FolderListing &listing) { take(listing, request); });
 }
 
 void FolderChooserPresenter::goUp()

@@ -81,7 +81,9 @@ public:
 
     // A new choice: nothing ticked, the start folder listed.
     Q_INVOKABLE void start();
-    // Lists `path` (a typed one may use "~" for the home folder).
+    // Lists `path` (a typed one may use "~" for the home folder). The listing comes from the event
+    // loop once the worker has read the folder, never before open() returns; a typed path that cannot
+    // be used is answered at once.
     Q_INVOKABLE void open(const QString &path);
     Q_INVOKABLE void goUp();
     Q_INVOKABLE void goHome() { open(m_homePath); }

@@ -13,10 +13,9 @@
 namespace {
 
 // Opens `path` and waits for the presenter's answer: the listing's problem, empty when the folder was
-// listed; none when no answer came. The answer may come before open() returns (a typed path that
-// cannot be used is answered at once, and so is a listing that the worker finished before open()
-// attached its continuation), so the wait counts every answer since the spy was made, not only those
-// given while it waits as QSignalSpy::wait does.
+// listed; none when no answer came. A typed path that cannot be used is answered before open()
+// returns, so the wait counts every answer since the spy was made, not only those given while it
+// waits as QSignalSpy::wait does.
 std::optional<QString> listingAnswer(FolderChooserPresenter &presenter, const QString &path)
 {
     QSignalSpy listed(&presenter, &FolderChooserPresenter::listingChanged);

@@ -13,6 +13,7 @@
 #include "TextAccessibility.h"
 #include "WidgetScreenSupport.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QPointer>
 #include <QQuickItem>
@@ -91,6 +92,16 @@ public:
                 return row;
         }
         return nullptr;
+    }
+    // Presses `target` as assistive technology does, through its press action.
+    static void pressForAssistiveTechnology(QQuickItem *target)
+    {
+        ASSERT_NE(target, nullptr);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(target);
+        ASSERT_TRUE(face && face->actionInterface());
+        ASSERT_TRUE(
+            face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     }
     void click(QQuickItem *target) const
     {
@@ -333,4 +344,55 @@ TEST(OperationPlanExportScreen, ThePortalDecidesWhereTheFileGoesAndOnlyALocalFil
     ASSERT_TRUE(cancelled);
     EXPECT_TRUE(cancelled->isCancellation());
     EXPECT_EQ(portal.openCount, panels);
+}
+
+// Assistive technology opens folder after folder by pressing their rows in the save panel. Where the
+// pressed row had the keyboard, the keyboard goes on to the first folder of the new listing, its
+// ring shown, and to the file name once a folder holds no folder; where the keyboard was elsewhere
+// in the panel, it stays there.
+TEST(OperationPlanExportScreen, RowsPressedByAssistiveTechnologyOpenTheirFoldersAndTheKeyboardFollows)
+{
+    TemporaryHome home;
+    FileTreeBuilder(home.path())
+        .directory(u"Applications/Atlas Maps.app/Contents/MacOS"_qs)
+        .directory(u"Applications/Fake Viewer.app"_qs);
+    PlanExportScreen screen(u"no-desktop-bus"_qs);
+    screen.present(u"Mirelune-cleanup-plan.txt"_qs);
+    ASSERT_TRUE(screen.ownPanelOpen());
+    const QStringList chain{u"Applications"_qs, u"Atlas Maps.app"_qs, u"Contents"_qs, u"MacOS"_qs};
+    const auto listed = [&](const QString &folder) {
+        return QTest::qWaitFor([&] { return screen.text(u"folderChooserPath"_qs) == folder; });
+    };
+    for (const bool fromTheKeyboard : {true, false}) {
+        SCOPED_TRACE(fromTheKeyboard ? "pressed where the keyboard is" : "pressed away from the keyboard");
+        QString folder = home.path();
+        for (qsizetype step = 0; step < chain.size(); ++step) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return screen.rowNamed(chain[step]) != nullptr; }))
+                << chain[step].toStdString();
+            QQuickItem *row = screen.rowNamed(chain[step]);
+            if (fromTheKeyboard && step == 0)
+                row->forceActiveFocus(Qt::TabFocusReason);
+            PlanExportScreen::pressForAssistiveTechnology(row);
+            folder += u'/' + chain[step];
+            ASSERT_TRUE(listed(folder)) << screen.text(u"folderChooserPath"_qs).toStdString();
+            QQuickItem *focused = screen.window()->activeFocusItem();
+            ASSERT_NE(focused, nullptr);
+            if (!fromTheKeyboard) {
+                EXPECT_EQ(focused, screen.item(u"folderChooserFileName"_qs));
+                continue;
+            }
+            if (step + 1 == chain.size()) {
+                EXPECT_EQ(focused, screen.item(u"folderChooserFileName"_qs))
+                    << "a folder that holds no folder";
+                continue;
+            }
+            EXPECT_EQ(focused, screen.rowNamed(chain[step + 1])) << focused->objectName().toStdString();
+            const QQuickItem *ring = QmlTestHarness::findItem(focused, u"focusRing"_qs);
+            ASSERT_NE(ring, nullptr);
+            EXPECT_TRUE(ring->isVisible());
+        }
+        screen.click(screen.item(u"folderChooserHome"_qs));
+        ASSERT_TRUE(listed(home.path()));
+        screen.item(u"folderChooserFileName"_qs)->forceActiveFocus(Qt::TabFocusReason);
+    }
 }
