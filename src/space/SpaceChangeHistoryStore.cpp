@@ -1,5 +1,6 @@
 #include "SpaceChangeHistoryStore.h"
 
+#include "FutureDelivery.h"
 #include "SpaceAnalysisDiagnosisEngine.h"
 #include "SpaceChangeComparisonEngine.h"
 #include "SpaceChangeFingerprint.h"
@@ -169,10 +170,10 @@ void SpaceChangeHistoryStore::handleScanCompleted(const SpaceAnalysisScanOutcome
 
     const quint64 generation = m_generation;
     const QDateTime now = m_clock();
-    m_writer
-        .run([fileAccess = m_fileAccess, paths = m_paths, state = m_written, snapshot = *snapshot,
-              salt = *salt, now] { return writeRecord(*fileAccess, paths, *state, snapshot, salt, now); })
-        .then(this, [this, generation, stamp, salt = *salt](const RecordOutcome &outcome) {
+    deliverWhenFinished(
+        m_writer.run([fileAccess = m_fileAccess, paths = m_paths, state = m_written, snapshot = *snapshot,
+                      salt = *salt, now] { return writeRecord(*fileAccess, paths, *state, snapshot, salt, now); }),
+        this, [this, generation, stamp, salt = *salt](const RecordOutcome &outcome) {
             finishRecord(outcome, generation, stamp, salt);
         });
 }
