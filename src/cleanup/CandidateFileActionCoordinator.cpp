@@ -2,10 +2,10 @@
 
 #include "CleanupCandidateDetail.h"
 #include "DesktopActionFailure.h"
+#include "FutureDelivery.h"
 #include "IgnoreListStore.h"
 
 #include <QFileInfo>
-#include <QFutureWatcher>
 
 namespace {
 
@@ -54,14 +54,9 @@ void CandidateFileActionCoordinator::preview(const CleanupFileCandidate &candida
     // The check by path above only spares a needless open; what is shown depends on the check of
     // the open descriptor, which the reader makes on the worker before it reads a byte.
     const quint64 request = m_previewRequest;
-    QFuture<PreviewOutcome> reading =
-        m_previewWorker.run([reader = m_previewReader, candidate] { return reader->read(candidate); });
-    auto *watcher = new QFutureWatcher<PreviewOutcome>(this);
-    connect(watcher, &QFutureWatcher<PreviewOutcome>::finished, this, [this, watcher, request] {
-        watcher->deleteLater();
-        takePreviewOutcome(request, watcher->future().result());
-    });
-    watcher->setFuture(reading);
+    deliverWhenFinished(
+        m_previewWorker.run([reader = m_previewReader, candidate] { return reader->read(candidate); }), this,
+        [this, request](const PreviewOutcome &outcome) { takePreviewOutcome(request, outcome); });
     setPreviewLoading(true);
 }
 

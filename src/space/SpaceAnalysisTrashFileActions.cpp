@@ -2,13 +2,13 @@
 
 #include "DesktopActionFailure.h"
 #include "FilePreviewReading.h"
+#include "FutureDelivery.h"
 #include "SpaceAnalysisByteCount.h"
 #include "SpaceLogging.h"
 #include "SystemError.h"
 #include "WorkspaceFileManagerRevealer.h"
 
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QPointer>
 
 namespace {
@@ -57,12 +57,8 @@ void SpaceAnalysisTrashFileActions::previewFile(const QString &path, bool pathIs
         return;
     }
     const quint64 request = m_previewRequest;
-    auto *watcher = new QFutureWatcher<PreviewOutcome>(this);
-    connect(watcher, &QFutureWatcher<PreviewOutcome>::finished, this, [this, watcher, request, path] {
-        watcher->deleteLater();
-        takePreview(request, path, watcher->future().result());
-    });
-    watcher->setFuture(m_previewWorker.run([path] { return readPreview(path); }));
+    deliverWhenFinished(m_previewWorker.run([path] { return readPreview(path); }), this,
+                        [this, request, path](const PreviewOutcome &outcome) { takePreview(request, path, outcome); });
     m_previewLoading = true;
     Q_EMIT previewChanged();
 }
