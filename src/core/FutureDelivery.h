@@ -11,9 +11,10 @@
 // that failed or was cancelled hands nothing over, and nothing comes once `context` is gone. Call it on
 // the thread of `context`.
 //
-// QFuture::then(context, …) is no substitute here: where the work finishes as the continuation is
-// attached, Qt 6.4 runs that continuation at once inside then(), and its worker then runs the same
-// continuation a second time, emptied by the first run, which ends the process.
+// QFuture::then is no substitute, with a context or without: where the work finishes as the
+// continuation is attached, Qt 6.4 runs that continuation at once inside then(), and its worker then
+// runs the same continuation a second time, emptied by the first run, which ends the process. Work
+// whose result is made into another future makes it in the same job instead.
 template <typename T, typename Take>
 void deliverWhenFinished(const QFuture<T> &future, QObject *context, Take take)
 {

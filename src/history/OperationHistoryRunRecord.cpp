@@ -45,7 +45,7 @@ QFuture<std::expected<void, CleanupHistoryAppendError>> append(const std::shared
     const auto record = make(run);
     if (!record)
         return QtFuture::makeReadyFuture(Result(std::unexpected(CleanupHistoryAppendError{record.error().description()})));
-    return store->append(*record).then([](const OperationHistoryStore::AppendResult &appended) -> Result {
+    return store->append(*record, [](const OperationHistoryStore::AppendResult &appended) -> Result {
         if (!appended)
             return std::unexpected(CleanupHistoryAppendError{appended.error().description()});
         return {};

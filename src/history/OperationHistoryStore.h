@@ -53,6 +53,11 @@ public:
     // Stores one record in its place by the history's order; the oldest beyond the cap are dropped
     // (the new record itself, when it is older than all kept ones). On failure nothing is kept.
     QFuture<AppendResult> append(const OperationHistoryRecord &record);
+    // The same, handing over what `make` makes of the outcome, made in the same job.
+    template <typename Make> auto append(const OperationHistoryRecord &record, Make make)
+    {
+        return m_executor.run([state = m_state, record, make = std::move(make)] { return make(state->append(record)); });
+    }
     // Deletes the older summary files, then replaces the document with an empty one carrying the
     // migration marker and the single clearing notice.
     QFuture<ChangeResult> clear() override;

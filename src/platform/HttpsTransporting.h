@@ -65,6 +65,9 @@ public:
     virtual bool acceptHead(const HttpsResponseHead &head) = 0;
     // The next bytes of the body, in order. False: stop; nothing more is read.
     virtual bool acceptChunk(QByteArrayView chunk) = 0;
+    // How the transfer ended, once, as the last call (also after a failure before any head); the
+    // transport's future finishes after it returns.
+    virtual void ended(const HttpsTransferEnd &end) = 0;
 };
 
 // The updater's HTTPS client: every request gets a fresh, ephemeral client that keeps no cache and

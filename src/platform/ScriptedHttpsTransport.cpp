@@ -93,7 +93,9 @@ QFuture<HttpsTransferEnd> ScriptedHttpsTransport::get(HttpsRequest request,
     QFuture<HttpsTransferEnd> future = promise->future();
     promise->start();
     m_pool.start([promise, script = std::move(script), request = std::move(request), receiver] {
-        promise->addResult(playScript(script, request, *receiver));
+        const HttpsTransferEnd end = playScript(script, request, *receiver);
+        receiver->ended(end);
+        promise->addResult(end);
         promise->finish();
     });
     return future;

@@ -158,7 +158,9 @@ private:
         m_finished = true;
         m_deadline.stop();
         m_cancellation.reset();
-        m_promise->addResult(outcome());
+        const HttpsTransferEnd end = outcome();
+        m_receiver->ended(end);
+        m_promise->addResult(end);
         m_promise->finish();
         m_reply->deleteLater();
         m_session->deleteLater();

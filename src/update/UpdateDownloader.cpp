@@ -11,6 +11,7 @@
 #include "UpdateLogging.h"
 
 #include <QCoreApplication>
+#include <QPromise>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -86,7 +87,30 @@ QFuture<UpdateDownloader::Result<T>> downloaderReady(UpdateDownloader::Result<T>
     return QtFuture::makeReadyFuture(std::move(result));
 }
 
-class DownloaderManifestReceiver : public HttpsBodyReceiving
+// A receiver that makes the download's result from how its transfer ended, on the transport's thread
+// as the transfer's last call, and hands it over through a future of its own.
+template <typename T>
+class DownloaderReceiver : public HttpsBodyReceiving
+{
+public:
+    DownloaderReceiver() { m_result.start(); }
+
+    QFuture<UpdateDownloader::Result<T>> result() { return m_result.future(); }
+
+    void ended(const HttpsTransferEnd &end) final
+    {
+        m_result.addResult(finish(end));
+        m_result.finish();
+    }
+
+protected:
+    virtual UpdateDownloader::Result<T> finish(const HttpsTransferEnd &end) = 0;
+
+private:
+    QPromise<UpdateDownloader::Result<T>> m_result;
+};
+
+class DownloaderManifestReceiver final : public DownloaderReceiver<QByteArray>
 {
 public:
     explicit DownloaderManifestReceiver(QString address) : m_address(std::move(address)) {}
@@ -107,7 +131,8 @@ public:
         return true;
     }
 
-    UpdateDownloader::Result<QByteArray> finish(const HttpsTransferEnd &end)
+private:
+    UpdateDownloader::Result<QByteArray> finish(const HttpsTransferEnd &end) override
     {
         if (m_refusal)
             return std::unexpected(*m_refusal);
@@ -118,7 +143,6 @@ public:
         return m_bytes;
     }
 
-private:
     QString m_address;
     QByteArray m_bytes;
     std::optional<UpdateNetworkError> m_refusal;
@@ -126,7 +150,7 @@ private:
 
 // Counts the body against the announced size and writes it in full blocks, reporting progress
 // after each; what is left over is appended when the body has ended.
-class DownloaderPackageReceiver : public HttpsBodyReceiving
+class DownloaderPackageReceiver final : public DownloaderReceiver<QString>
 {
 public:
     DownloaderPackageReceiver(QString address, QString destination, qint64 expectedBytes,
@@ -172,7 +196,8 @@ public:
         return true;
     }
 
-    UpdateDownloader::Result<QString> finish(const HttpsTransferEnd &end)
+private:
+    UpdateDownloader::Result<QString> finish(const HttpsTransferEnd &end) override
     {
         if (m_refusal)
             return std::unexpected(*m_refusal);
@@ -205,7 +230,6 @@ public:
         return m_destination;
     }
 
-private:
     bool refuseAndRemove(UpdateNetworkError error)
     {
         m_refusal = std::move(error);
@@ -298,8 +322,9 @@ QFuture<Result<QByteArray>> fetchManifest(HttpsTransporting &transport, const QS
         return downloaderReady<QByteArray>(std::unexpected(valid.error()));
     auto receiver = std::make_shared<DownloaderManifestReceiver>(*valid);
     HttpsRequest request = downloaderRequest(*valid, manifestResourceTimeout, std::move(onRedirect), std::move(cancellation));
-    return transport.get(std::move(request), receiver)
-        .then(QtFuture::Launch::Sync, [receiver](const HttpsTransferEnd &end) { return receiver->finish(end); });
+    QFuture<Result<QByteArray>> result = receiver->result();
+    transport.get(std::move(request), std::move(receiver));
+    return result;
 }
 
 QFuture<Result<QString>> downloadPackage(HttpsTransporting &transport, const QString &packageURL,
@@ -318,8 +343,9 @@ QFuture<Result<QString>> downloadPackage(HttpsTransporting &transport, const QSt
     auto receiver = std::make_shared<DownloaderPackageReceiver>(*valid, destination, expectedBytes,
                                                                 std::move(progress), std::move(file));
     HttpsRequest request = downloaderRequest(*valid, packageResourceTimeout, {}, std::move(cancellation));
-    return transport.get(std::move(request), receiver)
-        .then(QtFuture::Launch::Sync, [receiver](const HttpsTransferEnd &end) { return receiver->finish(end); });
+    QFuture<Result<QString>> result = receiver->result();
+    transport.get(std::move(request), std::move(receiver));
+    return result;
 }
 
 } // namespace UpdateDownloader

@@ -1,7 +1,7 @@
 #include "FutureDelivery.h"
+#include "SteppedWork.h"
 
 #include <QCoreApplication>
-#include <QFutureInterface>
 #include <QTest>
 
 #include <memory>
@@ -10,26 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A worker's future finished by hand in the two steps a pool thread takes: the future is marked
-// finished (and a waiting thread wakes), then the continuations attached to it run. A caller on the UI
-// thread may come between the two.
-class SteppedWork : public QFutureInterface<int>
-{
-public:
-    SteppedWork() { reportStarted(); }
-    void markFinished(int result)
-    {
-        reportResult(result);
-        QFutureInterfaceBase::reportFinished();
-    }
-    void runContinuations() const { runContinuation(); }
-    void finish(int result)
-    {
-        markFinished(result);
-        runContinuations();
-    }
-};
 
 enum class Attached
 {
@@ -57,7 +37,7 @@ TEST(FutureDelivery, HandsTheResultOverOnceFromTheEventLoopWhereverTheWorksEndFa
                                     Attached::afterTheWorkFinished}) {
         SCOPED_TRACE(int(attached));
         QObject context;
-        SteppedWork work;
+        SteppedWork<int> work;
         QList<int> delivered;
         if (attached == Attached::afterTheWorkFinished)
             work.finish(7);
@@ -79,20 +59,20 @@ TEST(FutureDelivery, HandsTheResultOverOnceFromTheEventLoopWhereverTheWorksEndFa
 TEST(FutureDelivery, HandsNothingOverForFailedWorkOrAGoneContext)
 {
     QObject context;
-    SteppedWork failed;
+    SteppedWork<int> failed;
     int delivered = 0;
     deliverWhenFinished(failed.future(), &context, [&delivered](int) { ++delivered; });
     failed.reportException(std::make_exception_ptr(std::runtime_error("listing failed")));
     failed.reportFinished();
 
     auto gone = std::make_unique<QObject>();
-    SteppedWork orphaned;
+    SteppedWork<int> orphaned;
     deliverWhenFinished(orphaned.future(), gone.get(), [&delivered](int) { ++delivered; });
     gone.reset();
     orphaned.finish(7);
 
     // A third piece of work, handed over after both, shows that the event loop has come past them.
-    SteppedWork last;
+    SteppedWork<int> last;
     bool lastDelivered = false;
     deliverWhenFinished(last.future(), &context, [&lastDelivered](int) { lastDelivered = true; });
     last.finish(1);

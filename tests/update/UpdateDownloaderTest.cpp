@@ -1,5 +1,6 @@
 #include "CancellationToken.h"
 #include "ScriptedHttpsTransport.h"
+#include "SteppedWork.h"
 #include "UpdateDownloadTestSupport.h"
 #include "LogCapture.h"
 #include "PrivateMountNamespace.h"
@@ -304,4 +305,55 @@ TEST(UpdateDownloaderPackage, RefusesBeforeAnyRequestWhenTheAddressOrTheFileFail
         transport, downloaderPackageAddress, downloaderManifestAddress, 10, staging.filePath(QStringLiteral("gone/update-package.zip"))));
     EXPECT_EQ(unopenable, UpdateDownloader::Result<QString>(std::unexpected(downloaderError(DownloaderTestErrorKind::writeFailed, SystemErrorText::forErrno(ENOENT)))));
     EXPECT_TRUE(transport.requests().isEmpty());
+}
+
+namespace {
+
+// Plays a whole 200 response to the receiver at once, then ends its future as a pool thread does, in
+// two steps, of which the second (running what is attached to the future) waits for the test: the
+// download is asked for while its transfer is marked finished but not yet done with.
+class EndingAsAskedTransport final : public HttpsTransporting
+{
+public:
+    explicit EndingAsAskedTransport(QByteArray body) : m_body(std::move(body)) {}
+
+    QFuture<HttpsTransferEnd> get(HttpsRequest, std::shared_ptr<HttpsBodyReceiving> receiver) override
+    {
+        HttpsResponseHead head;
+        head.statusCode = 200;
+        if (receiver->acceptHead(head))
+            receiver->acceptChunk(m_body);
+        receiver->ended({});
+        m_end.markFinished({});
+        return m_end.future();
+    }
+
+    void endStepTwo() const { m_end.runContinuations(); }
+
+private:
+    QByteArray m_body;
+    SteppedWork<HttpsTransferEnd> m_end;
+};
+
+} // namespace
+
+TEST(UpdateDownloader, ATransferEndingJustAsItIsAskedForGivesItsResultOnce)
+{
+    const QByteArray body = generatedDownloadBody(100'000);
+
+    EndingAsAskedTransport manifestTransport(body.first(1'000));
+    const auto manifest = UpdateDownloader::fetchManifest(manifestTransport, downloaderManifestAddress);
+    manifestTransport.endStepTwo();
+    EXPECT_EQ(awaitDownload(manifest), UpdateDownloader::Result<QByteArray>(body.first(1'000)));
+
+    QTemporaryDir staging;
+    const QString destination = staging.filePath(QStringLiteral("update-package.zip"));
+    EndingAsAskedTransport packageTransport(body);
+    const auto package = UpdateDownloader::downloadPackage(packageTransport, downloaderPackageAddress,
+                                                           downloaderManifestAddress, body.size(), destination, {}, {});
+    packageTransport.endStepTwo();
+    EXPECT_EQ(awaitDownload(package), UpdateDownloader::Result<QString>(destination));
+    QFile file(destination);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), body);
 }
