@@ -8,12 +8,16 @@
 // shown window: "window" (its title), "active" (whether that window has the keyboard), "popup"
 // (whether the text lies on a dialog, menu or other popup rather than on the window's page), "text"
 // (as words, markup taken out) and "rect" ([x, y, width, height] on the screen, what is shown of it).
+// KeysHandled() answers how many key releases the application's windows have been handed so far, or -1
+// while none of its windows has the keyboard (a key sent then goes elsewhere): the crawl, having sent a
+// key, waits until the application has taken it before it reads what the key did.
 
 #include "FocusPlacement.h"
 #include "Symbols.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -32,7 +36,18 @@ class SceneTexts : public QObject
 public:
     using QObject::QObject;
 
+    // Every key event reaches a window first, whatever control or shortcut then takes it; a shortcut
+    // takes only the press, so the releases are counted.
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease && receiver->isWindowType())
+            ++m_keysHandled;
+        return false;
+    }
+
 public Q_SLOTS:
+    Q_SCRIPTABLE int KeysHandled() const { return QGuiApplication::focusWindow() ? m_keysHandled : -1; }
+
     Q_SCRIPTABLE QString DrawnTexts() const
     {
         QJsonArray texts;
@@ -107,11 +122,14 @@ private:
         for (QQuickItem *child : item->childItems())
             addTexts(texts, window, child, shownArea, opacity);
     }
+
+    int m_keysHandled = 0;
 };
 
 void exportSceneTexts()
 {
     auto *texts = new SceneTexts(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(texts);
     QDBusConnection::sessionBus().registerObject(u"/SceneTexts"_qs, texts, QDBusConnection::ExportScriptableSlots);
 }
 

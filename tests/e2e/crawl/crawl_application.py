@@ -158,6 +158,16 @@ class Application:
         """The texts the application's windows draw, as its build for the tests tells them on the
         session bus (tests/e2e/SceneTextsForTests.cpp): dicts with "window", "active", "popup", "text"
         and "rect". Raises when the application does not answer."""
+        return json.loads(str(self._scene().DrawnTexts(dbus_interface=SCENE_TEXTS)))
+
+    def keys_handled(self):
+        """How many key releases the application's windows have been handed, as its build for the tests
+        tells on the session bus; below 0 while none of its windows has the keyboard. Raises when the
+        application does not answer."""
+        return int(self._scene().KeysHandled(dbus_interface=SCENE_TEXTS))
+
+    def _scene(self):
+        """The application's object that tells its scene on the session bus."""
         bus = dbus.SessionBus()
         if self.scene_texts is None:
             owner = bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
@@ -167,14 +177,15 @@ class Application:
                 try:
                     if int(owner.GetConnectionUnixProcessID(name, dbus_interface="org.freedesktop.DBus")) != self.pid:
                         continue
-                    texts = bus.get_object(name, "/SceneTexts", introspect=False).DrawnTexts(dbus_interface=SCENE_TEXTS)
+                    bus.get_object(name, "/SceneTexts", introspect=False).KeysHandled(dbus_interface=SCENE_TEXTS)
                 except dbus.DBusException:
                     continue
                 self.scene_texts = name
-                return json.loads(str(texts))
-            raise RuntimeError("the application tells no drawn texts on the session bus (is it the build for the tests?)")
-        texts = bus.get_object(self.scene_texts, "/SceneTexts", introspect=False).DrawnTexts(dbus_interface=SCENE_TEXTS)
-        return json.loads(str(texts))
+                break
+            else:
+                raise RuntimeError("the application tells nothing of its scene on the session bus (is it the build "
+                                   "for the tests?)")
+        return bus.get_object(self.scene_texts, "/SceneTexts", introspect=False)
 
     def log(self):
         try:

@@ -390,15 +390,49 @@ def wait_for_focus(node, limit_seconds=10.0, focused=True):
     return has is not None and has == focused
 
 
+# How many key releases the application has taken so far, as it tells (raises when it cannot; below 0
+# while none of its windows has the keyboard); None where nothing tells it. A key sent reaches the application through the key synthesis and the X server,
+# apart from the bus: until the application has taken it, a reading of the bus shows the screen before it.
+keys_taken = None
+# The longest wait for a key that the application never takes (it went to no window of its own).
+KEY_LOST_SECONDS = 10.0
+
+
 def key(name, modifiers=()):
     """Sends a key press and release, modifiers held around it, through the bus's key synthesis (XTest
-    on this server)."""
+    on this server), and returns once the application has taken them."""
     _sent()
+    taken = _keys_taken()
     for modifier in modifiers:
         pyatspi.Registry.generateKeyboardEvent(keycode(modifier), None, pyatspi.KEY_PRESS)
     pyatspi.Registry.generateKeyboardEvent(keycode(name), None, pyatspi.KEY_PRESSRELEASE)
     for modifier in reversed(modifiers):
         pyatspi.Registry.generateKeyboardEvent(keycode(modifier), None, pyatspi.KEY_RELEASE)
+    if taken is not None and taken >= 0:
+        with crawl_cost.measured("key taken by the application"):
+            _await_keys_taken(taken + 1 + len(modifiers), name)
+
+
+def _keys_taken():
+    if keys_taken is None:
+        return None
+    try:
+        return keys_taken()
+    except Exception:
+        return None
+
+
+def _await_keys_taken(wanted, name):
+    deadline = time.monotonic() + KEY_LOST_SECONDS
+    while True:
+        taken = _keys_taken()
+        if taken is None or taken < 0 or taken >= wanted:
+            return
+        if time.monotonic() > deadline:
+            if os.environ.get("CRAWL_TRACE"):
+                print(f"the key {name} did not reach the application", file=sys.stderr, flush=True)
+            return
+        time.sleep(0.005)
 
 
 _changes_heard = 0
