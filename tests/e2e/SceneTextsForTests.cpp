@@ -10,7 +10,9 @@
 // (as words, markup taken out) and "rect" ([x, y, width, height] on the screen, what is shown of it).
 // KeysHandled() answers how many key releases the application's windows have been handed so far, or -1
 // while none of its windows has the keyboard (a key sent then goes elsewhere): the crawl, having sent a
-// key, waits until the application has taken it before it reads what the key did.
+// key, waits until the application has taken it before it reads what the key did. PopupsMoving()
+// answers how many dialogs, menus and other popups are on their way in or out (shown, not opened): a
+// screen read meanwhile is not yet the one that the last step leads to.
 
 #include "FocusPlacement.h"
 #include "Symbols.h"
@@ -47,6 +49,23 @@ public:
 
 public Q_SLOTS:
     Q_SCRIPTABLE int KeysHandled() const { return QGuiApplication::focusWindow() ? m_keysHandled : -1; }
+
+    Q_SCRIPTABLE int PopupsMoving() const
+    {
+        int moving = 0;
+        for (QWindow *candidate : QGuiApplication::topLevelWindows()) {
+            auto *window = qobject_cast<QQuickWindow *>(candidate);
+            if (!window || !window->isVisible())
+                continue;
+            const QList<QObject *> objects = window->findChildren<QObject *>();
+            for (const QObject *object : objects) {
+                if (object->inherits("QQuickPopup") && object->property("visible").toBool()
+                    && !object->property("opened").toBool())
+                    ++moving;
+            }
+        }
+        return moving;
+    }
 
     Q_SCRIPTABLE QString DrawnTexts() const
     {

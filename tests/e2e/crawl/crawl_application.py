@@ -166,6 +166,11 @@ class Application:
         application does not answer."""
         return int(self._scene().KeysHandled(dbus_interface=SCENE_TEXTS))
 
+    def popups_moving(self):
+        """How many of the application's popups are on their way in or out, as its build for the tests
+        tells on the session bus. Raises when the application does not answer."""
+        return int(self._scene().PopupsMoving(dbus_interface=SCENE_TEXTS))
+
     def _scene(self):
         """The application's object that tells its scene on the session bus."""
         bus = dbus.SessionBus()

@@ -394,6 +394,9 @@ def wait_for_focus(node, limit_seconds=10.0, focused=True):
 # while none of its windows has the keyboard); None where nothing tells it. A key sent reaches the application through the key synthesis and the X server,
 # apart from the bus: until the application has taken it, a reading of the bus shows the screen before it.
 keys_taken = None
+# How many of the application's popups are on their way in or out, as it tells (raises when it cannot);
+# None where nothing tells it. A popup fading out still reads on the bus as it stood.
+popups_moving = None
 # The longest wait for a key that the application never takes (it went to no window of its own).
 KEY_LOST_SECONDS = 10.0
 
@@ -411,6 +414,15 @@ def key(name, modifiers=()):
     if taken is not None and taken >= 0:
         with crawl_cost.measured("key taken by the application"):
             _await_keys_taken(taken + 1 + len(modifiers), name)
+
+
+def _moving():
+    if popups_moving is None:
+        return False
+    try:
+        return popups_moving() > 0
+    except Exception:
+        return False
 
 
 def _keys_taken():
@@ -502,7 +514,7 @@ class Settled:
                 current = signature(reading)
                 # Read twice alike, and no element took the focus and no window came or went while
                 # the second reading was taken.
-                still = current == previous and changes_heard() == heard_before
+                still = current == previous and changes_heard() == heard_before and not _moving()
                 if (still or not stable) and (until is None or until(reading)):
                     return reading, True
                 if not still:

@@ -290,6 +290,7 @@ class Session:
         self.application = crawl_application.Application(self.executable, template[1], self.home,
                                                          self.log_folder, self.starts)
         crawl_bus.keys_taken = self.application.keys_handled
+        crawl_bus.popups_moving = self.application.popups_moving
         if not self.application.wait_on_bus():
             ending = self.application.how_it_ended() or "it did not come up on the bus: " + self.application.log()
             raise ApplicationEnded(f"start {self.starts} of the application ended: {ending}")
@@ -308,6 +309,7 @@ class Session:
         with crawl_cost.measured("stopping the application"):
             self.application.stop()
         crawl_bus.keys_taken = None
+        crawl_bus.popups_moving = None
         report = self.application.sanitizer_report()
         if report and not self.application.end_told:
             self.failures.append(f"start {self.application.number} of the application wrote a sanitizer's report "
