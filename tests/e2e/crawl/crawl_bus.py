@@ -391,8 +391,9 @@ def wait_for_focus(node, limit_seconds=10.0, focused=True):
 
 
 # How many key releases the application has taken so far, as it tells (raises when it cannot; below 0
-# while none of its windows has the keyboard); None where nothing tells it. A key sent reaches the application through the key synthesis and the X server,
-# apart from the bus: until the application has taken it, a reading of the bus shows the screen before it.
+# while none of its windows has the keyboard); None where nothing tells it. A key sent reaches the
+# application through the key synthesis and the X server, apart from the bus: until the application has
+# taken it, a reading of the bus shows the screen before it.
 keys_taken = None
 # How many of the application's popups are on their way in or out, as it tells (raises when it cannot);
 # None where nothing tells it. A popup fading out still reads on the bus as it stood.
